@@ -1,0 +1,34 @@
+// Reading the version record of an executable or library file.
+#pragma once
+
+#include "platform/vcl/UnicodeString.h"
+
+namespace BTL {
+
+struct CVersionInfo {
+    UnicodeString OriginalFilename;
+    UnicodeString InternalName;
+    UnicodeString Author;
+    UnicodeString FileDescription;
+    UnicodeString FileVersion;
+    UnicodeString FileDate;
+    UnicodeString Builder;
+    UnicodeString Reserved;  // not filled by the readers
+    UnicodeString CompanyName;
+    UnicodeString ProductName;
+    UnicodeString ProductVersion;
+    UnicodeString Comments;
+    UnicodeString LegalCopyright;
+    UnicodeString LegalTrademarks;
+    UnicodeString FileName;
+    int Tag = 0;
+};
+
+// True when the file's version block was read. A file without one leaves the record as it was.
+bool ReadVersionInfo(const UnicodeString& fileName, CVersionInfo& info);
+bool ReadVersionInfo(const char16_t* fileName, CVersionInfo& info);
+
+// The reader shared with the list functions, with the caller's tag.
+bool ReadVersionInfoTagged(const UnicodeString& fileName, CVersionInfo& info, int tag);
+
+}  // namespace BTL

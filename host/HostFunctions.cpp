@@ -1,0 +1,37 @@
+#include "host/HostFunctions.h"
+
+#include <cstdio>
+#include <map>
+
+namespace host {
+namespace {
+
+std::map<std::pair<std::string, std::string>, void*>& Table() {
+    static std::map<std::pair<std::string, std::string>, void*> t;
+    return t;
+}
+
+std::set<std::pair<std::string, std::string>>& Missing() {
+    static std::set<std::pair<std::string, std::string>> m;
+    return m;
+}
+
+}  // namespace
+
+void RegisterFunction(const char* className, const char* methodName, void* function) {
+    Table()[{className, methodName}] = function;
+}
+
+void* FindFunction(const char* className, const char* methodName) {
+    std::pair<std::string, std::string> key{className ? className : "", methodName ? methodName : ""};
+    auto it = Table().find(key);
+    if (it != Table().end()) return it->second;
+    if (Missing().insert(key).second)
+        std::fprintf(stderr, "zenta-host: the add-in asked for %s.%s, which this host does not offer\n",
+                     key.first.c_str(), key.second.c_str());
+    return nullptr;
+}
+
+std::set<std::pair<std::string, std::string>> MissingFunctions() { return Missing(); }
+
+}  // namespace host

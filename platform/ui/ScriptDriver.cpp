@@ -1,0 +1,222 @@
+#include "platform/ui/ScriptDriver.h"
+
+#include <json/json.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "platform/vcl/Exceptions.h"
+
+namespace ui {
+namespace {
+
+const char* KindName(ScriptStep::Kind k) {
+    switch (k) {
+        case ScriptStep::Kind::MessageBox: return "message box";
+        case ScriptStep::Kind::Form: return "form";
+        default: return "file dialog";
+    }
+}
+
+std::string Describe(const ScriptStep& s) {
+    std::string d = KindName(s.kind);
+    if (!s.match.IsEmpty()) d += " '" + s.match.ToUtf8() + "'";
+    if (s.kind == ScriptStep::Kind::FileDialog) d += s.save ? " (save)" : " (open)";
+    return d;
+}
+
+UnicodeString Text(const Json::Value& v) { return UnicodeString::FromUtf8(v.asString()); }
+
+}  // namespace
+
+ScriptDriver::ScriptDriver(std::vector<ScriptStep> steps) : steps_(steps.begin(), steps.end()) {}
+
+std::vector<ScriptStep> ScriptDriver::LoadFile(const std::string& hostPath) {
+    std::ifstream in(hostPath);
+    if (!in) throw Exception(UnicodeString::FromUtf8("cannot read the UI script " + hostPath));
+    std::stringstream ss;
+    ss << in.rdbuf();
+    try {
+        return Parse(ss.str());
+    } catch (const Exception& e) {
+        throw Exception(UnicodeString::FromUtf8("UI script " + hostPath + ": ") + e.Message);
+    }
+}
+
+std::vector<ScriptStep> ScriptDriver::Parse(const std::string& json) {
+    Json::CharReaderBuilder builder;
+    Json::Value root;
+    std::string errors;
+    std::istringstream in(json);
+    if (!Json::parseFromStream(builder, in, &root, &errors))
+        throw Exception(UnicodeString::FromUtf8("not valid JSON: " + errors));
+    if (!root.isObject() || !root["steps"].isArray()) throw Exception(u"expected an object with a \"steps\" array");
+    std::vector<ScriptStep> steps;
+    int index = 0;
+    for (const auto& s : root["steps"]) {
+        ++index;
+        std::string where = "step " + std::to_string(index) + ": ";
+        if (!s.isObject()) throw Exception(UnicodeString::FromUtf8(where + "not an object"));
+        ScriptStep step;
+        if (s.isMember("messageBox")) {
+            step.kind = ScriptStep::Kind::MessageBox;
+            step.match = Text(s["messageBox"]);
+            step.press = s.get("press", "").asString();
+            if (!step.press.empty() && ButtonByName(step.press) == 0)
+                throw Exception(UnicodeString::FromUtf8(where + "unknown button \"" + step.press + "\""));
+        } else if (s.isMember("form")) {
+            step.kind = ScriptStep::Kind::Form;
+            step.match = Text(s["form"]);
+            const Json::Value& acts = s["do"];
+            if (!acts.isNull() && !acts.isArray()) throw Exception(UnicodeString::FromUtf8(where + "\"do\" must be an array"));
+            for (const auto& a : acts) {
+                FormAction fa;
+                static const char* kVerbs[] = {"set", "check", "uncheck", "choose", "type", "press"};
+                for (const char* verb : kVerbs) {
+                    if (a.isMember(verb)) {
+                        fa.verb = verb;
+                        fa.control = Text(a[verb]);
+                    }
+                }
+                if (fa.verb.empty()) throw Exception(UnicodeString::FromUtf8(where + "an action without a known verb"));
+                if (a.isMember("value")) fa.value = Text(a["value"]);
+                step.actions.push_back(fa);
+            }
+        } else if (s.isMember("fileDialog")) {
+            step.kind = ScriptStep::Kind::FileDialog;
+            std::string kind = s["fileDialog"].asString();
+            if (kind != "open" && kind != "save")
+                throw Exception(UnicodeString::FromUtf8(where + "fileDialog is \"open\" or \"save\""));
+            step.save = kind == "save";
+            step.cancel = s.get("cancel", false).asBool();
+            step.file = Text(s.get("file", ""));
+            if (!step.cancel && step.file.IsEmpty())
+                throw Exception(UnicodeString::FromUtf8(where + "a file dialog needs \"file\" or \"cancel\""));
+        } else {
+            throw Exception(UnicodeString::FromUtf8(where + "expected \"messageBox\", \"form\" or \"fileDialog\""));
+        }
+        steps.push_back(std::move(step));
+    }
+    return steps;
+}
+
+ScriptDriver& ScriptDriver::ExpectMessage(const UnicodeString& part, const std::string& press) {
+    ScriptStep s;
+    s.kind = ScriptStep::Kind::MessageBox;
+    s.match = part;
+    s.press = press;
+    steps_.push_back(s);
+    return *this;
+}
+
+ScriptDriver& ScriptDriver::ExpectForm(const UnicodeString& className, std::vector<FormAction> actions) {
+    ScriptStep s;
+    s.kind = ScriptStep::Kind::Form;
+    s.match = className;
+    s.actions = std::move(actions);
+    steps_.push_back(s);
+    return *this;
+}
+
+ScriptDriver& ScriptDriver::ExpectFile(bool save, const UnicodeString& file) {
+    ScriptStep s;
+    s.kind = ScriptStep::Kind::FileDialog;
+    s.save = save;
+    s.file = file;
+    steps_.push_back(s);
+    return *this;
+}
+
+ScriptDriver& ScriptDriver::ExpectFileCancel(bool save) {
+    ScriptStep s;
+    s.kind = ScriptStep::Kind::FileDialog;
+    s.save = save;
+    s.cancel = true;
+    steps_.push_back(s);
+    return *this;
+}
+
+void ScriptDriver::Fail(const std::string& message) {
+    failures_.push_back(message);
+    Transcript("[script] FAILED: " + message);
+}
+
+int ScriptDriver::MessageBox(const MessageBoxRequest& r) {
+    std::string shown = "message box '" + r.caption.ToUtf8() + ": " + r.text.ToUtf8() + "'";
+    std::vector<int> buttons = ButtonsOf(r.flags);
+    int fallback = std::find(buttons.begin(), buttons.end(), IDCANCEL) != buttons.end() ? IDCANCEL
+                   : std::find(buttons.begin(), buttons.end(), IDNO) != buttons.end()   ? IDNO
+                                                                                       : buttons.back();
+    if (steps_.empty() || steps_.front().kind != ScriptStep::Kind::MessageBox) {
+        Fail("unexpected " + shown + (steps_.empty() ? std::string(" (script at its end)")
+                                                      : ", the script expects the " + Describe(steps_.front())));
+        return fallback;
+    }
+    ScriptStep step = steps_.front();
+    if (!step.match.IsEmpty() && !r.text.Contains(step.match) && !r.caption.Contains(step.match)) {
+        Fail("unexpected " + shown + ", the script expects the " + Describe(step));
+        return fallback;
+    }
+    steps_.pop_front();
+    int answer = step.press.empty() ? DefaultButtonOf(r.flags) : ButtonByName(step.press);
+    if (std::find(buttons.begin(), buttons.end(), answer) == buttons.end()) {
+        Fail("the script presses " + step.press + " on " + shown + ", which has no such button");
+        return fallback;
+    }
+    Transcript("[message] " + r.caption.ToUtf8() + ": " + r.text.ToUtf8() + " -> " + ButtonName(answer));
+    return answer;
+}
+
+int ScriptDriver::ShowModal(ModalForm& form) {
+    const int kCancel = 2;
+    std::string name = form.FormClassName().ToUtf8();
+    if (steps_.empty() || steps_.front().kind != ScriptStep::Kind::Form ||
+        (!steps_.front().match.IsEmpty() && steps_.front().match != form.FormClassName())) {
+        Fail("unexpected form " + name + (steps_.empty() ? std::string(" (script at its end)")
+                                                         : ", the script expects the " + Describe(steps_.front())));
+        return kCancel;
+    }
+    ScriptStep step = steps_.front();
+    steps_.pop_front();
+    Transcript("[form] " + name);
+    for (const auto& action : step.actions) {
+        try {
+            form.Apply(action);
+        } catch (const std::exception& e) {
+            Fail("form " + name + ": " + action.verb + " " + action.control.ToUtf8() + ": " + e.what());
+            return kCancel;
+        }
+        Transcript("[form]   " + action.verb + " " + action.control.ToUtf8() +
+                   (action.value.IsEmpty() ? std::string() : " = " + action.value.ToUtf8()));
+        if (int result = form.PendingResult()) return result;
+    }
+    Fail("form " + name + ": the script's actions end without closing it");
+    return kCancel;
+}
+
+bool ScriptDriver::FileDialog(FileDialogRequest& r) {
+    std::string shown = std::string("file dialog (") + (r.save ? "save" : "open") + ") '" + r.title.ToUtf8() + "'";
+    if (steps_.empty() || steps_.front().kind != ScriptStep::Kind::FileDialog || steps_.front().save != r.save) {
+        Fail("unexpected " + shown + (steps_.empty() ? std::string(" (script at its end)")
+                                                      : ", the script expects the " + Describe(steps_.front())));
+        return false;
+    }
+    ScriptStep step = steps_.front();
+    steps_.pop_front();
+    if (step.cancel) {
+        Transcript("[file dialog] cancelled");
+        return false;
+    }
+    r.fileName = step.file;
+    Transcript("[file dialog] " + step.file.ToUtf8());
+    return true;
+}
+
+std::vector<std::string> ScriptDriver::Failures() const {
+    std::vector<std::string> all = failures_;
+    for (const auto& s : steps_) all.push_back("the script's " + Describe(s) + " was never shown");
+    return all;
+}
+
+}  // namespace ui

@@ -1,0 +1,236 @@
+#include "platform/win/CodePage.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/win/International.h"
+#include "platform/win/Kernel32.h"
+
+namespace codepage {
+namespace {
+
+// Windows-1252 in 0x80..0x9F; the five holes (81, 8D, 8F, 90, 9D) keep their C1 value.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+UINT Resolve(UINT cp) {
+    if (cp == CP_ACP || cp == CP_OEMCP) return AnsiCodePage();
+    return cp;
+}
+
+char16_t ByteToUnit(unsigned char b, UINT cp) {
+    if (b < 0x80) return b;
+    if (cp == CP_US_ASCII) return 0xFFFD;
+    if (cp == CP_WINDOWS_1252 && b < 0xA0) return kCp1252High[b - 0x80];
+    return b;  // ISO-8859-1, and 1252 from 0xA0 on
+}
+
+bool UnitToByte(char16_t u, UINT cp, unsigned char& out) {
+    if (u < 0x80) {
+        out = static_cast<unsigned char>(u);
+        return true;
+    }
+    if (cp == CP_US_ASCII) return false;
+    if (cp == CP_ISO_8859_1) {
+        if (u > 0xFF) return false;
+        out = static_cast<unsigned char>(u);
+        return true;
+    }
+    // 1252
+    if (u >= 0xA0 && u <= 0xFF) {
+        out = static_cast<unsigned char>(u);
+        return true;
+    }
+    for (int i = 0; i < 32; ++i) {
+        if (kCp1252High[i] == u) {
+            out = static_cast<unsigned char>(0x80 + i);
+            return true;
+        }
+    }
+    return false;
+}
+
+void AppendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+void AppendUtf16(std::u16string& out, char32_t cp) {
+    if (cp < 0x10000) {
+        out += static_cast<char16_t>(cp);
+    } else {
+        cp -= 0x10000;
+        out += static_cast<char16_t>(0xD800 + (cp >> 10));
+        out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+    }
+}
+
+}  // namespace
+
+UINT AnsiCodePage() {
+    UINT cp = GetRegionalSettings().ansiCodePage;
+    return IsSupported(cp) && cp != CP_ACP && cp != CP_OEMCP ? cp : CP_WINDOWS_1252;
+}
+
+bool IsSupported(UINT cp) {
+    return cp == CP_ACP || cp == CP_OEMCP || cp == CP_WINDOWS_1252 || cp == CP_ISO_8859_1 ||
+           cp == CP_US_ASCII || cp == CP_UTF8;
+}
+
+std::u16string ToUtf16(std::string_view bytes, UINT codePage) {
+    UINT cp = Resolve(codePage);
+    if (cp == CP_UTF8) return Utf8ToUtf16(bytes);
+    std::u16string out;
+    out.reserve(bytes.size());
+    for (char c : bytes) out += ByteToUnit(static_cast<unsigned char>(c), cp);
+    return out;
+}
+
+std::string FromUtf16(std::u16string_view text, UINT codePage, char defaultChar, bool* usedDefault) {
+    UINT cp = Resolve(codePage);
+    if (usedDefault) *usedDefault = false;
+    if (cp == CP_UTF8) return Utf16ToUtf8(text);
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        char16_t u = text[i];
+        unsigned char b = 0;
+        if (UnitToByte(u, cp, b)) {
+            out += static_cast<char>(b);
+            continue;
+        }
+        // A surrogate pair is one character and gets one replacement.
+        if (u >= 0xD800 && u < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
+            ++i;
+        out += defaultChar;
+        if (usedDefault) *usedDefault = true;
+    }
+    return out;
+}
+
+std::u16string Utf8ToUtf16(std::string_view s) {
+    // Each maximal invalid subpart becomes one U+FFFD, as Unicode recommends.
+    std::u16string out;
+    out.reserve(s.size());
+    size_t i = 0;
+    const size_t n = s.size();
+    while (i < n) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            out += c;
+            ++i;
+            continue;
+        }
+        int len = 0;
+        unsigned char lo = 0x80, hi = 0xBF;  // range of the second byte
+        if (c >= 0xC2 && c <= 0xDF) {
+            len = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            len = 3;
+            if (c == 0xE0) lo = 0xA0;
+            if (c == 0xED) hi = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            len = 4;
+            if (c == 0xF0) lo = 0x90;
+            if (c == 0xF4) hi = 0x8F;
+        } else {
+            out += u'\xFFFD';
+            ++i;
+            continue;
+        }
+        char32_t cp = c & (len == 2 ? 0x1F : len == 3 ? 0x0F : 0x07);
+        int k = 1;
+        for (; k < len && i + k < n; ++k) {
+            unsigned char cc = static_cast<unsigned char>(s[i + k]);
+            unsigned char low = k == 1 ? lo : 0x80, high = k == 1 ? hi : 0xBF;
+            if (cc < low || cc > high) break;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        if (k < len) {
+            out += u'\xFFFD';
+            i += k;
+            continue;
+        }
+        AppendUtf16(out, cp);
+        i += len;
+    }
+    return out;
+}
+
+std::string Utf16ToUtf8(std::u16string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        char32_t u = s[i];
+        if (u >= 0xD800 && u < 0xDC00) {
+            if (i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] < 0xE000) {
+                u = 0x10000 + ((u - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+                ++i;
+            } else {
+                u = 0xFFFD;
+            }
+        } else if (u >= 0xDC00 && u < 0xE000) {
+            u = 0xFFFD;
+        }
+        AppendUtf8(out, u);
+    }
+    return out;
+}
+
+}  // namespace codepage
+
+namespace {
+
+template <typename Out, typename In>
+int CopyOut(const Out& converted, In* dst, int dstLen) {
+    int needed = static_cast<int>(converted.size());
+    if (dstLen == 0) return needed;
+    if (!dst || dstLen < needed) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return 0;
+    }
+    std::memcpy(dst, converted.data(), converted.size() * sizeof(In));
+    return needed;
+}
+
+}  // namespace
+
+int MultiByteToWideChar(UINT codePage, DWORD, const char* src, int srcLen, char16_t* dst, int dstLen) {
+    if (!src || srcLen == 0 || srcLen < -1 || dstLen < 0 || !codepage::IsSupported(codePage)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    size_t n = srcLen == -1 ? std::strlen(src) + 1 : static_cast<size_t>(srcLen);
+    return CopyOut(codepage::ToUtf16(std::string_view(src, n), codePage), dst, dstLen);
+}
+
+int WideCharToMultiByte(UINT codePage, DWORD, const char16_t* src, int srcLen, char* dst, int dstLen,
+                        const char* defaultChar, BOOL* usedDefault) {
+    if (!src || srcLen == 0 || srcLen < -1 || dstLen < 0 || !codepage::IsSupported(codePage)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    size_t n = srcLen == -1 ? std::char_traits<char16_t>::length(src) + 1 : static_cast<size_t>(srcLen);
+    bool used = false;
+    std::string out = codepage::FromUtf16(std::u16string_view(src, n), codePage,
+                                          defaultChar ? *defaultChar : '?', &used);
+    if (usedDefault) *usedDefault = used ? TRUE : FALSE;
+    return CopyOut(out, dst, dstLen);
+}
+
+UINT GetACP() { return codepage::AnsiCodePage(); }

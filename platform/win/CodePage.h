@@ -1,0 +1,45 @@
+// Text encodings: the one place where UTF-16, UTF-8 and the 8-bit code pages meet.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/win/WinTypes.h"
+
+constexpr UINT CP_ACP = 0;
+constexpr UINT CP_OEMCP = 1;
+constexpr UINT CP_UTF7 = 65000;
+constexpr UINT CP_UTF8 = 65001;
+constexpr UINT CP_WINDOWS_1252 = 1252;
+constexpr UINT CP_ISO_8859_1 = 28591;
+constexpr UINT CP_US_ASCII = 20127;
+
+namespace codepage {
+
+// The ANSI code page of the regional settings (1252 unless set otherwise).
+UINT AnsiCodePage();
+
+// True for the code pages this platform can convert (CP_ACP, 1252, 28591, 20127, 65001).
+bool IsSupported(UINT codePage);
+
+// 8-bit text of the code page to UTF-16. Bytes a single-byte code page leaves undefined map to
+// the C1 control of the same value, as the platform does.
+std::u16string ToUtf16(std::string_view bytes, UINT codePage = CP_ACP);
+
+// UTF-16 to the code page; what the code page cannot hold becomes `defaultChar`, and
+// `usedDefault` (when given) tells whether that happened.
+std::string FromUtf16(std::u16string_view text, UINT codePage = CP_ACP, char defaultChar = '?',
+                      bool* usedDefault = nullptr);
+
+// UTF-8 <-> UTF-16. Malformed input (bad UTF-8, lone surrogates) becomes U+FFFD.
+std::u16string Utf8ToUtf16(std::string_view utf8);
+std::string Utf16ToUtf8(std::u16string_view text);
+
+}  // namespace codepage
+
+// The Win32 conversion calls over the same tables. Sizes are in units of the output; a size of
+// 0 asks for the needed size. -1 as input length means "up to and including the terminator".
+int MultiByteToWideChar(UINT codePage, DWORD flags, const char* src, int srcLen, char16_t* dst, int dstLen);
+int WideCharToMultiByte(UINT codePage, DWORD flags, const char16_t* src, int srcLen, char* dst, int dstLen,
+                        const char* defaultChar, BOOL* usedDefault);
+UINT GetACP();

@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "support/TempFolder.h"
+
+namespace {
+
+struct Result {
+    int status;
+    std::string out;
+};
+
+Result RunHost(const std::string& args) {
+    std::string cmd = std::string(ZENTA_HOST_PATH) + " " + args + " 2>&1";
+    Result r{-1, {}};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+TEST(HostCli, InfoBindsAndReportsTheAddIn) {
+    testing_support::TempFolder tmp;
+    Result r = RunHost("info");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("name:       HLX::KELDRIX_VX"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("caption:    BROVEK GmbH - KELDRIX ZENTA"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("version:    Version "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  VARN_M::CAddIn\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("entry keys: 30 of 119"), std::string::npos) << r.out;
+}
+
+TEST(HostCli, UsageErrorsAndFailuresHaveTheirExitCodes) {
+    testing_support::TempFolder tmp;
+    EXPECT_EQ(RunHost("").status, 2);
+    EXPECT_EQ(RunHost("frobnicate").status, 2);
+    EXPECT_EQ(RunHost("--ui telepathy info").status, 2);
+    EXPECT_EQ(RunHost("--help").status, 0);
+    Result missing = RunHost("--addin /nonexistent/AddIn.so info");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.out.find("cannot load the add-in"), std::string::npos);
+    std::ofstream(tmp / "bad.json") << "{ not json";
+    Result bad = RunHost("--ui script:" + (tmp / "bad.json") + " info");
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.out.find("UI script"), std::string::npos) << bad.out;
+}
+
+TEST(HostCli, AScriptStepThatNeverCameFailsTheRun) {
+    testing_support::TempFolder tmp;
+    std::ofstream(tmp / "s.json") << R"({"steps": [{"messageBox": "never", "press": "OK"}]})";
+    Result r = RunHost("--ui script:" + (tmp / "s.json") + " info");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("never shown"), std::string::npos) << r.out;
+}
+
+}  // namespace

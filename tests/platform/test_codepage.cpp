@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "platform/win/CodePage.h"
+#include "platform/win/International.h"
+#include "platform/win/Kernel32.h"
+
+namespace {
+
+struct AnsiCase {
+    std::string bytes;
+    std::u16string text;
+};
+
+TEST(CodePage, Windows1252BothWays) {
+    const AnsiCase cases[] = {
+        {"abc", u"abc"},
+        {"\x80", u"\u20AC"},              // euro sign
+        {"\x8A\x9A", u"\u0160\u0161"},    // S and s with caron
+        {"\xE4\xF6\xFC\xDF", u"\u00E4\u00F6\u00FC\u00DF"},
+        {"\x81\x8D\x8F\x90\x9D", u"\u0081\u008D\u008F\u0090\u009D"},  // holes keep their value
+        {"\xFF", u"\u00FF"},
+        {std::string("a\0b", 3), std::u16string(u"a\0b", 3)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(codepage::ToUtf16(c.bytes, CP_WINDOWS_1252), c.text);
+        EXPECT_EQ(codepage::FromUtf16(c.text, CP_WINDOWS_1252), c.bytes);
+    }
+}
+
+TEST(CodePage, UnmappableBecomesDefaultAndIsReported) {
+    bool used = false;
+    EXPECT_EQ(codepage::FromUtf16(u"a\u4E2Db", CP_WINDOWS_1252, '?', &used), "a?b");
+    EXPECT_TRUE(used);
+    // A surrogate pair is one character and gets one replacement.
+    EXPECT_EQ(codepage::FromUtf16(u"x\U0001F600y", CP_WINDOWS_1252), "x?y");
+    EXPECT_EQ(codepage::FromUtf16(u"\u20AC", CP_ISO_8859_1), "?");
+    codepage::FromUtf16(u"plain", CP_WINDOWS_1252, '?', &used);
+    EXPECT_FALSE(used);
+}
+
+TEST(CodePage, Utf8RoundTripAndMalformedInput) {
+    std::u16string text = u"Gr\u00FC\u00DFe \u20AC \U0001F600";
+    EXPECT_EQ(codepage::Utf8ToUtf16(codepage::Utf16ToUtf8(text)), text);
+    EXPECT_EQ(codepage::Utf16ToUtf8(u"\u00E4"), "\xC3\xA4");
+    const std::pair<std::string, std::u16string> bad[] = {
+        {"\xC3", u"\uFFFD"},             // cut sequence
+        {"\xC0\xAF", u"\uFFFD\uFFFD"},   // overlong form
+        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},  // encoded surrogate
+        {"a\xFF" "b", u"a\uFFFDb"},
+    };
+    for (const auto& [in, out] : bad) EXPECT_EQ(codepage::Utf8ToUtf16(in), out) << in;
+    EXPECT_EQ(codepage::Utf16ToUtf8(std::u16string(1, u'\xD800')), "\xEF\xBF\xBD");
+}
+
+TEST(CodePage, AnsiCodePageFollowsRegionalSettings) {
+    RegionalSettings s = DefaultRegionalSettings();
+    s.ansiCodePage = CP_ISO_8859_1;
+    SetRegionalSettings(s);
+    EXPECT_EQ(codepage::ToUtf16("\x80", CP_ACP), u"\u0080");
+    ResetRegionalSettings();
+    EXPECT_EQ(codepage::ToUtf16("\x80", CP_ACP), u"\u20AC");
+    EXPECT_EQ(GetACP(), 1252u);
+}
+
+TEST(CodePage, Win32CallsAskForSizeThenConvert) {
+    const char* src = "\x80uro";
+    int n = MultiByteToWideChar(CP_ACP, 0, src, -1, nullptr, 0);
+    ASSERT_EQ(n, 5);  // with the terminator
+    char16_t buf[5];
+    ASSERT_EQ(MultiByteToWideChar(CP_ACP, 0, src, -1, buf, 5), 5);
+    EXPECT_EQ(std::u16string(buf), u"\u20ACuro");
+    char small[2];
+    EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, buf, -1, small, 2, nullptr, nullptr), 0);
+    EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+    BOOL used = FALSE;
+    char out[8];
+    EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, u"\u4E2D", 1, out, 8, "#", &used), 1);
+    EXPECT_EQ(out[0], '#');
+    EXPECT_TRUE(used);
+}
+
+}  // namespace

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "platform/ui/ScriptDriver.h"
+#include "platform/ui/UiDriver.h"
+#include "platform/vcl/Exceptions.h"
+
+namespace {
+
+// A form with named edits and buttons; buttons close it with their result.
+class FakeForm : public ui::ModalForm {
+public:
+    std::map<UnicodeString, UnicodeString> edits{{u"fedName", u""}};
+    std::map<UnicodeString, int> buttons{{u"fcxBtn_OK", 1}, {u"fcxBtn_Cancel", 2}};
+    int pending = 0;
+
+    UnicodeString FormClassName() const override { return u"TDLG_Test"; }
+    UnicodeString FormCaption() const override { return u"Test"; }
+    void Apply(const ui::FormAction& a) override {
+        if (a.verb == "press") {
+            auto it = buttons.find(a.control);
+            if (it == buttons.end()) throw Exception(u"no button " + a.control);
+            pending = it->second;
+            return;
+        }
+        auto it = edits.find(a.control);
+        if (it == edits.end()) throw Exception(u"no control " + a.control);
+        it->second = a.value;
+    }
+    int PendingResult() const override { return pending; }
+    int DefaultResult() override { return 1; }
+};
+
+TEST(DefaultDriver, PressesTheDefaultButton) {
+    ui::DefaultDriver d;
+    struct Case {
+        UINT flags;
+        int answer;
+    };
+    const Case cases[] = {
+        {MB_OK, IDOK},
+        {MB_YESNO, IDYES},
+        {MB_YESNO | MB_DEFBUTTON2, IDNO},
+        {MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL},
+        {MB_OKCANCEL | MB_ICONWARNING | MB_DEFBUTTON2, IDCANCEL},
+        {MB_RETRYCANCEL | MB_DEFBUTTON4, IDRETRY},  // no fourth button: the first
+    };
+    for (const auto& c : cases) EXPECT_EQ(d.MessageBox({u"t", u"c", c.flags}), c.answer) << c.flags;
+    FakeForm f;
+    EXPECT_EQ(d.ShowModal(f), 1);
+    ui::FileDialogRequest none;
+    EXPECT_FALSE(d.FileDialog(none));
+}
+
+TEST(ScriptDriver, AnswersInOrderAndDrivesForms) {
+    ui::ScriptDriver d(ui::ScriptDriver::Parse(R"({"steps": [
+        {"messageBox": "Continue?", "press": "No"},
+        {"form": "TDLG_Test", "do": [{"set": "fedName", "value": "K\u00fchn"}, {"press": "fcxBtn_OK"}]},
+        {"fileDialog": "open", "file": "C:\\data.zrq"},
+        {"messageBox": ""}
+    ]})"));
+    EXPECT_EQ(d.MessageBox({u"Continue? Really", u"Import", MB_YESNO}), IDNO);
+    FakeForm f;
+    EXPECT_EQ(d.ShowModal(f), 1);
+    EXPECT_EQ(f.edits[u"fedName"], u"K\u00FChn");
+    ui::FileDialogRequest r;
+    ASSERT_TRUE(d.FileDialog(r));
+    EXPECT_EQ(r.fileName, u"C:\\data.zrq");
+    EXPECT_EQ(d.MessageBox({u"Done", u"Import", MB_OK}), IDOK);
+    EXPECT_TRUE(d.Failures().empty());
+}
+
+TEST(ScriptDriver, WhatTheScriptDoesNotExpectFailsAndNamesIt) {
+    ui::ScriptDriver d;
+    d.ExpectMessage(u"Saved", "OK");
+    FakeForm f;
+    EXPECT_EQ(d.ShowModal(f), 2);  // cancelled
+    ASSERT_EQ(d.Failures().size(), 2u);
+    EXPECT_NE(d.Failures()[0].find("unexpected form TDLG_Test"), std::string::npos);
+    EXPECT_NE(d.Failures()[1].find("never shown"), std::string::npos);
+
+    ui::ScriptDriver wrongText;
+    wrongText.ExpectMessage(u"Saved");
+    EXPECT_EQ(wrongText.MessageBox({u"Delete all?", u"Q", MB_YESNO}), IDNO);
+    EXPECT_NE(wrongText.Failures()[0].find("Delete all?"), std::string::npos);
+
+    ui::ScriptDriver badButton;
+    badButton.ExpectMessage(u"", "Yes");
+    EXPECT_EQ(badButton.MessageBox({u"Note", u"Q", MB_OK}), IDOK);
+    EXPECT_NE(badButton.Failures()[0].find("no such button"), std::string::npos);
+
+    ui::ScriptDriver badControl;
+    badControl.ExpectForm(u"TDLG_Test", {{"set", u"fedMissing", u"1"}});
+    FakeForm g;
+    EXPECT_EQ(badControl.ShowModal(g), 2);
+    EXPECT_NE(badControl.Failures()[0].find("fedMissing"), std::string::npos);
+
+    ui::ScriptDriver openForm;
+    openForm.ExpectForm(u"TDLG_Test", {{"set", u"fedName", u"x"}});
+    FakeForm h;
+    EXPECT_EQ(openForm.ShowModal(h), 2);
+    EXPECT_NE(openForm.Failures()[0].find("without closing"), std::string::npos);
+}
+
+TEST(ScriptDriver, BadScriptsAreRefusedWithAReason) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"{", "not valid JSON"},
+        {"[]", "\"steps\" array"},
+        {R"({"steps": [{"dialog": 1}]})", "step 1"},
+        {R"({"steps": [{"messageBox": "", "press": "Maybe"}]})", "unknown button"},
+        {R"({"steps": [{"fileDialog": "open"}]})", "needs \"file\""},
+        {R"({"steps": [{"form": "X", "do": [{"poke": "a"}]}]})", "known verb"},
+    };
+    for (const auto& [json, reason] : cases) {
+        try {
+            ui::ScriptDriver::Parse(json);
+            ADD_FAILURE() << json;
+        } catch (const Exception& e) {
+            EXPECT_NE(e.Message.ToUtf8().find(reason), std::string::npos) << e.Message;
+        }
+    }
+    EXPECT_THROW(ui::ScriptDriver::LoadFile("/nonexistent/script.json"), Exception);
+}
+
+TEST(UiDriver, InstallReplacesTheCurrentDriver) {
+    EXPECT_STREQ(ui::Current().Name(), "default");
+    auto old = ui::Install(std::make_unique<ui::ScriptDriver>());
+    EXPECT_EQ(old, nullptr);
+    EXPECT_STREQ(ui::Current().Name(), "script");
+    ui::Install(nullptr);
+    EXPECT_STREQ(ui::Current().Name(), "default");
+}
+
+}  // namespace
