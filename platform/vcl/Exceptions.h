@@ -51,6 +51,7 @@ ZENTA_DECLARE_EXCEPTION(EEncodingError, Exception);
 ZENTA_DECLARE_EXCEPTION(EListError, Exception);
 ZENTA_DECLARE_EXCEPTION(EStringListError, Exception);
 ZENTA_DECLARE_EXCEPTION(EComponentError, Exception);
+ZENTA_DECLARE_EXCEPTION(EClassNotFound, Exception);
 ZENTA_DECLARE_EXCEPTION(EPropertyError, Exception);
 ZENTA_DECLARE_EXCEPTION(EStreamError, Exception);
 ZENTA_DECLARE_EXCEPTION(EFileStreamError, EStreamError);
