@@ -12,6 +12,7 @@
 
 #include "host/AddInSession.h"
 #include "host/HostApp.h"
+#include "host/HostObjects.h"
 #include "platform/ui/ScriptDriver.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/vcl/Exceptions.h"
@@ -20,7 +21,7 @@
 namespace {
 
 const char* kUsage =
-    "usage: zenta-host [--addin PATH] [--ui default|script:FILE] COMMAND\n"
+    "usage: zenta-host [--addin PATH] [--ui default|script:FILE] [--rights FILE] COMMAND\n"
     "\n"
     "commands:\n"
     "  info      bind the add-in, initialise it and print what it tells about itself\n"
@@ -29,6 +30,8 @@ const char* kUsage =
     "  --addin PATH   the add-in library (default: ../lib/AddIn_VARN_ZENTA.so beside this program)\n"
     "  --ui MODE      how dialogs are answered: 'default' presses the default button,\n"
     "                 'script:FILE' answers from a JSON script (see README)\n"
+    "  --rights FILE  the user's rights, lines of GROUP RIGHT LEVEL (default: what the import and\n"
+    "                 the exports need)\n"
     "  --help         this text\n";
 
 struct UsageError : std::runtime_error {
@@ -71,6 +74,7 @@ int Info(host::AddInSession& session) {
 int Run(int argc, char** argv) {
     std::string addin = ProgramFolder() + "/../lib/AddIn_VARN_ZENTA.so";
     std::string uiMode = "default";
+    std::string rightsFile;
     std::vector<std::string> command;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -78,9 +82,9 @@ int Run(int argc, char** argv) {
             std::cout << kUsage;
             return 0;
         }
-        if (a == "--addin" || a == "--ui") {
+        if (a == "--addin" || a == "--ui" || a == "--rights") {
             if (i + 1 >= argc) throw UsageError(a + " needs a value");
-            (a == "--addin" ? addin : uiMode) = argv[++i];
+            (a == "--addin" ? addin : a == "--ui" ? uiMode : rightsFile) = argv[++i];
         } else if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
             throw UsageError("unknown option " + a);
         } else {
@@ -102,6 +106,12 @@ int Run(int argc, char** argv) {
     host::Settings().logPath = UnicodeString(u"C:\\TORVANEX\\Log\\");
     MakeFolders(host::Settings().logPath);
     host::RegisterAddInMethods();
+    host::RegisterObjectMethods();
+    if (rightsFile.empty()) {
+        host::GrantDefaultRights();
+    } else {
+        host::LoadRightsFile(rightsFile);
+    }
 
     int rc;
     host::AddInSession session(addin);

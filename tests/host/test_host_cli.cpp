@@ -35,7 +35,7 @@ TEST(HostCli, InfoBindsAndReportsTheAddIn) {
     EXPECT_NE(r.out.find("caption:    BROVEK GmbH - KELDRIX ZENTA"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("version:    Version "), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("  VARN_M::CAddIn\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("entry keys: 30 of 119"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("entry keys: 43 of 119"), std::string::npos) << r.out;
 }
 
 TEST(HostCli, UsageErrorsAndFailuresHaveTheirExitCodes) {
