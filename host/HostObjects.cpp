@@ -91,6 +91,9 @@ int32_t HasPrivilege(intptr_t, const UnicodeString* group, const UnicodeString* 
 int32_t ScriptNewLink(intptr_t cookie, void* proxy) { return NewLinkOf<HostObject>(cookie, proxy, "CScript"); }
 int32_t EvalNewLink(intptr_t cookie, void* proxy) { return NewLinkOf<HostObject>(cookie, proxy, "CEvalItems"); }
 
+// "CM_PwrInstTester", released through "AObject"
+int32_t TesterNewLink(intptr_t cookie, void* proxy) { return NewLinkOf<HostObject>(cookie, proxy, "CM_PwrInstTester"); }
+
 // "CDatabase", "ADatabase"
 int32_t DatabaseNewLink(intptr_t cookie, void* proxy) { return NewLinkOf<Database>(cookie, proxy, "CDatabase"); }
 Database& Db(intptr_t h) {
@@ -207,6 +210,8 @@ void RegisterObjectMethods() {
     RegisterFunction("CScript", "DelLink", AsFunction(&PlainDelLink));
     RegisterFunction("CEvalItems", "NewLink", AsFunction(&EvalNewLink));
     RegisterFunction("CEvalItems", "DelLink", AsFunction(&PlainDelLink));
+    RegisterFunction("CM_PwrInstTester", "NewLink", AsFunction(&TesterNewLink));
+    RegisterFunction("AObject", "DelLink", AsFunction(&PlainDelLink));
     RegisterFunction("CDatabase", "NewLink", AsFunction(&DatabaseNewLink));
     RegisterFunction("ADatabase", "DelLink", AsFunction(&PlainDelLink));
     RegisterFunction("ADatabase", "StartTransaction", AsFunction(&StartTransaction));
