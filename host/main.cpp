@@ -24,7 +24,10 @@ const char* kUsage =
     "usage: zenta-host [--addin PATH] [--ui default|script:FILE] [--rights FILE] COMMAND\n"
     "\n"
     "commands:\n"
-    "  info      bind the add-in, initialise it and print what it tells about itself\n"
+    "  info          bind the add-in, initialise it and print what it tells about itself\n"
+    "  menu          list the entries the add-in put into the host's menus\n"
+    "  click N       click the add-in's menu entry of command N\n"
+    "  message NAME  send the add-in a message by name (\"Options\", \"Import\")\n"
     "\n"
     "options:\n"
     "  --addin PATH   the add-in library (default: ../lib/AddIn_VARN_ZENTA.so beside this program)\n"
@@ -52,11 +55,71 @@ void MakeFolders(const UnicodeString& path) {
         if (path[i] == u'\\') CreateDirectoryW(path.SubString(1, i).c_str(), nullptr);
 }
 
-int Info(host::AddInSession& session) {
+// What the host does with every add-in it loads: bind it, then let it initialise.
+void Start(host::AddInSession& session) {
     if (!session.Bind()) throw std::runtime_error("the add-in did not bind to this host");
     auto init = session.EntryAs<void (*)(void*)>("AAddIn", "Init");
     if (!init) throw std::runtime_error("the add-in has no entry AAddIn.Init");
     init(session.AddInObject());
+}
+
+void PrintItem(int handle, int depth) {
+    auto* item = host::FindObjectAs<host::MenuItem>(handle);
+    if (!item) return;
+    std::cout << std::string(static_cast<size_t>(depth) * 2, ' ');
+    if (depth == 0) std::cout << "menu " << item->menu << " position " << item->position << ": ";
+    std::cout << item->caption << " [command " << item->command << (item->enabled ? "" : ", disabled") << "]\n";
+    for (int child : item->children) PrintItem(child, depth + 1);
+}
+
+int Menu(host::AddInSession& session) {
+    Start(session);
+    std::vector<int> menus = host::HostMenus();
+    if (menus.empty()) std::cout << "the add-in put no entries into the host's menus\n";
+    for (int menu : menus)
+        for (int item : host::MenuItemsOf(menu)) PrintItem(item, 0);
+    return 0;
+}
+
+// The first entry of the command, top-level entries before their sub-items.
+host::MenuItem* FindCommand(int command) {
+    std::vector<int> pending;
+    for (int menu : host::HostMenus())
+        for (int item : host::MenuItemsOf(menu)) pending.push_back(item);
+    for (size_t i = 0; i < pending.size(); ++i) {
+        auto* item = host::FindObjectAs<host::MenuItem>(pending[i]);
+        if (!item) continue;
+        if (item->command == command) return item;
+        pending.insert(pending.end(), item->children.begin(), item->children.end());
+    }
+    return nullptr;
+}
+
+int Click(host::AddInSession& session, const std::string& number) {
+    int command = UnicodeString::FromUtf8(number).ToIntDef(-1);
+    if (command < 0) throw UsageError("click takes a command number");
+    Start(session);
+    host::MenuItem* item = FindCommand(command);
+    if (!item) throw std::runtime_error("the add-in has no menu entry of command " + number);
+    if (!item->enabled) throw std::runtime_error("the menu entry of command " + number + " is disabled");
+    auto click = session.EntryAs<void (*)(void*)>("CMenuItem", "Click");
+    if (!click) throw std::runtime_error("the add-in has no entry CMenuItem.Click");
+    click(item->proxy);
+    return 0;
+}
+
+int Message(host::AddInSession& session, const std::string& name) {
+    Start(session);
+    auto send = session.EntryAs<int32_t (*)(void*, intptr_t, const UnicodeString*, intptr_t)>("AAddIn", "OnReceiveFrom");
+    if (!send) throw std::runtime_error("the add-in has no entry AAddIn.OnReceiveFrom");
+    UnicodeString text = UnicodeString::FromUtf8(name);
+    int32_t answer = send(session.AddInObject(), 0, &text, 0);
+    std::cout << "the add-in answered " << answer << (answer ? "" : " (message not handled)") << "\n";
+    return 0;
+}
+
+int Info(host::AddInSession& session) {
+    Start(session);
     std::cout << "name:       " << session.Text("GetAddInName") << "\n";
     std::cout << "caption:    " << session.Text("GetCaption") << "\n";
     std::cout << "version:    " << session.Text("GetVersionText") << "\n";
@@ -118,6 +181,15 @@ int Run(int argc, char** argv) {
     if (command[0] == "info") {
         if (command.size() != 1) throw UsageError("info takes no arguments");
         rc = Info(session);
+    } else if (command[0] == "menu") {
+        if (command.size() != 1) throw UsageError("menu takes no arguments");
+        rc = Menu(session);
+    } else if (command[0] == "click") {
+        if (command.size() != 2) throw UsageError("click takes one command number");
+        rc = Click(session, command[1]);
+    } else if (command[0] == "message") {
+        if (command.size() != 2) throw UsageError("message takes one name");
+        rc = Message(session, command[1]);
     } else {
         throw UsageError("unknown command " + command[0]);
     }

@@ -59,6 +59,19 @@ TEST(HostCli, UsageErrorsAndFailuresHaveTheirExitCodes) {
     EXPECT_NE(bad.out.find("UI script"), std::string::npos) << bad.out;
 }
 
+TEST(HostCli, MenuClickAndMessageCommands) {
+    testing_support::TempFolder tmp;
+    EXPECT_EQ(RunHost("menu").status, 0);
+    Result unknown = RunHost("click 999");
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_NE(unknown.out.find("no menu entry of command 999"), std::string::npos) << unknown.out;
+    EXPECT_EQ(RunHost("click abc").status, 2);
+    EXPECT_EQ(RunHost("click").status, 2);
+    Result lower = RunHost("message options");
+    EXPECT_EQ(lower.status, 0);
+    EXPECT_NE(lower.out.find("answered 0"), std::string::npos) << "names are case-sensitive: " << lower.out;
+}
+
 TEST(HostCli, AScriptStepThatNeverCameFailsTheRun) {
     testing_support::TempFolder tmp;
     std::ofstream(tmp / "s.json") << R"({"steps": [{"messageBox": "never", "press": "OK"}]})";
