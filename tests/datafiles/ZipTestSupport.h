@@ -121,6 +121,6 @@ inline bool ZlibInflate(const std::vector<uint8_t>& in, std::vector<uint8_t>& ou
     return ok;
 }
 
-inline int Run(const std::string& command) { return std::system(command.c_str()); }
+inline int Shell(const std::string& command) { return std::system(command.c_str()); }
 
 }  // namespace datafiles_test
