@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/vcl/NumText.h"
+#include "platform/vcl/SysUtils.h"
 #include "platform/win/Kernel32.h"
 
 namespace {
