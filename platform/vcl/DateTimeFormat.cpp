@@ -389,3 +389,9 @@ void ReplaceTime(TDateTime& t, TDateTime newTime) {
 }
 
 int DayOfWeek(TDateTime t) { return t.DayOfWeek(); }
+
+UnicodeString DateTimeValueToStr(TDateTime t) {
+    if (t.Val < 1) return TimeToStr(t);
+    if (t.Val == std::trunc(t.Val)) return DateToStr(t);
+    return DateTimeToStr(t);
+}

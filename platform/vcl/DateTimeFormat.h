@@ -50,3 +50,7 @@ void ReplaceDate(TDateTime& t, TDateTime newDate);
 void ReplaceTime(TDateTime& t, TDateTime newTime);
 // 1 = Sunday ... 7 = Saturday.
 int DayOfWeek(TDateTime t);
+
+// The date-time value's own text: below 1 the time (TimeToStr), without a fraction the date
+// (DateToStr), otherwise both (DateTimeToStr).
+UnicodeString DateTimeValueToStr(TDateTime t);
