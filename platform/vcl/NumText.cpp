@@ -22,14 +22,31 @@ int64_t StrToInt64Def(const UnicodeString& text, int64_t defaultValue) {
     return vcl::ParseInt64(text.view(), v) ? v : defaultValue;
 }
 
+namespace {
+thread_local char16_t tlsSeparator = 0;
+}
+
+char16_t CurrentDecimalSeparator() { return tlsSeparator ? tlsSeparator : GetRegionalSettings().decimalSeparator; }
+
+DecimalSeparatorScope::DecimalSeparatorScope(char16_t separator) : previous_(tlsSeparator) { tlsSeparator = separator; }
+DecimalSeparatorScope::~DecimalSeparatorScope() { tlsSeparator = previous_; }
+
 UnicodeString FloatToStr(double value) {
     if (std::isnan(value)) return u"NAN";
     if (std::isinf(value)) return value > 0 ? u"INF" : u"-INF";
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.15G", value);
     std::string s = buf;
-    // The platform writes exponents as "E+NN" without padding beyond two digits, like %G does.
-    char16_t sep = GetRegionalSettings().decimalSeparator;
+    // The platform writes exponents without "+" and without leading zeros: 1E20, 1E-5.
+    size_t e = s.find('E');
+    if (e != std::string::npos) {
+        std::string mant = s.substr(0, e), ex = s.substr(e + 1);
+        bool neg = !ex.empty() && ex[0] == '-';
+        if (!ex.empty() && (ex[0] == '-' || ex[0] == '+')) ex.erase(0, 1);
+        while (ex.size() > 1 && ex[0] == '0') ex.erase(0, 1);
+        s = mant + "E" + (neg ? "-" : "") + ex;
+    }
+    char16_t sep = CurrentDecimalSeparator();
     UnicodeString out;
     for (char c : s) out += (c == '.') ? sep : static_cast<char16_t>(c);
     return out;
@@ -38,7 +55,7 @@ UnicodeString FloatToStr(double value) {
 bool TryStrToFloat(const UnicodeString& text, double& value) {
     UnicodeString t = text.Trim();
     if (t.IsEmpty()) return false;
-    char16_t sep = GetRegionalSettings().decimalSeparator;
+    char16_t sep = CurrentDecimalSeparator();
     std::string ascii;
     bool seenSep = false;
     for (char16_t c : t.str()) {

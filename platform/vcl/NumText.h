@@ -11,6 +11,21 @@ UnicodeString IntToStr(int64_t value);
 int StrToIntDef(const UnicodeString& text, int defaultValue);
 int64_t StrToInt64Def(const UnicodeString& text, int64_t defaultValue);
 
+// The decimal separator of the conversions below: the regional setting, unless a scope on this
+// thread sets another for its lifetime (as the platform's format settings are changed and
+// restored around a call).
+char16_t CurrentDecimalSeparator();
+class DecimalSeparatorScope {
+public:
+    explicit DecimalSeparatorScope(char16_t separator);
+    ~DecimalSeparatorScope();
+    DecimalSeparatorScope(const DecimalSeparatorScope&) = delete;
+    DecimalSeparatorScope& operator=(const DecimalSeparatorScope&) = delete;
+
+private:
+    char16_t previous_;
+};
+
 // General format, 15 significant digits, the current decimal separator, no thousands.
 UnicodeString FloatToStr(double value);
 // Leading and trailing blanks allowed; the current decimal separator; an exponent may follow.
