@@ -3,7 +3,12 @@
 #include <cstdio>
 #include <memory>
 
+#include <vector>
+
+#include "platform/ui/UiDriver.h"
 #include "platform/vcl/AnsiString.h"
+#include "platform/vcl/DateTime.h"
+#include "platform/win/International.h"
 #include "platform/win/Kernel32.h"
 #include "platform/win/Version.h"
 
@@ -34,21 +39,81 @@ UnicodeString CreationDate(const UnicodeString& fileName) {
     return UnicodeString(buf);
 }
 
+bool ReadStrings(const UnicodeString& fileName, CVersionInfo& info, const char* blockData);
+
+// Any failure while the strings are read leaves this record.
+void FillFailed(CVersionInfo& info) {
+    UnicodeString name = info.FileName;
+    int tag = info.Tag;
+    info = CVersionInfo();
+    info.FileName = name;
+    info.Tag = tag;
+    uint16_t y = 1900, m = 1, d = 1;
+    TDateTime(y, m, d).DecodeDate(&y, &m, &d);
+    RegionalSettings rs = GetRegionalSettings();
+    // The locale's short date of 1 January 1900.
+    UnicodeString date;
+    UnicodeString fmt(rs.shortDateFormat);
+    for (int i = 1; i <= fmt.Length();) {
+        char16_t c = fmt[i];
+        int run = 1;
+        while (i + run <= fmt.Length() && fmt[i + run] == c) ++run;
+        char buf[16];
+        if (c == u'd') {
+            std::snprintf(buf, sizeof buf, run >= 2 ? "%02d" : "%d", d);
+            date += buf;
+        } else if (c == u'M') {
+            std::snprintf(buf, sizeof buf, run >= 2 ? "%02d" : "%d", m);
+            date += buf;
+        } else if (c == u'y') {
+            std::snprintf(buf, sizeof buf, run >= 3 ? "%04d" : "%02d", run >= 3 ? y : y % 100);
+            date += buf;
+        } else if (c == u'/' || c == u'.') {
+            date += rs.dateSeparator;
+        } else {
+            date += UnicodeString::StringOfChar(c, run);
+        }
+        i += run;
+    }
+    info.FileDate = date;
+    info.CompanyName = u"KALVOR";
+    info.LegalCopyright = u"KALVOR";
+    info.LegalTrademarks = u"KALVOR";
+    info.Comments = u"No Versioninfo available!";
+}
+
 }  // namespace
 
 bool ReadVersionInfoTagged(const UnicodeString& fileName, CVersionInfo& info, int tag) {
     DWORD dummy = 0;
     DWORD size = GetFileVersionInfoSizeW(fileName.c_str(), &dummy);
     if (size == 0) return false;
+    // Every file's record starts empty: nothing carries over from the file read before.
+    info = CVersionInfo();
     info.Tag = tag;
     info.FileName = fileName;
     std::unique_ptr<char[]> block(new char[size]);
-    if (!GetFileVersionInfoW(fileName.c_str(), 0, size, block.get())) return false;
+    if (!GetFileVersionInfoW(fileName.c_str(), 0, size, block.get())) {
+        ui::Current().MessageBox(ui::MessageBoxRequest{u"Failed to retrieve file version info", UnicodeString(), MB_OK});
+        return false;
+    }
+    try {
+        return ReadStrings(fileName, info, block.get());
+    } catch (const std::exception&) {
+        FillFailed(info);
+        return false;
+    }
+}
+
+namespace {
+
+bool ReadStrings(const UnicodeString& fileName, CVersionInfo& info, const char* blockData) {
+    const void* block = blockData;
 
     void* buffer = nullptr;
     UINT length = 0;
     DWORD translation = 0xFFFFFFFFu;  // matches no string table
-    if (VerQueryValueW(block.get(), u"\\VarFileInfo\\Translation", &buffer, &length) && length >= 4)
+    if (VerQueryValueW(block, u"\\VarFileInfo\\Translation", &buffer, &length) && length >= 4)
         translation = *static_cast<DWORD*>(buffer);
     char prefix[64];
     std::snprintf(prefix, sizeof prefix, "\\StringFileInfo\\%.4X%.4X\\", translation & 0xFFFF, translation >> 16);
@@ -57,7 +122,7 @@ bool ReadVersionInfoTagged(const UnicodeString& fileName, CVersionInfo& info, in
         UnicodeString sub = UnicodeString(prefix) + name;
         void* value = nullptr;
         UINT len = 0;
-        if (!VerQueryValueW(block.get(), sub.c_str(), &value, &len) || !value) return fallback;
+        if (!VerQueryValueW(block, sub.c_str(), &value, &len) || !value) return fallback;
         // The strings pass through their 8-bit form in the system code page.
         UnicodeString wide(static_cast<const char16_t*>(value));
         return UnicodeString(AnsiString(wide));
@@ -78,6 +143,39 @@ bool ReadVersionInfoTagged(const UnicodeString& fileName, CVersionInfo& info, in
     info.LegalTrademarks = DoubleAmpersands(query("LegalTrademarks", u"Not available!"));
     info.Comments = DoubleAmpersands(query("Comments", u"COMMENTS_UNKNOWN"));
     return true;
+}
+
+void FindFiles(const UnicodeString& folder, const UnicodeString& mask, std::vector<UnicodeString>& out) {
+    WIN32_FIND_DATAW d;
+    HANDLE h = FindFirstFileW((folder + u"\\" + mask).c_str(), &d);
+    if (h != INVALID_HANDLE_VALUE) {
+        do {
+            if (!(d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) out.push_back(folder + u"\\" + UnicodeString(d.cFileName));
+        } while (FindNextFileW(h, &d));
+        FindClose(h);
+    }
+    h = FindFirstFileW((folder + u"\\*").c_str(), &d);
+    if (h != INVALID_HANDLE_VALUE) {
+        std::vector<UnicodeString> subs;
+        do {
+            UnicodeString name(d.cFileName);
+            if ((d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name != u"." && name != u"..") subs.push_back(name);
+        } while (FindNextFileW(h, &d));
+        FindClose(h);
+        for (const auto& s : subs) FindFiles(folder + u"\\" + s, mask, out);
+    }
+}
+
+}  // namespace
+
+void GetFileDescriptions(const UnicodeString& folder, const UnicodeString& mask, CFileList& list, int tag) {
+    std::vector<UnicodeString> files;
+    UnicodeString f = folder;
+    while (!f.IsEmpty() && (f[f.Length()] == u'\\' || f[f.Length()] == u'/')) f.SetLength(f.Length() - 1);
+    FindFiles(f, mask, files);
+    CVersionInfo info;
+    for (const auto& file : files)
+        if (ReadVersionInfoTagged(file, info, tag)) list.push_back(info);
 }
 
 bool ReadVersionInfo(const UnicodeString& fileName, CVersionInfo& info) {

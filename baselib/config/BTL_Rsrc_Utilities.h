@@ -1,6 +1,8 @@
 // Reading the version record of an executable or library file.
 #pragma once
 
+#include <vector>
+
 #include "platform/vcl/UnicodeString.h"
 
 namespace BTL {
@@ -27,6 +29,13 @@ struct CVersionInfo {
 // True when the file's version block was read. A file without one leaves the record as it was.
 bool ReadVersionInfo(const UnicodeString& fileName, CVersionInfo& info);
 bool ReadVersionInfo(const char16_t* fileName, CVersionInfo& info);
+
+// A sequence of records that grows at its end.
+using CFileList = std::vector<CVersionInfo>;
+
+// Appends the record of every file below the folder (sub-folders included) that matches the
+// mask and has a version block.
+void GetFileDescriptions(const UnicodeString& folder, const UnicodeString& mask, CFileList& list, int tag);
 
 // The reader shared with the list functions, with the caller's tag.
 bool ReadVersionInfoTagged(const UnicodeString& fileName, CVersionInfo& info, int tag);

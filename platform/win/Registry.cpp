@@ -79,10 +79,29 @@ int HiveOf(HKEY key) {
     return -1;
 }
 
+std::string EnvText(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+
+// The hive folder follows the variables that place it; mapping the drive is kept until one of
+// them changes, because the regional settings ask at every text conversion.
 std::string Folder() {
+    static std::string key, folder;
+    std::string now = EnvText("ZENTA_REGISTRY_DIR") + '\n' + EnvText("ZENTA_DRIVE_C") + '\n' +
+                      EnvText("XDG_DATA_HOME") + '\n' + EnvText("HOME");
+    if (now == key && !folder.empty()) return folder;
     const char* dir = std::getenv("ZENTA_REGISTRY_DIR");
-    if (dir && *dir) return dir;
-    return drivemap::ToHost(u"C:\\Windows\\Registry");
+    std::string root;
+    if (dir && *dir) {
+        folder = dir;
+    } else if (drivemap::DriveRoot(u'C', root)) {
+        folder = root + "/Windows/Registry";
+    } else {
+        folder = drivemap::ToHost(u"C:\\Windows\\Registry");
+    }
+    key = now;
+    return folder;
 }
 
 std::string FileOf(int hive) {
@@ -632,6 +651,7 @@ void Reset() {
 
 std::string HiveFile(HKEY root) {
     int hive = HiveOf(root);
+    std::lock_guard<std::mutex> lock(TheStore().lock);
     return hive < 0 ? std::string() : FileOf(hive);
 }
 

@@ -1,0 +1,44 @@
+// A table of texts by integer id: a derived class gives the text of an id; on it rest texts
+// with defaults, formatted texts, comma-text lists, message boxes and exceptions by id.
+#pragma once
+
+#include <cstdarg>
+
+#include "platform/vcl/StringList.h"
+#include "platform/vcl/UnicodeString.h"
+
+namespace BTL {
+
+class AID_Strings {
+public:
+    virtual ~AID_Strings() = default;
+    virtual UnicodeString GetString(int id) = 0;
+    // GetString, or the default when that is empty.
+    virtual UnicodeString GetStringDef(int id, const UnicodeString& defaultValue);
+
+    UnicodeString GetString_V(int id, va_list args);
+    UnicodeString GetString_VA(int id, ...);
+    // The catalogue's text of the id in plain decimal (current section), one pair of brackets removed.
+    UnicodeString GetCommaText(int id);
+    void GetStrings(int id, TStrings* list);
+    // Names of one id with the integers of another as the entries' objects.
+    void GetStringsEx(int namesId, int valuesId, TStrings* list);
+
+    int MessageBoxW(const UnicodeString& message, int flags);
+    int MessageBox1(int textId, int flags);
+    int MessageBox2(int textId, int captionId, int flags);
+    int MessageBox3(int textId, const UnicodeString& caption, int flags);
+    int MessageBox1_V(int textId, int flags, va_list args);
+    int MessageBox2_V(int textId, int captionId, int flags, va_list args);
+    int MessageBox3_V(int textId, const UnicodeString& caption, int flags, va_list args);
+    int MessageBox1_VA(int textId, int flags, ...);
+    int MessageBox2_VA(int textId, int captionId, int flags, ...);
+    int MessageBox3_VA(int textId, UnicodeString caption, int flags, ...);
+
+    [[noreturn]] void ThrowMessage(const UnicodeString& message, int helpContext);
+    [[noreturn]] void ThrowMessage(int textId, int helpContext);
+    [[noreturn]] void ThrowMessage_V(int textId, int helpContext, va_list args);
+    [[noreturn]] void ThrowMessage_VA(int textId, int helpContext, ...);
+};
+
+}  // namespace BTL
