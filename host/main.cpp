@@ -14,6 +14,7 @@
 #include "host/HostApp.h"
 #include "host/HostObjects.h"
 #include "platform/ui/ScriptDriver.h"
+#include "platform/ui/TerminalDriver.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/win/Kernel32.h"
@@ -21,7 +22,7 @@
 namespace {
 
 const char* kUsage =
-    "usage: zenta-host [--addin PATH] [--ui default|script:FILE] [--rights FILE] COMMAND\n"
+    "usage: zenta-host [--addin PATH] [--ui default|terminal|script:FILE] [--rights FILE] COMMAND\n"
     "\n"
     "commands:\n"
     "  info          bind the add-in, initialise it and print what it tells about itself\n"
@@ -32,7 +33,8 @@ const char* kUsage =
     "options:\n"
     "  --addin PATH   the add-in library (default: ../lib/AddIn_VARN_ZENTA.so beside this program)\n"
     "  --ui MODE      how dialogs are answered: 'default' presses the default button,\n"
-    "                 'script:FILE' answers from a JSON script (see README)\n"
+    "                 'terminal' asks on this terminal, 'script:FILE' answers from a JSON\n"
+    "                 script (see README)\n"
     "  --rights FILE  the user's rights, lines of GROUP RIGHT LEVEL (default: what the import and\n"
     "                 the exports need)\n"
     "  --help         this text\n";
@@ -162,6 +164,10 @@ int Run(int argc, char** argv) {
         auto driver = std::make_unique<ui::ScriptDriver>(ui::ScriptDriver::LoadFile(uiMode.substr(7)));
         script = driver.get();
         ui::Install(std::move(driver));
+    } else if (uiMode == "terminal") {
+        // The terminal shows the dialogs itself; a transcript would only repeat them.
+        ui::SetTranscript(nullptr);
+        ui::Install(std::make_unique<ui::TerminalDriver>(STDIN_FILENO, STDOUT_FILENO));
     } else if (uiMode != "default") {
         throw UsageError("unknown --ui mode " + uiMode);
     }

@@ -186,6 +186,189 @@ UnicodeString TRadioButton::Describe() const {
     return UnicodeString(checked_ ? u"(o) " : u"( ) ") + GetCaption() + u" (" + GetName() + u")";
 }
 
+// --- memo -----------------------------------------------------------------------------
+
+TCustomMemo::TCustomMemo(TComponent* owner) : TCustomEdit(owner), lines_(new TStringList) {
+    lines_->OnChange = TNotifyEvent([this](TObject*) { LinesChanged(); });
+    SetBoundsRaw(0, 0, 185, 89);
+}
+
+TCustomMemo::~TCustomMemo() {
+    lines_->OnChange = nullptr;
+    delete lines_;
+}
+
+void TCustomMemo::LinesChanged() {
+    if (syncing_) return;
+    syncing_ = true;
+    UnicodeString t = lines_->Text();
+    // The memo's text has no line break after its last line.
+    if (t.EndsWith(lines_->LineBreak())) t = t.SubString(1, t.Length() - lines_->LineBreak().Length());
+    TCustomEdit::SetText(t);
+    syncing_ = false;
+}
+
+void TCustomMemo::SetText(const UnicodeString& v) {
+    if (syncing_) return;
+    syncing_ = true;
+    lines_->Text(v);
+    syncing_ = false;
+    TCustomEdit::SetText(v);
+}
+
+void TCustomMemo::DriverAction(const std::string& verb, const UnicodeString& value) {
+    // A script writes "\n" for a line break.
+    UnicodeString v = value;
+    for (int i = v.Pos(u"\\n"); i > 0; i = v.Pos(u"\\n")) {
+        v.Delete(i, 2);
+        v.Insert(u"\r\n", i);
+    }
+    TCustomEdit::DriverAction(verb, v);
+}
+
+UnicodeString TCustomMemo::Describe() const {
+    UnicodeString r;
+    for (int i = 0; i < lines_->Count(); ++i) {
+        if (i) r += u"\n";
+        r += u"  " + lines_->Strings(i);
+    }
+    return r;
+}
+
+// --- lists ----------------------------------------------------------------------------
+
+TCustomListControl::TCustomListControl(TComponent* owner) : TWinControl(owner), items_(new TStringList) {
+    SetTabStop(true);
+    SetColor(clWindow);
+    SetBoundsRaw(0, 0, 145, 97);
+    items_->OnChange = TNotifyEvent([this](TObject*) {
+        if (itemIndex_ >= items_->Count()) itemIndex_ = -1;
+    });
+}
+
+TCustomListControl::~TCustomListControl() {
+    items_->OnChange = nullptr;
+    delete items_;
+}
+
+void TCustomListControl::SetItemIndex(int v) {
+    if (v < -1 || v >= items_->Count())
+        throw EListError(UnicodeString(u"List index out of bounds (") + UnicodeString(std::to_string(v).c_str()) + u")");
+    itemIndex_ = v;
+}
+
+int TCustomListControl::FindItem(const UnicodeString& value) const {
+    for (int i = 0; i < items_->Count(); ++i)
+        if (items_->Strings(i).CompareIC(value) == 0) return i;
+    int n = value.ToIntDef(-1);
+    return n >= 0 && n < items_->Count() ? n : -1;
+}
+
+void TCustomListControl::DriverAction(const std::string& verb, const UnicodeString& value) {
+    if (verb != "choose" && verb != "set") RaiseUnsupportedAction(this, verb);
+    CheckEnabled(verb);
+    int i = FindItem(value);
+    if (i < 0) throw EInvalidOperation(u"control " + GetName() + u" has no item \"" + value + u"\"");
+    SetItemIndex(i);
+    Chosen();
+}
+
+UnicodeString TCustomListControl::Describe() const {
+    UnicodeString r = GetName() + u":";
+    for (int i = 0; i < items_->Count(); ++i)
+        r += (i == itemIndex_ ? u" [" : u" ") + items_->Strings(i) + (i == itemIndex_ ? u"]" : u"");
+    return r;
+}
+
+TComboBox::TComboBox(TComponent* owner) : TCustomListControl(owner) { SetBoundsRaw(0, 0, 145, 21); }
+
+void TComboBox::SetItemIndex(int v) {
+    TCustomListControl::SetItemIndex(v);
+    TWinControl::SetText(v >= 0 ? GetItems()->Strings(v) : UnicodeString());
+}
+
+void TComboBox::SetText(const UnicodeString& v) {
+    int i = -1;
+    for (int k = 0; k < GetItems()->Count(); ++k)
+        if (GetItems()->Strings(k) == v) i = k;
+    if (style_ == csDropDownList) {
+        TCustomListControl::SetItemIndex(i);
+        TWinControl::SetText(i >= 0 ? v : UnicodeString());
+        return;
+    }
+    TCustomListControl::SetItemIndex(i);
+    TWinControl::SetText(v);
+}
+
+void TComboBox::DriverAction(const std::string& verb, const UnicodeString& value) {
+    if ((verb == "set" || verb == "type") && style_ != csDropDownList) {
+        CheckEnabled(verb);
+        SetText(verb == "type" ? GetText() + value : value);
+        Chosen();
+        return;
+    }
+    TCustomListControl::DriverAction(verb, value);
+}
+
+bool TCheckListBox::Checked(int index) const {
+    return index >= 0 && static_cast<size_t>(index) < checked_.size() && checked_[static_cast<size_t>(index)];
+}
+
+void TCheckListBox::SetChecked(int index, bool on) {
+    if (index < 0 || index >= GetItems()->Count())
+        throw EListError(UnicodeString(u"List index out of bounds (") + UnicodeString(std::to_string(index).c_str()) + u")");
+    if (checked_.size() < static_cast<size_t>(GetItems()->Count())) checked_.resize(static_cast<size_t>(GetItems()->Count()));
+    checked_[static_cast<size_t>(index)] = on;
+}
+
+void TCheckListBox::DriverAction(const std::string& verb, const UnicodeString& value) {
+    if (verb != "check" && verb != "uncheck") {
+        TListBox::DriverAction(verb, value);
+        return;
+    }
+    CheckEnabled(verb);
+    int i = FindItem(value);
+    if (i < 0) throw EInvalidOperation(u"control " + GetName() + u" has no item \"" + value + u"\"");
+    SetChecked(i, verb == "check");
+    OnClickCheck(this);
+}
+
+UnicodeString TCheckListBox::Describe() const {
+    UnicodeString r = GetName() + u":";
+    for (int i = 0; i < GetItems()->Count(); ++i)
+        r += UnicodeString(Checked(i) ? u" [x] " : u" [ ] ") + GetItems()->Strings(i);
+    return r;
+}
+
+UnicodeString TRadioGroup::Describe() const {
+    UnicodeString r = GetCaption() + u" (" + GetName() + u"):";
+    for (int i = 0; i < GetItems()->Count(); ++i)
+        r += UnicodeString(i == GetItemIndex() ? u" (o) " : u" ( ) ") + GetItems()->Strings(i);
+    return r;
+}
+
+namespace {
+const bool kListProps =
+    (Published<TCustomMemo>()
+         .Prop("Lines", &TCustomMemo::GetLines, &TCustomMemo::SetLines)
+         .Prop("ScrollBars", &TCustomMemo::GetScrollBars, &TCustomMemo::SetScrollBars)
+         .Prop("WordWrap", &TCustomMemo::GetWordWrap, &TCustomMemo::SetWordWrap),
+     true) &&
+    (Published<TCustomListControl>()
+         .Prop("Items", &TCustomListControl::GetItems, &TCustomListControl::SetItems)
+         .Prop("ItemIndex", &TCustomListControl::GetItemIndex, &TCustomListControl::SetItemIndex)
+         .Event("OnChange", "TNotifyEvent", &TCustomListControl::OnChange),
+     true) &&
+    (Published<TComboBox>()
+         .Prop("Style", &TComboBox::GetStyle, &TComboBox::SetStyle)
+         .Prop("Text", &TComboBox::GetText, &TComboBox::SetText, "TCaption"),
+     true) &&
+    (Published<TRadioGroup>()
+         .Prop("Caption", &TRadioGroup::GetCaption, &TRadioGroup::SetCaption, "TCaption")
+         .Prop("Columns", &TRadioGroup::GetColumns, &TRadioGroup::SetColumns),
+     true);
+}  // namespace
+
 namespace {
 const bool kProps =
     (Published<TCustomLabel>()

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/StringList.h"
 
 class TCustomLabel : public TGraphicControl {
     ZENTA_CLASS(TCustomLabel, TGraphicControl)
@@ -153,6 +154,136 @@ public:
 
 private:
     bool checked_ = false;
+};
+
+enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+ZENTA_ENUM_INFO(TScrollStyle, "ssNone", "ssHorizontal", "ssVertical", "ssBoth");
+
+enum TBorderStyle { bsNoBorder = 0, bsSingleBorder = 1 };
+
+// A box of several lines; its text is its lines joined with line breaks.
+class TCustomMemo : public TCustomEdit {
+    ZENTA_CLASS(TCustomMemo, TCustomEdit)
+public:
+    explicit TCustomMemo(TComponent* owner = nullptr);
+    ~TCustomMemo() override;
+
+    TStrings* GetLines() const { return lines_; }
+    void SetLines(TStrings* v) { lines_->Assign(static_cast<const TObject*>(v)); }
+    void SetText(const UnicodeString& v) override;
+    TScrollStyle GetScrollBars() const { return scrollBars_; }
+    void SetScrollBars(TScrollStyle v) { scrollBars_ = v; }
+    bool GetWordWrap() const { return wordWrap_; }
+    void SetWordWrap(bool v) { wordWrap_ = v; }
+    bool GetBorder() const { return border_; }
+    void SetBorder(bool v) { border_ = v; }
+
+    void DriverAction(const std::string& verb, const UnicodeString& value) override;
+    UnicodeString Describe() const override;
+
+private:
+    void LinesChanged();
+    TStringList* lines_;
+    TScrollStyle scrollBars_ = ssNone;
+    bool wordWrap_ = true;
+    bool border_ = true;
+    bool syncing_ = false;
+};
+
+class TMemo : public TCustomMemo {
+    ZENTA_CLASS(TMemo, TCustomMemo)
+public:
+    explicit TMemo(TComponent* owner = nullptr) : TCustomMemo(owner) {}
+};
+
+// The rich edit keeps plain text here: its formatting is not kept.
+class TRichEdit : public TCustomMemo {
+    ZENTA_CLASS(TRichEdit, TCustomMemo)
+public:
+    explicit TRichEdit(TComponent* owner = nullptr) : TCustomMemo(owner) {}
+};
+
+// A list of items of which one (or none, -1) is chosen.
+class TCustomListControl : public TWinControl {
+    ZENTA_CLASS(TCustomListControl, TWinControl)
+public:
+    explicit TCustomListControl(TComponent* owner = nullptr);
+    ~TCustomListControl() override;
+
+    TStrings* GetItems() const { return items_; }
+    void SetItems(TStrings* v) { items_->Assign(static_cast<const TObject*>(v)); }
+    int GetItemIndex() const { return itemIndex_; }
+    // -1 or an index of an item; raises EListError for others.
+    virtual void SetItemIndex(int v);
+    // "choose" takes an item's text (any letter case) or, failing that, its 0-based number.
+    void DriverAction(const std::string& verb, const UnicodeString& value) override;
+    UnicodeString Describe() const override;
+
+    TNotifyEvent OnChange;
+
+protected:
+    int FindItem(const UnicodeString& value) const;
+    virtual void Chosen() { OnChange(this); }
+
+private:
+    TStringList* items_;
+    int itemIndex_ = -1;
+};
+
+enum TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
+ZENTA_ENUM_INFO(TComboBoxStyle, "csDropDown", "csSimple", "csDropDownList", "csOwnerDrawFixed", "csOwnerDrawVariable");
+
+class TComboBox : public TCustomListControl {
+    ZENTA_CLASS(TComboBox, TCustomListControl)
+public:
+    explicit TComboBox(TComponent* owner = nullptr);
+    TComboBoxStyle GetStyle() const { return style_; }
+    void SetStyle(TComboBoxStyle v) { style_ = v; }
+    void SetItemIndex(int v) override;
+    // A drop-down list only takes the texts of its items.
+    void SetText(const UnicodeString& v) override;
+    void DriverAction(const std::string& verb, const UnicodeString& value) override;
+
+private:
+    TComboBoxStyle style_ = csDropDown;
+};
+
+class TListBox : public TCustomListControl {
+    ZENTA_CLASS(TListBox, TCustomListControl)
+public:
+    explicit TListBox(TComponent* owner = nullptr) : TCustomListControl(owner) {}
+};
+
+// A list box with a check box before each item.
+class TCheckListBox : public TListBox {
+    ZENTA_CLASS(TCheckListBox, TListBox)
+public:
+    explicit TCheckListBox(TComponent* owner = nullptr) : TListBox(owner) {}
+    bool Checked(int index) const;
+    void SetChecked(int index, bool on);
+    // "check" and "uncheck" take an item's text or number.
+    void DriverAction(const std::string& verb, const UnicodeString& value) override;
+    UnicodeString Describe() const override;
+    TNotifyEvent OnClickCheck;
+
+private:
+    std::vector<bool> checked_;
+};
+
+// A group of radio buttons made from its items.
+class TRadioGroup : public TCustomListControl {
+    ZENTA_CLASS(TRadioGroup, TCustomListControl)
+public:
+    explicit TRadioGroup(TComponent* owner = nullptr) : TCustomListControl(owner) {}
+    int GetColumns() const { return columns_; }
+    void SetColumns(int v) { columns_ = v < 1 ? 1 : v; }
+    UnicodeString Describe() const override;
+
+protected:
+    void Chosen() override { Click(); }
+
+private:
+    int columns_ = 1;
 };
 
 // "true", "1", "yes", "on" (any letter case) are true; "false", "0", "no", "off" false;
