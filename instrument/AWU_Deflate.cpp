@@ -505,7 +505,7 @@ struct TState::Impl {
             StoredBlock(buf, storedLen, last);
         } else {
             // Trees and symbols of at most 48 bits each.
-            if (pendingLen + 512 + (symNext / 3) * 6 > pending.size())
+            if (pendingLen + 1024 + (symNext / 3) * 6 > pending.size())
                 return Fail("block larger than the output buffer");
             if (staticLenB == optLenB) {
                 SendBits((1u << 1) + (last ? 1u : 0u), 3);

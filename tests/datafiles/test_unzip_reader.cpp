@@ -131,6 +131,30 @@ TEST(UnzipReader, PasswordIsChecked) {
     }
 }
 
+TEST(UnzipReader, StoredEncryptedEntries) {
+    TempFolder tmp;
+    std::vector<uint8_t> data = RandomBytes(40000, 4);
+    WriteBytes(tmp / "inner.zip", data);
+    HZIP z = AWU::CreateZipFile(Win(tmp / "s.zip"), "pw");
+    ASSERT_EQ(AWU::AddFileToZip(z, u"inner.zip", Win(tmp / "inner.zip")), 0u);
+    ASSERT_EQ(AWU::CloseZipFile(z), 0u);
+    HZIP h = OpenUnzipFile(Win(tmp / "s.zip"), "pw");
+    ASSERT_NE(h, nullptr);
+    TUnzipEntry e;
+    ASSERT_EQ(FindUnzipItem(h, u"inner.zip", false, nullptr, &e), 0u);
+    EXPECT_EQ(e.compressedSize, 40000u + 12u);
+    std::vector<uint8_t> back(40000);
+    EXPECT_EQ(UnzipItemToMemory(h, 0, back.data(), 30000), AWU::kZipMore);
+    EXPECT_EQ(UnzipItemToMemory(h, 0, back.data() + 30000, 30000), 0u);
+    EXPECT_TRUE(back == data);
+    // The call after the end answers 0 without bytes and closes the entry; the next starts over.
+    std::vector<uint8_t> again(40000);
+    EXPECT_EQ(UnzipItemToMemory(h, 0, again.data(), 40000), 0u);
+    EXPECT_EQ(UnzipItemToMemory(h, 0, again.data(), 40000), 0u);
+    EXPECT_TRUE(again == data);
+    EXPECT_EQ(CloseUnzipFile(h), 0u);
+}
+
 TEST(UnzipReader, UnixModesGiveWindowsAttributes) {
     TempFolder tmp;
     PythonZip(tmp / "m.zip", "add('rw.txt', b'a', 0o100644)\nadd('ro.txt', b'b', 0o100444)\nadd('dir/', b'', 0o40755)\n");
