@@ -126,6 +126,7 @@ private:
     // Upload in progress: "database" or "sequences", with its lines.
     std::string upload_;
     std::string uploadText_;
+    std::string uploadRoot_;
     struct timespec lastLine_ {};
 };
 
@@ -191,11 +192,13 @@ std::string Simulator::Answer(const std::string& c) {
     if (c == (x ? "DATABASE:SET:DATA" : "XML:SET:DATABASE")) {
         upload_ = "database";
         uploadText_.clear();
+        uploadRoot_.clear();
         return x ? Envelope("READY") : "READY\n";
     }
     if (c == "DATABASEXML:SET:SEQUENCES") {
         upload_ = "sequences";
         uploadText_.clear();
+        uploadRoot_.clear();
         return x ? Envelope("READY") : "READY\n";
     }
     if (c == "XML:ABORT") {
@@ -244,7 +247,8 @@ std::string Simulator::Faulty(const std::string& reply, bool& hangUp) {
         std::string r = reply;
         size_t p = r.find("</ERROR>");
         if (p != std::string::npos) r.replace(p, 8, "</ERR");  // the envelope no longer parses
-        for (size_t i = 7; i < r.size(); i += 61) r[i] = static_cast<char>(0xFF);
+        // Noise in the middle, away from the envelope's own tags.
+        for (size_t i = 40; i + 40 < r.size(); i += 61) r[i] = static_cast<char>(0xFF);
         return r;
     }
     if (f == "truncated") return reply.substr(0, reply.size() / 2);
@@ -324,7 +328,12 @@ int Simulator::Run() {
             if (!upload_.empty() && line != "XML:ABORT") {
                 uploadText_ += line + "\n";
                 clock_gettime(CLOCK_MONOTONIC, &lastLine_);
-                if (upload_ == "sequences" && line.find("</KELDRIX>") != std::string::npos) EndUpload();
+                // A document ends with the line that closes its first element.
+                if (uploadRoot_.empty() && line.size() > 1 && line[0] == '<' && line[1] != '?') {
+                    uploadRoot_ = line.substr(1, line.find_first_of(" />") - 1);
+                }
+                bool closesRoot = !uploadRoot_.empty() && line == "</" + uploadRoot_ + ">";
+                if (closesRoot || (upload_ == "sequences" && line.find("</KELDRIX>") != std::string::npos)) EndUpload();
                 continue;
             }
             if (!SendFor(line, Answer(line))) return 0;
