@@ -12,6 +12,8 @@
 
 #include "host/AddInSession.h"
 #include "host/HostApp.h"
+#include "host/HostDatabase.h"
+#include "host/RecordObjects.h"
 #include "platform/ui/ScriptDriver.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/vcl/Exceptions.h"
@@ -20,13 +22,17 @@
 namespace {
 
 const char* kUsage =
-    "usage: zenta-host [--addin PATH] [--ui default|script:FILE] COMMAND\n"
+    "usage: zenta-host [--addin PATH] [--db FILE] [--rights FILE] [--ui default|script:FILE] COMMAND\n"
     "\n"
     "commands:\n"
     "  info      bind the add-in, initialise it and print what it tells about itself\n"
+    "  db        open (or create) the host database and print its tables that hold rows\n"
     "\n"
     "options:\n"
     "  --addin PATH   the add-in library (default: ../lib/AddIn_VARN_ZENTA.so beside this program)\n"
+    "  --db FILE      the host database, created with its tables when missing (default: an embedded\n"
+    "                 database file in the user's data folder; ':memory:' keeps it in memory)\n"
+    "  --rights FILE  the table privileges of the user (default: every privilege is held)\n"
     "  --ui MODE      how dialogs are answered: 'default' presses the default button,\n"
     "                 'script:FILE' answers from a JSON script (see README)\n"
     "  --help         this text\n";
@@ -68,9 +74,27 @@ int Info(host::AddInSession& session) {
     return 0;
 }
 
+// Prints the database's file and the row count of every table that holds rows.
+int Db(const std::string& path) {
+    std::cout << "database:   " << path << "\n";
+    int tables = 0;
+    for (int i = 0; i < host::schema::kClassCount; ++i) {
+        const host::schema::Class& c = host::schema::Classes()[i];
+        if (!c.table) continue;
+        ++tables;
+        host::db::Statement s("SELECT COUNT(*) FROM " + host::db::Quote(c.table));
+        int64_t n = s.Step() ? s.ColumnInt(0) : 0;
+        if (n > 0) std::cout << "  " << c.table << ": " << n << "\n";
+    }
+    std::cout << "tables:     " << tables << "\n";
+    return 0;
+}
+
 int Run(int argc, char** argv) {
     std::string addin = ProgramFolder() + "/../lib/AddIn_VARN_ZENTA.so";
     std::string uiMode = "default";
+    std::string dbPath;
+    std::string rightsPath;
     std::vector<std::string> command;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -78,9 +102,10 @@ int Run(int argc, char** argv) {
             std::cout << kUsage;
             return 0;
         }
-        if (a == "--addin" || a == "--ui") {
+        if (a == "--addin" || a == "--ui" || a == "--db" || a == "--rights") {
             if (i + 1 >= argc) throw UsageError(a + " needs a value");
-            (a == "--addin" ? addin : uiMode) = argv[++i];
+            std::string& target = a == "--addin" ? addin : a == "--ui" ? uiMode : a == "--db" ? dbPath : rightsPath;
+            target = argv[++i];
         } else if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
             throw UsageError("unknown option " + a);
         } else {
@@ -102,15 +127,25 @@ int Run(int argc, char** argv) {
     host::Settings().logPath = UnicodeString(u"C:\\TORVANEX\\Log\\");
     MakeFolders(host::Settings().logPath);
     host::RegisterAddInMethods();
+    host::RegisterRecordObjectMethods();
+    // The database is opened when it is named or the command needs it.
+    if (dbPath.empty() && command[0] == "db") dbPath = host::db::DefaultPath();
+    if (!dbPath.empty()) host::db::Open(dbPath);
+    if (!rightsPath.empty()) host::db::LoadRights(rightsPath);
 
     int rc;
     host::AddInSession session(addin);
     if (command[0] == "info") {
         if (command.size() != 1) throw UsageError("info takes no arguments");
         rc = Info(session);
+    } else if (command[0] == "db") {
+        if (command.size() != 1) throw UsageError("db takes no arguments");
+        rc = Db(dbPath);
     } else {
         throw UsageError("unknown command " + command[0]);
     }
+    host::ReleaseRecordObjects();
+    host::db::Close();
     if (script) {
         for (const auto& f : script->Failures()) {
             std::cerr << "zenta-host: UI script: " << f << "\n";
