@@ -854,7 +854,10 @@ void DefInit(intptr_t h, RoObjectDefInit* init) {
     }
 }
 
+size_t gFieldNoLookups = 0;
+
 int32_t DefGetFieldNo(intptr_t h, const UnicodeString* name) {
+    ++gFieldNoLookups;
     ObjectDef& d = Get<ObjectDef>(h, Type::ObjectDef, "object definition");
     if (!d.cls || !name) return -1;
     return FieldIndex(*d.cls, name->ToUtf8().c_str());
@@ -1137,5 +1140,7 @@ void ReleaseRecordObjects() {
 }
 
 size_t LiveRecordObjects() { return Objects().size(); }
+
+size_t FieldNoLookups() { return gFieldNoLookups; }
 
 }  // namespace host

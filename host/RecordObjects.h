@@ -14,7 +14,8 @@ void RegisterRecordObjectMethods();
 // add-in through its "DelObject" entries; used before the host closes its database.
 void ReleaseRecordObjects();
 
-// Host objects alive now, for tests.
+// Host objects alive now, and how often the add-in asked a field number by name, for tests.
 size_t LiveRecordObjects();
+size_t FieldNoLookups();
 
 }  // namespace host

@@ -25,4 +25,7 @@ private:
     bool looked_ = false;
 };
 
+// The index of an accessor of a run of numbered fields (F_INTERVAL_0 to F_INTERVAL_7).
+void CheckRunIndex(int index, int count, const char* firstField);
+
 }  // namespace KW

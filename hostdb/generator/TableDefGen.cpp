@@ -638,12 +638,14 @@ private:
             std::string no = f.run > 0 ? "slot.Of(*this) + index" : "slot.Of(*this)";
             std::string dateArg = k.dateKind >= 0 ? ", " + std::to_string(k.dateKind) : "";
             std::string idx = f.run > 0 ? "int index" : "";
+            // An index outside the run would reach another field: refused.
+            std::string check = f.run > 0 ? "    KW::CheckRunIndex(index, " + std::to_string(f.run) + ", FieldName::" + f.name + ");\n" : "";
             if (f.get)
-                o << k.cppType << " " << n << "::Get" << f.name << "(" << idx << ") {\n    " << slot << "\n    return "
+                o << k.cppType << " " << n << "::Get" << f.name << "(" << idx << ") {\n" << check << "    " << slot << "\n    return "
                   << k.getter << "(" << no << dateArg << ");\n}\n";
             if (f.set)
                 o << "void " << n << "::Set" << f.name << "(" << (f.run > 0 ? "int index, " : "") << k.paramType
-                  << " value) {\n    " << slot << "\n    " << k.setter << "(" << no << ", value);\n}\n";
+                  << " value) {\n" << check << "    " << slot << "\n    " << k.setter << "(" << no << ", value);\n}\n";
         }
         for (const Ref& r : c.refs) {
             if (r.get) {

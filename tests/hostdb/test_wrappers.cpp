@@ -4,6 +4,7 @@
 
 #include "HostFixture.h"
 #include "hostdb/ZVRO_AwCDatabase.h"
+#include "platform/vcl/Exceptions.h"
 
 namespace {
 
@@ -179,6 +180,44 @@ TEST_F(Wrappers, FindersOfTheImportCompareTheirKeyFields) {
     EXPECT_EQ(AwCEI_OCP_Category::FindByDsgn(db, "LS"), cat);
     EXPECT_EQ(AwCEI_OCP_Category::FindByDsgn(db, "-"), nullptr);
     EXPECT_EQ(AwCEI_EquipmentType::FindByDsgn(db, "B"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace hostdb_test;
+using namespace ZVRO;
+
+using Caches = HostDb;
+
+TEST_F(Caches, AnAccessorAsksItsFieldNumberOnceForAllTablesOfItsBase) {
+    AwCDatabase db;
+    AwCEI_PowerUnit* first = static_cast<AwCEI_PowerUnit*>(db.CreateRecord(220));
+    AwCEI_SupplyMeter* second = static_cast<AwCEI_SupplyMeter*>(db.CreateRecord(232));
+    AwCEI_PowerUnit* third = static_cast<AwCEI_PowerUnit*>(db.CreateRecord(220));
+    // No other test reads F_MEMO through the base, so its getter has not asked yet.
+    first->SetF_MEMO("A");
+    second->SetF_MEMO("B");
+    third->SetF_MEMO("C");
+    size_t before = host::FieldNoLookups();
+    EXPECT_EQ(second->GetF_MEMO(), AnsiString("B"));
+    EXPECT_EQ(host::FieldNoLookups(), before + 1);
+    EXPECT_EQ(first->GetF_MEMO(), AnsiString("A"));
+    EXPECT_EQ(third->GetF_MEMO(), AnsiString("C"));
+    EXPECT_EQ(host::FieldNoLookups(), before + 1) << "the first number serves every table of the base";
+    second->SetF_MEMO("D");
+    EXPECT_EQ(host::FieldNoLookups(), before + 1) << "the setter found its number before";
+}
+
+TEST_F(Caches, RunAccessorsRefuseAnIndexOutsideTheRun) {
+    AwCDatabase db;
+    auto* task = static_cast<AwCEI_Task*>(db.CreateRecord(278));
+    EXPECT_NO_THROW(task->GetF_INTERVAL_0(7));
+    EXPECT_THROW(task->GetF_INTERVAL_0(8), EArgumentOutOfRangeException);
+    EXPECT_THROW(task->GetF_INTERVAL_UNIT_0(-1), EArgumentOutOfRangeException);
+    AwCTestEquipment* te = AwCTestEquipment::Create(db);
+    EXPECT_THROW(te->SetF_USER_DEF_00(10, "x"), EArgumentOutOfRangeException);
 }
 
 }  // namespace
