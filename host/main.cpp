@@ -12,7 +12,9 @@
 
 #include "host/AddInSession.h"
 #include "host/HostApp.h"
+#include "host/HostDatabase.h"
 #include "host/HostObjects.h"
+#include "host/RecordObjects.h"
 #include "platform/ui/ScriptDriver.h"
 #include "platform/ui/TerminalDriver.h"
 #include "platform/ui/UiDriver.h"
@@ -22,21 +24,25 @@
 namespace {
 
 const char* kUsage =
-    "usage: zenta-host [--addin PATH] [--ui default|terminal|script:FILE] [--rights FILE] COMMAND\n"
+    "usage: zenta-host [--addin PATH] [--db FILE] [--rights FILE] [--ui default|terminal|script:FILE]\n"
+    "                  COMMAND\n"
     "\n"
     "commands:\n"
     "  info          bind the add-in, initialise it and print what it tells about itself\n"
     "  menu          list the entries the add-in put into the host's menus\n"
     "  click N       click the add-in's menu entry of command N\n"
     "  message NAME  send the add-in a message by name (\"Options\", \"Import\")\n"
+    "  db            open (or create) the host database and print its tables that hold rows\n"
     "\n"
     "options:\n"
     "  --addin PATH   the add-in library (default: ../lib/AddIn_VARN_ZENTA.so beside this program)\n"
+    "  --db FILE      the host database, created with its tables when missing (default: an embedded\n"
+    "                 database file in the user's data folder; ':memory:' keeps it in memory)\n"
     "  --ui MODE      how dialogs are answered: 'default' presses the default button,\n"
     "                 'terminal' asks on this terminal, 'script:FILE' answers from a JSON\n"
     "                 script (see README)\n"
-    "  --rights FILE  the user's rights, lines of GROUP RIGHT LEVEL (default: what the import and\n"
-    "                 the exports need)\n"
+    "  --rights FILE  the user's rights (GROUP RIGHT LEVEL lines) and table privileges\n"
+    "                 (TABLE = KINDS lines); default: what the import and the exports need\n"
     "  --help         this text\n";
 
 struct UsageError : std::runtime_error {
@@ -136,10 +142,27 @@ int Info(host::AddInSession& session) {
     return 0;
 }
 
+// Prints the database's file and the row count of every table that holds rows.
+int Db(const std::string& path) {
+    std::cout << "database:   " << path << "\n";
+    int tables = 0;
+    for (int i = 0; i < host::schema::kClassCount; ++i) {
+        const host::schema::Class& c = host::schema::Classes()[i];
+        if (!c.table) continue;
+        ++tables;
+        host::db::Statement s("SELECT COUNT(*) FROM " + host::db::Quote(c.table));
+        int64_t n = s.Step() ? s.ColumnInt(0) : 0;
+        if (n > 0) std::cout << "  " << c.table << ": " << n << "\n";
+    }
+    std::cout << "tables:     " << tables << "\n";
+    return 0;
+}
+
 int Run(int argc, char** argv) {
     std::string addin = ProgramFolder() + "/../lib/AddIn_VARN_ZENTA.so";
     std::string uiMode = "default";
-    std::string rightsFile;
+    std::string dbPath;
+    std::string rightsPath;
     std::vector<std::string> command;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -147,9 +170,10 @@ int Run(int argc, char** argv) {
             std::cout << kUsage;
             return 0;
         }
-        if (a == "--addin" || a == "--ui" || a == "--rights") {
+        if (a == "--addin" || a == "--ui" || a == "--db" || a == "--rights") {
             if (i + 1 >= argc) throw UsageError(a + " needs a value");
-            (a == "--addin" ? addin : a == "--ui" ? uiMode : rightsFile) = argv[++i];
+            std::string& target = a == "--addin" ? addin : a == "--ui" ? uiMode : a == "--db" ? dbPath : rightsPath;
+            target = argv[++i];
         } else if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
             throw UsageError("unknown option " + a);
         } else {
@@ -176,10 +200,17 @@ int Run(int argc, char** argv) {
     MakeFolders(host::Settings().logPath);
     host::RegisterAddInMethods();
     host::RegisterObjectMethods();
-    if (rightsFile.empty()) {
+    host::RegisterRecordObjectMethods();
+    // The database is opened when it is named or the command needs it.
+    if (dbPath.empty() && command[0] == "db") dbPath = host::db::DefaultPath();
+    if (!dbPath.empty()) host::db::Open(dbPath);
+    // One rights file: "GROUP RIGHT LEVEL" lines are the user's rights, "TABLE = KINDS" lines
+    // the table privileges.
+    if (rightsPath.empty()) {
         host::GrantDefaultRights();
     } else {
-        host::LoadRightsFile(rightsFile);
+        host::LoadRightsFile(rightsPath);
+        host::db::LoadRights(rightsPath);
     }
 
     int rc;
@@ -196,9 +227,14 @@ int Run(int argc, char** argv) {
     } else if (command[0] == "message") {
         if (command.size() != 2) throw UsageError("message takes one name");
         rc = Message(session, command[1]);
+    } else if (command[0] == "db") {
+        if (command.size() != 1) throw UsageError("db takes no arguments");
+        rc = Db(dbPath);
     } else {
         throw UsageError("unknown command " + command[0]);
     }
+    host::ReleaseRecordObjects();
+    host::db::Close();
     if (script) {
         for (const auto& f : script->Failures()) {
             std::cerr << "zenta-host: UI script: " << f << "\n";
