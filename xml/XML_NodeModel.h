@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <vector>
 
 #include "platform/vcl/AnsiString.h"
 #include "platform/vcl/UnicodeString.h"
@@ -32,13 +33,15 @@ private:
     uint8_t kind_ = 0;
 };
 
-// Insertion order; a repeated name stays in the list.
-using TAttributesList = std::deque<CAttribute>;
+// Insertion order; a repeated name stays in the list. Callers take its size and index it; a
+// vector serves them as a double-ended queue would, with one allocation per node instead of two.
+using TAttributesList = std::vector<CAttribute>;
 
 class CAttributes {
 public:
     CAttributes() = default;
     void Clear() { list_.clear(); }
+    void Reserve(size_t n) { list_.reserve(n); }
     void Add(const CAttribute& attribute) { list_.push_back(attribute); }
     void Add(const UnicodeString& name, const UnicodeString& value, uint8_t kind) {
         list_.emplace_back(name, value, kind);
@@ -46,6 +49,7 @@ public:
     TAttributesList GetList() const { return list_; }
     // The list itself, for readers that only look.
     const TAttributesList& List() const { return list_; }
+    TAttributesList& List() { return list_; }
 
 private:
     TAttributesList list_;
@@ -78,6 +82,7 @@ public:
     void SetAttributes(CAttributes&& attributes) { attributes_ = std::move(attributes); }
     CAttributes GetAttributes() const { return attributes_; }
     const CAttributes& Attributes() const { return attributes_; }
+    CAttributes& Attributes() { return attributes_; }
 
 private:
     UnicodeString name_;

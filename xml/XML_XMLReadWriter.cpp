@@ -28,10 +28,10 @@ UnicodeString Widen(std::string_view utf8) {
 
 // The value as it comes back from 8-bit text of the ANSI code page: what the code page cannot
 // hold becomes "?".
-UnicodeString ThroughAnsi(std::string_view utf8) {
+UnicodeString ThroughAnsi(std::string_view utf8, UINT ansiCodePage) {
     if (IsAscii(utf8)) return UnicodeString(std::u16string(utf8.begin(), utf8.end()));
-    std::string ansi = codepage::FromUtf16(codepage::Utf8ToUtf16(utf8), CP_ACP);
-    return UnicodeString(codepage::ToUtf16(ansi, CP_ACP));
+    std::string ansi = codepage::FromUtf16(codepage::Utf8ToUtf16(utf8), ansiCodePage);
+    return UnicodeString(codepage::ToUtf16(ansi, ansiCodePage));
 }
 
 }  // namespace
@@ -53,6 +53,8 @@ bool CXMLReadWriter::ReadXml(const AnsiString& text, bool showMessages) {
     const UnicodeString head = CatalogueText(kReadWarningHead);
     nodes_.clear();
     warning_ = UnicodeString();
+    // Asked once per read, not once per value.
+    ansiCodePage_ = codepage::AnsiCodePage();
     UnicodeString message;
     bool failed = false;
     try {
@@ -78,8 +80,11 @@ bool CXMLReadWriter::ReadXml(const AnsiString& text, bool showMessages) {
 
 CAttributes CXMLReadWriter::ReadNodeAttributes(msxml::XMLDOMNode element) {
     CAttributes attributes;
+    size_t n = 0;
+    for (msxml::XMLDOMAttribute a = element.firstAttribute(); a; a = a.nextAttribute()) ++n;
+    attributes.Reserve(n + 2);  // room for a made-up guid and some content
     for (msxml::XMLDOMAttribute a = element.firstAttribute(); a; a = a.nextAttribute())
-        attributes.Add(Widen(a.nameUtf8()), ThroughAnsi(a.valueUtf8()), msxml::NODE_ATTRIBUTE);
+        attributes.Add(Widen(a.nameUtf8()), ThroughAnsi(a.valueUtf8(), ansiCodePage_), msxml::NODE_ATTRIBUTE);
     return attributes;
 }
 
@@ -92,22 +97,31 @@ void CXMLReadWriter::CollectNodes(msxml::XMLDOMNode root) {
     };
     std::vector<Frame> stack;
     auto open = [&](msxml::XMLDOMNode element, const UnicodeString& parentGuid) {
-        UnicodeString guid;
-        for (msxml::XMLDOMAttribute a = element.firstAttribute(); a; a = a.nextAttribute())
-            if (a.nameUtf8() == "guid") {
-                guid = Widen(a.valueUtf8());
-                break;
-            }
-        if (guid.IsEmpty()) {
-            guid = NewGuid();
-            // Written back first, so that the node's attributes carry it and children find it.
-            element.setAttribute(u"guid", guid);
-        }
         CNode node;
         node.SetName(Widen(element.nameUtf8()));
-        node.SetGuid(guid);
         node.SetParentGuid(parentGuid);
-        node.SetAttributes(ReadNodeAttributes(element));
+        CAttributes attributes = ReadNodeAttributes(element);
+        // The element's own guid; one it lacks (or has empty) is made up and stands among its
+        // attributes as if it had been written into the element before they were read.
+        CAttribute* guidAttribute = nullptr;
+        for (msxml::XMLDOMAttribute a = element.firstAttribute(); a; a = a.nextAttribute())
+            if (a.nameUtf8() == "guid") {
+                node.SetGuid(Widen(a.valueUtf8()));
+                break;
+            }
+        if (node.GetGuid().IsEmpty()) {
+            node.SetGuid(NewGuid());
+            for (CAttribute& a : attributes.List())
+                if (a.GetName() == u"guid") {
+                    guidAttribute = &a;
+                    break;
+                }
+            if (guidAttribute)
+                *guidAttribute = CAttribute(u"guid", node.GetGuid(), msxml::NODE_ATTRIBUTE);
+            else
+                attributes.Add(u"guid", node.GetGuid(), msxml::NODE_ATTRIBUTE);
+        }
+        node.SetAttributes(std::move(attributes));
         nodes_.push_back(std::move(node));
         stack.push_back(Frame{element.firstChild(), nodes_.size() - 1});
     };
@@ -188,10 +202,8 @@ UnicodeString CXMLReadWriter::NewGuid() {
     CoCreateGuid(&g);
     char16_t buffer[40];
     StringFromGUID2(g, buffer, 40);
-    UnicodeString text(buffer);
-    if (text.StartsWith(u"{")) text.Delete(1, 1);
-    if (text.EndsWith(u"}")) text.Delete(text.Length(), 1);
-    return text;
+    // The registry form without its braces.
+    return UnicodeString(std::u16string_view(buffer + 1, 36));
 }
 
 }  // namespace XML

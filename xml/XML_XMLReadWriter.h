@@ -7,6 +7,7 @@
 #include "platform/msxml/MsXml.h"
 #include "platform/vcl/AnsiString.h"
 #include "platform/vcl/UnicodeString.h"
+#include "platform/win/WinTypes.h"
 #include "xml/XML_NodeModel.h"
 
 namespace XML {
@@ -48,6 +49,7 @@ private:
     CNodes nodes_;
     UnicodeString warning_;
     UnicodeString writeError_;
+    UINT ansiCodePage_ = 0;
 };
 
 // The text of a catalogue number for this unit. The add-in's text catalogue is not part of this

@@ -400,7 +400,7 @@ bool XMLDOMDocument::load(std::string_view bytes) {
         if (e.type() == pugi::node_element) {
             for (pugi::xml_attribute a = e.first_attribute(); a; a = a.next_attribute())
                 for (pugi::xml_attribute p = e.first_attribute(); p != a; p = p.next_attribute())
-                    if (std::strcmp(p.name(), a.name()) == 0)
+                    if (p.name()[0] == a.name()[0] && std::strcmp(p.name(), a.name()) == 0)
                         return fail(u"The attribute \"" + FromUtf8(a.name()) + u"\" appears twice in one element", utf8,
                                     static_cast<size_t>(e.offset_debug()));
         }
