@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/vcl/Exceptions.h"
-#include "platform/win/Guid.h"
+#include "platform/win/Objbase.h"
 #include "platform/win/Kernel32.h"
 #include "xml/XML_XMLReadWriter.h"
 

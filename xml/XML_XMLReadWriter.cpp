@@ -6,7 +6,7 @@
 #include "addin/AW_AAddIn.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/win/CodePage.h"
-#include "platform/win/Guid.h"
+#include "platform/win/Objbase.h"
 
 namespace XML {
 namespace {
