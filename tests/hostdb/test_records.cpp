@@ -383,6 +383,7 @@ TEST_F(Records, KeyHoldsSixteenValuesAndCopies) {
     key.AddInt64(42);
     EXPECT_EQ(key.Text(), "[42]");
     key.AddBool(true).AddAString("a").AddString(u"\u00E9").AddCStr("z");
+    EXPECT_EQ(key.Value(1).Type(), UTL::vdtInt) << "a flag is kept as the integer 1";
     EXPECT_EQ(key.Text(), "[42,1,a,\xE9,z]");
     for (int i = 0; i < 20; ++i) key.AddInt(i);
     EXPECT_EQ(key.Count(), 16);
