@@ -46,6 +46,13 @@ CRoObjectDef* ARoObject::GetObjectDef() {
     return static_cast<CRoObjectDef*>(Host(fn)(handle_));
 }
 
+Variant ARoObject::GetVariant(int32_t field) {
+    static KW::CHostFunction<void (*)(Variant*, intptr_t, intptr_t)> fn(kHost, "GetVariant");
+    Variant out;
+    Host(fn)(&out, handle_, field);
+    return out;
+}
+
 UnicodeString ARoObject::GetString(int32_t field) {
     static KW::CHostFunction<void (*)(UnicodeString*, intptr_t, intptr_t)> fn(kHost, "GetString");
     UnicodeString out;

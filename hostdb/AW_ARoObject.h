@@ -7,6 +7,7 @@
 #include "platform/vcl/AnsiString.h"
 #include "platform/vcl/DateTime.h"
 #include "platform/vcl/UnicodeString.h"
+#include "platform/vcl/Variant.h"
 
 namespace AW {
 
@@ -26,6 +27,7 @@ public:
 
     void Save(bool flag);
     CRoObjectDef* GetObjectDef();
+    Variant GetVariant(int32_t field);
     UnicodeString GetString(int32_t field);
     AnsiString GetAMemo(int32_t field);
     AnsiString GetAString(int32_t field);

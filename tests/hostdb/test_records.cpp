@@ -74,6 +74,21 @@ TEST_F(Records, CreatedRecordIsStoredOnlyBySaveAndReadsBackEveryKind) {
     EXPECT_TRUE(rb->IsNull(10)) << "0 clears a stored date";
 }
 
+TEST_F(Records, VariantsCarryTheKindOfTheirField) {
+    AwCDatabase db;
+    AwCEI_TRI_Result* r = AwCEI_TRI_Result::Create(db);
+    r->SetF_DSGN("RISO");
+    r->SetF_CATEGORY(3);
+    r->SetF_WBE(true);
+    r->SetF_DATE(EncodeDate(2026, 1, 2));
+    EXPECT_EQ(r->GetVariant(17), Variant(UnicodeString(u"RISO")));
+    EXPECT_EQ(r->GetVariant(15), Variant(3));
+    EXPECT_EQ(r->GetVariant(26), Variant(true));
+    EXPECT_EQ(r->GetVariant(0), Variant(r->GetInt64(0)));
+    EXPECT_EQ(r->GetVariant(10).Type(), System::varDate);
+    EXPECT_TRUE(r->GetVariant(11).IsNull());
+}
+
 TEST_F(Records, FieldsAndReferencesOutsideTheTableAreRefused) {
     AwCDatabase db;
     AwCCustomer* c = AwCCustomer::Create(db);
