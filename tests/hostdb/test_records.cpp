@@ -294,6 +294,24 @@ TEST_F(Records, CursorWalksEveryRecordOfATable) {
     EXPECT_TRUE(cursor.isEof());
 }
 
+TEST_F(Records, ANewDatabaseHasTheLookupRowsTheImportExpects) {
+    AwCDatabase db;
+    AW::CRoCursor kinds(db, 277);
+    kinds.Open1(0, false);
+    std::vector<AnsiString> names;
+    for (; !kinds.isEof(); kinds.Next()) {
+        auto* k = static_cast<AwCEI_TaskKind*>(kinds.getCurRecord());
+        if (k->GetF_CATEGORY() != 1) names.push_back(k->GetF_DSGN());
+    }
+    kinds.Close();
+    EXPECT_EQ(names, (std::vector<AnsiString>{"BROVEK", "\xD6VE"}));
+    AW::CRoKey dash;
+    dash.AddAString("-");
+    AW::CRoFieldNos f;
+    f.Add(1);
+    EXPECT_NE(db.LoadRecord(270, dash, f), nullptr) << "the defect group of defects without one";
+}
+
 TEST_F(Records, ListsHoldTheRecordsThatReferToTheirOwner) {
     AwCDatabase db;
     AwCEI_TestReport* report = AwCEI_TestReport::Create(db);
