@@ -11,6 +11,7 @@
 
 namespace AW {
 
+class CRoFieldNos;
 class CRoObjectDef;
 
 class ARoObject {
@@ -20,6 +21,10 @@ public:
     ARoObject& operator=(const ARoObject&) = delete;
     // Releases the host object through "_ARoObject" "DelLink" when a handle is held.
     virtual ~ARoObject();
+
+    // The two text forms of the object, for diagnostics: its key, and its fields.
+    virtual UnicodeString KeyForm();
+    virtual UnicodeString FieldsForm();
 
     int32_t GetHandle() const { return handle_; }
     // The host dropped its half: no "DelLink" follows.
@@ -50,6 +55,10 @@ public:
     bool IsNullByName(const UnicodeString& name);
 
 protected:
+    // The key of a list of field numbers, each field read as text: "[v1,v2]", empty for none.
+    UnicodeString KeyText(const CRoFieldNos& fields);
+    CRoObjectDef& Definition();
+
     int32_t handle_ = 0;
 };
 

@@ -410,6 +410,30 @@ TEST_F(Records, ObjectDefinitionNamesTheTableItsFieldsAndKey) {
     EXPECT_TRUE(c->IsNullByName(u"MEMO"));
 }
 
+TEST_F(Records, TextFormsNameTheTableItsKeyAndFields) {
+    AwCDatabase db;
+    AwCEI_DefectGroup* g = AwCEI_DefectGroup::Create(db);
+    g->SetF_DSGN("Leitungen");
+    std::string id = std::to_string(g->GetInt64(0));
+    EXPECT_EQ(g->KeyForm(), UnicodeString(("AwCEI_DefectGroup : {PK : [" + id + "]}").c_str()));
+    EXPECT_EQ(g->FieldsForm(), UnicodeString(("AwCEI_DefectGroup : {K_ID:" + id + ",F_DSGN:Leitungen}\r\n").c_str()));
+    g->Save(true);
+
+    AwCEI_TestReport* report = AwCEI_TestReport::Create(db);
+    report->Save(true);
+    AwCEI_UsedTestEquipments* used = report->GetUsedTestEquipments();
+    EXPECT_EQ(used->FieldsForm(), UnicodeString(u"AwCEI_UsedTestEquipments.L : {Key : ,Items : []}\r\n"));
+    std::string ids;
+    for (int i = 0; i < 2; ++i) {
+        AwCEI_UsedTestEquipment* u = AwCEI_UsedTestEquipment::Create(db);
+        u->SetTestReport(report);
+        u->Save(true);
+        ids += (i ? ",[" : "[") + std::to_string(u->GetInt64(0)) + "]";
+    }
+    EXPECT_EQ(used->FieldsForm(), UnicodeString(("AwCEI_UsedTestEquipments.L : {Key : ,Items : [" + ids + "]}\r\n").c_str()));
+    EXPECT_EQ(used->KeyForm(), UnicodeString(u"AwCEI_UsedTestEquipments.L : {Key : }"));
+}
+
 TEST_F(Records, KeyHoldsSixteenValuesAndCopies) {
     AW::CRoKey key;
     EXPECT_EQ(key.Text(), "");
