@@ -1,17 +1,114 @@
+// The regional settings live where the platform keeps them, in the registry under
+// HKCU\Control Panel\International, with the platform's value names. A value that is absent takes
+// its default from the one table of defaults (RegionalSettings' initialisers). What was read is
+// kept until the hive changes, because the code-page conversions ask at every call.
 #include "platform/win/International.h"
 
 #include <mutex>
+#include <string>
+
+#include "platform/win/Registry.h"
 
 namespace {
+
+const char16_t kKey[] = u"Control Panel\\International";
 
 std::mutex& Guard() {
     static std::mutex m;
     return m;
 }
 
-RegionalSettings& Current() {
-    static RegionalSettings s;
+struct Cache {
+    bool valid = false;
+    uint64_t generation = 0;
+    RegionalSettings settings;
+};
+
+Cache& TheCache() {
+    static Cache c;
+    return c;
+}
+
+bool ReadText(HKEY key, const char16_t* name, std::u16string& out) {
+    DWORD size = 0;
+    if (RegGetValueW(key, nullptr, name, RRF_RT_REG_SZ, nullptr, nullptr, &size) != ERROR_SUCCESS) return false;
+    std::u16string buf(size / 2 + 1, u'\0');
+    if (RegGetValueW(key, nullptr, name, RRF_RT_REG_SZ, nullptr, buf.data(), &size) != ERROR_SUCCESS) return false;
+    out = buf.c_str();
+    return true;
+}
+
+void ReadChar(HKEY key, const char16_t* name, char16_t& out) {
+    std::u16string s;
+    if (ReadText(key, name, s)) out = s.empty() ? u'\0' : s[0];
+}
+
+void ReadString(HKEY key, const char16_t* name, std::u16string& out) {
+    std::u16string s;
+    if (ReadText(key, name, s)) out = s;
+}
+
+void ReadHex(HKEY key, const char16_t* name, LONG& out) {
+    std::u16string s;
+    if (!ReadText(key, name, s) || s.empty()) return;
+    uint32_t v = 0;
+    for (char16_t c : s) {
+        int d = (c >= u'0' && c <= u'9') ? c - u'0' : (c >= u'a' && c <= u'f') ? c - u'a' + 10
+                                                    : (c >= u'A' && c <= u'F') ? c - u'A' + 10 : -1;
+        if (d < 0) return;
+        v = v * 16 + static_cast<uint32_t>(d);
+    }
+    out = static_cast<LONG>(v);
+}
+
+void ReadNumber(HKEY key, const char16_t* name, UINT& out) {
+    std::u16string s;
+    if (!ReadText(key, name, s) || s.empty()) return;
+    uint32_t v = 0;
+    for (char16_t c : s) {
+        if (c < u'0' || c > u'9') return;
+        v = v * 10 + static_cast<uint32_t>(c - u'0');
+    }
+    out = v;
+}
+
+RegionalSettings ReadAll() {
+    RegionalSettings s;
+    HKEY key;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return s;
+    ReadNumber(key, u"ACP", s.ansiCodePage);
+    ReadChar(key, u"sDecimal", s.decimalSeparator);
+    ReadChar(key, u"sThousand", s.thousandSeparator);
+    ReadChar(key, u"sDate", s.dateSeparator);
+    ReadChar(key, u"sTime", s.timeSeparator);
+    ReadString(key, u"sShortDate", s.shortDateFormat);
+    ReadString(key, u"sLongDate", s.longDateFormat);
+    ReadString(key, u"sShortTime", s.shortTimeFormat);
+    ReadString(key, u"sTimeFormat", s.longTimeFormat);
+    ReadString(key, u"s1159", s.timeAMString);
+    ReadString(key, u"s2359", s.timePMString);
+    ReadString(key, u"sCurrency", s.currencyString);
+    ReadString(key, u"LocaleName", s.localeName);
+    ReadHex(key, u"Locale", s.localeId);
+    RegCloseKey(key);
     return s;
+}
+
+void WriteText(HKEY key, const char16_t* name, const std::u16string& value) {
+    RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                   static_cast<DWORD>((value.size() + 1) * sizeof(char16_t)));
+}
+
+std::u16string Hex8(uint32_t v) {
+    static const char16_t* d = u"0123456789ABCDEF";
+    std::u16string s(8, u'0');
+    for (int i = 7; i >= 0; --i, v >>= 4) s[static_cast<size_t>(i)] = d[v & 15];
+    return s;
+}
+
+std::u16string Decimal(uint32_t v) {
+    std::string s = std::to_string(v);
+    return std::u16string(s.begin(), s.end());
 }
 
 }  // namespace
@@ -20,12 +117,48 @@ RegionalSettings DefaultRegionalSettings() { return RegionalSettings{}; }
 
 RegionalSettings GetRegionalSettings() {
     std::lock_guard<std::mutex> lock(Guard());
-    return Current();
+    Cache& c = TheCache();
+    uint64_t g = registry::Generation(HKEY_CURRENT_USER);
+    if (!c.valid || c.generation != g) {
+        c.settings = ReadAll();
+        c.generation = g;
+        c.valid = true;
+    }
+    return c.settings;
 }
 
-void SetRegionalSettings(const RegionalSettings& settings) {
+void SetRegionalSettings(const RegionalSettings& s) {
     std::lock_guard<std::mutex> lock(Guard());
-    Current() = settings;
+    HKEY key;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) !=
+        ERROR_SUCCESS) {
+        // Without a registry to write to, the settings still hold for this process.
+        TheCache().settings = s;
+        TheCache().generation = registry::Generation(HKEY_CURRENT_USER);
+        TheCache().valid = true;
+        return;
+    }
+    WriteText(key, u"ACP", Decimal(s.ansiCodePage));
+    WriteText(key, u"sDecimal", std::u16string(1, s.decimalSeparator));
+    WriteText(key, u"sThousand", std::u16string(1, s.thousandSeparator));
+    WriteText(key, u"sDate", std::u16string(1, s.dateSeparator));
+    WriteText(key, u"sTime", std::u16string(1, s.timeSeparator));
+    WriteText(key, u"sShortDate", s.shortDateFormat);
+    WriteText(key, u"sLongDate", s.longDateFormat);
+    WriteText(key, u"sShortTime", s.shortTimeFormat);
+    WriteText(key, u"sTimeFormat", s.longTimeFormat);
+    WriteText(key, u"s1159", s.timeAMString);
+    WriteText(key, u"s2359", s.timePMString);
+    WriteText(key, u"sCurrency", s.currencyString);
+    WriteText(key, u"LocaleName", s.localeName);
+    WriteText(key, u"Locale", Hex8(static_cast<uint32_t>(s.localeId)));
+    RegCloseKey(key);
+    TheCache().valid = false;
 }
 
-void ResetRegionalSettings() { SetRegionalSettings(DefaultRegionalSettings()); }
+void ResetRegionalSettings() {
+    std::lock_guard<std::mutex> lock(Guard());
+    // Without the values the defaults apply again.
+    RegDeleteTreeW(HKEY_CURRENT_USER, kKey);
+    TheCache().valid = false;
+}

@@ -3,6 +3,7 @@
 #include "platform/win/CodePage.h"
 #include "platform/win/International.h"
 #include "platform/win/Kernel32.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ TEST(CodePage, Utf8RoundTripAndMalformedInput) {
 }
 
 TEST(CodePage, AnsiCodePageFollowsRegionalSettings) {
+    testing_support::TempFolder tmp;  // the settings live in the registry of this drive C:
     RegionalSettings s = DefaultRegionalSettings();
     s.ansiCodePage = CP_ISO_8859_1;
     SetRegionalSettings(s);

@@ -1,0 +1,119 @@
+#include "platform/vcl/IniFiles.h"
+
+#include <algorithm>
+
+#include "platform/vcl/SysUtils.h"
+#include "platform/win/Kernel32.h"
+
+namespace {
+
+std::vector<UnicodeString> Names(const std::vector<std::u16string>& names) {
+    return std::vector<UnicodeString>(names.begin(), names.end());
+}
+
+// Reads a list through the private-profile functions, growing the buffer until it fits.
+std::vector<UnicodeString> ReadList(LPCWSTR section, const UnicodeString& fileName) {
+    std::u16string buf(profile::kMaxRead + 1, u'\0');
+    DWORD n = GetPrivateProfileStringW(section, nullptr, nullptr, buf.data(), static_cast<DWORD>(buf.size()),
+                                       fileName.c_str());
+    std::vector<UnicodeString> out;
+    size_t pos = 0;
+    while (pos < n && buf[pos] != 0) {
+        size_t end = buf.find(u'\0', pos);
+        out.emplace_back(buf.substr(pos, end - pos));
+        pos = end + 1;
+    }
+    return out;
+}
+
+}  // namespace
+
+bool TCustomIniFile::SectionExists(const UnicodeString& section) { return !KeyNames(section).empty(); }
+
+bool TCustomIniFile::ValueExists(const UnicodeString& section, const UnicodeString& ident) {
+    for (const auto& k : KeyNames(section))
+        if (k.CompareIC(ident) == 0) return true;
+    return false;
+}
+
+int TCustomIniFile::ReadInteger(const UnicodeString& section, const UnicodeString& ident, int defaultValue) {
+    UnicodeString s = ReadString(section, ident, UnicodeString());
+    if (s.Length() > 2 && s[1] == u'0' && (s[2] == u'x' || s[2] == u'X')) s = u"$" + s.SubString(3, s.Length());
+    return StrToIntDef(s, defaultValue);
+}
+
+void TCustomIniFile::WriteInteger(const UnicodeString& section, const UnicodeString& ident, int value) {
+    WriteString(section, ident, IntToStr(value));
+}
+
+bool TCustomIniFile::ReadBool(const UnicodeString& section, const UnicodeString& ident, bool defaultValue) {
+    return ReadInteger(section, ident, defaultValue ? 1 : 0) != 0;
+}
+
+void TCustomIniFile::WriteBool(const UnicodeString& section, const UnicodeString& ident, bool value) {
+    WriteString(section, ident, value ? u"1" : u"0");
+}
+
+double TCustomIniFile::ReadFloat(const UnicodeString& section, const UnicodeString& ident, double defaultValue) {
+    UnicodeString s = ReadString(section, ident, UnicodeString());
+    double v;
+    return (!s.IsEmpty() && TryStrToFloat(s, v)) ? v : defaultValue;
+}
+
+void TCustomIniFile::WriteFloat(const UnicodeString& section, const UnicodeString& ident, double value) {
+    WriteString(section, ident, FloatToStr(value));
+}
+
+UnicodeString TIniFile::ReadString(const UnicodeString& section, const UnicodeString& ident,
+                                   const UnicodeString& defaultValue) {
+    std::u16string buf(profile::kMaxRead + 1, u'\0');
+    DWORD n = GetPrivateProfileStringW(section.c_str(), ident.c_str(), defaultValue.c_str(), buf.data(),
+                                       static_cast<DWORD>(buf.size()), FileName.c_str());
+    return UnicodeString(buf.c_str(), static_cast<int>(n));
+}
+
+void TIniFile::WriteString(const UnicodeString& section, const UnicodeString& ident, const UnicodeString& value) {
+    if (!WritePrivateProfileStringW(section.c_str(), ident.c_str(), value.c_str(), FileName.c_str()))
+        throw EIniFileException(u"Unable to write to " + FileName);
+}
+
+std::vector<UnicodeString> TIniFile::SectionNames() { return ReadList(nullptr, FileName); }
+
+std::vector<UnicodeString> TIniFile::KeyNames(const UnicodeString& section) { return ReadList(section.c_str(), FileName); }
+
+void TIniFile::EraseSection(const UnicodeString& section) {
+    if (!WritePrivateProfileStringW(section.c_str(), nullptr, nullptr, FileName.c_str()))
+        throw EIniFileException(u"Unable to write to " + FileName);
+}
+
+void TIniFile::DeleteKey(const UnicodeString& section, const UnicodeString& ident) {
+    WritePrivateProfileStringW(section.c_str(), ident.c_str(), nullptr, FileName.c_str());
+}
+
+TMemIniFile::TMemIniFile(const UnicodeString& fileName) : TCustomIniFile(fileName) {
+    if (!fileName.IsEmpty()) doc_.Load(fileName.str());
+}
+
+UnicodeString TMemIniFile::ReadString(const UnicodeString& section, const UnicodeString& ident,
+                                      const UnicodeString& defaultValue) {
+    std::u16string v;
+    return doc_.Read(section.view(), ident.view(), v) ? UnicodeString(v) : defaultValue;
+}
+
+void TMemIniFile::WriteString(const UnicodeString& section, const UnicodeString& ident, const UnicodeString& value) {
+    doc_.Write(section.view(), ident.view(), value.view());
+}
+
+std::vector<UnicodeString> TMemIniFile::SectionNames() { return Names(doc_.Sections()); }
+
+std::vector<UnicodeString> TMemIniFile::KeyNames(const UnicodeString& section) { return Names(doc_.Keys(section.view())); }
+
+void TMemIniFile::EraseSection(const UnicodeString& section) { doc_.EraseSection(section.view()); }
+
+void TMemIniFile::DeleteKey(const UnicodeString& section, const UnicodeString& ident) {
+    doc_.DeleteKey(section.view(), ident.view());
+}
+
+void TMemIniFile::UpdateFile() {
+    if (!doc_.Save(FileName.str())) throw EIniFileException(u"Unable to write to " + FileName);
+}

@@ -1,0 +1,80 @@
+// The platform's ini-file classes. TIniFile goes to the file through the private-profile
+// functions at every call; TMemIniFile reads the file once into the same ini engine and writes
+// it back on UpdateFile.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/vcl/Exceptions.h"
+#include "platform/vcl/Object.h"
+#include "platform/vcl/UnicodeString.h"
+#include "platform/win/Profile.h"
+
+ZENTA_DECLARE_EXCEPTION(EIniFileException, Exception);
+
+class TCustomIniFile : public TObject {
+public:
+    explicit TCustomIniFile(const UnicodeString& fileName) : FileName(fileName) {}
+    ~TCustomIniFile() override = default;
+
+    const UnicodeString FileName;
+
+    virtual bool SectionExists(const UnicodeString& section);
+    virtual bool ValueExists(const UnicodeString& section, const UnicodeString& ident);
+    virtual UnicodeString ReadString(const UnicodeString& section, const UnicodeString& ident,
+                                     const UnicodeString& defaultValue) = 0;
+    virtual void WriteString(const UnicodeString& section, const UnicodeString& ident, const UnicodeString& value) = 0;
+    // A value "0x..." is read as hexadecimal; text that is no integer gives the default.
+    virtual int ReadInteger(const UnicodeString& section, const UnicodeString& ident, int defaultValue);
+    virtual void WriteInteger(const UnicodeString& section, const UnicodeString& ident, int value);
+    // Any integer but 0 is true; written as "1" and "0".
+    virtual bool ReadBool(const UnicodeString& section, const UnicodeString& ident, bool defaultValue);
+    virtual void WriteBool(const UnicodeString& section, const UnicodeString& ident, bool value);
+    // With the current decimal separator; a text that is no number gives the default.
+    virtual double ReadFloat(const UnicodeString& section, const UnicodeString& ident, double defaultValue);
+    virtual void WriteFloat(const UnicodeString& section, const UnicodeString& ident, double value);
+
+    // Names in file order.
+    virtual std::vector<UnicodeString> SectionNames() = 0;
+    virtual std::vector<UnicodeString> KeyNames(const UnicodeString& section) = 0;
+    virtual void EraseSection(const UnicodeString& section) = 0;
+    virtual void DeleteKey(const UnicodeString& section, const UnicodeString& ident) = 0;
+    virtual void UpdateFile() = 0;
+};
+
+class TIniFile : public TCustomIniFile {
+public:
+    explicit TIniFile(const UnicodeString& fileName) : TCustomIniFile(fileName) {}
+
+    UnicodeString ReadString(const UnicodeString& section, const UnicodeString& ident,
+                             const UnicodeString& defaultValue) override;
+    // Raises EIniFileException when the file cannot be written.
+    void WriteString(const UnicodeString& section, const UnicodeString& ident, const UnicodeString& value) override;
+    std::vector<UnicodeString> SectionNames() override;
+    std::vector<UnicodeString> KeyNames(const UnicodeString& section) override;
+    void EraseSection(const UnicodeString& section) override;
+    void DeleteKey(const UnicodeString& section, const UnicodeString& ident) override;
+    // Every write reaches the file at once: nothing to do.
+    void UpdateFile() override {}
+};
+
+class TMemIniFile : public TCustomIniFile {
+public:
+    explicit TMemIniFile(const UnicodeString& fileName);
+
+    UnicodeString ReadString(const UnicodeString& section, const UnicodeString& ident,
+                             const UnicodeString& defaultValue) override;
+    void WriteString(const UnicodeString& section, const UnicodeString& ident, const UnicodeString& value) override;
+    std::vector<UnicodeString> SectionNames() override;
+    std::vector<UnicodeString> KeyNames(const UnicodeString& section) override;
+    void EraseSection(const UnicodeString& section) override;
+    void DeleteKey(const UnicodeString& section, const UnicodeString& ident) override;
+    // Writes the whole content back; raises EIniFileException when that fails.
+    void UpdateFile() override;
+    bool SectionExists(const UnicodeString& section) override { return doc_.HasSection(section.view()); }
+    void Clear() { doc_.Clear(); }
+
+private:
+    profile::Document doc_;
+};

@@ -1,0 +1,516 @@
+#include "platform/win/Profile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+
+#include "platform/win/CodePage.h"
+#include "platform/win/DriveMap.h"
+#include "platform/win/ErrnoMap.h"
+#include "platform/vcl/UnicodeString.h"
+#include "platform/win/Kernel32.h"
+
+namespace profile {
+namespace {
+
+// Every read-modify-write of a file runs under this lock, so two threads cannot lose each
+// other's change.
+std::mutex& FileLock() {
+    static std::mutex m;
+    return m;
+}
+
+bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
+
+std::u16string_view TrimView(std::u16string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e && IsBlank(s[b])) ++b;
+    while (e > b && IsBlank(s[e - 1])) --e;
+    return s.substr(b, e - b);
+}
+
+// Names compare by the user locale's upper case, as the platform does.
+bool SameName(std::u16string_view a, std::u16string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i] && UpperChar(a[i]) != UpperChar(b[i])) return false;
+    return true;
+}
+
+// A header line: "[name]" after blanks; the name runs to the first "]".
+bool HeaderName(std::u16string_view line, std::u16string_view& name) {
+    std::u16string_view t = TrimView(line);
+    if (t.empty() || t[0] != u'[') return false;
+    size_t close = t.find(u']');
+    name = TrimView(close == std::u16string_view::npos ? t.substr(1) : t.substr(1, close - 1));
+    return true;
+}
+
+bool IsCommentOrBlank(std::u16string_view line) {
+    std::u16string_view t = TrimView(line);
+    return t.empty() || t[0] == u';';
+}
+
+// Key and raw value of a key line; a line without "=" is a key without value.
+void SplitKeyLine(std::u16string_view line, std::u16string_view& key, std::u16string_view& value) {
+    size_t eq = line.find(u'=');
+    if (eq == std::u16string_view::npos) {
+        key = TrimView(line);
+        value = {};
+    } else {
+        key = TrimView(line.substr(0, eq));
+        value = TrimView(line.substr(eq + 1));
+    }
+}
+
+std::u16string Unquote(std::u16string_view v) {
+    if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front())
+        return std::u16string(v.substr(1, v.size() - 2));
+    return std::u16string(v);
+}
+
+}  // namespace
+
+std::u16string ProfilePath(std::u16string_view fileName) {
+    if (fileName.find_first_of(u"\\/:") == std::u16string_view::npos)
+        return u"C:\\Windows\\" + std::u16string(fileName);
+    return std::u16string(fileName);
+}
+
+void Document::SetText(const std::u16string& text) {
+    lines_.clear();
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\r' || text[i] == u'\n') {
+            lines_.emplace_back(text.substr(start, i - start));
+            if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+            start = i + 1;
+        }
+    }
+    if (start < text.size()) lines_.emplace_back(text.substr(start));
+}
+
+std::u16string Document::Text() const {
+    std::u16string out;
+    for (const auto& l : lines_) {
+        out += l;
+        out += u"\r\n";
+    }
+    return out;
+}
+
+bool Document::Load(const std::u16string& fileName) {
+    lines_.clear();
+    utf16_ = false;
+    std::string host = drivemap::ToHost(ProfilePath(fileName));
+    int fd = host.empty() ? -1 : ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        SetLastError(host.empty() ? ERROR_PATH_NOT_FOUND : win::ErrorFromErrno(errno));
+        return false;
+    }
+    std::string bytes;
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        bytes.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+        static_cast<unsigned char>(bytes[1]) == 0xFE) {
+        utf16_ = true;
+        std::u16string text((bytes.size() - 2) / 2, u'\0');
+        for (size_t i = 0; i < text.size(); ++i)
+            text[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 + 2 * i]) |
+                                            (static_cast<unsigned char>(bytes[3 + 2 * i]) << 8));
+        SetText(text);
+    } else {
+        SetText(codepage::ToUtf16(bytes, CP_ACP));
+    }
+    SetLastError(ERROR_SUCCESS);
+    return true;
+}
+
+bool Document::Save(const std::u16string& fileName) const {
+    std::u16string win = ProfilePath(fileName);
+    DWORD attr = GetFileAttributesW(win.c_str());
+    if (attr != INVALID_FILE_ATTRIBUTES && (attr & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
+    std::string host = drivemap::ToHost(win);
+    if (host.empty()) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return false;
+    }
+    std::string bytes;
+    std::u16string text = Text();
+    if (utf16_) {
+        bytes.reserve(2 + 2 * text.size());
+        bytes += '\xFF';
+        bytes += '\xFE';
+        for (char16_t c : text) {
+            bytes += static_cast<char>(c & 0xFF);
+            bytes += static_cast<char>(c >> 8);
+        }
+    } else {
+        bytes = codepage::FromUtf16(text, CP_ACP);
+    }
+    // Written beside the file and renamed over it, so a failure leaves the old file whole.
+    struct stat st;
+    mode_t mode = ::stat(host.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0666;
+    std::string tmp = host + ".~" + std::to_string(::getpid());
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    if (fd < 0) {
+        DWORD e = win::ErrorFromErrno(errno);
+        SetLastError(e == ERROR_FILE_NOT_FOUND ? ERROR_PATH_NOT_FOUND : e);
+        return false;
+    }
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            int err = errno;
+            ::close(fd);
+            ::unlink(tmp.c_str());
+            SetLastError(win::ErrorFromErrno(err));
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (::close(fd) != 0 || ::rename(tmp.c_str(), host.c_str()) != 0) {
+        int err = errno;
+        ::unlink(tmp.c_str());
+        SetLastError(win::ErrorFromErrno(err));
+        return false;
+    }
+    SetLastError(ERROR_SUCCESS);
+    return true;
+}
+
+bool Document::FindSection(std::u16string_view section, Range& range) const {
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        std::u16string_view name;
+        if (HeaderName(lines_[i], name) && SameName(name, TrimView(section))) {
+            range.header = i;
+            size_t j = i + 1;
+            std::u16string_view dummy;
+            while (j < lines_.size() && !HeaderName(lines_[j], dummy)) ++j;
+            range.end = j;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Document::FindKey(const Range& range, std::u16string_view key, size_t& line) const {
+    std::u16string_view want = TrimView(key);
+    for (size_t i = range.header + 1; i < range.end; ++i) {
+        if (IsCommentOrBlank(lines_[i])) continue;
+        std::u16string_view k, v;
+        SplitKeyLine(lines_[i], k, v);
+        if (SameName(k, want)) {
+            line = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<std::u16string> Document::Sections() const {
+    std::vector<std::u16string> out;
+    for (const auto& l : lines_) {
+        std::u16string_view name;
+        if (HeaderName(l, name)) out.emplace_back(name);
+    }
+    return out;
+}
+
+bool Document::HasSection(std::u16string_view section) const {
+    Range r;
+    return FindSection(section, r);
+}
+
+std::vector<std::u16string> Document::Keys(std::u16string_view section) const {
+    std::vector<std::u16string> out;
+    Range r;
+    if (!FindSection(section, r)) return out;
+    for (size_t i = r.header + 1; i < r.end; ++i) {
+        if (IsCommentOrBlank(lines_[i])) continue;
+        std::u16string_view k, v;
+        SplitKeyLine(lines_[i], k, v);
+        out.emplace_back(k);
+    }
+    return out;
+}
+
+bool Document::Read(std::u16string_view section, std::u16string_view key, std::u16string& value) const {
+    Range r;
+    size_t line;
+    if (!FindSection(section, r) || !FindKey(r, key, line)) return false;
+    std::u16string_view k, v;
+    SplitKeyLine(lines_[line], k, v);
+    value = Unquote(v);
+    return true;
+}
+
+std::vector<std::u16string> Document::SectionLines(std::u16string_view section) const {
+    std::vector<std::u16string> out;
+    Range r;
+    if (!FindSection(section, r)) return out;
+    for (size_t i = r.header + 1; i < r.end; ++i)
+        if (!IsCommentOrBlank(lines_[i])) out.emplace_back(TrimView(lines_[i]));
+    return out;
+}
+
+void Document::Write(std::u16string_view section, std::u16string_view key, std::u16string_view value) {
+    std::u16string_view sect = TrimView(section);
+    std::u16string_view k = TrimView(key);
+    Range r;
+    if (!FindSection(sect, r)) {
+        lines_.push_back(u"[" + std::u16string(sect) + u"]");
+        lines_.push_back(std::u16string(k) + u"=" + std::u16string(value));
+        return;
+    }
+    size_t line;
+    if (FindKey(r, k, line)) {
+        std::u16string_view oldKey, oldValue;
+        SplitKeyLine(lines_[line], oldKey, oldValue);
+        lines_[line] = std::u16string(oldKey) + u"=" + std::u16string(value);
+        return;
+    }
+    // After the last line of the section that is not blank.
+    size_t at = r.end;
+    while (at > r.header + 1 && TrimView(lines_[at - 1]).empty()) --at;
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), std::u16string(k) + u"=" + std::u16string(value));
+}
+
+void Document::DeleteKey(std::u16string_view section, std::u16string_view key) {
+    Range r;
+    size_t line;
+    if (FindSection(section, r) && FindKey(r, key, line))
+        lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(line));
+}
+
+void Document::EraseSection(std::u16string_view section) {
+    Range r;
+    while (FindSection(section, r))
+        lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(r.header),
+                     lines_.begin() + static_cast<std::ptrdiff_t>(r.end));
+}
+
+}  // namespace profile
+
+namespace {
+
+using profile::kMaxRead;
+
+// Copies a list of names: each ended by a zero, the list by a second zero. A list that does
+// not fit is cut and ends with two zeros; the answer is then size - 2.
+DWORD CopyList(const std::vector<std::u16string>& names, LPWSTR buffer, DWORD size) {
+    if (!buffer || size == 0) return 0;
+    size = std::min<DWORD>(size, kMaxRead + 1);
+    if (size == 1) {
+        buffer[0] = 0;
+        return 0;
+    }
+    DWORD pos = 0;
+    for (const auto& n : names) {
+        if (pos + n.size() + 1 > size - 1) {
+            // Cut: fill what fits, then the two zeros.
+            DWORD room = size - 2 - pos;
+            std::memcpy(buffer + pos, n.data(), std::min<size_t>(room, n.size()) * sizeof(char16_t));
+            buffer[size - 2] = 0;
+            buffer[size - 1] = 0;
+            return size - 2;
+        }
+        std::memcpy(buffer + pos, n.data(), n.size() * sizeof(char16_t));
+        pos += static_cast<DWORD>(n.size());
+        buffer[pos++] = 0;
+    }
+    buffer[pos] = 0;
+    if (pos == 0 && size >= 2) buffer[1] = 0;
+    return pos;
+}
+
+DWORD CopyValue(std::u16string_view value, LPWSTR buffer, DWORD size) {
+    if (!buffer || size == 0) return 0;
+    size = std::min<DWORD>(size, kMaxRead + 1);
+    DWORD n = static_cast<DWORD>(std::min<size_t>(value.size(), size - 1));
+    std::memcpy(buffer, value.data(), n * sizeof(char16_t));
+    buffer[n] = 0;
+    return n;
+}
+
+std::u16string Wide(LPCSTR s) { return s ? codepage::ToUtf16(s, CP_ACP) : std::u16string(); }
+
+// Narrows a list or value read in wide form into the caller's 8-bit buffer, zeros included.
+DWORD NarrowInto(const std::u16string& wide, DWORD n, LPSTR buffer, DWORD size, bool list) {
+    if (!buffer || size == 0) return 0;
+    std::string bytes = codepage::FromUtf16(std::u16string_view(wide.data(), n), CP_ACP);
+    size_t room = list ? (size >= 2 ? size - 2 : 0) : size - 1;
+    if (bytes.size() > room) bytes.resize(room);
+    std::memcpy(buffer, bytes.data(), bytes.size());
+    buffer[bytes.size()] = 0;
+    if (list && bytes.size() + 1 < size) buffer[bytes.size() + 1] = 0;
+    return static_cast<DWORD>(bytes.size());
+}
+
+UINT ParseProfileInt(std::u16string_view v, int defaultValue, bool found) {
+    if (!found) return static_cast<UINT>(defaultValue);
+    size_t i = 0;
+    bool negative = false;
+    if (i < v.size() && (v[i] == u'-' || v[i] == u'+')) negative = v[i++] == u'-';
+    uint32_t value = 0;
+    if (i + 1 < v.size() && v[i] == u'0' && (v[i + 1] == u'x' || v[i + 1] == u'X')) {
+        for (i += 2; i < v.size(); ++i) {
+            char16_t c = v[i];
+            int d = (c >= u'0' && c <= u'9') ? c - u'0' : (c >= u'a' && c <= u'f') ? c - u'a' + 10
+                                                       : (c >= u'A' && c <= u'F') ? c - u'A' + 10 : -1;
+            if (d < 0) break;
+            value = value * 16 + static_cast<uint32_t>(d);
+        }
+    } else {
+        for (; i < v.size() && v[i] >= u'0' && v[i] <= u'9'; ++i) value = value * 10 + static_cast<uint32_t>(v[i] - u'0');
+    }
+    return negative ? static_cast<UINT>(0u - value) : value;
+}
+
+std::u16string DefaultText(LPCWSTR def) {
+    std::u16string d = def ? def : u"";
+    while (!d.empty() && (d.back() == u' ' || d.back() == u'\t')) d.pop_back();
+    return d;
+}
+
+const char16_t kWinIni[] = u"win.ini";
+
+}  // namespace
+
+DWORD GetPrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR defaultValue, LPWSTR buffer, DWORD size,
+                               LPCWSTR fileName) {
+    if (!buffer || size == 0) return 0;
+    profile::Document doc;
+    bool loaded = false;
+    {
+        std::lock_guard<std::mutex> lock(profile::FileLock());
+        loaded = doc.Load(fileName ? fileName : kWinIni);
+    }
+    if (!section) return CopyList(doc.Sections(), buffer, size);
+    if (!key) return CopyList(doc.Keys(section), buffer, size);
+    std::u16string value;
+    if (doc.Read(section, key, value)) {
+        SetLastError(ERROR_SUCCESS);
+        return CopyValue(value, buffer, size);
+    }
+    DWORD n = CopyValue(DefaultText(defaultValue), buffer, size);
+    SetLastError(loaded ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND);
+    return n;
+}
+
+DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size,
+                               LPCSTR fileName) {
+    if (!buffer || size == 0) return 0;
+    std::u16string s = Wide(section), k = Wide(key), d = Wide(defaultValue), f = Wide(fileName);
+    std::u16string wide(std::min<DWORD>(size, kMaxRead + 1), u'\0');
+    DWORD n = GetPrivateProfileStringW(section ? s.c_str() : nullptr, key ? k.c_str() : nullptr,
+                                       defaultValue ? d.c_str() : nullptr, wide.data(),
+                                       static_cast<DWORD>(wide.size()), fileName ? f.c_str() : nullptr);
+    return NarrowInto(wide, n, buffer, size, !section || !key);
+}
+
+UINT GetPrivateProfileIntW(LPCWSTR section, LPCWSTR key, int defaultValue, LPCWSTR fileName) {
+    if (!section || !key) return static_cast<UINT>(defaultValue);
+    profile::Document doc;
+    {
+        std::lock_guard<std::mutex> lock(profile::FileLock());
+        doc.Load(fileName ? fileName : kWinIni);
+    }
+    std::u16string value;
+    bool found = doc.Read(section, key, value);
+    return ParseProfileInt(value, defaultValue, found);
+}
+
+UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR fileName) {
+    std::u16string s = Wide(section), k = Wide(key), f = Wide(fileName);
+    return GetPrivateProfileIntW(section ? s.c_str() : nullptr, key ? k.c_str() : nullptr, defaultValue,
+                                 fileName ? f.c_str() : nullptr);
+}
+
+BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPCWSTR fileName) {
+    if (!section) {
+        // All null: flush the cache; nothing is cached here.
+        if (!key && !value) {
+            SetLastError(ERROR_SUCCESS);
+            return TRUE;
+        }
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    const char16_t* file = fileName ? fileName : kWinIni;
+    std::lock_guard<std::mutex> lock(profile::FileLock());
+    profile::Document doc;
+    bool existed = doc.Load(file);
+    if (!key) {
+        if (!existed || !doc.HasSection(section)) {
+            SetLastError(ERROR_SUCCESS);
+            return TRUE;
+        }
+        doc.EraseSection(section);
+    } else if (!value) {
+        std::u16string old;
+        if (!existed || !doc.Read(section, key, old)) {
+            SetLastError(ERROR_SUCCESS);
+            return TRUE;
+        }
+        doc.DeleteKey(section, key);
+    } else {
+        doc.Write(section, key, value);
+    }
+    return doc.Save(file) ? TRUE : FALSE;
+}
+
+BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName) {
+    std::u16string s = Wide(section), k = Wide(key), v = Wide(value), f = Wide(fileName);
+    return WritePrivateProfileStringW(section ? s.c_str() : nullptr, key ? k.c_str() : nullptr,
+                                      value ? v.c_str() : nullptr, fileName ? f.c_str() : nullptr);
+}
+
+DWORD GetPrivateProfileSectionW(LPCWSTR section, LPWSTR buffer, DWORD size, LPCWSTR fileName) {
+    if (!buffer || size == 0) return 0;
+    profile::Document doc;
+    {
+        std::lock_guard<std::mutex> lock(profile::FileLock());
+        doc.Load(fileName ? fileName : kWinIni);
+    }
+    return CopyList(section ? doc.SectionLines(section) : std::vector<std::u16string>{}, buffer, size);
+}
+
+DWORD GetPrivateProfileSectionNamesW(LPWSTR buffer, DWORD size, LPCWSTR fileName) {
+    return GetPrivateProfileStringW(nullptr, nullptr, nullptr, buffer, size, fileName ? fileName : kWinIni);
+}
+
+DWORD GetProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR defaultValue, LPWSTR buffer, DWORD size) {
+    return GetPrivateProfileStringW(section, key, defaultValue, buffer, size, kWinIni);
+}
+DWORD GetProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size) {
+    return GetPrivateProfileStringA(section, key, defaultValue, buffer, size, "win.ini");
+}
+UINT GetProfileIntW(LPCWSTR section, LPCWSTR key, int defaultValue) {
+    return GetPrivateProfileIntW(section, key, defaultValue, kWinIni);
+}
+UINT GetProfileIntA(LPCSTR section, LPCSTR key, int defaultValue) {
+    return GetPrivateProfileIntA(section, key, defaultValue, "win.ini");
+}
+BOOL WriteProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value) {
+    return WritePrivateProfileStringW(section, key, value, kWinIni);
+}
+BOOL WriteProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value) {
+    return WritePrivateProfileStringA(section, key, value, "win.ini");
+}

@@ -1,0 +1,98 @@
+// The Win32 private-profile functions (ini files) and the profile functions on the user's
+// win.ini, over one ini engine that TIniFile and TMemIniFile share.
+//
+// The rules, as the platform keeps them:
+// - Section and key names compare without regard to case; names and values are trimmed of
+//   blanks and tabs; one pair of enclosing double or single quotes is removed from a value read.
+// - A missing file reads as empty (reads give their defaults, lists are empty); a missing section
+//   or key gives the default, whose trailing blanks are removed.
+// - A new section is appended at the end of the file, a new key after the last line of its
+//   section, an existing key is replaced in place; comments (";") and other lines stay as they are.
+// - A null key deletes the section, a null value deletes the key; section, key and value all null
+//   flushes (there is no cache here: every call reads and writes the file).
+// - A new file is written in the ANSI code page; a file that starts with the UTF-16LE byte-order
+//   mark (FF FE) is read and written as UTF-16LE with its mark. Lines end in CR LF when written.
+// - A read delivers at most 65534 characters, whatever the buffer size. A value that does not fit
+//   the buffer is cut and ended with a zero (the count is size - 1); a list that does not fit ends
+//   with two zeros (the count is size - 2).
+// - A file name without a folder lies in the Windows folder (C:\Windows); win.ini is C:\Windows\win.ini.
+// - A write to a read-only file fails with ERROR_ACCESS_DENIED, to a missing folder with
+//   ERROR_PATH_NOT_FOUND.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/win/WinTypes.h"
+
+DWORD GetPrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR defaultValue, LPWSTR buffer, DWORD size,
+                               LPCWSTR fileName);
+DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size,
+                               LPCSTR fileName);
+UINT GetPrivateProfileIntW(LPCWSTR section, LPCWSTR key, int defaultValue, LPCWSTR fileName);
+UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR fileName);
+BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPCWSTR fileName);
+BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName);
+// "key=value" lines of a section, each ended by a zero, the list by a second zero.
+DWORD GetPrivateProfileSectionW(LPCWSTR section, LPWSTR buffer, DWORD size, LPCWSTR fileName);
+DWORD GetPrivateProfileSectionNamesW(LPWSTR buffer, DWORD size, LPCWSTR fileName);
+
+// The same on win.ini.
+DWORD GetProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR defaultValue, LPWSTR buffer, DWORD size);
+DWORD GetProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size);
+UINT GetProfileIntW(LPCWSTR section, LPCWSTR key, int defaultValue);
+UINT GetProfileIntA(LPCSTR section, LPCSTR key, int defaultValue);
+BOOL WriteProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value);
+BOOL WriteProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value);
+
+namespace profile {
+
+// The most characters a read delivers.
+constexpr DWORD kMaxRead = 65534;
+
+// One ini file as lines, with the rules above. The functions above load, change and store one
+// per call; TMemIniFile keeps one in memory.
+class Document {
+public:
+    // Reads the file (Windows path). A missing file gives an empty document and false, with
+    // ERROR_FILE_NOT_FOUND as last error.
+    bool Load(const std::u16string& fileName);
+    // Parses text already decoded.
+    void SetText(const std::u16string& text);
+    std::u16string Text() const;
+    // Writes the whole file in its encoding; false with the last error set on failure.
+    bool Save(const std::u16string& fileName) const;
+
+    bool Utf16() const { return utf16_; }
+    void SetUtf16(bool utf16) { utf16_ = utf16; }
+
+    std::vector<std::u16string> Sections() const;
+    bool HasSection(std::u16string_view section) const;
+    // Key names of the first section of that name, in file order.
+    std::vector<std::u16string> Keys(std::u16string_view section) const;
+    // The value as read (trimmed, one pair of quotes removed); false when absent.
+    bool Read(std::u16string_view section, std::u16string_view key, std::u16string& value) const;
+    // The lines of a section as "key=value" (trimmed), for GetPrivateProfileSection.
+    std::vector<std::u16string> SectionLines(std::u16string_view section) const;
+
+    void Write(std::u16string_view section, std::u16string_view key, std::u16string_view value);
+    void DeleteKey(std::u16string_view section, std::u16string_view key);
+    void EraseSection(std::u16string_view section);
+    void Clear() { lines_.clear(); }
+
+private:
+    struct Range {
+        size_t header;  // index of the header line
+        size_t end;     // one past the last line of the section
+    };
+    bool FindSection(std::u16string_view section, Range& range) const;
+    bool FindKey(const Range& range, std::u16string_view key, size_t& line) const;
+
+    std::vector<std::u16string> lines_;
+    bool utf16_ = false;
+};
+
+// The Windows path that a profile file name stands for (a bare name lies in C:\Windows).
+std::u16string ProfilePath(std::u16string_view fileName);
+
+}  // namespace profile

@@ -1,0 +1,638 @@
+#include "platform/win/Registry.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <json/json.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <vector>
+
+#include "platform/vcl/UnicodeString.h"
+#include "platform/win/CodePage.h"
+#include "platform/win/DriveMap.h"
+#include "platform/win/ErrnoMap.h"
+
+struct HKEY__ {
+    int hive;
+    std::vector<std::u16string> path;
+    REGSAM access;
+};
+
+namespace {
+
+constexpr int kHives = 6;
+const char* const kHiveNames[kHives] = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE",
+                                        "HKEY_USERS",        "",                  "HKEY_CURRENT_CONFIG"};
+
+struct Value {
+    std::u16string name;
+    DWORD type = REG_NONE;
+    std::string bytes;
+};
+
+struct Node {
+    std::u16string name;
+    bool isVolatile = false;
+    std::vector<std::unique_ptr<Node>> keys;  // sorted by name, ignoring case
+    std::vector<Value> values;                // in the order they were made
+};
+
+struct Hive {
+    std::string file;
+    bool loaded = false;
+    std::unique_ptr<Node> root = std::make_unique<Node>();
+    uint64_t generation = 0;
+};
+
+struct Store {
+    std::mutex lock;
+    Hive hives[kHives];
+    std::set<HKEY__*> handles;
+};
+
+Store& TheStore() {
+    static Store s;
+    return s;
+}
+
+int Compare(std::u16string_view a, std::u16string_view b) {
+    size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        char16_t x = UpperChar(a[i]), y = UpperChar(b[i]);
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+int HiveOf(HKEY key) {
+    uintptr_t v = reinterpret_cast<uintptr_t>(key);
+    if (v >= 0x80000000u && v < 0x80000000u + kHives && kHiveNames[v - 0x80000000u][0]) return static_cast<int>(v - 0x80000000u);
+    return -1;
+}
+
+std::string Folder() {
+    const char* dir = std::getenv("ZENTA_REGISTRY_DIR");
+    if (dir && *dir) return dir;
+    return drivemap::ToHost(u"C:\\Windows\\Registry");
+}
+
+std::string FileOf(int hive) {
+    std::string f = Folder();
+    return f.empty() ? std::string() : f + "/" + kHiveNames[hive] + ".json";
+}
+
+std::string Utf8(std::u16string_view s) { return codepage::Utf16ToUtf8(s); }
+std::u16string Utf16(const std::string& s) { return codepage::Utf8ToUtf16(s); }
+
+const char* TypeName(DWORD type) {
+    switch (type) {
+        case REG_SZ: return "REG_SZ";
+        case REG_EXPAND_SZ: return "REG_EXPAND_SZ";
+        case REG_DWORD: return "REG_DWORD";
+        case REG_QWORD: return "REG_QWORD";
+        case REG_MULTI_SZ: return "REG_MULTI_SZ";
+        case REG_BINARY: return "REG_BINARY";
+        default: return nullptr;
+    }
+}
+
+std::u16string FromBytes(const std::string& b) {
+    std::u16string s(b.size() / 2, u'\0');
+    for (size_t i = 0; i < s.size(); ++i)
+        s[i] = static_cast<char16_t>(static_cast<unsigned char>(b[2 * i]) | (static_cast<unsigned char>(b[2 * i + 1]) << 8));
+    return s;
+}
+
+std::string ToBytes(std::u16string_view s) {
+    std::string b;
+    b.reserve(s.size() * 2);
+    for (char16_t c : s) {
+        b += static_cast<char>(c & 0xFF);
+        b += static_cast<char>(c >> 8);
+    }
+    return b;
+}
+
+std::string Hex(const std::string& b) {
+    static const char* d = "0123456789abcdef";
+    std::string h;
+    for (unsigned char c : b) {
+        h += d[c >> 4];
+        h += d[c & 15];
+    }
+    return h;
+}
+
+std::string Unhex(const std::string& h) {
+    std::string b;
+    auto v = [](char c) { return c >= 'a' ? c - 'a' + 10 : c >= 'A' ? c - 'A' + 10 : c - '0'; };
+    for (size_t i = 0; i + 1 < h.size(); i += 2) b += static_cast<char>(v(h[i]) * 16 + v(h[i + 1]));
+    return b;
+}
+
+uint64_t LittleEndian(const std::string& b) {
+    uint64_t v = 0;
+    for (size_t i = b.size(); i-- > 0;) v = (v << 8) | static_cast<unsigned char>(b[i]);
+    return v;
+}
+
+std::string LittleEndianBytes(uint64_t v, size_t n) {
+    std::string b;
+    for (size_t i = 0; i < n; ++i, v >>= 8) b += static_cast<char>(v & 0xFF);
+    return b;
+}
+
+Json::Value ToJson(const Node& node) {
+    Json::Value j(Json::objectValue);
+    j["name"] = Utf8(node.name);
+    Json::Value values(Json::arrayValue);
+    for (const auto& v : node.values) {
+        Json::Value jv(Json::objectValue);
+        jv["name"] = Utf8(v.name);
+        const char* t = TypeName(v.type);
+        std::u16string text = FromBytes(v.bytes);
+        bool terminated = v.bytes.size() % 2 == 0 && !text.empty() && text.back() == 0 &&
+                          text.find(u'\0') == text.size() - 1;
+        if ((v.type == REG_SZ || v.type == REG_EXPAND_SZ) && terminated) {
+            jv["type"] = t;
+            jv["data"] = Utf8(text.substr(0, text.size() - 1));
+        } else if (v.type == REG_DWORD && v.bytes.size() == 4) {
+            jv["type"] = t;
+            jv["data"] = Json::UInt(LittleEndian(v.bytes));
+        } else if (v.type == REG_QWORD && v.bytes.size() == 8) {
+            jv["type"] = t;
+            jv["data"] = Json::UInt64(LittleEndian(v.bytes));
+        } else {
+            // Anything else keeps its exact bytes.
+            jv["type"] = Json::UInt(v.type);
+            jv["hex"] = Hex(v.bytes);
+        }
+        values.append(jv);
+    }
+    j["values"] = values;
+    Json::Value keys(Json::arrayValue);
+    for (const auto& k : node.keys)
+        if (!k->isVolatile) keys.append(ToJson(*k));
+    j["keys"] = keys;
+    return j;
+}
+
+std::unique_ptr<Node> FromJson(const Json::Value& j) {
+    auto node = std::make_unique<Node>();
+    if (!j.isObject()) return node;
+    node->name = Utf16(j.get("name", "").asString());
+    for (const auto& jv : j["values"]) {
+        if (!jv.isObject()) continue;
+        Value v;
+        v.name = Utf16(jv.get("name", "").asString());
+        const Json::Value& t = jv["type"];
+        if (t.isString()) {
+            std::string ts = t.asString();
+            if (ts == "REG_SZ" || ts == "REG_EXPAND_SZ") {
+                v.type = ts == "REG_SZ" ? REG_SZ : REG_EXPAND_SZ;
+                v.bytes = ToBytes(Utf16(jv["data"].asString())) + std::string(2, '\0');
+            } else if (ts == "REG_DWORD") {
+                v.type = REG_DWORD;
+                v.bytes = LittleEndianBytes(jv["data"].asUInt(), 4);
+            } else if (ts == "REG_QWORD") {
+                v.type = REG_QWORD;
+                v.bytes = LittleEndianBytes(jv["data"].asUInt64(), 8);
+            } else {
+                continue;
+            }
+        } else if (t.isUInt()) {
+            v.type = t.asUInt();
+            v.bytes = Unhex(jv.get("hex", "").asString());
+        } else {
+            continue;
+        }
+        node->values.push_back(std::move(v));
+    }
+    for (const auto& jk : j["keys"]) {
+        auto child = FromJson(jk);
+        auto at = std::lower_bound(node->keys.begin(), node->keys.end(), child->name,
+                                   [](const std::unique_ptr<Node>& n, const std::u16string& name) {
+                                       return Compare(n->name, name) < 0;
+                                   });
+        node->keys.insert(at, std::move(child));
+    }
+    return node;
+}
+
+// Reads the hive's file when it has not been read or the file to use has changed.
+Hive& Loaded(int index) {
+    Hive& h = TheStore().hives[index];
+    std::string file = FileOf(index);
+    if (h.loaded && h.file == file) return h;
+    h.file = file;
+    h.loaded = true;
+    h.root = std::make_unique<Node>();
+    ++h.generation;
+    std::ifstream in(file, std::ios::binary);
+    if (in) {
+        Json::CharReaderBuilder builder;
+        Json::Value root;
+        std::string errors;
+        // A hive file that does not parse is taken as empty; it is rewritten at the next change.
+        if (Json::parseFromStream(builder, in, &root, &errors)) h.root = FromJson(root);
+    }
+    return h;
+}
+
+LSTATUS Save(Hive& h) {
+    ++h.generation;
+    if (h.file.empty()) return ERROR_PATH_NOT_FOUND;
+    std::string folder = h.file.substr(0, h.file.find_last_of('/'));
+    for (size_t p = 1; p <= folder.size(); ++p)
+        if (p == folder.size() || folder[p] == '/') ::mkdir(folder.substr(0, p).c_str(), 0777);
+    Json::StreamWriterBuilder w;
+    w["indentation"] = "  ";
+    std::string text = Json::writeString(w, ToJson(*h.root)) + "\n";
+    std::string tmp = h.file + ".~" + std::to_string(::getpid());
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out.flush()) {
+            ::unlink(tmp.c_str());
+            return static_cast<LSTATUS>(ERROR_WRITE_FAULT);
+        }
+    }
+    if (::rename(tmp.c_str(), h.file.c_str()) != 0) {
+        LSTATUS e = static_cast<LSTATUS>(win::ErrorFromErrno(errno));
+        ::unlink(tmp.c_str());
+        return e;
+    }
+    return ERROR_SUCCESS;
+}
+
+Node* Child(Node* n, std::u16string_view name) {
+    for (auto& k : n->keys)
+        if (Compare(k->name, name) == 0) return k.get();
+    return nullptr;
+}
+
+Node* Find(Node* root, const std::vector<std::u16string>& path) {
+    Node* n = root;
+    for (const auto& p : path) {
+        n = Child(n, p);
+        if (!n) return nullptr;
+    }
+    return n;
+}
+
+std::vector<std::u16string> Split(LPCWSTR subKey) {
+    std::vector<std::u16string> parts;
+    if (!subKey) return parts;
+    std::u16string cur;
+    for (const char16_t* p = subKey; *p; ++p) {
+        if (*p == u'\\') {
+            if (!cur.empty()) parts.push_back(cur);
+            cur.clear();
+        } else {
+            cur += *p;
+        }
+    }
+    if (!cur.empty()) parts.push_back(cur);
+    return parts;
+}
+
+// Resolves the key a call names: a root or an open handle, plus the sub-key.
+LSTATUS Resolve(HKEY key, LPCWSTR subKey, REGSAM access, int& hive, std::vector<std::u16string>& path) {
+    hive = HiveOf(key);
+    std::vector<std::u16string> sub = Split(subKey);
+    if (hive >= 0) {
+        path = sub;
+        if (hive == 2 && (access & KEY_WOW64_32KEY) && !path.empty() && Compare(path[0], u"SOFTWARE") == 0 &&
+            (path.size() == 1 || Compare(path[1], u"WOW6432Node") != 0))
+            path.insert(path.begin() + 1, u"WOW6432Node");
+        return ERROR_SUCCESS;
+    }
+    if (!TheStore().handles.count(key)) return static_cast<LSTATUS>(ERROR_INVALID_HANDLE);
+    hive = key->hive;
+    path = key->path;
+    path.insert(path.end(), sub.begin(), sub.end());
+    return ERROR_SUCCESS;
+}
+
+// The node of an open key, or null with the reason.
+Node* NodeOf(HKEY key, LSTATUS& status, Hive** hiveOut = nullptr, REGSAM need = 0) {
+    int hive;
+    std::vector<std::u16string> path;
+    status = Resolve(key, nullptr, 0, hive, path);
+    if (status != ERROR_SUCCESS) return nullptr;
+    if (need && HiveOf(key) < 0 && (key->access & need) != need) {
+        status = static_cast<LSTATUS>(ERROR_ACCESS_DENIED);
+        return nullptr;
+    }
+    Hive& h = Loaded(hive);
+    if (hiveOut) *hiveOut = &h;
+    Node* n = Find(h.root.get(), path);
+    if (!n) status = HiveOf(key) < 0 ? ERROR_KEY_DELETED : static_cast<LSTATUS>(ERROR_FILE_NOT_FOUND);
+    return n;
+}
+
+HKEY NewHandle(int hive, std::vector<std::u16string> path, REGSAM access) {
+    HKEY h = new HKEY__{hive, std::move(path), access};
+    TheStore().handles.insert(h);
+    return h;
+}
+
+Value* FindValue(Node* n, LPCWSTR name) {
+    std::u16string_view want = name ? name : u"";
+    for (auto& v : n->values)
+        if (Compare(v.name, want) == 0) return &v;
+    return nullptr;
+}
+
+DWORD RrfBit(DWORD type) {
+    switch (type) {
+        case REG_NONE: return RRF_RT_REG_NONE;
+        case REG_SZ: return RRF_RT_REG_SZ;
+        case REG_EXPAND_SZ: return RRF_RT_REG_EXPAND_SZ;
+        case REG_BINARY: return RRF_RT_REG_BINARY;
+        case REG_DWORD: return RRF_RT_REG_DWORD;
+        case REG_MULTI_SZ: return RRF_RT_REG_MULTI_SZ;
+        case REG_QWORD: return RRF_RT_REG_QWORD;
+        default: return 0;
+    }
+}
+
+LSTATUS CopyOut(const std::string& bytes, BYTE* data, DWORD* size) {
+    if (!size) return data ? static_cast<LSTATUS>(ERROR_INVALID_PARAMETER) : ERROR_SUCCESS;
+    DWORD need = static_cast<DWORD>(bytes.size());
+    if (data && *size < need) {
+        *size = need;
+        return static_cast<LSTATUS>(ERROR_MORE_DATA);
+    }
+    if (data) std::memcpy(data, bytes.data(), need);
+    *size = need;
+    return ERROR_SUCCESS;
+}
+
+LSTATUS CopyName(const std::u16string& name, LPWSTR out, DWORD* length) {
+    if (!out || !length) return static_cast<LSTATUS>(ERROR_INVALID_PARAMETER);
+    if (*length <= name.size()) return static_cast<LSTATUS>(ERROR_MORE_DATA);
+    std::memcpy(out, name.c_str(), (name.size() + 1) * sizeof(char16_t));
+    *length = static_cast<DWORD>(name.size());
+    return ERROR_SUCCESS;
+}
+
+}  // namespace
+
+LSTATUS RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, REGSAM access, PHKEY result) {
+    if (!result) return static_cast<LSTATUS>(ERROR_INVALID_PARAMETER);
+    *result = nullptr;
+    std::lock_guard<std::mutex> lock(TheStore().lock);
+    int hive;
+    std::vector<std::u16string> path;
+    LSTATUS st = Resolve(key, subKey, access, hive, path);
+    if (st != ERROR_SUCCESS) return st;
+    if (!Find(Loaded(hive).root.get(), path)) return static_cast<LSTATUS>(ERROR_FILE_NOT_FOUND);
+    *result = NewHandle(hive, std::move(path), access);
+    return ERROR_SUCCESS;
+}
+
+LSTATUS RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD options, REGSAM access, SECURITY_ATTRIBUTES*,
+                        PHKEY result, DWORD* disposition) {
+    if (!result) return static_cast<LSTATUS>(ERROR_INVALID_PARAMETER);
+    *result = nullptr;
+    std::lock_guard<std::mutex> lock(TheStore().lock);
+    int hive;
+    std::vector<std::u16string> path;
+    LSTATUS st = Resolve(key, subKey, access, hive, path);
+    if (st != ERROR_SUCCESS) return st;
+    Hive& h = Loaded(hive);
+    Node* n = h.root.get();
+    bool created = false;
+    for (const auto& p : path) {
+        Node* c = Child(n, p);
+        if (!c) {
+            bool vol = (options & REG_OPTION_VOLATILE) != 0;
+            if (n->isVolatile && !vol) return ERROR_CHILD_MUST_BE_VOLATILE;
+            auto made = std::make_unique<Node>();
+            made->name = p;
+            made->isVolatile = vol;
+            c = made.get();
+            auto at = std::lower_bound(n->keys.begin(), n->keys.end(), p, [](const std::unique_ptr<Node>& x, const std::u16string& name) {
+                return Compare(x->name, name) < 0;
+            });
+            n->keys.insert(at, std::move(made));
+            created = true;
+        }
+        n = c;
+    }
+    if (created && !n->isVolatile) {
+        st = Save(h);
+        if (st != ERROR_SUCCESS) return st;
+    } else if (created) {
+        ++h.generation;
+    }
+    if (disposition) *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
+    *result = NewHandle(hive, std::move(path), access);
+    return ERROR_SUCCESS;
+}
+
+LSTATUS RegCloseKey(HKEY key) {
+    if (HiveOf(key) >= 0) return ERROR_SUCCESS;
+    std::lock_guard<std::mutex> lock(TheStore().lock);
+    if (!TheStore().handles.erase(key)) return static_cast<LSTATUS>(ERROR_INVALID_HANDLE);
+    delete key;
+    return ERROR_SUCCESS;
+}
+
+LSTATUS RegFlushKey(HKEY key) {
+    std::lock_guard<std::mutex> lock(TheStore().lock);
+    LSTATUS st;
+    NodeOf(key, st);
+    return st;
+}
+
+LSTATUS RegQueryValueExW(HKEY key, LPCWSTR valueName, DWORD*, DWORD* type, BYTE* data, DWORD* dataSize) {
+    std::lock_guard<std::mutex> lock(TheStore().lock);
+    LSTATUS st;
+    Node* n = NodeOf(key, st);
+    if (!n) return st;
+    Value* v = FindValue(n, valueName);
+    if (!v) return static_cast<LSTATUS>(ERROR_FILE_NOT_FOUND);
+    if (type) *type = v->type;
+    return CopyOut(v->bytes, data, dataSize);
+}
+
+LSTATUS RegGetValueW(HKEY key, LPCWSTR subKey, LPCWSTR valueName, DWORD flags, DWORD* type, void* data,
+                     DWORD* dataSize) {
+    HKEY opened = key;
+    if (subKey && *subKey) {
+        LSTATUS st = RegOpenKeyExW(key, subKey, 0, KEY_QUERY_VALUE, &opened);
+        if (st != ERROR_SUCCESS) return st;
+    }
+    LSTATUS st;
+    {
+        std::lock_guard<std::mutex> lock(TheStore().lock);
+        Node* n = NodeOf(opened, st);
+        Value* v = n ? FindValue(n, valueName) : nullptr;
+        if (n && !v) st = static_cast<LSTATUS>(ERROR_FILE_NOT_FOUND);
+        if (v) {
+            if (!(RrfBit(v->type) & flags & RRF_RT_ANY)) {
+                st = ERROR_UNSUPPORTED_TYPE;
+            } else {
+                std::string bytes = v->bytes;
+                // Texts always come back with their terminating zero.
+                if ((v->type == REG_SZ || v->type == REG_EXPAND_SZ || v->type == REG_MULTI_SZ) &&
+                    (bytes.size() < 2 || bytes[bytes.size() - 1] != 0 || bytes[bytes.size() - 2] != 0))
+                    bytes.append(2, '\0');
+                if (type) *type = v->type;
+                st = CopyOut(bytes, static_cast<BYTE*>(data), dataSize);
+            }
+        }
+    }
+    if (opened != key) RegCloseKey(opened);
+    return st;
+}
+
+LSTATUS RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD, DWORD type, const BYTE* data, DWORD dataSize) {
+    std::lock_guard<std::mutex> lock(TheStore().lock);
+    LSTATUS st;
+    Hive* h = nullptr;
+    Node* n = NodeOf(key, st, &h, KEY_SET_VALUE);
+    if (!n) return st;
+    std::string bytes(reinterpret_cast<const char*>(data), data ? dataSize : 0);
+    Value* v = FindValue(n, valueName);
+    if (!v) {
+        n->values.push_back(Value{valueName ? valueName : u"", type, bytes});
+    } else {
+        v->type = type;
+        v->bytes = bytes;
+    }
+    if (n->isVolatile) {
+        ++h->generation;
+        return ERROR_SUCCESS;
+    }
+    return Save(*h);
+}
+
+LSTATUS RegDeleteValueW(HKEY key, LPCWSTR valueName) {
+    std::lock_guard<std::mutex> lock(TheStore().lock);
+    LSTATUS st;
+    Hive* h = nullptr;
+    Node* n = NodeOf(key, st, &h, KEY_SET_VALUE);
+    if (!n) return st;
+    std::u16string_view want = valueName ? valueName : u"";
+    auto it = std::find_if(n->values.begin(), n->values.end(), [&](const Value& v) { return Compare(v.name, want) == 0; });
+    if (it == n->values.end()) return static_cast<LSTATUS>(ERROR_FILE_NOT_FOUND);
+    n->values.erase(it);
+    if (n->isVolatile) {
+        ++h->generation;
+        return ERROR_SUCCESS;
+    }
+    return Save(*h);
+}
+
+namespace {
+
+LSTATUS DeleteKey(HKEY key, LPCWSTR subKey, REGSAM access, bool tree) {
+    std::lock_guard<std::mutex> lock(TheStore().lock);
+    int hive;
+    std::vector<std::u16string> path;
+    LSTATUS st = Resolve(key, subKey, access, hive, path);
+    if (st != ERROR_SUCCESS) return st;
+    Hive& h = Loaded(hive);
+    Node* target = Find(h.root.get(), path);
+    if (!target) return static_cast<LSTATUS>(ERROR_FILE_NOT_FOUND);
+    bool wasVolatile = target->isVolatile;
+    if (tree && (!subKey || !*subKey)) {
+        target->keys.clear();
+        target->values.clear();
+    } else {
+        if (path.empty()) return static_cast<LSTATUS>(ERROR_ACCESS_DENIED);
+        if (!tree && !target->keys.empty()) return static_cast<LSTATUS>(ERROR_ACCESS_DENIED);
+        std::vector<std::u16string> parentPath(path.begin(), path.end() - 1);
+        Node* parent = Find(h.root.get(), parentPath);
+        auto& keys = parent->keys;
+        keys.erase(std::find_if(keys.begin(), keys.end(), [&](const std::unique_ptr<Node>& k) { return k.get() == target; }));
+    }
+    if (wasVolatile) {
+        ++h.generation;
+        return ERROR_SUCCESS;
+    }
+    return Save(h);
+}
+
+}  // namespace
+
+LSTATUS RegDeleteKeyW(HKEY key, LPCWSTR subKey) { return DeleteKey(key, subKey, 0, false); }
+LSTATUS RegDeleteKeyExW(HKEY key, LPCWSTR subKey, REGSAM access, DWORD) { return DeleteKey(key, subKey, access, false); }
+LSTATUS RegDeleteTreeW(HKEY key, LPCWSTR subKey) { return DeleteKey(key, subKey, 0, true); }
+
+LSTATUS RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, DWORD* nameLength, DWORD*, LPWSTR className,
+                      DWORD* classLength, FILETIME* lastWrite) {
+    std::lock_guard<std::mutex> lock(TheStore().lock);
+    LSTATUS st;
+    Node* n = NodeOf(key, st);
+    if (!n) return st;
+    if (index >= n->keys.size()) return static_cast<LSTATUS>(ERROR_NO_MORE_ITEMS);
+    st = CopyName(n->keys[index]->name, name, nameLength);
+    if (st != ERROR_SUCCESS) return st;
+    if (className && classLength && *classLength) className[0] = 0;
+    if (classLength) *classLength = 0;
+    if (lastWrite) *lastWrite = FILETIME{0, 0};
+    return ERROR_SUCCESS;
+}
+
+LSTATUS RegEnumValueW(HKEY key, DWORD index, LPWSTR name, DWORD* nameLength, DWORD*, DWORD* type, BYTE* data,
+                      DWORD* dataSize) {
+    std::lock_guard<std::mutex> lock(TheStore().lock);
+    LSTATUS st;
+    Node* n = NodeOf(key, st);
+    if (!n) return st;
+    if (index >= n->values.size()) return static_cast<LSTATUS>(ERROR_NO_MORE_ITEMS);
+    const Value& v = n->values[index];
+    st = CopyName(v.name, name, nameLength);
+    if (st != ERROR_SUCCESS) return st;
+    if (type) *type = v.type;
+    return CopyOut(v.bytes, data, dataSize);
+}
+
+HANDLE GetCurrentProcess() { return reinterpret_cast<HANDLE>(static_cast<intptr_t>(-1)); }
+
+BOOL IsWow64Process(HANDLE process, BOOL* wow64) {
+    if (!wow64 || !process) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    *wow64 = sizeof(void*) == 4 ? TRUE : FALSE;
+    return TRUE;
+}
+
+namespace registry {
+
+uint64_t Generation(HKEY root) {
+    int hive = HiveOf(root);
+    if (hive < 0) return 0;
+    std::lock_guard<std::mutex> lock(TheStore().lock);
+    return Loaded(hive).generation;
+}
+
+void Reset() {
+    std::lock_guard<std::mutex> lock(TheStore().lock);
+    for (auto& h : TheStore().hives) {
+        uint64_t g = h.generation;
+        h = Hive();
+        h.generation = g + 1;
+    }
+}
+
+std::string HiveFile(HKEY root) {
+    int hive = HiveOf(root);
+    return hive < 0 ? std::string() : FileOf(hive);
+}
+
+}  // namespace registry

@@ -1,0 +1,215 @@
+// The private-profile rules, run against real files on drive C: of a temporary folder.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/vcl/IniFiles.h"
+#include "platform/win/Kernel32.h"
+#include "platform/win/Profile.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::u16string Get(const char16_t* section, const char16_t* key, const char16_t* def, const char16_t* file,
+                   DWORD size = 1024, DWORD* count = nullptr) {
+    std::u16string buf(size, u'#');
+    DWORD n = GetPrivateProfileStringW(section, key, def, buf.data(), size, file);
+    if (count) *count = n;
+    return std::u16string(buf.data(), n);
+}
+
+std::string Utf16File(const std::u16string& text) {
+    std::string b = "\xFF\xFE";
+    for (char16_t c : text) {
+        b += static_cast<char>(c & 0xFF);
+        b += static_cast<char>(c >> 8);
+    }
+    return b;
+}
+
+struct ReadCase {
+    const char* what;
+    const char* content;
+    const char16_t* section;
+    const char16_t* key;
+    const char16_t* def;
+    const char16_t* expected;
+};
+
+TEST(Profile, ReadRules) {
+    const ReadCase cases[] = {
+        {"plain value", "[S]\r\nk=v\r\n", u"S", u"k", u"d", u"v"},
+        {"section ignores case", "[Sect]\r\nk=v\r\n", u"sECT", u"k", u"d", u"v"},
+        {"key ignores case", "[S]\r\nKey=v\r\n", u"S", u"kEY", u"d", u"v"},
+        {"blanks trimmed", "[ S ]\r\n  k \t=  v w  \r\n", u"S", u"k", u"d", u"v w"},
+        {"double quotes removed once", "[S]\r\nk=\"\"a b\"\"\r\n", u"S", u"k", u"d", u"\"a b\""},
+        {"single quotes removed", "[S]\r\nk=' x '\r\n", u"S", u"k", u"d", u" x "},
+        {"unmatched quote kept", "[S]\r\nk=\"abc\r\n", u"S", u"k", u"d", u"\"abc"},
+        {"missing key gives default", "[S]\r\nk=v\r\n", u"S", u"x", u"def", u"def"},
+        {"default loses trailing blanks", "[S]\r\n", u"S", u"x", u"def  ", u"def"},
+        {"null default is empty", "[S]\r\n", u"S", u"x", nullptr, u""},
+        {"missing section gives default", "[S]\r\nk=v\r\n", u"T", u"k", u"d", u"d"},
+        {"first of two keys", "[S]\r\nk=1\r\nk=2\r\n", u"S", u"k", u"d", u"1"},
+        {"comment is no key", "[S]\r\n;k=1\r\n", u"S", u";k", u"d", u"d"},
+        {"empty value", "[S]\r\nk=\r\n", u"S", u"k", u"d", u""},
+        {"LF line ends", "[S]\nk=v\n[T]\nk=w\n", u"T", u"k", u"d", u"w"},
+        {"latin-1 byte in ANSI file", "[S]\r\nk=gr\xFC\xDF\r\n", u"S", u"k", u"d", u"gr\u00FC\u00DF"},
+        {"key list", "[S]\r\na=1\r\n;c\r\nB=2\r\n", u"S", nullptr, nullptr, u"a\0B\0"},
+        {"section list", "x=1\r\n[A]\r\n[b]\r\nk=1\r\n", nullptr, nullptr, nullptr, u"A\0b\0"},
+    };
+    testing_support::TempFolder tmp;
+    for (const auto& c : cases) {
+        WriteBytes(tmp / "r.ini", c.content);
+        std::u16string want = c.expected;
+        if (!c.section || !c.key) {
+            // Lists: the literal holds zeros; count up to the double zero.
+            const char16_t* p = c.expected;
+            size_t n = 0;
+            while (p[n] || p[n + 1]) ++n;
+            want.assign(p, n + (n ? 1 : 0));
+        }
+        EXPECT_EQ(Get(c.section, c.key, c.def, u"C:\\r.ini"), want) << c.what;
+    }
+}
+
+TEST(Profile, MissingFileReadsAsEmpty) {
+    testing_support::TempFolder tmp;
+    EXPECT_EQ(Get(u"S", u"k", u"d", u"C:\\none.ini"), u"d");
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(Get(nullptr, nullptr, nullptr, u"C:\\none.ini"), u"");
+    EXPECT_EQ(GetPrivateProfileIntW(u"S", u"k", 17, u"C:\\none.ini"), 17u);
+}
+
+TEST(Profile, BufferLimits) {
+    testing_support::TempFolder tmp;
+    WriteBytes(tmp / "b.ini", "[S]\r\nk=abcdef\r\n[T]\r\nlong=1\r\nlonger=2\r\n");
+    DWORD n = 0;
+    EXPECT_EQ(Get(u"S", u"k", u"", u"C:\\b.ini", 4, &n), u"abc");
+    EXPECT_EQ(n, 3u);
+    std::u16string buf(8, u'#');
+    n = GetPrivateProfileStringW(u"T", nullptr, nullptr, buf.data(), 8, u"C:\\b.ini");
+    EXPECT_EQ(n, 6u);
+    EXPECT_EQ(buf.substr(0, 8), std::u16string(u"long\0lo\0", 8).substr(0, 6) + std::u16string(2, u'\0'));
+    // The cap: a value longer than 65534 characters comes back cut to 65534.
+    std::string big(70000, 'x');
+    WriteBytes(tmp / "big.ini", "[S]\r\nk=" + big + "\r\n");
+    std::u16string large(100000, u'#');
+    n = GetPrivateProfileStringW(u"S", u"k", u"", large.data(), 100000, u"C:\\big.ini");
+    EXPECT_EQ(n, 65534u);
+    EXPECT_EQ(large[65534], u'\0');
+}
+
+TEST(Profile, Integers) {
+    testing_support::TempFolder tmp;
+    WriteBytes(tmp / "i.ini", "[S]\r\na=42\r\nb=-7\r\nc=12abc\r\nd=abc\r\ne=0x1F\r\nf=\r\n");
+    const struct {
+        const char16_t* key;
+        UINT expected;
+    } cases[] = {{u"a", 42}, {u"b", static_cast<UINT>(-7)}, {u"c", 12}, {u"d", 0}, {u"e", 31}, {u"f", 0}, {u"none", 5}};
+    for (const auto& c : cases) EXPECT_EQ(GetPrivateProfileIntW(u"S", c.key, 5, u"C:\\i.ini"), c.expected) << UnicodeString(c.key);
+}
+
+struct WriteCase {
+    const char* what;
+    const char* before;  // null: no file
+    const char16_t* section;
+    const char16_t* key;
+    const char16_t* value;
+    const char* after;
+};
+
+TEST(Profile, WriteRules) {
+    const WriteCase cases[] = {
+        {"new file in ANSI", nullptr, u"S", u"k", u"gr\u00FC\u00DF", "[S]\r\nk=gr\xFC\xDF\r\n"},
+        {"new section at the end", "[A]\r\nx=1\r\n", u"B", u"k", u"v", "[A]\r\nx=1\r\n[B]\r\nk=v\r\n"},
+        {"new key at the end of its section", "[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n", u"a", u"k", u"v",
+         "[A]\r\nx=1\r\nk=v\r\n\r\n[B]\r\ny=2\r\n"},
+        {"existing key replaced in place", "[A]\r\nX=1\r\ny=2\r\n", u"A", u"x", u"9", "[A]\r\nX=9\r\ny=2\r\n"},
+        {"comments kept", ";head\r\n[A]\r\n;c\r\nx=1\r\n", u"A", u"x", u"2", ";head\r\n[A]\r\n;c\r\nx=2\r\n"},
+        {"null value deletes the key", "[A]\r\nx=1\r\ny=2\r\n", u"A", u"x", nullptr, "[A]\r\ny=2\r\n"},
+        {"null key erases the section", "[A]\r\nx=1\r\n[B]\r\ny=2\r\n", u"a", nullptr, nullptr, "[B]\r\ny=2\r\n"},
+        {"value kept as given", "[A]\r\n", u"A", u"k", u"  spaced  ", "[A]\r\nk=  spaced  \r\n"},
+    };
+    testing_support::TempFolder tmp;
+    for (const auto& c : cases) {
+        std::remove((tmp / "w.ini").c_str());
+        if (c.before) WriteBytes(tmp / "w.ini", c.before);
+        EXPECT_TRUE(WritePrivateProfileStringW(c.section, c.key, c.value, u"C:\\w.ini")) << c.what;
+        EXPECT_EQ(ReadBytes(tmp / "w.ini"), c.after) << c.what;
+    }
+}
+
+TEST(Profile, Utf16FileStaysUtf16) {
+    testing_support::TempFolder tmp;
+    WriteBytes(tmp / "u.ini", Utf16File(u"[S]\r\nk=\u03A9\r\n"));
+    EXPECT_EQ(Get(u"S", u"k", u"", u"C:\\u.ini"), u"\u03A9");
+    ASSERT_TRUE(WritePrivateProfileStringW(u"S", u"n", u"\u4E2D", u"C:\\u.ini"));
+    EXPECT_EQ(ReadBytes(tmp / "u.ini"), Utf16File(u"[S]\r\nk=\u03A9\r\nn=\u4E2D\r\n"));
+    // Only the byte-order mark: the file is taken as UTF-16 from the start.
+    WriteBytes(tmp / "bom.ini", "\xFF\xFE");
+    ASSERT_TRUE(WritePrivateProfileStringW(u"S", u"k", u"v", u"C:\\bom.ini"));
+    EXPECT_EQ(ReadBytes(tmp / "bom.ini"), Utf16File(u"[S]\r\nk=v\r\n"));
+}
+
+TEST(Profile, WriteFailures) {
+    testing_support::TempFolder tmp;
+    EXPECT_FALSE(WritePrivateProfileStringW(u"S", u"k", u"v", u"C:\\no\\such\\folder\\a.ini"));
+    EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
+    WriteBytes(tmp / "ro.ini", "[S]\r\nk=1\r\n");
+    ASSERT_TRUE(SetFileAttributesW(u"C:\\ro.ini", FILE_ATTRIBUTE_READONLY));
+    EXPECT_FALSE(WritePrivateProfileStringW(u"S", u"k", u"2", u"C:\\ro.ini"));
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(ReadBytes(tmp / "ro.ini"), "[S]\r\nk=1\r\n");
+}
+
+TEST(Profile, BareNameLiesInTheWindowsFolder) {
+    testing_support::TempFolder tmp;
+    CreateDirectoryW(u"C:\\Windows", nullptr);
+    ASSERT_TRUE(WriteProfileStringW(u"Desktop", u"Wallpaper", u"none"));
+    EXPECT_EQ(ReadBytes(tmp / "Windows/win.ini"), "[Desktop]\r\nWallpaper=none\r\n");
+    EXPECT_EQ(GetProfileIntW(u"Desktop", u"Missing", 3), 3u);
+    ASSERT_TRUE(WritePrivateProfileStringW(u"S", u"k", u"v", u"my.ini"));
+    EXPECT_EQ(ReadBytes(tmp / "Windows/my.ini"), "[S]\r\nk=v\r\n");
+}
+
+TEST(IniFiles, TIniFileAndTMemIniFileAgree) {
+    testing_support::TempFolder tmp;
+    WriteBytes(tmp / "t.ini", "[A]\r\nn=0x10\r\nb=2\r\nf=1,5\r\nbad=x\r\n");
+    TIniFile ini(u"C:\\t.ini");
+    TMemIniFile mem(u"C:\\t.ini");
+    for (TCustomIniFile* f : {static_cast<TCustomIniFile*>(&ini), static_cast<TCustomIniFile*>(&mem)}) {
+        EXPECT_EQ(f->ReadInteger(u"A", u"n", 0), 16);
+        EXPECT_EQ(f->ReadInteger(u"A", u"bad", 7), 7);
+        EXPECT_TRUE(f->ReadBool(u"A", u"b", false));
+        EXPECT_DOUBLE_EQ(f->ReadFloat(u"A", u"f", 0), 1.5);  // German decimal comma
+        EXPECT_DOUBLE_EQ(f->ReadFloat(u"A", u"bad", 2.5), 2.5);
+        EXPECT_TRUE(f->ValueExists(u"a", u"N"));
+        EXPECT_FALSE(f->ValueExists(u"A", u"zz"));
+        EXPECT_EQ(f->KeyNames(u"A").size(), 4u);
+    }
+    ini.WriteString(u"B", u"k", u"direct");
+    EXPECT_EQ(ReadBytes(tmp / "t.ini"), "[A]\r\nn=0x10\r\nb=2\r\nf=1,5\r\nbad=x\r\n[B]\r\nk=direct\r\n");
+    mem.WriteBool(u"A", u"b", false);
+    EXPECT_EQ(ini.ReadString(u"A", u"b", u""), u"2") << "nothing reaches the file before UpdateFile";
+    mem.UpdateFile();
+    EXPECT_EQ(ini.ReadString(u"A", u"b", u""), u"0");
+    EXPECT_EQ(ini.ReadString(u"B", u"k", u""), u"") << "the memory copy was taken before B was written";
+    ASSERT_TRUE(SetFileAttributesW(u"C:\\t.ini", FILE_ATTRIBUTE_READONLY));
+    EXPECT_THROW(ini.WriteString(u"A", u"x", u"1"), EIniFileException);
+    EXPECT_THROW(mem.UpdateFile(), EIniFileException);
+}
+
+}  // namespace
