@@ -72,6 +72,22 @@ TEST_F(Records, CreatedRecordIsStoredOnlyBySaveAndReadsBackEveryKind) {
     rb->SetF_DATE(0.0);
     rb->Save(true);
     EXPECT_TRUE(rb->IsNull(10)) << "0 clears a stored date";
+
+    // A date and time: read whole with kind 2, and as its date and its time with kinds 0 and 1.
+    AwCEI_RCD* rcd = AwCEI_RCD::Create(db);
+    EXPECT_EQ(rcd->GetF_LAST_TEST().Val, 0.0);
+    double when = EncodeDate(2026, 6, 30).Val + EncodeTime(17, 5, 0, 250).Val;
+    rcd->SetF_LAST_TEST(when);
+    rcd->Save(true);
+    AwCDatabase fourth;
+    auto* rcdBack = AwCEI_RCD::FindById(fourth, rcd->GetK_ID());
+    ASSERT_NE(rcdBack, nullptr);
+    EXPECT_NEAR(rcdBack->GetF_LAST_TEST().Val, when, 1e-9);
+    EXPECT_DOUBLE_EQ(rcdBack->GetDateTime(8, 0).Val, EncodeDate(2026, 6, 30).Val);
+    EXPECT_NEAR(rcdBack->GetDateTime(8, 1).Val, EncodeTime(17, 5, 0, 250).Val, 1e-9);
+    rcdBack->SetF_LAST_TEST(0.0);
+    EXPECT_EQ(rcdBack->GetF_LAST_TEST().Val, 0.0);
+    EXPECT_TRUE(rcdBack->IsNull(8));
 }
 
 TEST_F(Records, VariantsCarryTheKindOfTheirField) {
