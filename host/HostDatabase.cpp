@@ -56,6 +56,8 @@ int ClassNumberOf(const std::string& name) {
     return -1;
 }
 
+std::string CellTextOf(const Cell& c) { return c.type == Cell::Text ? c.s : std::string(); }
+
 }  // namespace
 
 std::string Quote(const std::string& name) {
@@ -221,7 +223,8 @@ void LoadRights(const std::string& path) {
         line = Trim(line);
         if (line.empty()) continue;
         auto eq = line.find('=');
-        if (eq == std::string::npos) continue;  // a user right (GROUP RIGHT LEVEL), read with the user's rights
+        if (eq == std::string::npos)
+            throw Exception(UnicodeString::FromUtf8(path + ":" + std::to_string(lineNo) + ": expected TABLE = KINDS"));
         std::string table = Trim(line.substr(0, eq));
         std::set<int> held;
         std::stringstream list(line.substr(eq + 1));
@@ -282,6 +285,13 @@ std::optional<std::vector<Cell>> ReadRow(const schema::Class& cls, int64_t id) {
     std::vector<Cell> row;
     for (int i = 0; i < cls.fieldCount; ++i) row.push_back(s.Column(i));
     return row;
+}
+
+std::string QueryPlan(const std::string& sql) {
+    Statement s("EXPLAIN QUERY PLAN " + sql);
+    std::string plan;
+    while (s.Step()) plan += CellTextOf(s.Column(3)) + "\n";
+    return plan;
 }
 
 int64_t LastNumber(const std::string& scope, int64_t owner, int64_t kind) {

@@ -81,6 +81,9 @@ std::optional<std::vector<Cell>> ReadRow(const schema::Class& cls, int64_t id);
 int64_t LastNumber(const std::string& scope, int64_t owner, int64_t kind);
 void SetLastNumber(const std::string& scope, int64_t owner, int64_t kind, int64_t value);
 
+// What SQLite's planner says of a statement, one line per step.
+std::string QueryPlan(const std::string& sql);
+
 // Quoted SQL identifier.
 std::string Quote(const std::string& name);
 

@@ -180,7 +180,6 @@ void LoadRightsFile(const std::string& hostPath) {
         ++number;
         size_t hash = line.find('#');
         if (hash != std::string::npos) line.erase(hash);
-        if (line.find('=') != std::string::npos) continue;  // a table privilege, read by the database
         std::istringstream words(line);
         std::string group, right, level, extra;
         if (!(words >> group)) continue;

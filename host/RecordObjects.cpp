@@ -16,6 +16,7 @@
 #include "platform/vcl/AnsiString.h"
 #include "platform/vcl/DateTime.h"
 #include "platform/vcl/Exceptions.h"
+#include "platform/vcl/Variant.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/International.h"
 
@@ -557,24 +558,35 @@ void* DbGetRecord(intptr_t h, intptr_t cls, intptr_t count, const void* first) {
     return RecordFor(d, c, key.i);
 }
 
+}  // namespace
+
+std::string LoadRecordSql(const schema::Class& c, const std::vector<int>& fieldNos, const std::vector<bool>& nulls) {
+    std::string sql = "SELECT " + db::Quote(c.key) + " FROM " + db::Quote(c.table) + " WHERE ";
+    for (size_t i = 0; i < fieldNos.size(); ++i)
+        sql += (i ? " AND " : "") + db::Quote(c.fields[fieldNos[i]].name) + (i < nulls.size() && nulls[i] ? " IS NULL" : " = ?");
+    return sql + " ORDER BY " + db::Quote(c.key) + " LIMIT 1";
+}
+
+namespace {
+
 void* DbLoadRecord(intptr_t h, intptr_t cls, intptr_t count, const void* first, const int32_t* fieldNos) {
     Database& d = DatabaseOf(static_cast<int32_t>(h));
     const schema::Class& c = TableClass(cls);
     if (count <= 0 || count > RO_MAX_KEY_FIELDS || !first || !fieldNos) return nullptr;
     const auto* values = static_cast<const RoValueView*>(first);
-    std::string sql = "SELECT " + db::Quote(c.key) + " FROM " + db::Quote(c.table) + " WHERE ";
+    std::vector<int> nos;
+    std::vector<bool> nulls;
     std::vector<Cell> cells;
     for (intptr_t i = 0; i < count; ++i) {
         int32_t no = fieldNos[i];
         if (no < 0 || no >= c.fieldCount) return nullptr;
-        const schema::Field& f = c.fields[no];
         Cell cell;
-        if (!KeyCell(values[i], f.kind, cell)) return nullptr;
-        sql += (i ? " AND " : "") + db::Quote(f.name) + (cell.IsNull() ? " IS NULL" : " = ?");
+        if (!KeyCell(values[i], c.fields[no].kind, cell)) return nullptr;
+        nos.push_back(no);
+        nulls.push_back(cell.IsNull());
         if (!cell.IsNull()) cells.push_back(cell);
     }
-    sql += " ORDER BY " + db::Quote(c.key) + " LIMIT 1";
-    db::Statement s(sql);
+    db::Statement s(LoadRecordSql(c, nos, nulls));
     for (size_t i = 0; i < cells.size(); ++i) s.Bind(static_cast<int>(i + 1), cells[i]);
     if (!s.Step()) return nullptr;
     int64_t id = s.ColumnInt(0);
@@ -669,6 +681,28 @@ void SetCell(intptr_t h, intptr_t field, Cell value) {
     Record& r = RecordOf(h);
     FieldOf(r, field);
     r.values[static_cast<size_t>(field)] = std::move(value);
+}
+
+// The value in the kind of its field: texts as the platform's Unicode text, NULL as empty.
+void RoGetVariant(Variant* out, intptr_t h, intptr_t field) {
+    Record& r = RecordOf(h);
+    const schema::Field& f = FieldOf(r, field);
+    const Cell& c = r.values[static_cast<size_t>(field)];
+    if (c.IsNull()) {
+        *out = Variant::OfType(System::varNull);
+        return;
+    }
+    switch (f.kind) {
+        case Kind::Text:
+        case Kind::Memo:
+        case Kind::WText: *out = Variant(UnicodeString::FromUtf8(CellText(c))); break;
+        case Kind::Int: *out = Variant(static_cast<int>(CellInt(c))); break;
+        case Kind::Id: *out = Variant(CellInt(c)); break;
+        case Kind::Flag: *out = Variant(CellInt(c) != 0); break;
+        case Kind::Date:
+        case Kind::Time:
+        case Kind::DateTime: *out = Variant(TDateTime(c.type == Cell::Real ? c.d : static_cast<double>(CellInt(c)))); break;
+    }
 }
 
 void RoGetAString(AnsiString* out, intptr_t h, intptr_t field) { *out = Utf8ToAnsi(CellText(CellOf(h, field))); }
@@ -1055,6 +1089,7 @@ void RegisterRecordObjectMethods() {
     Reg(O, "DelLink", AsFunction(&RoDelLink));
     Reg(O, "Save", AsFunction(&RoSave));
     Reg(O, "GetObjectDef", AsFunction(&RoGetObjectDef));
+    Reg(O, "GetVariant", AsFunction(&RoGetVariant));
     Reg(O, "GetAMemo", AsFunction(&RoGetAString));
     Reg(O, "GetString", AsFunction(&RoGetString));
     Reg(O, "GetAString", AsFunction(&RoGetAString));

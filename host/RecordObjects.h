@@ -5,6 +5,10 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <vector>
+
+#include "host/HostSchema.h"
 
 namespace host {
 
@@ -17,5 +21,8 @@ void ReleaseRecordObjects();
 // Host objects alive now, and how often the add-in asked a field number by name, for tests.
 size_t LiveRecordObjects();
 size_t FieldNoLookups();
+
+// The statement of a lookup by the given fields (those marked null compared with IS NULL).
+std::string LoadRecordSql(const schema::Class& cls, const std::vector<int>& fieldNos, const std::vector<bool>& nulls);
 
 }  // namespace host

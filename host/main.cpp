@@ -24,8 +24,8 @@
 namespace {
 
 const char* kUsage =
-    "usage: zenta-host [--addin PATH] [--db FILE] [--rights FILE] [--ui default|terminal|script:FILE]\n"
-    "                  COMMAND\n"
+    "usage: zenta-host [--addin PATH] [--ui default|terminal|script:FILE] [--rights FILE]\n"
+    "                  [--db FILE] [--privileges FILE] COMMAND\n"
     "\n"
     "commands:\n"
     "  info          bind the add-in, initialise it and print what it tells about itself\n"
@@ -38,11 +38,12 @@ const char* kUsage =
     "  --addin PATH   the add-in library (default: ../lib/AddIn_VARN_ZENTA.so beside this program)\n"
     "  --db FILE      the host database, created with its tables when missing (default: an embedded\n"
     "                 database file in the user's data folder; ':memory:' keeps it in memory)\n"
+    "  --privileges FILE  the user's table privileges, lines of TABLE = KINDS (default: all held)\n"
     "  --ui MODE      how dialogs are answered: 'default' presses the default button,\n"
     "                 'terminal' asks on this terminal, 'script:FILE' answers from a JSON\n"
     "                 script (see README)\n"
-    "  --rights FILE  the user's rights (GROUP RIGHT LEVEL lines) and table privileges\n"
-    "                 (TABLE = KINDS lines); default: what the import and the exports need\n"
+    "  --rights FILE  the user's rights, lines of GROUP RIGHT LEVEL (default: what the import and\n"
+    "                 the exports need)\n"
     "  --help         this text\n";
 
 struct UsageError : std::runtime_error {
@@ -161,8 +162,9 @@ int Db(const std::string& path) {
 int Run(int argc, char** argv) {
     std::string addin = ProgramFolder() + "/../lib/AddIn_VARN_ZENTA.so";
     std::string uiMode = "default";
+    std::string rightsFile;
     std::string dbPath;
-    std::string rightsPath;
+    std::string privilegesFile;
     std::vector<std::string> command;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -170,9 +172,13 @@ int Run(int argc, char** argv) {
             std::cout << kUsage;
             return 0;
         }
-        if (a == "--addin" || a == "--ui" || a == "--db" || a == "--rights") {
+        if (a == "--addin" || a == "--ui" || a == "--rights" || a == "--db" || a == "--privileges") {
             if (i + 1 >= argc) throw UsageError(a + " needs a value");
-            std::string& target = a == "--addin" ? addin : a == "--ui" ? uiMode : a == "--db" ? dbPath : rightsPath;
+            std::string& target = a == "--addin" ? addin
+                                  : a == "--ui"  ? uiMode
+                                  : a == "--rights" ? rightsFile
+                                  : a == "--db"     ? dbPath
+                                                    : privilegesFile;
             target = argv[++i];
         } else if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
             throw UsageError("unknown option " + a);
@@ -200,18 +206,16 @@ int Run(int argc, char** argv) {
     MakeFolders(host::Settings().logPath);
     host::RegisterAddInMethods();
     host::RegisterObjectMethods();
+    if (rightsFile.empty()) {
+        host::GrantDefaultRights();
+    } else {
+        host::LoadRightsFile(rightsFile);
+    }
     host::RegisterRecordObjectMethods();
     // The database is opened when it is named or the command needs it.
     if (dbPath.empty() && command[0] == "db") dbPath = host::db::DefaultPath();
     if (!dbPath.empty()) host::db::Open(dbPath);
-    // One rights file: "GROUP RIGHT LEVEL" lines are the user's rights, "TABLE = KINDS" lines
-    // the table privileges.
-    if (rightsPath.empty()) {
-        host::GrantDefaultRights();
-    } else {
-        host::LoadRightsFile(rightsPath);
-        host::db::LoadRights(rightsPath);
-    }
+    if (!privilegesFile.empty()) host::db::LoadRights(privilegesFile);
 
     int rc;
     host::AddInSession session(addin);

@@ -2,7 +2,10 @@
 
 #include "addin/KW_EntryGuard.h"
 #include "addin/KW_FunctionExportMap.h"
+#include "baselib/values/Utl_cvariant.h"
+#include "hostdb/AW_CRoKey.h"
 #include "hostdb/AW_CRoObjectDef.h"
+#include "platform/win/CodePage.h"
 #include "hostdb/KW_RoLink.h"
 
 namespace AW {
@@ -44,6 +47,13 @@ void ARoObject::Save(bool flag) {
 CRoObjectDef* ARoObject::GetObjectDef() {
     static KW::CHostFunction<void* (*)(intptr_t)> fn(kHost, "GetObjectDef");
     return static_cast<CRoObjectDef*>(Host(fn)(handle_));
+}
+
+Variant ARoObject::GetVariant(int32_t field) {
+    static KW::CHostFunction<void (*)(Variant*, intptr_t, intptr_t)> fn(kHost, "GetVariant");
+    Variant out;
+    Host(fn)(&out, handle_, field);
+    return out;
 }
 
 UnicodeString ARoObject::GetString(int32_t field) {
@@ -131,6 +141,36 @@ bool ARoObject::IsNull(int32_t field) {
 void ARoObject::Clear(int32_t field) {
     static KW::CHostFunction<void (*)(intptr_t, intptr_t)> fn(kHost, "Clear");
     Host(fn)(handle_, field);
+}
+
+CRoObjectDef& ARoObject::Definition() {
+    CRoObjectDef* def = GetObjectDef();
+    if (!def) throw Exception(u"the host gave no definition for a record object");
+    return *def;
+}
+
+UnicodeString ARoObject::KeyText(const CRoFieldNos& fields) {
+    CRoKey key;
+    for (int32_t i = 0; i < fields.Count(); ++i) key.AddString(GetString(fields.Item(i)));
+    return UnicodeString(key.Text().c_str());
+}
+
+UnicodeString ARoObject::KeyForm() {
+    CRoObjectDef& def = Definition();
+    return def.NameForm() + u" : {Key : " + KeyText(def.GetPrimaryKeyFieldNos()) + u"}";
+}
+
+UnicodeString ARoObject::FieldsForm() {
+    CRoObjectDef& def = Definition();
+    UnicodeString out = def.NameForm() + u" : {";
+    for (int32_t i = 0; i < def.GetFieldCount(); ++i) {
+        if (i) out += u",";
+        const CRoFieldDef* fd = def.GetFieldDef(i);
+        // Types 14 to 18 are left out; only their separator stands.
+        if (fd->dataType >= 14 && fd->dataType <= 18) continue;
+        out += UnicodeString(fd->name) + u":" + UTL::CVariant(GetVariant(i)).ToString();
+    }
+    return out + u"}\r\n";
 }
 
 int32_t ARoObject::GetFieldNo(const UnicodeString& name) {

@@ -7,9 +7,11 @@
 #include "platform/vcl/AnsiString.h"
 #include "platform/vcl/DateTime.h"
 #include "platform/vcl/UnicodeString.h"
+#include "platform/vcl/Variant.h"
 
 namespace AW {
 
+class CRoFieldNos;
 class CRoObjectDef;
 
 class ARoObject {
@@ -20,12 +22,17 @@ public:
     // Releases the host object through "_ARoObject" "DelLink" when a handle is held.
     virtual ~ARoObject();
 
+    // The two text forms of the object, for diagnostics: its key, and its fields.
+    virtual UnicodeString KeyForm();
+    virtual UnicodeString FieldsForm();
+
     int32_t GetHandle() const { return handle_; }
     // The host dropped its half: no "DelLink" follows.
     void ClearHandle() { handle_ = 0; }
 
     void Save(bool flag);
     CRoObjectDef* GetObjectDef();
+    Variant GetVariant(int32_t field);
     UnicodeString GetString(int32_t field);
     AnsiString GetAMemo(int32_t field);
     AnsiString GetAString(int32_t field);
@@ -48,6 +55,10 @@ public:
     bool IsNullByName(const UnicodeString& name);
 
 protected:
+    // The key of a list of field numbers, each field read as text: "[v1,v2]", empty for none.
+    UnicodeString KeyText(const CRoFieldNos& fields);
+    CRoObjectDef& Definition();
+
     int32_t handle_ = 0;
 };
 

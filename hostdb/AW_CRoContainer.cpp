@@ -3,6 +3,8 @@
 #include "addin/AW_RegisteredClass.h"
 #include "addin/KW_EntryGuard.h"
 #include "addin/KW_FunctionExportMap.h"
+#include "hostdb/AW_CRoKey.h"
+#include "hostdb/AW_CRoObjectDef.h"
 #include "hostdb/KW_RoLink.h"
 
 namespace AW {
@@ -32,6 +34,27 @@ CRoContainer::CRoContainer(intptr_t handle, bool create) {
 }
 
 CRoContainer::~CRoContainer() = default;
+
+UnicodeString CRoContainer::FieldsForm() {
+    CRoObjectDef& def = Definition();
+    UnicodeString out = def.NameForm() + u" : {Key : " + KeyText(def.GetPrimaryKeyFieldNos()) + u",Items : [";
+    int32_t count = GetCount();
+    for (int32_t i = 0; i < count; ++i) {
+        if (i) out += u",";
+        ARoObject* item = GetItem(i);
+        if (!item) {
+            out += u"NULL";
+            continue;
+        }
+        CRoObjectDef* itemDef = item->GetObjectDef();
+        if (!itemDef) throw Exception(u"the host gave no definition for an item of a list");
+        CRoKey key;
+        for (int32_t k = 0; k < itemDef->GetPrimaryKeyFieldNos().Count(); ++k)
+            key.AddString(item->GetString(itemDef->GetPrimaryKeyFieldNos().Item(k)));
+        out += UnicodeString(key.Text().c_str());
+    }
+    return out + u"]}\r\n";
+}
 
 int32_t CRoContainer::GetCount() {
     static KW::CHostFunction<int32_t (*)(intptr_t)> fn(kHost, "GetCount");

@@ -10,6 +10,9 @@ public:
     CRoContainer(intptr_t handle, bool create);
     ~CRoContainer() override;
 
+    // Its own key, then the primary key of each item ("NULL" for a missing one).
+    UnicodeString FieldsForm() override;
+
     int32_t GetCount();
     // The record at the index (0 to GetCount() - 1), host-owned, or null.
     ARoObject* GetItem(int32_t index);

@@ -3,7 +3,8 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+
+#include "baselib/values/Utl_GSimpleVector.h"
 
 namespace AW {
 
@@ -13,8 +14,8 @@ public:
     // A null array leaves the list empty.
     CRoFieldNos(const int32_t* numbers, int32_t count) {
         if (!numbers || count <= 0) return;
-        nos_.reserve(static_cast<size_t>(count));
-        nos_.assign(numbers, numbers + count);
+        nos_.reserve(count);
+        for (int32_t i = 0; i < count; ++i) nos_.push_back(numbers[i]);
     }
 
     CRoFieldNos& Add(int32_t fieldNo) {
@@ -23,14 +24,14 @@ public:
     }
     // -1 for a position outside the list.
     int32_t Item(int32_t position) const {
-        return position < 0 || position >= Count() ? -1 : nos_[static_cast<size_t>(position)];
+        return position < 0 || position >= Count() ? -1 : nos_[static_cast<unsigned>(position)];
     }
     int32_t Count() const { return static_cast<int32_t>(nos_.size()); }
     // The first number, as the host reads the list.
-    const int32_t* Front() const { return nos_.empty() ? nullptr : nos_.data(); }
+    const int32_t* Front() const { return Count() == 0 ? nullptr : &nos_.front(); }
 
 private:
-    std::vector<int32_t> nos_;
+    UTL::GSimpleVector<int> nos_;
 };
 
 }  // namespace AW

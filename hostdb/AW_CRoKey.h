@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "baselib/values/Utl_cvariant.h"
 #include "platform/abi/RoObjectAbi.h"
 #include "platform/vcl/AnsiString.h"
 #include "platform/vcl/UnicodeString.h"
@@ -15,10 +16,7 @@ class CRoKey {
 public:
     static constexpr int32_t kMaxValues = RO_MAX_KEY_FIELDS;
 
-    CRoKey();
-    CRoKey(const CRoKey& other);
-    CRoKey& operator=(const CRoKey& other);
-    ~CRoKey();
+    CRoKey() = default;
 
     // Each stores the value in the first free slot while fewer than 16 are held; later values
     // are dropped. Each answers the key, so calls chain.
@@ -30,18 +28,18 @@ public:
     CRoKey& AddString(const UnicodeString& text);
 
     int32_t Count() const { return count_; }
+    const UTL::CVariant& Value(int32_t index) const { return values_[index]; }
     // The first value, as the host reads the key.
-    const RoValueView* First() const { return values_; }
+    const RoValueView* First() const;
     // The text form: nothing for an empty key, otherwise "[" values separated by "," "]".
     std::string Text() const;
 
 private:
-    RoValueView* Next();
-    void ClearAll();
-    void CopyFrom(const CRoKey& other);
+    template <typename T>
+    CRoKey& Append(const T& value);
 
     int32_t count_ = 0;
-    RoValueView values_[kMaxValues];
+    UTL::CVariant values_[kMaxValues];
 };
 
 }  // namespace AW

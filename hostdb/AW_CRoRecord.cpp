@@ -4,6 +4,7 @@
 #include "addin/KW_EntryGuard.h"
 #include "addin/KW_FunctionExportMap.h"
 #include "hostdb/AW_CRoContainer.h"
+#include "hostdb/AW_CRoObjectDef.h"
 #include "hostdb/KW_RoLink.h"
 
 namespace AW {
@@ -33,6 +34,13 @@ CRoRecord::CRoRecord(intptr_t handle, bool create) {
 }
 
 CRoRecord::~CRoRecord() = default;
+
+UnicodeString CRoRecord::KeyForm() {
+    CRoObjectDef& def = Definition();
+    UnicodeString out = def.NameForm() + u" : {PK : " + KeyText(def.GetPrimaryKeyFieldNos());
+    if (def.GetSecondaryKeyFieldNos().Count() > 0) out += u", SK : " + KeyText(def.GetSecondaryKeyFieldNos());
+    return out + u"}";
+}
 
 ARoObject* CRoRecord::_GetObject(int32_t reference) {
     static KW::CHostFunction<void* (*)(intptr_t, intptr_t)> fn(kHost, "_GetObject");

@@ -13,6 +13,9 @@ public:
     CRoRecord(intptr_t handle, bool create);
     ~CRoRecord() override;
 
+    // The primary key, and the secondary key when it has fields.
+    UnicodeString KeyForm() override;
+
     // The referenced record, or for a to-many reference the list; null when empty. Host-owned.
     ARoObject* _GetObject(int32_t reference);
     // Null empties the reference.

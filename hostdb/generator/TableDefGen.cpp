@@ -73,6 +73,7 @@ struct Cls {
     std::vector<Finder> finders;
     std::vector<std::vector<std::string>> indexes;
     std::vector<std::pair<int, std::string>> counters;
+    std::vector<std::pair<int, std::vector<std::pair<std::string, std::string>>>> rows;  // line, field = value
     int line = 0;
 };
 
@@ -322,6 +323,14 @@ private:
             c.finders.push_back(Finder{t[1], std::vector<std::string>(t.begin() + 2, t.end()), line});
         } else if (w == "index" && t.size() >= 2) {
             c.indexes.emplace_back(t.begin() + 1, t.end());
+        } else if (w == "row" && t.size() >= 2) {
+            std::vector<std::pair<std::string, std::string>> values;
+            for (size_t i = 1; i < t.size(); ++i) {
+                auto eq = t[i].find('=');
+                if (eq == std::string::npos || eq == 0) Fail(line, "a row value is FIELD=VALUE: " + t[i]);
+                values.emplace_back(t[i].substr(0, eq), t[i].substr(eq + 1));
+            }
+            c.rows.emplace_back(line, values);
         } else if (w == "counter" && t.size() == 3) {
             c.counters.emplace_back(ToInt(t[1], line), t[2]);
         } else {
@@ -432,6 +441,19 @@ public:
             for (const auto& [kind, field] : c.counters) {
                 const Field* f = FieldOf(t, field);
                 if (!f || f->kind != "int") Fail(c.line, "the counter " + field + " must be an int field of " + c.name);
+            }
+            for (const auto& [line, values] : c.rows) {
+                if (!t.hasTable) Fail(line, c.name + " has a row but no table");
+                bool key = false;
+                for (const auto& [field, value] : values) {
+                    const Field* f = FieldOf(t, field);
+                    if (!f) Fail(line, "a row names the unknown field " + field);
+                    if (f->kind == "int" || f->kind == "id" || f->kind == "flag") ToInt(value, line);
+                    else if (f->kind != "text" && f->kind != "memo" && f->kind != "wtext")
+                        Fail(line, "a row gives no " + f->kind + " values");
+                    key |= field == t.key;
+                }
+                if (!key) Fail(line, "a row gives its key " + t.key);
             }
         }
         for (auto& [name, t] : tables_)
@@ -776,6 +798,17 @@ public:
             for (const auto& [on, ot] : m_.Tables())
                 for (const Ref& r : ot.refs)
                     if (r.list && s_.Get(r.itemClass, r.line).name == name) indexes.insert({r.itemColumn});
+            for (const auto& [line, values] : t.cls->rows) {
+                std::string cols, vals;
+                for (const auto& [field, value] : values) {
+                    const Field* f = Model::FieldOf(t, field);
+                    cols += (cols.empty() ? "\"" : ", \"") + field + "\"";
+                    bool number = f->kind == "int" || f->kind == "id" || f->kind == "flag";
+                    vals += (vals.empty() ? "" : ", ") + (number ? value : SqlText(value));
+                }
+                o << "    \"" << Escape("INSERT OR IGNORE INTO \"" + t.sqlName + "\" (" + cols + ") VALUES (" + vals + ")") << "\",\n";
+                ++count;
+            }
             for (const auto& ix : indexes) {
                 std::string s = "CREATE INDEX IF NOT EXISTS \"IX_" + t.sqlName + "_" + std::to_string(ixNo++) + "\" ON \"" +
                                 t.sqlName + "\" (";
@@ -791,6 +824,14 @@ public:
     }
 
 private:
+    static std::string SqlText(const std::string& v) {
+        std::string out = "'";
+        for (char ch : v) {
+            if (ch == '\'') out += '\'';
+            out += ch;
+        }
+        return out + "'";
+    }
     static std::string Escape(const std::string& s) {
         std::string out;
         for (char ch : s) {

@@ -25,7 +25,13 @@ std::string Magic() {
 bool FindRecord(const std::string& hostPath, std::string& lines) {
     std::ifstream in(hostPath, std::ios::binary);
     if (!in) return false;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read in one piece: modules are megabytes, and byte-wise reading makes every start slow.
+    in.seekg(0, std::ios::end);
+    std::streamoff size = in.tellg();
+    if (size < 0) return false;
+    in.seekg(0, std::ios::beg);
+    std::string bytes(static_cast<size_t>(size), '\0');
+    if (!in.read(bytes.data(), size)) return false;
     std::string magic = Magic();
     size_t p = bytes.find(magic);
     if (p == std::string::npos) return false;

@@ -84,6 +84,10 @@ TEST(Generator, RefusesContradictions) {
         {"a finder of an unknown field", Source("class 1 AwCA : record\n  field 0 K_ID id\n  finder FindByX F_X\n", {1}),
          "unknown field"},
         {"a table without its key", Source("class 1 AwCA : record\n  field 0 F_X int\n", {1}), "key"},
+        {"a row without its key", Source("class 1 AwCA : record\n  field 0 K_ID id\n  field 1 F_X int\n  row F_X=1\n", {1}),
+         "key"},
+        {"a row with a word for a number",
+         Source("class 1 AwCA : record\n  field 0 K_ID id\n  row K_ID=one\n", {1}), "not a number"},
     };
     for (const Case& c : cases) {
         testing_support::TempFolder folder;

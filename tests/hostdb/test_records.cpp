@@ -72,6 +72,37 @@ TEST_F(Records, CreatedRecordIsStoredOnlyBySaveAndReadsBackEveryKind) {
     rb->SetF_DATE(0.0);
     rb->Save(true);
     EXPECT_TRUE(rb->IsNull(10)) << "0 clears a stored date";
+
+    // A date and time: read whole with kind 2, and as its date and its time with kinds 0 and 1.
+    AwCEI_RCD* rcd = AwCEI_RCD::Create(db);
+    EXPECT_EQ(rcd->GetF_LAST_TEST().Val, 0.0);
+    double when = EncodeDate(2026, 6, 30).Val + EncodeTime(17, 5, 0, 250).Val;
+    rcd->SetF_LAST_TEST(when);
+    rcd->Save(true);
+    AwCDatabase fourth;
+    auto* rcdBack = AwCEI_RCD::FindById(fourth, rcd->GetK_ID());
+    ASSERT_NE(rcdBack, nullptr);
+    EXPECT_NEAR(rcdBack->GetF_LAST_TEST().Val, when, 1e-9);
+    EXPECT_DOUBLE_EQ(rcdBack->GetDateTime(8, 0).Val, EncodeDate(2026, 6, 30).Val);
+    EXPECT_NEAR(rcdBack->GetDateTime(8, 1).Val, EncodeTime(17, 5, 0, 250).Val, 1e-9);
+    rcdBack->SetF_LAST_TEST(0.0);
+    EXPECT_EQ(rcdBack->GetF_LAST_TEST().Val, 0.0);
+    EXPECT_TRUE(rcdBack->IsNull(8));
+}
+
+TEST_F(Records, VariantsCarryTheKindOfTheirField) {
+    AwCDatabase db;
+    AwCEI_TRI_Result* r = AwCEI_TRI_Result::Create(db);
+    r->SetF_DSGN("RISO");
+    r->SetF_CATEGORY(3);
+    r->SetF_WBE(true);
+    r->SetF_DATE(EncodeDate(2026, 1, 2));
+    EXPECT_EQ(r->GetVariant(17), Variant(UnicodeString(u"RISO")));
+    EXPECT_EQ(r->GetVariant(15), Variant(3));
+    EXPECT_EQ(r->GetVariant(26), Variant(true));
+    EXPECT_EQ(r->GetVariant(0), Variant(r->GetInt64(0)));
+    EXPECT_EQ(r->GetVariant(10).Type(), System::varDate);
+    EXPECT_TRUE(r->GetVariant(11).IsNull());
 }
 
 TEST_F(Records, FieldsAndReferencesOutsideTheTableAreRefused) {
@@ -279,6 +310,24 @@ TEST_F(Records, CursorWalksEveryRecordOfATable) {
     EXPECT_TRUE(cursor.isEof());
 }
 
+TEST_F(Records, ANewDatabaseHasTheLookupRowsTheImportExpects) {
+    AwCDatabase db;
+    AW::CRoCursor kinds(db, 277);
+    kinds.Open1(0, false);
+    std::vector<AnsiString> names;
+    for (; !kinds.isEof(); kinds.Next()) {
+        auto* k = static_cast<AwCEI_TaskKind*>(kinds.getCurRecord());
+        if (k->GetF_CATEGORY() != 1) names.push_back(k->GetF_DSGN());
+    }
+    kinds.Close();
+    EXPECT_EQ(names, (std::vector<AnsiString>{"BROVEK", "\xD6VE"}));
+    AW::CRoKey dash;
+    dash.AddAString("-");
+    AW::CRoFieldNos f;
+    f.Add(1);
+    EXPECT_NE(db.LoadRecord(270, dash, f), nullptr) << "the defect group of defects without one";
+}
+
 TEST_F(Records, ListsHoldTheRecordsThatReferToTheirOwner) {
     AwCDatabase db;
     AwCEI_TestReport* report = AwCEI_TestReport::Create(db);
@@ -377,12 +426,37 @@ TEST_F(Records, ObjectDefinitionNamesTheTableItsFieldsAndKey) {
     EXPECT_TRUE(c->IsNullByName(u"MEMO"));
 }
 
+TEST_F(Records, TextFormsNameTheTableItsKeyAndFields) {
+    AwCDatabase db;
+    AwCEI_DefectGroup* g = AwCEI_DefectGroup::Create(db);
+    g->SetF_DSGN("Leitungen");
+    std::string id = std::to_string(g->GetInt64(0));
+    EXPECT_EQ(g->KeyForm(), UnicodeString(("AwCEI_DefectGroup : {PK : [" + id + "]}").c_str()));
+    EXPECT_EQ(g->FieldsForm(), UnicodeString(("AwCEI_DefectGroup : {K_ID:" + id + ",F_DSGN:Leitungen}\r\n").c_str()));
+    g->Save(true);
+
+    AwCEI_TestReport* report = AwCEI_TestReport::Create(db);
+    report->Save(true);
+    AwCEI_UsedTestEquipments* used = report->GetUsedTestEquipments();
+    EXPECT_EQ(used->FieldsForm(), UnicodeString(u"AwCEI_UsedTestEquipments.L : {Key : ,Items : []}\r\n"));
+    std::string ids;
+    for (int i = 0; i < 2; ++i) {
+        AwCEI_UsedTestEquipment* u = AwCEI_UsedTestEquipment::Create(db);
+        u->SetTestReport(report);
+        u->Save(true);
+        ids += (i ? ",[" : "[") + std::to_string(u->GetInt64(0)) + "]";
+    }
+    EXPECT_EQ(used->FieldsForm(), UnicodeString(("AwCEI_UsedTestEquipments.L : {Key : ,Items : [" + ids + "]}\r\n").c_str()));
+    EXPECT_EQ(used->KeyForm(), UnicodeString(u"AwCEI_UsedTestEquipments.L : {Key : }"));
+}
+
 TEST_F(Records, KeyHoldsSixteenValuesAndCopies) {
     AW::CRoKey key;
     EXPECT_EQ(key.Text(), "");
     key.AddInt64(42);
     EXPECT_EQ(key.Text(), "[42]");
     key.AddBool(true).AddAString("a").AddString(u"\u00E9").AddCStr("z");
+    EXPECT_EQ(key.Value(1).Type(), UTL::vdtInt) << "a flag is kept as the integer 1";
     EXPECT_EQ(key.Text(), "[42,1,a,\xE9,z]");
     for (int i = 0; i < 20; ++i) key.AddInt(i);
     EXPECT_EQ(key.Count(), 16);

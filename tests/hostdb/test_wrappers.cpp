@@ -221,3 +221,28 @@ TEST_F(Caches, RunAccessorsRefuseAnIndexOutsideTheRun) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Plans, LookupsOfTheImportUseAnIndex) {
+    const host::schema::Class& results = host::schema::Classes()[263];
+    struct Case {
+        const host::schema::Class* cls;
+        std::vector<int> fields;
+    } cases[] = {
+        {&results, {1, 6, 17, 10}},
+        {&results, {1, 6, 17, 10, 11, 15, 22, 23}},
+        {&host::schema::Classes()[228], {1, 5}},
+        {&host::schema::Classes()[244], {1, 9}},
+        {&host::schema::Classes()[23], {1, 5}},
+        {&host::schema::Classes()[1], {1}},
+    };
+    for (const Case& c : cases) {
+        std::string plan = host::db::QueryPlan(host::LoadRecordSql(*c.cls, c.fields, {}));
+        EXPECT_NE(plan.find("SEARCH"), std::string::npos) << c.cls->name << ": " << plan;
+        EXPECT_NE(plan.find("INDEX"), std::string::npos) << c.cls->name << ": " << plan;
+        EXPECT_EQ(plan.find("SCAN"), std::string::npos) << c.cls->name << ": " << plan;
+    }
+}
+
+}  // namespace
