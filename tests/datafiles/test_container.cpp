@@ -151,6 +151,13 @@ TEST(Container, LoadingChoosesByTheFileName) {
     EXPECT_TRUE(VARN_M::LoadDataFileText(u"").IsEmpty());
     EXPECT_TRUE(VARN_M::LoadDataFileText(Win(tmp / "absent.zrq")).IsEmpty());
     EXPECT_THROW(VARN_M::LoadDataFileText(Win(tmp / "absent.xml")), EFOpenError);
+    // Only the file's own name tells its type.
+    ASSERT_EQ(mkdir((tmp / "kept.zrq").c_str(), 0777), 0);
+    WriteText(tmp / "kept.zrq/data.xml", xml);
+    EXPECT_EQ(VARN_M::LoadDataFileText(Win(tmp / "kept.zrq/data.xml")), AnsiString(xml));
+    ASSERT_EQ(mkdir((tmp / "x.xml").c_str(), 0777), 0);
+    WriteText(tmp / "x.xml/notes.txt", "never read");
+    EXPECT_TRUE(VARN_M::LoadDataFileText(Win(tmp / "x.xml/notes.txt")).IsEmpty());
 }
 
 TEST(Container, FailuresLeaveNoScratchFile) {
