@@ -55,6 +55,7 @@ TEST(WorkingFiles, TextIsWrittenAsUtf8OnlyWhenItSaysSo) {
         EXPECT_TRUE(ReadBytes(tmp / "t.txt") == c.written) << c.text;
     }
     EXPECT_THROW(VARN_M::WriteTextFile("x", Win(tmp / "missing/t.txt")), EFCreateError);
+    EXPECT_THROW(VARN_M::WriteTextFile("x", u"Z:\\dev\\full"), EWriteError);
 }
 
 TEST(Container, ArchiveNameChangesOnlyTheExtension) {
@@ -168,6 +169,9 @@ TEST(Container, FailuresLeaveNoScratchFile) {
     EXPECT_FALSE(Exists(tmp / "a.zrq"));
     // The archive cannot be made: false, and the scratch file is gone.
     EXPECT_FALSE(VARN_M::WriteContainerFileVia(u"x", Win(tmp / "nofolder/a.zrq"), Win(tmp / "Temp_File.zr")));
+    EXPECT_FALSE(Exists(tmp / "Temp_File.zr"));
+    // The archive cannot be written: false again.
+    EXPECT_FALSE(VARN_M::WriteContainerFileVia(u"x", u"Z:\\dev\\full", Win(tmp / "Temp_File.zr")));
     EXPECT_FALSE(Exists(tmp / "Temp_File.zr"));
 }
 
