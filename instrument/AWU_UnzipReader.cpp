@@ -128,6 +128,20 @@ FILETIME DosToFileTime(uLong dosDate) {
     return utc;
 }
 
+// An end record with no entries and nothing before it (a comment may follow).
+bool IsEmptyArchive(const UnicodeString& fileName) {
+    HANDLE h = CreateFileW(fileName.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    uint8_t b[22];
+    DWORD n = 0;
+    bool read = ReadFile(h, b, sizeof b, &n, nullptr) && n == sizeof b;
+    DWORD size = GetFileSize(h, nullptr);
+    CloseHandle(h);
+    if (!read) return false;
+    return Le32(b) == 0x06054B50u && Le16(b + 8) == 0 && Le16(b + 10) == 0 && Le32(b + 12) == 0 && Le32(b + 16) == 0 &&
+           size == 22u + Le16(b + 20);
+}
+
 TUnzip* ReaderOf(HZIP handle, uint32_t& error) {
     if (!handle) {
         error = kZipBadArgs;
@@ -153,7 +167,13 @@ std::unique_ptr<TUnzip> TUnzip::Open(const UnicodeString& fileName, const char* 
     layer.zclose_file = LayerClose;
     layer.zerror_file = LayerError;
     unzFile uf = unzOpen2_64(&fileName, &layer);
-    if (!uf) return nullptr;
+    if (!uf) {
+        // minizip takes an archive that is nothing but its end record for no archive at all.
+        if (!IsEmptyArchive(fileName)) return nullptr;
+        std::unique_ptr<TUnzip> empty(new TUnzip);
+        if (password && *password) empty->password_ = std::make_unique<std::string>(password);
+        return empty;
+    }
     unz_global_info64 info{};
     if (unzGetGlobalInfo64(uf, &info) != UNZ_OK || info.number_entry > 0x7FFFFFFF) {
         unzClose(uf);
@@ -311,6 +331,7 @@ uint32_t TUnzip::Find(const UnicodeString& name, bool ignoreCase, int* index, TU
         if (entry) *entry = TUnzipEntry{};
         return kZipNotFound;
     };
+    if (!uf_) return notFound();
     std::string utf8 = name.ToUtf8();
     if (utf8.empty() || unzLocateFile(uf_, utf8.c_str(), ignoreCase ? 2 : 1) != UNZ_OK) {
         // The search leaves minizip at the first entry when it fails.

@@ -242,12 +242,12 @@ uint32_t TZip::Add(const UnicodeString& nameInZip, const UnicodeString& sourceFi
     if (!password_) {
         e->localFlags = stored ? 0 : 2;
         e->flags = e->localFlags;
+        // The header is rewritten in place: the archive does not grow.
         uint64_t end = written_;
-        uint64_t saved = written_;
         if (!Seek(e->localHeaderOffset - outputOffset_) ||
             !WriteLocalHeader(*e, e->crc, e->compressedSize, e->uncompressedSize, localExtra) || !Seek(end))
             return kZipWriteFailed;
-        written_ = saved;
+        written_ = end;
     } else {
         if (stored && e->compressedSize != firstCompressed) return kZipSizeChanged;
         std::vector<uint8_t> d;

@@ -55,8 +55,7 @@ private:
 
     HANDLE file_;
     std::unique_ptr<std::string> password_;
-    uint64_t outputOffset_ = 0;
-    bool seekable_ = true;
+    uint64_t outputOffset_ = 0;  // where the archive starts in the file
     uint64_t written_ = 0;
     bool closed_ = false;
     bool encrypting_ = false;

@@ -91,7 +91,10 @@ AnsiString ReadContainerFile(const UnicodeString& fileName) {
 }
 
 AnsiString LoadDataFileText(const UnicodeString& fileName) {
-    UnicodeString upper = fileName.UpperCase();
+    // The type is in the file's own name; a folder called "x.zrq" says nothing about it.
+    size_t folderEnd = fileName.str().find_last_of(u"\\/");
+    UnicodeString upper =
+        UnicodeString(folderEnd == std::u16string::npos ? fileName.str() : fileName.str().substr(folderEnd + 1)).UpperCase();
     if (upper.Contains(u".ZRQ")) return ReadContainerFile(fileName);
     if (!upper.Contains(u".XML") && !upper.Contains(u".ORQ")) return AnsiString();
     HANDLE h = CreateFileW(fileName.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,

@@ -29,7 +29,8 @@ bool WriteContainerFileVia(const UnicodeString& text, const UnicodeString& targe
 // empty when the file does not exist, is no container, has no such entry or cannot be unpacked.
 AnsiString ReadContainerFile(const UnicodeString& fileName);
 
-// The content of a data file, chosen by its upper-cased name: ".ZRQ" a container's text,
+// The content of a data file, chosen by its upper-cased file name (folders do not count): ".ZRQ"
+// a container's text,
 // ".XML" or ".ORQ" the whole file (EFOpenError when it cannot be opened), anything else empty.
 AnsiString LoadDataFileText(const UnicodeString& fileName);
 

@@ -55,6 +55,7 @@ TEST(WorkingFiles, TextIsWrittenAsUtf8OnlyWhenItSaysSo) {
         EXPECT_TRUE(ReadBytes(tmp / "t.txt") == c.written) << c.text;
     }
     EXPECT_THROW(VARN_M::WriteTextFile("x", Win(tmp / "missing/t.txt")), EFCreateError);
+    EXPECT_THROW(VARN_M::WriteTextFile("x", u"Z:\\dev\\full"), EWriteError);
 }
 
 TEST(Container, ArchiveNameChangesOnlyTheExtension) {
@@ -151,6 +152,13 @@ TEST(Container, LoadingChoosesByTheFileName) {
     EXPECT_TRUE(VARN_M::LoadDataFileText(u"").IsEmpty());
     EXPECT_TRUE(VARN_M::LoadDataFileText(Win(tmp / "absent.zrq")).IsEmpty());
     EXPECT_THROW(VARN_M::LoadDataFileText(Win(tmp / "absent.xml")), EFOpenError);
+    // Only the file's own name tells its type.
+    ASSERT_EQ(mkdir((tmp / "kept.zrq").c_str(), 0777), 0);
+    WriteText(tmp / "kept.zrq/data.xml", xml);
+    EXPECT_EQ(VARN_M::LoadDataFileText(Win(tmp / "kept.zrq/data.xml")), AnsiString(xml));
+    ASSERT_EQ(mkdir((tmp / "x.xml").c_str(), 0777), 0);
+    WriteText(tmp / "x.xml/notes.txt", "never read");
+    EXPECT_TRUE(VARN_M::LoadDataFileText(Win(tmp / "x.xml/notes.txt")).IsEmpty());
 }
 
 TEST(Container, FailuresLeaveNoScratchFile) {
@@ -161,6 +169,9 @@ TEST(Container, FailuresLeaveNoScratchFile) {
     EXPECT_FALSE(Exists(tmp / "a.zrq"));
     // The archive cannot be made: false, and the scratch file is gone.
     EXPECT_FALSE(VARN_M::WriteContainerFileVia(u"x", Win(tmp / "nofolder/a.zrq"), Win(tmp / "Temp_File.zr")));
+    EXPECT_FALSE(Exists(tmp / "Temp_File.zr"));
+    // The archive cannot be written: false again.
+    EXPECT_FALSE(VARN_M::WriteContainerFileVia(u"x", u"Z:\\dev\\full", Win(tmp / "Temp_File.zr")));
     EXPECT_FALSE(Exists(tmp / "Temp_File.zr"));
 }
 

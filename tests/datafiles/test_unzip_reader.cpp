@@ -3,6 +3,8 @@
 
 #include <sys/stat.h>
 #include <time.h>
+
+#include <random>
 #include <utime.h>
 
 #include "instrument/AWU_UnzipReader.h"
@@ -232,6 +234,63 @@ TEST(UnzipReader, ResultCodesAndWrongKinds) {
     EXPECT_EQ(AWU::AddFileToZip(reader, u"a", Win(tmp / "x.zip")), AWU::kZipWrongKind);
     EXPECT_EQ(AWU::CloseZipFile(reader), AWU::kZipWrongKind);
     EXPECT_EQ(CloseUnzipFile(reader), 0u);
+}
+
+TEST(UnzipReader, AnArchiveWithoutEntries) {
+    TempFolder tmp;
+    HZIP z = AWU::CreateZipFile(Win(tmp / "none.zip"), nullptr);
+    ASSERT_EQ(AWU::CloseZipFile(z), 0u);
+    HZIP h = OpenUnzipFile(Win(tmp / "none.zip"), nullptr);
+    ASSERT_NE(h, nullptr);
+    int index = 3;
+    EXPECT_EQ(FindUnzipItem(h, u"backup.zr", true, &index, nullptr), AWU::kZipNotFound);
+    EXPECT_EQ(index, -1);
+    char buf[4];
+    EXPECT_EQ(UnzipItemToMemory(h, 0, buf, 4), AWU::kZipBadArgs);
+    EXPECT_EQ(CloseUnzipFile(h), 0u);
+}
+
+// Archives damaged at random places: the reader answers with codes, never with a crash, and
+// what it calls success is the data that was stored.
+TEST(UnzipReader, RandomDamageIsAnsweredSafely) {
+    TempFolder tmp;
+    std::string content = InstrumentXml(6000);
+    for (const char* password : {static_cast<const char*>(nullptr), "pw"}) {
+        HZIP h = WriteOne(tmp, content, password);
+        ASSERT_NE(h, nullptr);
+        CloseUnzipFile(h);
+        const std::vector<uint8_t> good = ReadBytes(tmp / "w.zip");
+        std::mt19937 rng(password ? 2 : 1);
+        int succeeded = 0;
+        for (int round = 0; round < 150; ++round) {
+            std::vector<uint8_t> bad = good;
+            int flips = 1 + static_cast<int>(rng() % 4);
+            for (int f = 0; f < flips; ++f) bad[rng() % bad.size()] = static_cast<uint8_t>(rng());
+            if (round % 10 == 0) bad.resize(rng() % bad.size());
+            WriteBytes(tmp / "bad.zip", bad);
+            HZIP b = OpenUnzipFile(Win(tmp / "bad.zip"), password);
+            if (!b) continue;
+            int index = -1;
+            TUnzipEntry e;
+            if (FindUnzipItem(b, u"backup.zr", true, &index, &e) == 0) {
+                std::vector<char> buf(content.size() + 64);
+                std::string got;
+                uint32_t r;
+                int calls = 0;
+                do {
+                    r = UnzipItemToMemory(b, index, buf.data(), 1000);
+                    if (r == AWU::kZipMore) got.append(buf.data(), 1000);
+                } while (r == AWU::kZipMore && ++calls < 100);
+                if (r == 0) {
+                    got.append(buf.data(), e.uncompressedSize - got.size());
+                    EXPECT_TRUE(got == content) << "round " << round;
+                    ++succeeded;
+                }
+            }
+            EXPECT_EQ(CloseUnzipFile(b), 0u);
+        }
+        EXPECT_GT(succeeded, 0);  // damage in unused places leaves the entry readable
+    }
 }
 
 TEST(UnzipReader, DamagedDataIsReportedNotReturned) {

@@ -234,6 +234,18 @@ TEST(ZipWriter, ResultCodes) {
     EXPECT_EQ(ReadLocal(b, 0).name, "f.txt");
 }
 
+TEST(ZipWriter, WriteFailuresAreReported) {
+    TempFolder tmp;
+    WriteText(tmp / "f.txt", InstrumentXml(100000));
+    // A device that takes no byte: every write fails.
+    for (const char* password : {static_cast<const char*>(nullptr), "pw"}) {
+        HZIP z = AWU::CreateZipFile(u"Z:\\dev\\full", password);
+        ASSERT_NE(z, nullptr);
+        EXPECT_EQ(AWU::AddFileToZip(z, u"f.txt", Win(tmp / "f.txt")), AWU::kZipWriteFailed);
+        EXPECT_EQ(AWU::CloseZipFile(z), AWU::kZipWriteFailed);
+    }
+}
+
 TEST(ZipWriter, ReadOnlySourceIsMarked) {
     TempFolder tmp;
     WriteText(tmp / "ro.txt", "read only");
