@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "instrument/PtyLine.h"
+#include "PtyLine.h"
 #include "instrument/VARN_M_Connection.h"
 #include "platform/ui/UiDriver.h"
-#include "support/TempFolder.h"
+#include "../support/TempFolder.h"
 
 namespace testing_support {
 
@@ -24,7 +24,12 @@ struct TestServices : VARN_M::IDriverServices {
     bool confirmModel = true;
     int modelChecks = 0;
     VARN_M::CDriverSettings ReadSettings() override { return settings; }
-    UnicodeString Text(int number) override { return UnicodeString(("T" + std::to_string(number) + ";").c_str()); }
+    UnicodeString Text(int number) override {
+        std::string text = "T";
+        text += std::to_string(number);
+        text += ";";
+        return UnicodeString(text.c_str());
+    }
     bool IsCompatibleModel(const AnsiString& no) override {
         for (const std::string& c : compatible)
             if (c == no.str()) return true;
