@@ -210,3 +210,56 @@ TEST(ComValues, DriverTypeNamesFromTheDeviceMap) {
 }
 
 }  // namespace
+
+namespace {
+
+// Replies as they come off the line, classified by the driver.
+TEST_F(ComPortTest, RepliesAreClassifiedByTheirContent) {
+    struct Case {
+        const char* wire;
+        bool wait;
+        bool ok;
+        const char* out;  // the caller's text afterwards; it holds "old" before
+    } cases[] = {
+        {"0;T841A\n", false, true, "0;T841A"},
+        {"noise<reply><ERROR>0</ERROR><DATA><![CDATA[pay\nload\n]]></DATA></reply>\n", false, true, "pay\nload"},
+        {"<reply><ERROR>0</ERROR></reply>", false, true, "old"},
+        {"<reply><ERROR></ERROR><DATA><![CDATA[x]]></DATA></reply>", false, false, "old"},
+        {"<reply><ERROR>3</ERROR><DATA><![CDATA[x\n]]></DATA></reply>", false, false, "old"},
+        {"<reply><DATA><![CDATA[x\n]]></DATA><ERROR>3</ERROR></reply>", false, false, "x"},
+        {"<reply><ERROR>0</ERROR><DATA><![CDATA[x]]></DATA></reply>200\n", false, false,
+         "<reply><ERROR>0</ERROR><DATA><![CDATA[x]]></DATA></reply>200\n"},
+        {"tail</reply>", false, false, "old"},
+        {"<KELDRIX><A/>", true, false, "old"},  // cut short: no reply
+        {"<KELDRIX><A/>", false, true, "<KELDRIX><A/>"},
+        {"", false, false, "old"},
+    };
+    PtyLine line("COM9");
+    auto s = std::make_unique<TestServices>();
+    s->settings.LoggingActive = false;
+    auto old = VARN_M::InstallServices(std::move(s));
+    std::vector<std::string> boxes;
+    auto oldUi = ui::Install(std::make_unique<RecordingUi>(&boxes));
+    {
+        VARN_M::CDriver driver;
+        driver.OpenPort(WIN::ECom(8), WIN::Baud115200);
+        driver.SetFastTimeouts();
+        for (const Case& c : cases) {
+            line.Send(c.wire);
+            AnsiString out = "old";
+            EXPECT_EQ(driver.ReceiveReply(out, c.wait), c.ok) << c.wire;
+            EXPECT_EQ(out, c.out) << c.wire;
+        }
+        // A transaction of one try, or of none asked, makes one try; a failed try costs 150 ms.
+        for (int tries : {0, 1}) {
+            AnsiString reply;
+            EXPECT_FALSE(driver.Transact("IDN:GET:TYPE", reply, tries, false, false));
+            EXPECT_EQ(line.Receive(), "IDN:GET:TYPE\n") << tries;
+        }
+    }
+    EXPECT_TRUE(boxes.empty());
+    ui::Install(std::move(oldUi));
+    VARN_M::InstallServices(std::move(old));
+}
+
+}  // namespace
