@@ -263,3 +263,40 @@ TEST_F(ComPortTest, RepliesAreClassifiedByTheirContent) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ComPortTest, ExistingPortsAndReopeningForOneCall) {
+    PtyLine line("COM9");
+    WIN::CComNoList ports;
+    WIN::GetPortsWithDefaultConfig(255, ports);
+    EXPECT_EQ(ports, WIN::CComNoList{WIN::ECom(8)});
+    WIN::CCom port(WIN::ECom(8), WIN::Baud57600, FILE_ATTRIBUTE_NORMAL);
+    ASSERT_TRUE(port.IsUsable());
+    WIN::CCommTimeouts t(WIN::Baud57600, 50, 50);
+    ASSERT_TRUE(port.SetTimeouts(&t));
+    EXPECT_FALSE(port.SetTimeouts(nullptr));
+    EXPECT_TRUE(port.Close(true));
+    EXPECT_FALSE(port.HasHandle());
+    EXPECT_TRUE(port.IsOpen()) << "closed with permission to reopen counts as open";
+    // The call reopens the device with the stored values and closes it again.
+    EXPECT_TRUE(port.WriteString("ping\n"));
+    EXPECT_FALSE(port.HasHandle());
+    EXPECT_EQ(line.Receive(), "ping\n");
+    HANDLE other = CreateFileW(u"\\\\.\\COM9", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    EXPECT_NE(other, INVALID_HANDLE_VALUE) << "nothing holds the port between calls";
+    CloseHandle(other);
+    EXPECT_TRUE(port.Open());
+    WIN::CComValues v;
+    ASSERT_TRUE(port.GetValues(v));
+    EXPECT_EQ(v.Baud, WIN::Baud57600);
+    COMMTIMEOUTS back;
+    ASSERT_TRUE(port.GetTimeouts(&back));
+    EXPECT_EQ(back.WriteTotalTimeoutConstant, 50u);
+    EXPECT_TRUE(port.SetDCB(WIN::RtsHandshake));
+    DCB dcb;
+    ASSERT_TRUE(port.GetDCB(dcb));
+    EXPECT_EQ(dcb.fRtsControl, RTS_CONTROL_HANDSHAKE);
+}
+
+}  // namespace
