@@ -241,7 +241,10 @@ std::string Simulator::Faulty(const std::string& reply, bool& hangUp) {
             if (p != std::string::npos) r.replace(p, 16, "<ERROR>5</ERROR>");
             return r;
         }
-        return "5" + reply.substr(reply.find_first_of(";\n") == std::string::npos ? reply.size() : reply.find_first_of(";\n"));
+        size_t cut = reply.find_first_of(";\n");
+        std::string r = "5";
+        if (cut != std::string::npos) r += reply.substr(cut);
+        return r;
     }
     if (f == "garbled") {
         std::string r = reply;

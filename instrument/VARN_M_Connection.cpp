@@ -106,7 +106,13 @@ bool ReadLanguageFile(CDriver*& slot, IProgress& form) {
     }
     slot->SetProgress(true, &form);
     UnicodeString text;
-    bool read = slot->ReadTranslationFile(text);
+    bool read = false;
+    try {
+        read = slot->ReadTranslationFile(text);
+    } catch (const CProgressCancel&) {
+        Cancelled(slot, form);
+        return false;
+    }
     if (read) Services().SaveDataFile(AnsiString(text), u"KELDRIX_ZENTA_Temp_Lang.zrq");
     form.StopPhase();
     return read;

@@ -526,6 +526,36 @@ bool CDriver::UploadDatabase(const AnsiString& document, IProgress* form) {
     return !sendFailed;
 }
 
+bool CDriver::UploadSequences(IProgress* form) {
+    CDriverSettings settings = Services().ReadSettings();
+    if (settings.ExportSequences != 0 && settings.ExportSequences != 1) return false;
+    const UnicodeString defaults = u"KELDRIX_ZENTA_ZRQ_Def_Sequences.zrq";
+    UnicodeString workingCopy = Services().WorkingFileName(defaults);
+    UnicodeString source = Services().DataFileName(defaults);
+    if (workingCopy.IsEmpty()) return false;
+    // A copy that fails leaves the older copy, if any; that is not reported.
+    if (!source.IsEmpty()) CopyFileW(source.c_str(), workingCopy.c_str(), FALSE);
+    UnicodeString toSend = defaults;
+    if (settings.ExportSequences == 1 && GetFileAttributesW(workingCopy.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        toSend = u"KELDRIX_ZENTA_Temp_Sequences.zrq";
+    }
+    UnicodeString full = Services().WorkingFileName(toSend);
+    if (GetFileAttributesW(full.c_str()) == INVALID_FILE_ATTRIBUTES) return false;
+    AnsiString text = Services().LoadDataFileText(toSend);
+    if (text.IsEmpty() || !Contains(text, "</KELDRIX>")) return false;
+    AnsiString reply;
+    if (!Transact("DATABASEXML:SET:SEQUENCES", reply, 0, false, false)) return false;
+    for (const AnsiString& line : SplitDocument(text, XmlVersion())) {
+        if (!SendLine(line)) {
+            WarningBox(700020125);
+            return false;
+        }
+        if (form) form->StepAndCheckCancel();
+        Sleep(static_cast<DWORD>(settings.SendSleepTimeBetweenLines < 0 ? 0 : settings.SendSleepTimeBetweenLines));
+    }
+    return true;
+}
+
 // ---- Selection list 24: the testers ----
 
 bool CDriver::IsSelectionListEditable() {

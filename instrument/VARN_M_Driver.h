@@ -56,6 +56,7 @@ public:
     bool ReadTranslationFile(UnicodeString& out);
     bool ReadSequences();
     bool UploadDatabase(const AnsiString& document, IProgress* form);
+    bool UploadSequences(IProgress* form);
     bool IsSelectionListEditable();
     bool ClearSelectionList();
     bool AddSelectionListItem(const CEmployee& item, bool& added, IProgress* form);

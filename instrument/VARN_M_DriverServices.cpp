@@ -23,7 +23,10 @@ std::unique_ptr<IDriverServices> InstallServices(std::unique_ptr<IDriverServices
 }
 
 UnicodeString CDefaultDriverServices::Text(int number) {
-    return UnicodeString(("[" + std::to_string(number) + "]").c_str());
+    std::string text = "[";
+    text += std::to_string(number);
+    text += "]";
+    return UnicodeString(text.c_str());
 }
 
 void CDefaultDriverServices::ProcessMessages() { ui::Current().ProcessMessages(); }

@@ -77,6 +77,10 @@ public:
     virtual bool SaveDataFile(const AnsiString& text, const UnicodeString& fileName) = 0;
     // The text of a data file of the working folder; empty when there is none.
     virtual AnsiString LoadDataFileText(const UnicodeString& fileName) = 0;
+    // Full names of a file in the working folder and in the add-in's data folder; empty while
+    // the folders are not known.
+    virtual UnicodeString WorkingFileName(const UnicodeString& fileName) = 0;
+    virtual UnicodeString DataFileName(const UnicodeString& fileName) = 0;
     // Lets the platform process pending messages.
     virtual void ProcessMessages() = 0;
 };
@@ -86,7 +90,7 @@ IDriverServices& Services();
 std::unique_ptr<IDriverServices> InstallServices(std::unique_ptr<IDriverServices> services);
 
 // The defaults until the add-in's own services exist: the settings' defaults; texts as their
-// number in brackets; no compatible models; no T885 group; no container store.
+// number in brackets; no compatible models; no T885 group; no container store and no folders.
 class CDefaultDriverServices : public IDriverServices {
 public:
     CDriverSettings ReadSettings() override { return CDriverSettings(); }
@@ -96,6 +100,8 @@ public:
     bool IsT885ModelGroup(const AnsiString&) override { return false; }
     bool SaveDataFile(const AnsiString&, const UnicodeString&) override { return false; }
     AnsiString LoadDataFileText(const UnicodeString&) override { return AnsiString(); }
+    UnicodeString WorkingFileName(const UnicodeString&) override { return UnicodeString(); }
+    UnicodeString DataFileName(const UnicodeString&) override { return UnicodeString(); }
     void ProcessMessages() override;
 };
 

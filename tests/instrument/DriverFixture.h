@@ -10,10 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "instrument/PtyLine.h"
+#include "PtyLine.h"
 #include "instrument/VARN_M_Connection.h"
 #include "platform/ui/UiDriver.h"
-#include "support/TempFolder.h"
+#include "platform/win/DriveMap.h"
+#include "../support/TempFolder.h"
 
 namespace testing_support {
 
@@ -24,7 +25,12 @@ struct TestServices : VARN_M::IDriverServices {
     bool confirmModel = true;
     int modelChecks = 0;
     VARN_M::CDriverSettings ReadSettings() override { return settings; }
-    UnicodeString Text(int number) override { return UnicodeString(("T" + std::to_string(number) + ";").c_str()); }
+    UnicodeString Text(int number) override {
+        std::string text = "T";
+        text += std::to_string(number);
+        text += ";";
+        return UnicodeString(text.c_str());
+    }
     bool IsCompatibleModel(const AnsiString& no) override {
         for (const std::string& c : compatible)
             if (c == no.str()) return true;
@@ -35,14 +41,21 @@ struct TestServices : VARN_M::IDriverServices {
         return confirmModel;
     }
     bool IsT885ModelGroup(const AnsiString&) override { return false; }
+    // The working folder is C:\work, the data folder C:\data; data files are kept as plain text.
     bool SaveDataFile(const AnsiString& text, const UnicodeString& name) override {
         saved[name.str()] = text.str();
+        std::ofstream out(drivemap::ToHost(WorkingFileName(name).str()), std::ios::binary | std::ios::trunc);
+        out << text.str();
         return true;
     }
     AnsiString LoadDataFileText(const UnicodeString& name) override {
-        auto it = saved.find(name.str());
-        return it == saved.end() ? AnsiString() : AnsiString(it->second);
+        std::ifstream in(drivemap::ToHost(WorkingFileName(name).str()), std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return AnsiString(s.str());
     }
+    UnicodeString WorkingFileName(const UnicodeString& name) override { return u"C:\\work\\" + name; }
+    UnicodeString DataFileName(const UnicodeString& name) override { return u"C:\\data\\" + name; }
     void ProcessMessages() override {}
 };
 
@@ -143,6 +156,8 @@ protected:
                  "</sl:TRANSLATIONS></sl:MoFile></sl:LANGUAGES>");
         WriteAll(tmp / "sequences.xml", "<KELDRIX><SEQ n=\"1\"/></KELDRIX>");
         std::filesystem::create_directories(tmp / "up");
+        std::filesystem::create_directories(tmp / "work");
+        std::filesystem::create_directories(tmp / "data");
     }
     void TearDown() override {
         delete slot;

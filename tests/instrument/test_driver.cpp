@@ -196,6 +196,30 @@ TEST_F(DriverTest, DatabaseUploadSendsOneLinePerTag) {
     EXPECT_TRUE(boxes.empty());
 }
 
+TEST_F(DriverTest, SequencesUploadSendsTheLastReadOutOrTheDefaults) {
+    WriteAll(tmp / "data/KELDRIX_ZENTA_ZRQ_Def_Sequences.zrq", "<KELDRIX>\n<DEF/>\n</KELDRIX>");
+    Start("xml");
+    ASSERT_TRUE(VARN_M::ConnectInstrument(slot, progress, false));
+    services->settings.SendSleepTimeBetweenLines = 10;
+    services->settings.ExportSequences = 1;
+    // Mode 1 without sequences of an earlier read-out sends nothing.
+    EXPECT_FALSE(slot->UploadSequences(&progress));
+    EXPECT_EQ(CountLines(SimLog(), "RX DATABASEXML:SET:SEQUENCES"), 0);
+    EXPECT_EQ(ReadAll(tmp / "work/KELDRIX_ZENTA_ZRQ_Def_Sequences.zrq"), "<KELDRIX>\n<DEF/>\n</KELDRIX>");
+    services->settings.ExportSequences = 0;
+    EXPECT_TRUE(slot->UploadSequences(&progress));
+    EXPECT_EQ(WaitForLines("UPLOAD sequences 28", 1), 1);
+    EXPECT_EQ(ReadAll(tmp / "up/sequences.xml"), "<KELDRIX>\n<DEF/>\n</KELDRIX>\n");
+    services->settings.ExportSequences = 1;
+    WriteAll(tmp / "work/KELDRIX_ZENTA_Temp_Sequences.zrq", "<KELDRIX><READ/></KELDRIX>");
+    EXPECT_TRUE(slot->UploadSequences(&progress));
+    EXPECT_EQ(WaitForLines("UPLOAD sequences 29", 1), 1);
+    EXPECT_EQ(ReadAll(tmp / "up/sequences.xml"), "<KELDRIX>\n<READ/>\n</KELDRIX>\n");
+    services->settings.ExportSequences = 2;
+    EXPECT_FALSE(slot->UploadSequences(&progress));
+    EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(DriverTest, TesterListAddsOnlyWhatIsMissingAndRefusesControlCharacters) {
     Start("plain", {"--list-max", "2", "--list-item", "7 Anna Berg"});
     ASSERT_TRUE(VARN_M::ConnectInstrument(slot, progress, false));
