@@ -13,7 +13,8 @@ int32_t CoCreateGuid(GUID* guid) {
     guid->Data1 = static_cast<DWORD>(a >> 32);
     guid->Data2 = static_cast<WORD>(a >> 16);
     guid->Data3 = static_cast<WORD>((a & 0x0FFF) | 0x4000);
-    for (int i = 0; i < 8; ++i) guid->Data4[i] = static_cast<BYTE>(b >> (8 * i));
+    for (int i = 0; i < 8; ++i)
+        guid->Data4[i] = static_cast<BYTE>(b >> (8 * i));
     guid->Data4[0] = static_cast<BYTE>((guid->Data4[0] & 0x3F) | 0x80);
     return 0;
 }
@@ -23,7 +24,8 @@ int StringFromGUID2(const GUID& g, LPWSTR buffer, int size) {
     static const char16_t hex[] = u"0123456789ABCDEF";
     int at = 0;
     auto put = [&](uint64_t v, int digits) {
-        for (int i = digits - 1; i >= 0; --i) buffer[at++] = hex[(v >> (4 * i)) & 0xF];
+        for (int i = digits - 1; i >= 0; --i)
+            buffer[at++] = hex[(v >> (4 * i)) & 0xF];
     };
     buffer[at++] = u'{';
     put(g.Data1, 8);
@@ -35,7 +37,8 @@ int StringFromGUID2(const GUID& g, LPWSTR buffer, int size) {
     put(g.Data4[0], 2);
     put(g.Data4[1], 2);
     buffer[at++] = u'-';
-    for (int i = 2; i < 8; ++i) put(g.Data4[i], 2);
+    for (int i = 2; i < 8; ++i)
+        put(g.Data4[i], 2);
     buffer[at++] = u'}';
     buffer[at++] = 0;
     return at;
