@@ -75,7 +75,7 @@ AnsiString UnitText(const AnsiString& unit) {
 
 // The attribute names, made once.
 template <typename T>
-using FieldList = std::vector<std::pair<UnicodeString, AnsiString T::*>>;
+using FieldList = std::vector<std::pair<std::u16string_view, AnsiString T::*>>;
 
 // What a node of each name makes.
 enum class Row {
@@ -267,7 +267,17 @@ AnsiString CXml_Import::NormaliseOhm(const AnsiString& text) {
 }
 
 AnsiString CXml_Import::ReadAttribute(const UnicodeString& name, const XML::CAttributes& attributes) const {
-    AnsiString value = FindAttributeValue(name, attributes);
+    return ReadAttribute(name.view(), attributes);
+}
+
+AnsiString CXml_Import::ReadAttribute(std::u16string_view name, const XML::CAttributes& attributes) const {
+    // As FindAttributeValue, without making a text of the name for every lookup.
+    AnsiString value;
+    for (const XML::CAttribute& a : attributes.List())
+        if (a.GetName().view() == name) {
+            value = ToAnsi(a.GetValue());
+            break;
+        }
     if (value.IsEmpty() || translations_.empty()) return value;
     auto it = translations_.find(FromAnsi(value));
     return it == translations_.end() ? value : ToAnsi(it->second);
@@ -294,18 +304,19 @@ int CXml_Import::ImportText(CCompleteXMLObject& data, const AnsiString& text, bo
 
 bool CXml_Import::BuildObjects(CCompleteXMLObject& data) {
     std::unordered_map<UnicodeString, CStr_DBBase*> guids;
+    guids.reserve(nodes_.size());
     int installations = 0;
     int machines = 0;
     const XML::CAttributes* current = nullptr;
 
-    auto read = [&](const UnicodeString& name) { return ReadAttribute(name, *current); };
+    auto read = [&](std::u16string_view name) { return ReadAttribute(name, *current); };
     auto fill = [&](auto& target, const auto& fields) {
         for (const auto& [name, member] : fields)
             target.*member = read(name);
     };
-    // dbno, guid, id, txt, comment of an element object, in the order its row reads them.
-    static const UnicodeString kDbno(u"dbno"), kGuid(u"guid"), kId(u"id"), kTxt(u"txt"), kComment(u"comment"),
-        kCrossSection(u"crosssection"), kCircuitCharacteristic(u"circuitcharacteristic");
+    constexpr std::u16string_view kDbno(u"dbno"), kGuid(u"guid"), kId(u"id"), kTxt(u"txt"),
+        kComment(u"comment"), kCrossSection(u"crosssection"),
+        kCircuitCharacteristic(u"circuitcharacteristic");
 
     static const FieldList<CStr_Root> rootFields{{u"version", &CStr_Root::version},
                                                  {u"date", &CStr_Root::date},
