@@ -196,6 +196,25 @@ UnicodeString CXMLReadWriter::WriteXml(const UnicodeString& version, const Unico
     return result;
 }
 
+std::vector<CXMLReadWriter::TreeItem> CXMLReadWriter::TreeItems(const CNodes& nodes) {
+    std::vector<TreeItem> items;
+    std::unordered_map<UnicodeString, int> itemOf;  // guid to item; -2: a node that got none
+    for (const CNode& node : nodes) {
+        auto own = itemOf.find(node.GetGuid());
+        auto parent = itemOf.find(node.GetParentGuid());
+        int made = -2;
+        if (own == itemOf.end() && parent == itemOf.end()) {
+            items.push_back(TreeItem{NodeToText(node), -1});
+            made = static_cast<int>(items.size()) - 1;
+        } else if (parent != itemOf.end() && parent->second >= 0) {
+            items.push_back(TreeItem{NodeToText(node), parent->second});
+            made = static_cast<int>(items.size()) - 1;
+        }
+        itemOf[node.GetGuid()] = made;
+    }
+    return items;
+}
+
 UnicodeString CXMLReadWriter::NodeToText(const CNode& node) {
     UnicodeString text = node.GetName() + u" [";
     for (const CAttribute& a : node.Attributes().List())

@@ -189,6 +189,25 @@ TEST(XmlReadWriter, NodeToTextAndNewGuid) {
     EXPECT_NE(a, b);
 }
 
+TEST(XmlReadWriter, TreeOfTheDiagnosticView) {
+    CNodes nodes;
+    nodes.emplace_back(u"R", u"r", u"");
+    nodes.emplace_back(u"A", u"a", u"r");
+    nodes.emplace_back(u"B", u"b", u"a");
+    nodes.emplace_back(u"X", u"x", u"nowhere");  // neither known: a top-level item
+    nodes.emplace_back(u"A2", u"a", u"lost");    // its guid is known, its parent not: nothing
+    nodes.emplace_back(u"C", u"c", u"a");        // "a" now stands for no item: nothing
+    const auto items = CXMLReadWriter::TreeItems(nodes);
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_EQ(items[0].parent, -1);
+    EXPECT_EQ(items[1].parent, 0);
+    EXPECT_EQ(items[2].parent, 1);
+    EXPECT_EQ(items[2].text, u"B []");
+    EXPECT_EQ(items[3].text, u"X []");
+    EXPECT_EQ(items[3].parent, -1);
+    EXPECT_TRUE(CXMLReadWriter::TreeItems(CNodes()).empty());
+}
+
 TEST(NodeModel, ValueSemanticsAndLookups) {
     XML::CAttributes attributes;
     attributes.Add(u"x", u"first", 2);
