@@ -48,7 +48,10 @@ Enc EncodingByName(std::string_view name) {
 // The encoding name of an XML declaration at the very start of the text, read as ASCII; empty
 // when there is no declaration or it names none.
 std::string DeclaredEncoding(std::string_view text) {
-    if (text.substr(0, 5) != "<?xml") return {};
+    // "<?xml" and a blank: a processing instruction such as "<?xml-stylesheet" is no declaration.
+    if (text.size() < 6 || text.substr(0, 5) != "<?xml" ||
+        (text[5] != ' ' && text[5] != '\t' && text[5] != '\r' && text[5] != '\n'))
+        return {};
     size_t end = text.find("?>");
     std::string_view decl =
         text.substr(0, end == std::string_view::npos ? std::min<size_t>(text.size(), 512) : end);

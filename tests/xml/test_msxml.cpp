@@ -42,6 +42,8 @@ TEST(XmlDocument, DecodesTheEncodingItsDeclarationOrByteOrderMarkNames) {
         {"Windows-1252", "<?xml version=\"1.0\" encoding=\"Windows-1252\"?><a v=\"\x80\xE9\xB2\"/>",
          u"\u20AC\u00E9\u00B2"},
         {"ISO-8859-1", "<?xml version='1.0' encoding='iso-8859-1'?><a v=\"\x80\xE9\"/>", u"\u0080\u00E9"},
+        {"a processing instruction is no declaration",
+         "<?xml-stylesheet type=\"text/xsl\" encoding=\"koi8-r\"?><a v=\"\xC3\xA9\"/>", u"\u00E9"},
         {"US-ASCII", "<?xml version=\"1.0\" encoding=\"us-ascii\"?><a v=\"plain\"/>", u"plain"},
         {"UTF-16LE with mark", Utf16Le(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><a v=\"\u2126\"/>", true),
          u"\u2126"},
