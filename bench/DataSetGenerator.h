@@ -23,7 +23,8 @@ public:
         out_ += "<KELDRIX_M version=\"2.1\" date=\"2026-11-28 16:42:10\" language=\"de\" country=\"DE\">\n";
         Header();
         out_ += " <DATABASE version=\"2.1\" level=\"3\" size=\"0\" language=\"de\" country=\"DE\">\n";
-        for (int c = 1; made_ < measurements; ++c) Customer(c, measurements);
+        for (int c = 1; made_ < measurements; ++c)
+            Customer(c, measurements);
         out_ += " </DATABASE>\n</KELDRIX_M>\n";
         return out_;
     }
@@ -52,8 +53,8 @@ private:
     }
     std::string Date() {
         char b[96];
-        std::snprintf(b, sizeof b, "%02d.%02d.2026 %02d:%02d:%02d", 1 + Pick(28), 1 + Pick(12), 7 + Pick(10), Pick(60),
-                      Pick(60));
+        std::snprintf(b, sizeof b, "%02d.%02d.2026 %02d:%02d:%02d", 1 + Pick(28), 1 + Pick(12), 7 + Pick(10),
+                      Pick(60), Pick(60));
         return b;
     }
     void Open(int depth, const char* name) {
@@ -78,53 +79,63 @@ private:
     }
 
     void Header() {
-        out_ += " <TESTDEVICE manufacturer=\"KELDRIX\" type=\"ZENTA 863\" orderno=\"T863P\" serialno=\"21380457\""
-                " firmware=\"2.04.1\" hardware=\"1.3\" calibdate=\"2026-03-02\" recalibdate=\"2027-03-02\""
-                " adjustmentdate=\"2026-03-01\" protocol=\"3\" xml=\"2.1\"/>\n";
-        out_ += " <CONFIG version=\"2.1\" level=\"1\" size=\"4096\" language=\"de\" country=\"DE\">\n"
-                "  <PROFILES id=\"1\" txt=\"Profile\" info=\"\" count=\"2\" selected=\"1\" default=\"1\">\n"
-                "   <PROFILE id=\"1\" txt=\"Wohnungsbau\" root=\"1\" customer=\"1\" building=\"1\""
-                " distributioncabinet=\"1\" rcd=\"1\" circuit=\"1\" measurement=\"1\" electricalequipment=\"0\"/>\n"
-                "   <PROFILE id=\"2\" txt=\"Industrie\" root=\"1\" customer=\"1\" building=\"1\""
-                " distributioncabinet=\"1\" rcd=\"1\" circuit=\"1\" measurement=\"1\" electricalequipment=\"1\"/>\n"
-                "  </PROFILES>\n"
-                "  <CULTURES id=\"2\" txt=\"Sprachen\" info=\"\" count=\"2\" selected=\"1\" default=\"1\">\n"
-                "   <CULTURE id=\"1\" language=\"de\" country=\"DE\"/>\n"
-                "   <CULTURE id=\"2\" language=\"en\" country=\"GB\"/>\n"
-                "  </CULTURES>\n"
-                "  <REGIONS version=\"1\" size=\"3\" count=\"1\">\n"
-                "   <REGION id=\"1\" txt=\"Europa\" start=\"0\" level=\"1\" size=\"3\"/>\n"
-                "  </REGIONS>\n"
-                "  <SYSTEM date=\"2026-11-28 16:42:10\" brightness=\"80\" contrast=\"50\" lighton=\"60\" delay=\"5\"/>\n"
-                "  <HARDWARE>\n"
-                "   <BOARDS id=\"1\" txt=\"Baugruppen\" info=\"\" count=\"2\">\n"
-                "    <BOARD id=\"1\" txt=\"Hauptplatine\" processor=\"ARM Cortex-M7\" firmware=\"2.04.1\" hardware=\"1.3\""
-                " productiondate=\"2024-09-12\" calibdate=\"2026-03-02\" recalibdate=\"2027-03-02\""
-                " adjustmentdate=\"2026-03-01\"/>\n"
-                "    <BOARD id=\"2\" txt=\"Messplatine\" processor=\"DSP\" firmware=\"1.12\" hardware=\"2.0\""
-                " productiondate=\"2024-09-10\" calibdate=\"2026-03-02\" recalibdate=\"2027-03-02\""
-                " adjustmentdate=\"2026-03-01\"/>\n"
-                "   </BOARDS>\n"
-                "   <DISPLAY manufacturer=\"Kyoto Displays\" width=\"320\" height=\"240\"/>\n"
-                "  </HARDWARE>\n"
-                " </CONFIG>\n";
-        out_ += " <SELECTIONLISTS version=\"1\" level=\"1\" size=\"3\" count=\"3\" language=\"de\" country=\"DE\">\n"
-                "  <SELECTIONLIST id=\"1\" txt=\"Pr\xC3\xBC" "fer\" info=\"\" count=\"3\" max=\"20\" idsize=\"2\""
-                " txtsize=\"30\" selected=\"1\" default=\"1\" editable=\"1\">\n"
-                "   <LISTITEM id=\"1\" txt=\"M. Berger\"/>\n   <LISTITEM id=\"2\" txt=\"S. Yilmaz\"/>\n"
-                "   <LISTITEM id=\"3\" txt=\"J. K\xC3\xB6hler\"/>\n"
-                "  </SELECTIONLIST>\n"
-                "  <SELECTIONLIST id=\"2\" txt=\"Leitungstyp\" info=\"\" count=\"3\" max=\"20\" idsize=\"2\""
-                " txtsize=\"20\" selected=\"1\" default=\"1\" editable=\"1\">\n"
-                "   <LISTITEM id=\"1\" txt=\"NYM-J\"/>\n   <LISTITEM id=\"2\" txt=\"NYY-J\"/>\n"
-                "   <LISTITEM id=\"3\" txt=\"H07V-K\"/>\n"
-                "  </SELECTIONLIST>\n"
-                "  <SELECTIONLIST id=\"3\" txt=\"Pr\xC3\xBC" "fspannung\" info=\"\" count=\"3\" max=\"5\" idsize=\"1\""
-                " txtsize=\"8\" selected=\"2\" default=\"2\" editable=\"0\">\n"
-                "   <LISTITEM id=\"1\" txt=\"250V\"/>\n   <LISTITEM id=\"2\" txt=\"500V\"/>\n"
-                "   <LISTITEM id=\"3\" txt=\"1000V\"/>\n"
-                "  </SELECTIONLIST>\n"
-                " </SELECTIONLISTS>\n";
+        out_ +=
+            " <TESTDEVICE manufacturer=\"KELDRIX\" type=\"ZENTA 863\" orderno=\"T863P\" serialno=\"21380457\""
+            " firmware=\"2.04.1\" hardware=\"1.3\" calibdate=\"2026-03-02\" recalibdate=\"2027-03-02\""
+            " adjustmentdate=\"2026-03-01\" protocol=\"3\" xml=\"2.1\"/>\n";
+        out_ +=
+            " <CONFIG version=\"2.1\" level=\"1\" size=\"4096\" language=\"de\" country=\"DE\">\n"
+            "  <PROFILES id=\"1\" txt=\"Profile\" info=\"\" count=\"2\" selected=\"1\" default=\"1\">\n"
+            "   <PROFILE id=\"1\" txt=\"Wohnungsbau\" root=\"1\" customer=\"1\" building=\"1\""
+            " distributioncabinet=\"1\" rcd=\"1\" circuit=\"1\" measurement=\"1\" "
+            "electricalequipment=\"0\"/>\n"
+            "   <PROFILE id=\"2\" txt=\"Industrie\" root=\"1\" customer=\"1\" building=\"1\""
+            " distributioncabinet=\"1\" rcd=\"1\" circuit=\"1\" measurement=\"1\" "
+            "electricalequipment=\"1\"/>\n"
+            "  </PROFILES>\n"
+            "  <CULTURES id=\"2\" txt=\"Sprachen\" info=\"\" count=\"2\" selected=\"1\" default=\"1\">\n"
+            "   <CULTURE id=\"1\" language=\"de\" country=\"DE\"/>\n"
+            "   <CULTURE id=\"2\" language=\"en\" country=\"GB\"/>\n"
+            "  </CULTURES>\n"
+            "  <REGIONS version=\"1\" size=\"3\" count=\"1\">\n"
+            "   <REGION id=\"1\" txt=\"Europa\" start=\"0\" level=\"1\" size=\"3\"/>\n"
+            "  </REGIONS>\n"
+            "  <SYSTEM date=\"2026-11-28 16:42:10\" brightness=\"80\" contrast=\"50\" lighton=\"60\" "
+            "delay=\"5\"/>\n"
+            "  <HARDWARE>\n"
+            "   <BOARDS id=\"1\" txt=\"Baugruppen\" info=\"\" count=\"2\">\n"
+            "    <BOARD id=\"1\" txt=\"Hauptplatine\" processor=\"ARM Cortex-M7\" firmware=\"2.04.1\" "
+            "hardware=\"1.3\""
+            " productiondate=\"2024-09-12\" calibdate=\"2026-03-02\" recalibdate=\"2027-03-02\""
+            " adjustmentdate=\"2026-03-01\"/>\n"
+            "    <BOARD id=\"2\" txt=\"Messplatine\" processor=\"DSP\" firmware=\"1.12\" hardware=\"2.0\""
+            " productiondate=\"2024-09-10\" calibdate=\"2026-03-02\" recalibdate=\"2027-03-02\""
+            " adjustmentdate=\"2026-03-01\"/>\n"
+            "   </BOARDS>\n"
+            "   <DISPLAY manufacturer=\"Kyoto Displays\" width=\"320\" height=\"240\"/>\n"
+            "  </HARDWARE>\n"
+            " </CONFIG>\n";
+        out_ +=
+            " <SELECTIONLISTS version=\"1\" level=\"1\" size=\"3\" count=\"3\" language=\"de\" "
+            "country=\"DE\">\n"
+            "  <SELECTIONLIST id=\"1\" txt=\"Pr\xC3\xBC"
+            "fer\" info=\"\" count=\"3\" max=\"20\" idsize=\"2\""
+            " txtsize=\"30\" selected=\"1\" default=\"1\" editable=\"1\">\n"
+            "   <LISTITEM id=\"1\" txt=\"M. Berger\"/>\n   <LISTITEM id=\"2\" txt=\"S. Yilmaz\"/>\n"
+            "   <LISTITEM id=\"3\" txt=\"J. K\xC3\xB6hler\"/>\n"
+            "  </SELECTIONLIST>\n"
+            "  <SELECTIONLIST id=\"2\" txt=\"Leitungstyp\" info=\"\" count=\"3\" max=\"20\" idsize=\"2\""
+            " txtsize=\"20\" selected=\"1\" default=\"1\" editable=\"1\">\n"
+            "   <LISTITEM id=\"1\" txt=\"NYM-J\"/>\n   <LISTITEM id=\"2\" txt=\"NYY-J\"/>\n"
+            "   <LISTITEM id=\"3\" txt=\"H07V-K\"/>\n"
+            "  </SELECTIONLIST>\n"
+            "  <SELECTIONLIST id=\"3\" txt=\"Pr\xC3\xBC"
+            "fspannung\" info=\"\" count=\"3\" max=\"5\" idsize=\"1\""
+            " txtsize=\"8\" selected=\"2\" default=\"2\" editable=\"0\">\n"
+            "   <LISTITEM id=\"1\" txt=\"250V\"/>\n   <LISTITEM id=\"2\" txt=\"500V\"/>\n"
+            "   <LISTITEM id=\"3\" txt=\"1000V\"/>\n"
+            "  </SELECTIONLIST>\n"
+            " </SELECTIONLISTS>\n";
     }
 
     const char* Tester() {
@@ -171,13 +182,19 @@ private:
         const int r = d + 1;
         const std::string ohm = kOhm;
         if (std::string(type) == "RISO") {
-            Parameter(r, "TRANSLATEABLEPARAMETER", "3", "Pr\xC3\xBC" "fspannung", "500V");
-            Result(r, "RISO L-PE", Pick(3) ? "&amp;gt;999M" + ohm : Num(20 + Pick(900), 0) + "M" + ohm, "M" + ohm,
-                   "1.00M" + ohm, "", ok);
+            Parameter(r, "TRANSLATEABLEPARAMETER", "3",
+                      "Pr\xC3\xBC"
+                      "fspannung",
+                      "500V");
+            Result(r, "RISO L-PE", Pick(3) ? "&amp;gt;999M" + ohm : Num(20 + Pick(900), 0) + "M" + ohm,
+                   "M" + ohm, "1.00M" + ohm, "", ok);
             Result(r, "RISO N-PE", "&amp;gt;999M" + ohm, "M" + ohm, "1.00M" + ohm, "", true);
             Result(r, "UISO", Num(505 + Pick(30), 0) + "V", "V", "500V", "", true);
         } else if (std::string(type) == "RLO") {
-            Parameter(r, "PARAMETER", "", "Pr\xC3\xBC" "fstrom", "200mA");
+            Parameter(r, "PARAMETER", "",
+                      "Pr\xC3\xBC"
+                      "fstrom",
+                      "200mA");
             Result(r, "RLO", Num(0.05 + Pick(80) / 100.0, 2) + ohm, ohm, "", "1.00" + ohm, ok);
             Result(r, "RLO+", Num(0.05 + Pick(80) / 100.0, 2) + ohm, ohm, "", "", true);
             Result(r, "RLO-", Num(0.05 + Pick(80) / 100.0, 2) + ohm, ohm, "", "", true);
@@ -210,7 +227,8 @@ private:
     void Circuit(int d, int id, bool rcbo, int& measurementId) {
         const char* element = rcbo ? "RCBO" : "CIRCUIT";
         static const char* const cables[] = {"NYM-J", "NYY-J", "H07V-K"};
-        static const char* const sections[] = {"1,5 mm\xC2\xB2", "2,5 mm\xC2\xB2", "4 mm\xC2\xB2", "6", "10 mm\xC2\xB2"};
+        static const char* const sections[] = {"1,5 mm\xC2\xB2", "2,5 mm\xC2\xB2", "4 mm\xC2\xB2", "6",
+                                               "10 mm\xC2\xB2"};
         static const char* const chars[] = {"B", "C", "D", "gL/gG &amp;lt;0.4s", "K"};
         static const char* const currents[] = {"10A", "13A", "16A", "20A", "32A"};
         Open(d, element);
@@ -224,11 +242,14 @@ private:
         if (rcbo) Attr("circuitcharacteristic", chars[Pick(3)]);
         Attr("nominalcurrent", currents[Pick(5)]);
         Attr("nominalfaultcurrent", rcbo ? "30mA" : "");
-        Attr("comment", Pick(5) ? "" : "K\xC3\xBC" "che &amp; Bad");
+        Attr("comment", Pick(5) ? ""
+                                : "K\xC3\xBC"
+                                  "che &amp; Bad");
         EndOpen();
         static const char* const types[] = {"RISO", "RLO", "ZLPE", "U"};
         const int n = 2 + Pick(3);
-        for (int i = 0; i < n; ++i) Measurement(d + 1, ++measurementId, types[Pick(4)]);
+        for (int i = 0; i < n; ++i)
+            Measurement(d + 1, ++measurementId, types[Pick(4)]);
         if (Pick(4) == 0) {
             Open(d + 1, "ELECTRICALEQUIPMENT");
             Attr("id", Cat("B", id));
@@ -249,7 +270,9 @@ private:
         Open(2, "CUSTOMER");
         Attr("dbno", "");
         Attr("id", Int(1000 + c));
-        Attr("txt", c % 3 == 0 ? "Stadtwerke S\xC3\xBC" "dheide GmbH" : Cat("Wohnbau ", c) + " KG");
+        Attr("txt", c % 3 == 0 ? "Stadtwerke S\xC3\xBC"
+                                 "dheide GmbH"
+                               : Cat("Wohnbau ", c) + " KG");
         Attr("comment", "");
         EndOpen();
         int measurementId = 0;
@@ -304,7 +327,8 @@ private:
                     EndOpen();
                     Measurement(6, ++measurementId, "IDN");
                     const int circuits = 3 + Pick(10);
-                    for (int s = 0; s < circuits; ++s) Circuit(6, ++circuitId, Pick(8) == 0, measurementId);
+                    for (int s = 0; s < circuits; ++s)
+                        Circuit(6, ++circuitId, Pick(8) == 0, measurementId);
                     Close(5, "RCD");
                 }
                 Close(4, "DISTRIBUTIONCABINET");

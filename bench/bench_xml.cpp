@@ -85,7 +85,8 @@ BENCHMARK(BM_TextToNodeList)->Unit(benchmark::kMillisecond)->Iterations(2);
 void BM_TextToCompleteDataSet(benchmark::State& state) {
     const AnsiString text(LargeText());
     size_t objects = 0;
-    for (auto _ : state) ImportSeconds(text, &objects);
+    for (auto _ : state)
+        ImportSeconds(text, &objects);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.Length()));
     state.counters["objects"] = static_cast<double>(objects);
 }

@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     VARN_M::CCompleteXMLObject dataSet;
     VARN_M::CXml_Import import;
     import.SetNodes(reader.TakeNodes());
-    import.SetTranslations({{u"1", u"one"}, {u"A", u""}});
+    import.SetTranslations({{u"1", u"one"}, { u"A", u"" }});
     import.BuildObjects(dataSet);
     return 0;
 }

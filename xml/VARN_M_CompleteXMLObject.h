@@ -14,8 +14,8 @@ struct CStr_Root {
 };
 
 struct CStr_TESTDEVICE {
-    AnsiString manufacturer, type, orderno, serialno, firmware, hardware, calibdate, recalibdate, adjustmentdate,
-        protocol, xml;
+    AnsiString manufacturer, type, orderno, serialno, firmware, hardware, calibdate, recalibdate,
+        adjustmentdate, protocol, xml;
 };
 
 struct CStr_CONFIG {

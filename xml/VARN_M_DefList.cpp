@@ -7,7 +7,9 @@
 namespace VARN_M {
 namespace {
 
-UnicodeString FromAnsi(const std::string& s) { return UnicodeString(AnsiString(s)); }
+UnicodeString FromAnsi(const std::string& s) {
+    return UnicodeString(AnsiString(s));
+}
 
 }  // namespace
 
@@ -23,14 +25,15 @@ CJsonList::CJsonList(const UnicodeString& path) : path_(path) {}
 CJsonList::~CJsonList() = default;
 
 UnicodeString CJsonList::ReadFile() const {
-    HANDLE h = CreateFileW(path_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                           nullptr);
+    HANDLE h = CreateFileW(path_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return UnicodeString();
     std::string bytes;
     char buffer[65536];
     DWORD got = 0;
     bool ok = true;
-    while ((ok = ::ReadFile(h, buffer, sizeof buffer, &got, nullptr) != 0) && got > 0) bytes.append(buffer, got);
+    while ((ok = ::ReadFile(h, buffer, sizeof buffer, &got, nullptr) != 0) && got > 0)
+        bytes.append(buffer, got);
     CloseHandle(h);
     if (!ok) return UnicodeString();
     return FromAnsi(bytes);

@@ -35,8 +35,8 @@ CObjectPtrVec::iterator FindIf(CObjectPtrVec::iterator first, CObjectPtrVec::ite
 
 }  // namespace
 
-CObjectPtrVec::iterator FindObjectByDbNo(CObjectPtrVec::iterator first, CObjectPtrVec::iterator last, int32_t kind,
-                                         int64_t dbno) {
+CObjectPtrVec::iterator FindObjectByDbNo(CObjectPtrVec::iterator first, CObjectPtrVec::iterator last,
+                                         int32_t kind, int64_t dbno) {
     const AnsiString text(std::to_string(static_cast<long long>(dbno)));
     return FindIf(first, last, kind, [&](const CStr_DBBase& o) { return o.dbno == text; });
 }
@@ -47,13 +47,13 @@ CObjectPtrVec::iterator FindObjectByDbNoText(CObjectPtrVec::iterator first, CObj
     return FindIf(first, last, kind, [&](const CStr_DBBase& o) { return o.dbno == text; });
 }
 
-CObjectPtrVec::iterator FindObjectByTxt(CObjectPtrVec::iterator first, CObjectPtrVec::iterator last, int32_t kind,
-                                        const AnsiString& txt) {
+CObjectPtrVec::iterator FindObjectByTxt(CObjectPtrVec::iterator first, CObjectPtrVec::iterator last,
+                                        int32_t kind, const AnsiString& txt) {
     return FindIf(first, last, kind, [&](const CStr_DBBase& o) { return o.txt == txt; });
 }
 
-CObjectPtrVec::iterator FindObjectById(CObjectPtrVec::iterator first, CObjectPtrVec::iterator last, int32_t kind,
-                                       const AnsiString& id) {
+CObjectPtrVec::iterator FindObjectById(CObjectPtrVec::iterator first, CObjectPtrVec::iterator last,
+                                       int32_t kind, const AnsiString& id) {
     return FindIf(first, last, kind, [&](const CStr_DBBase& o) { return o.id == id; });
 }
 

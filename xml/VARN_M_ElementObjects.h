@@ -62,19 +62,19 @@ public:
     CStr_DBBase* parent;  // not owned
 };
 
-#define ZENTA_ELEMENT_CLASS(Name, Kind, ...)                                   \
-    class Name : public CStr_DBBase {                                         \
-    public:                                                                   \
+#define ZENTA_ELEMENT_CLASS(Name, Kind, ...)                                          \
+    class Name : public CStr_DBBase {                                                 \
+    public:                                                                           \
         explicit Name(CStr_DBBase* parentObject) : CStr_DBBase(Kind, parentObject) {} \
-        ~Name() override;                                                     \
-        __VA_ARGS__                                                           \
+        ~Name() override;                                                             \
+        __VA_ARGS__                                                                   \
     }
 
 ZENTA_ELEMENT_CLASS(CStr_CUSTOMER, kCustomer);
 ZENTA_ELEMENT_CLASS(CStr_BUILDING, kBuilding);
 ZENTA_ELEMENT_CLASS(CStr_DISTRIBUTIONCABINET, kDistributionCabinet);
-ZENTA_ELEMENT_CLASS(CStr_RCD, kRcd, AnsiString nominalcurrent; AnsiString nominalfaultcurrent; AnsiString type;
-                    AnsiString characteristic;);
+ZENTA_ELEMENT_CLASS(CStr_RCD, kRcd, AnsiString nominalcurrent; AnsiString nominalfaultcurrent;
+                    AnsiString type; AnsiString characteristic;);
 ZENTA_ELEMENT_CLASS(CStr_CIRCUIT, kCircuit, AnsiString typeofconduction; AnsiString numberofconduction;
                     AnsiString crosssection; AnsiString characteristic; AnsiString nominalcurrent;
                     AnsiString nominalfaultcurrent;);
@@ -87,7 +87,8 @@ ZENTA_ELEMENT_CLASS(CStr_MACHINE, kMachine, AnsiString nominalcurrent; AnsiStrin
                     AnsiString numberofconduction; AnsiString crosssection; AnsiString characteristic;
                     AnsiString manufacturer; AnsiString serialno; AnsiString type;);
 ZENTA_ELEMENT_CLASS(CStr_GROUNDING, kGrounding);
-ZENTA_ELEMENT_CLASS(CStr_RCM, kRcm, AnsiString nominalcurrent; AnsiString nominalfaultcurrent; AnsiString type;);
+ZENTA_ELEMENT_CLASS(CStr_RCM, kRcm, AnsiString nominalcurrent; AnsiString nominalfaultcurrent;
+                    AnsiString type;);
 ZENTA_ELEMENT_CLASS(CStr_EP_CONDUCTOR, kEpConductor, AnsiString typeofconduction; AnsiString crosssection;);
 ZENTA_ELEMENT_CLASS(CStr_EP_BUSBAR, kEpBusbar);
 ZENTA_ELEMENT_CLASS(CStr_IMD, kImd);
@@ -149,13 +150,13 @@ using CObjectPtrMap = std::map<UnicodeString, CStr_DBBase*>;
 
 // The first non-null element of that kind in [first, last) whose field equals the value; last
 // when there is none.
-CObjectPtrVec::iterator FindObjectByDbNo(CObjectPtrVec::iterator first, CObjectPtrVec::iterator last, int32_t kind,
-                                         int64_t dbno);
+CObjectPtrVec::iterator FindObjectByDbNo(CObjectPtrVec::iterator first, CObjectPtrVec::iterator last,
+                                         int32_t kind, int64_t dbno);
 CObjectPtrVec::iterator FindObjectByDbNoText(CObjectPtrVec::iterator first, CObjectPtrVec::iterator last,
                                              int32_t kind, const UnicodeString& dbno);
-CObjectPtrVec::iterator FindObjectByTxt(CObjectPtrVec::iterator first, CObjectPtrVec::iterator last, int32_t kind,
-                                        const AnsiString& txt);
-CObjectPtrVec::iterator FindObjectById(CObjectPtrVec::iterator first, CObjectPtrVec::iterator last, int32_t kind,
-                                       const AnsiString& id);
+CObjectPtrVec::iterator FindObjectByTxt(CObjectPtrVec::iterator first, CObjectPtrVec::iterator last,
+                                        int32_t kind, const AnsiString& txt);
+CObjectPtrVec::iterator FindObjectById(CObjectPtrVec::iterator first, CObjectPtrVec::iterator last,
+                                       int32_t kind, const AnsiString& id);
 
 }  // namespace VARN_M

@@ -59,8 +59,10 @@ void ReplaceFirst(std::string& s, std::string_view from, std::string_view to) {
 
 std::string TrimBlanks(const std::string& s) {
     size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= 0x20) ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= 0x20) --e;
+    while (b < e && static_cast<unsigned char>(s[b]) <= 0x20)
+        ++b;
+    while (e > b && static_cast<unsigned char>(s[e - 1]) <= 0x20)
+        --e;
     return s.substr(b, e - b);
 }
 
@@ -73,13 +75,46 @@ AnsiString UnitText(const AnsiString& unit) {
 
 // The attribute names, made once.
 template <typename T>
-using FieldList = std::vector<std::pair<UnicodeString, AnsiString T::*>>;
+using FieldList = std::vector<std::pair<std::u16string_view, AnsiString T::*>>;
 
 // What a node of each name makes.
 enum class Row {
-    Root, TestDevice, Config, Profiles, Profile, Cultures, Culture, Regions, Region, System, Hardware, Boards, Board,
-    Display, SelectionLists, SelectionList, ListItem, Database, Customer, Building, Cabinet, Rcd, Rcm, Circuit, Rcbo,
-    EpConductor, EpBusbar, Equipment, Measurement, Parameter, Result, Verification, Report, Machine, Grounding, Imd,
+    Root,
+    TestDevice,
+    Config,
+    Profiles,
+    Profile,
+    Cultures,
+    Culture,
+    Regions,
+    Region,
+    System,
+    Hardware,
+    Boards,
+    Board,
+    Display,
+    SelectionLists,
+    SelectionList,
+    ListItem,
+    Database,
+    Customer,
+    Building,
+    Cabinet,
+    Rcd,
+    Rcm,
+    Circuit,
+    Rcbo,
+    EpConductor,
+    EpBusbar,
+    Equipment,
+    Measurement,
+    Parameter,
+    Result,
+    Verification,
+    Report,
+    Machine,
+    Grounding,
+    Imd,
     MeasuringPoint
 };
 
@@ -134,8 +169,12 @@ const std::unordered_map<UnicodeString, Row>& Rows() {
 CXml_Import::CXml_Import() = default;
 CXml_Import::~CXml_Import() = default;
 
-void CXml_Import::SetTranslationLoader(TranslationLoader loader) { gTranslationLoader = loader; }
-void CXml_Import::SetFirmwareCheck(FirmwareCheck check) { gFirmwareCheck = check; }
+void CXml_Import::SetTranslationLoader(TranslationLoader loader) {
+    gTranslationLoader = loader;
+}
+void CXml_Import::SetFirmwareCheck(FirmwareCheck check) {
+    gFirmwareCheck = check;
+}
 
 AnsiString LoadDataSetText(const UnicodeString& fileName) {
     const UnicodeString upper = fileName.UpperCase();
@@ -168,13 +207,16 @@ TTranslationTable TranslationTableFromText(const AnsiString& text) {
     UnicodeString moFile, translations;
     for (const XML::CNode& node : nodes) {
         if (moFile.IsEmpty()) {
-            if (node.GetName() == u"sl:MoFile" && FindAttributeValue(u"Culture", node.Attributes()) == "de-DE")
+            if (node.GetName() == u"sl:MoFile" &&
+                FindAttributeValue(u"Culture", node.Attributes()) == "de-DE")
                 moFile = node.GetGuid();
         } else if (translations.IsEmpty()) {
-            if (node.GetName() == u"sl:TRANSLATIONS" && node.GetParentGuid() == moFile) translations = node.GetGuid();
+            if (node.GetName() == u"sl:TRANSLATIONS" && node.GetParentGuid() == moFile)
+                translations = node.GetGuid();
         } else if (node.GetParentGuid() == translations) {
             AnsiString key = FindAttributeValue(u"Key", node.Attributes());
-            if (!key.IsEmpty()) table[UnicodeString(key)] = UnicodeString(FindAttributeValue(u"#text", node.Attributes()));
+            if (!key.IsEmpty())
+                table[UnicodeString(key)] = UnicodeString(FindAttributeValue(u"#text", node.Attributes()));
         }
     }
     return table;
@@ -186,9 +228,11 @@ AnsiString ExtractFirstNumberText(const AnsiString& text) {
     };
     const std::string& s = text.str();
     size_t b = 0;
-    while (b < s.size() && !inRun(s[b])) ++b;
+    while (b < s.size() && !inRun(s[b]))
+        ++b;
     size_t e = b;
-    while (e < s.size() && inRun(s[e])) ++e;
+    while (e < s.size() && inRun(s[e]))
+        ++e;
     std::string run = s.substr(b, e - b);
     for (char& c : run)
         if (c == ',') c = '.';
@@ -223,7 +267,17 @@ AnsiString CXml_Import::NormaliseOhm(const AnsiString& text) {
 }
 
 AnsiString CXml_Import::ReadAttribute(const UnicodeString& name, const XML::CAttributes& attributes) const {
-    AnsiString value = FindAttributeValue(name, attributes);
+    return ReadAttribute(name.view(), attributes);
+}
+
+AnsiString CXml_Import::ReadAttribute(std::u16string_view name, const XML::CAttributes& attributes) const {
+    // As FindAttributeValue, without making a text of the name for every lookup.
+    AnsiString value;
+    for (const XML::CAttribute& a : attributes.List())
+        if (a.GetName().view() == name) {
+            value = ToAnsi(a.GetValue());
+            break;
+        }
     if (value.IsEmpty() || translations_.empty()) return value;
     auto it = translations_.find(FromAnsi(value));
     return it == translations_.end() ? value : ToAnsi(it->second);
@@ -250,35 +304,47 @@ int CXml_Import::ImportText(CCompleteXMLObject& data, const AnsiString& text, bo
 
 bool CXml_Import::BuildObjects(CCompleteXMLObject& data) {
     std::unordered_map<UnicodeString, CStr_DBBase*> guids;
+    guids.reserve(nodes_.size());
     int installations = 0;
     int machines = 0;
     const XML::CAttributes* current = nullptr;
 
-    auto read = [&](const UnicodeString& name) { return ReadAttribute(name, *current); };
+    auto read = [&](std::u16string_view name) { return ReadAttribute(name, *current); };
     auto fill = [&](auto& target, const auto& fields) {
-        for (const auto& [name, member] : fields) target.*member = read(name);
+        for (const auto& [name, member] : fields)
+            target.*member = read(name);
     };
-    // dbno, guid, id, txt, comment of an element object, in the order its row reads them.
-    static const UnicodeString kDbno(u"dbno"), kGuid(u"guid"), kId(u"id"), kTxt(u"txt"), kComment(u"comment"),
-        kCrossSection(u"crosssection"), kCircuitCharacteristic(u"circuitcharacteristic");
+    constexpr std::u16string_view kDbno(u"dbno"), kGuid(u"guid"), kId(u"id"), kTxt(u"txt"),
+        kComment(u"comment"), kCrossSection(u"crosssection"),
+        kCircuitCharacteristic(u"circuitcharacteristic");
 
-    static const FieldList<CStr_Root> rootFields{
-        {u"version", &CStr_Root::version}, {u"date", &CStr_Root::date},
-        {u"language", &CStr_Root::language}, {u"country", &CStr_Root::country}};
+    static const FieldList<CStr_Root> rootFields{{u"version", &CStr_Root::version},
+                                                 {u"date", &CStr_Root::date},
+                                                 {u"language", &CStr_Root::language},
+                                                 {u"country", &CStr_Root::country}};
     static const FieldList<CStr_TESTDEVICE> deviceFields{
-        {u"manufacturer", &CStr_TESTDEVICE::manufacturer}, {u"type", &CStr_TESTDEVICE::type},
-        {u"orderno", &CStr_TESTDEVICE::orderno},           {u"serialno", &CStr_TESTDEVICE::serialno},
-        {u"firmware", &CStr_TESTDEVICE::firmware},         {u"hardware", &CStr_TESTDEVICE::hardware},
-        {u"calibdate", &CStr_TESTDEVICE::calibdate},       {u"recalibdate", &CStr_TESTDEVICE::recalibdate},
-        {u"adjustmentdate", &CStr_TESTDEVICE::adjustmentdate}, {u"protocol", &CStr_TESTDEVICE::protocol},
+        {u"manufacturer", &CStr_TESTDEVICE::manufacturer},
+        {u"type", &CStr_TESTDEVICE::type},
+        {u"orderno", &CStr_TESTDEVICE::orderno},
+        {u"serialno", &CStr_TESTDEVICE::serialno},
+        {u"firmware", &CStr_TESTDEVICE::firmware},
+        {u"hardware", &CStr_TESTDEVICE::hardware},
+        {u"calibdate", &CStr_TESTDEVICE::calibdate},
+        {u"recalibdate", &CStr_TESTDEVICE::recalibdate},
+        {u"adjustmentdate", &CStr_TESTDEVICE::adjustmentdate},
+        {u"protocol", &CStr_TESTDEVICE::protocol},
         {u"xml", &CStr_TESTDEVICE::xml}};
-    static const FieldList<CStr_CONFIG> configFields{
-        {u"version", &CStr_CONFIG::version}, {u"level", &CStr_CONFIG::level}, {u"size", &CStr_CONFIG::size},
-        {u"language", &CStr_CONFIG::language}, {u"country", &CStr_CONFIG::country}};
-    static const FieldList<CStr_PROFILES> profilesFields{
-        {u"id", &CStr_PROFILES::id},       {u"txt", &CStr_PROFILES::txt},
-        {u"info", &CStr_PROFILES::info},   {u"count", &CStr_PROFILES::count},
-        {u"selected", &CStr_PROFILES::selected}, {u"default", &CStr_PROFILES::default_}};
+    static const FieldList<CStr_CONFIG> configFields{{u"version", &CStr_CONFIG::version},
+                                                     {u"level", &CStr_CONFIG::level},
+                                                     {u"size", &CStr_CONFIG::size},
+                                                     {u"language", &CStr_CONFIG::language},
+                                                     {u"country", &CStr_CONFIG::country}};
+    static const FieldList<CStr_PROFILES> profilesFields{{u"id", &CStr_PROFILES::id},
+                                                         {u"txt", &CStr_PROFILES::txt},
+                                                         {u"info", &CStr_PROFILES::info},
+                                                         {u"count", &CStr_PROFILES::count},
+                                                         {u"selected", &CStr_PROFILES::selected},
+                                                         {u"default", &CStr_PROFILES::default_}};
     static const FieldList<CStr_PROFILE> profileFields{
         {u"id", &CStr_PROFILE::id},
         {u"txt", &CStr_PROFILE::txt},
@@ -290,10 +356,12 @@ bool CXml_Import::BuildObjects(CCompleteXMLObject& data) {
         {u"circuit", &CStr_PROFILE::circuit},
         {u"measurement", &CStr_PROFILE::measurement},
         {u"electricalequipment", &CStr_PROFILE::electricalequipment}};
-    static const FieldList<CStr_CULTURE> cultureFields{
-        {u"id", &CStr_CULTURE::id}, {u"language", &CStr_CULTURE::language}, {u"country", &CStr_CULTURE::country}};
-    static const FieldList<CStr_REGIONS> regionsFields{
-        {u"version", &CStr_REGIONS::version}, {u"size", &CStr_REGIONS::size}, {u"count", &CStr_REGIONS::count}};
+    static const FieldList<CStr_CULTURE> cultureFields{{u"id", &CStr_CULTURE::id},
+                                                       {u"language", &CStr_CULTURE::language},
+                                                       {u"country", &CStr_CULTURE::country}};
+    static const FieldList<CStr_REGIONS> regionsFields{{u"version", &CStr_REGIONS::version},
+                                                       {u"size", &CStr_REGIONS::size},
+                                                       {u"count", &CStr_REGIONS::count}};
     static const FieldList<CStr_REGION> regionFields{{u"id", &CStr_REGION::id},
                                                      {u"txt", &CStr_REGION::txt},
                                                      {u"start", &CStr_REGION::start},
@@ -308,32 +376,37 @@ bool CXml_Import::BuildObjects(CCompleteXMLObject& data) {
                                                      {u"txt", &CStr_BOARDS::txt},
                                                      {u"info", &CStr_BOARDS::info},
                                                      {u"count", &CStr_BOARDS::count}};
-    static const FieldList<CStr_BOARD> boardFields{
-        {u"id", &CStr_BOARD::id},
-        {u"txt", &CStr_BOARD::txt},
-        {u"processor", &CStr_BOARD::processor},
-        {u"firmware", &CStr_BOARD::firmware},
-        {u"hardware", &CStr_BOARD::hardware},
-        {u"productiondate", &CStr_BOARD::productiondate},
-        {u"calibdate", &CStr_BOARD::calibdate},
-        {u"recalibdate", &CStr_BOARD::recalibdate},
-        {u"adjustmentdate", &CStr_BOARD::adjustmentdate}};
+    static const FieldList<CStr_BOARD> boardFields{{u"id", &CStr_BOARD::id},
+                                                   {u"txt", &CStr_BOARD::txt},
+                                                   {u"processor", &CStr_BOARD::processor},
+                                                   {u"firmware", &CStr_BOARD::firmware},
+                                                   {u"hardware", &CStr_BOARD::hardware},
+                                                   {u"productiondate", &CStr_BOARD::productiondate},
+                                                   {u"calibdate", &CStr_BOARD::calibdate},
+                                                   {u"recalibdate", &CStr_BOARD::recalibdate},
+                                                   {u"adjustmentdate", &CStr_BOARD::adjustmentdate}};
     static const FieldList<CStr_DISPLAY> displayFields{{u"manufacturer", &CStr_DISPLAY::manufacturer},
                                                        {u"width", &CStr_DISPLAY::width},
                                                        {u"height", &CStr_DISPLAY::height}};
     static const FieldList<CStr_SELECTIONLISTS> listsFields{
-        {u"version", &CStr_SELECTIONLISTS::version}, {u"level", &CStr_SELECTIONLISTS::level},
-        {u"size", &CStr_SELECTIONLISTS::size},       {u"count", &CStr_SELECTIONLISTS::count},
+        {u"version", &CStr_SELECTIONLISTS::version},   {u"level", &CStr_SELECTIONLISTS::level},
+        {u"size", &CStr_SELECTIONLISTS::size},         {u"count", &CStr_SELECTIONLISTS::count},
         {u"language", &CStr_SELECTIONLISTS::language}, {u"country", &CStr_SELECTIONLISTS::country}};
-    static const FieldList<CStr_SELECTIONLIST> listFields{
-        {u"id", &CStr_SELECTIONLIST::id},         {u"txt", &CStr_SELECTIONLIST::txt},
-        {u"info", &CStr_SELECTIONLIST::info},     {u"count", &CStr_SELECTIONLIST::count},
-        {u"max", &CStr_SELECTIONLIST::max},       {u"idsize", &CStr_SELECTIONLIST::idsize},
-        {u"txtsize", &CStr_SELECTIONLIST::txtsize}, {u"selected", &CStr_SELECTIONLIST::selected},
-        {u"default", &CStr_SELECTIONLIST::default_}, {u"editable", &CStr_SELECTIONLIST::editable}};
-    static const FieldList<CStr_DATABASE> databaseFields{
-        {u"version", &CStr_DATABASE::version}, {u"level", &CStr_DATABASE::level}, {u"size", &CStr_DATABASE::size},
-        {u"language", &CStr_DATABASE::language}, {u"country", &CStr_DATABASE::country}};
+    static const FieldList<CStr_SELECTIONLIST> listFields{{u"id", &CStr_SELECTIONLIST::id},
+                                                          {u"txt", &CStr_SELECTIONLIST::txt},
+                                                          {u"info", &CStr_SELECTIONLIST::info},
+                                                          {u"count", &CStr_SELECTIONLIST::count},
+                                                          {u"max", &CStr_SELECTIONLIST::max},
+                                                          {u"idsize", &CStr_SELECTIONLIST::idsize},
+                                                          {u"txtsize", &CStr_SELECTIONLIST::txtsize},
+                                                          {u"selected", &CStr_SELECTIONLIST::selected},
+                                                          {u"default", &CStr_SELECTIONLIST::default_},
+                                                          {u"editable", &CStr_SELECTIONLIST::editable}};
+    static const FieldList<CStr_DATABASE> databaseFields{{u"version", &CStr_DATABASE::version},
+                                                         {u"level", &CStr_DATABASE::level},
+                                                         {u"size", &CStr_DATABASE::size},
+                                                         {u"language", &CStr_DATABASE::language},
+                                                         {u"country", &CStr_DATABASE::country}};
 
     for (const XML::CNode& node : nodes_) {
         current = &node.Attributes();
@@ -362,19 +435,26 @@ bool CXml_Import::BuildObjects(CCompleteXMLObject& data) {
             if (o.guid.IsEmpty()) o.guid = NewBracedGuid();
         };
         auto measurementParent = [&]() -> CMeasurementObject* {
-            return parent && parent->typeId == kMeasurement ? static_cast<CMeasurementObject*>(parent) : nullptr;
+            return parent && parent->typeId == kMeasurement ? static_cast<CMeasurementObject*>(parent)
+                                                            : nullptr;
         };
 
         switch (row->second) {
-            case Row::Root: fill(data.Root, rootFields); break;
+            case Row::Root:
+                fill(data.Root, rootFields);
+                break;
             case Row::TestDevice:
                 fill(data.TestDevice, deviceFields);
                 if (checkFirmware_ && !(data.TestDevice.orderno == kUncheckedOrderNo) && gFirmwareCheck &&
                     !gFirmwareCheck(data.TestDevice.firmware, data.TestDevice.type))
                     return false;
                 break;
-            case Row::Config: fill(data.Configuration.Config, configFields); break;
-            case Row::Profiles: fill(data.Configuration.Profiles.Profiles, profilesFields); break;
+            case Row::Config:
+                fill(data.Configuration.Config, configFields);
+                break;
+            case Row::Profiles:
+                fill(data.Configuration.Profiles.Profiles, profilesFields);
+                break;
             case Row::Profile: {
                 CStr_PROFILE p;
                 fill(p, profileFields);
@@ -392,24 +472,35 @@ bool CXml_Import::BuildObjects(CCompleteXMLObject& data) {
                 data.Configuration.Cultures.CultureList.push_back(std::move(c));
                 break;
             }
-            case Row::Regions: fill(data.Configuration.Regions.Regions, regionsFields); break;
+            case Row::Regions:
+                fill(data.Configuration.Regions.Regions, regionsFields);
+                break;
             case Row::Region: {
                 CStr_REGION r;
                 fill(r, regionFields);
                 data.Configuration.Regions.RegionList.push_back(std::move(r));
                 break;
             }
-            case Row::System: fill(data.Configuration.System, systemFields); break;
-            case Row::Hardware: break;
-            case Row::Boards: fill(data.Configuration.Hardware.Boards.Boards, boardsFields); break;
+            case Row::System:
+                fill(data.Configuration.System, systemFields);
+                break;
+            case Row::Hardware:
+                break;
+            case Row::Boards:
+                fill(data.Configuration.Hardware.Boards.Boards, boardsFields);
+                break;
             case Row::Board: {
                 CStr_BOARD b;
                 fill(b, boardFields);
                 data.Configuration.Hardware.Boards.BoardList.push_back(std::move(b));
                 break;
             }
-            case Row::Display: fill(data.Configuration.Hardware.Display, displayFields); break;
-            case Row::SelectionLists: fill(data.SelectionLists.SelectionLists, listsFields); break;
+            case Row::Display:
+                fill(data.Configuration.Hardware.Display, displayFields);
+                break;
+            case Row::SelectionLists:
+                fill(data.SelectionLists.SelectionLists, listsFields);
+                break;
             case Row::SelectionList: {
                 CSelectionListObject l;
                 fill(l.SelectionList, listFields);
@@ -424,7 +515,9 @@ bool CXml_Import::BuildObjects(CCompleteXMLObject& data) {
                 data.SelectionLists.SelectionListList.back().ItemList.push_back(std::move(item));
                 break;
             }
-            case Row::Database: fill(data.Database.Database, databaseFields); break;
+            case Row::Database:
+                fill(data.Database.Database, databaseFields);
+                break;
             case Row::Customer: {
                 auto* o = new CStr_CUSTOMER(parent);
                 made.reset(o);
@@ -435,9 +528,11 @@ bool CXml_Import::BuildObjects(CCompleteXMLObject& data) {
             case Row::Building:
             case Row::Cabinet:
             case Row::EpBusbar: {
-                CStr_DBBase* o = row->second == Row::Building  ? static_cast<CStr_DBBase*>(new CStr_BUILDING(parent))
-                                 : row->second == Row::Cabinet ? static_cast<CStr_DBBase*>(new CStr_DISTRIBUTIONCABINET(parent))
-                                                               : static_cast<CStr_DBBase*>(new CStr_EP_BUSBAR(parent));
+                CStr_DBBase* o = row->second == Row::Building
+                                     ? static_cast<CStr_DBBase*>(new CStr_BUILDING(parent))
+                                 : row->second == Row::Cabinet
+                                     ? static_cast<CStr_DBBase*>(new CStr_DISTRIBUTIONCABINET(parent))
+                                     : static_cast<CStr_DBBase*>(new CStr_EP_BUSBAR(parent));
                 made.reset(o);
                 base(*o, false);
                 o->comment = read(kComment);
@@ -602,9 +697,10 @@ bool CXml_Import::BuildObjects(CCompleteXMLObject& data) {
             case Row::Grounding:
             case Row::Imd:
             case Row::MeasuringPoint: {
-                CStr_DBBase* o = row->second == Row::Grounding ? static_cast<CStr_DBBase*>(new CStr_GROUNDING(parent))
-                                 : row->second == Row::Imd     ? static_cast<CStr_DBBase*>(new CStr_IMD(parent))
-                                                               : static_cast<CStr_DBBase*>(new CStr_MEASURINGPOINT(parent));
+                CStr_DBBase* o =
+                    row->second == Row::Grounding ? static_cast<CStr_DBBase*>(new CStr_GROUNDING(parent))
+                    : row->second == Row::Imd     ? static_cast<CStr_DBBase*>(new CStr_IMD(parent))
+                                              : static_cast<CStr_DBBase*>(new CStr_MEASURINGPOINT(parent));
                 made.reset(o);
                 base(*o, true);
                 newGuidIfEmpty(*o);

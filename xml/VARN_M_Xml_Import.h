@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <string_view>
 #include <utility>
 
 #include "platform/vcl/AnsiString.h"
@@ -32,6 +33,7 @@ public:
     bool BuildObjects(CCompleteXMLObject& data);
     // The attribute's value (empty when missing), translated.
     AnsiString ReadAttribute(const UnicodeString& name, const XML::CAttributes& attributes) const;
+    AnsiString ReadAttribute(std::u16string_view name, const XML::CAttributes& attributes) const;
     // Every form of the Ohm sign that reaches 8-bit text written as "Ohm".
     static AnsiString NormaliseOhm(const AnsiString& text);
 

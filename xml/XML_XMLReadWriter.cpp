@@ -36,7 +36,9 @@ UnicodeString ThroughAnsi(std::string_view utf8, UINT ansiCodePage) {
 
 }  // namespace
 
-void SetTextSource(TextSource source) { gTextSource = source; }
+void SetTextSource(TextSource source) {
+    gTextSource = source;
+}
 
 UnicodeString CatalogueText(int id) {
     if (gTextSource) return gTextSource(id);
@@ -81,7 +83,8 @@ bool CXMLReadWriter::ReadXml(const AnsiString& text, bool showMessages) {
 CAttributes CXMLReadWriter::ReadNodeAttributes(msxml::XMLDOMNode element) {
     CAttributes attributes;
     size_t n = 0;
-    for (msxml::XMLDOMAttribute a = element.firstAttribute(); a; a = a.nextAttribute()) ++n;
+    for (msxml::XMLDOMAttribute a = element.firstAttribute(); a; a = a.nextAttribute())
+        ++n;
     attributes.Reserve(n + 2);  // room for a made-up guid and some content
     for (msxml::XMLDOMAttribute a = element.firstAttribute(); a; a = a.nextAttribute())
         attributes.Add(Widen(a.nameUtf8()), ThroughAnsi(a.valueUtf8(), ansiCodePage_), msxml::NODE_ATTRIBUTE);
@@ -139,14 +142,16 @@ void CXMLReadWriter::CollectNodes(msxml::XMLDOMNode root) {
             case msxml::NODE_TEXT:
             case msxml::NODE_CDATA_SECTION:
             case msxml::NODE_COMMENT:
-                nodes_[index].AddAttribute(Widen(child.nameUtf8()), Widen(child.valueUtf8()), child.nodeType());
+                nodes_[index].AddAttribute(Widen(child.nameUtf8()), Widen(child.valueUtf8()),
+                                           child.nodeType());
                 break;
             case msxml::NODE_ELEMENT: {
                 UnicodeString parentGuid = nodes_[index].GetGuid();
                 open(child, parentGuid);
                 break;
             }
-            default: break;  // processing instructions carry nothing for us
+            default:
+                break;  // processing instructions carry nothing for us
         }
     }
 }
@@ -161,7 +166,8 @@ UnicodeString CXMLReadWriter::WriteXml(const UnicodeString& version, const Unico
         document_.setDeclaration(version, encoding, standalone);
         std::unordered_map<UnicodeString, msxml::XMLDOMNode> elements;
         auto setAttributes = [](msxml::XMLDOMNode element, const CNode& node) {
-            for (const CAttribute& a : node.Attributes().List()) element.setAttribute(a.GetName(), a.GetValue());
+            for (const CAttribute& a : node.Attributes().List())
+                element.setAttribute(a.GetName(), a.GetValue());
         };
         for (const CNode& node : nodes) {
             if (node.GetParentGuid().IsEmpty()) {
@@ -190,9 +196,29 @@ UnicodeString CXMLReadWriter::WriteXml(const UnicodeString& version, const Unico
     return result;
 }
 
+std::vector<CXMLReadWriter::TreeItem> CXMLReadWriter::TreeItems(const CNodes& nodes) {
+    std::vector<TreeItem> items;
+    std::unordered_map<UnicodeString, int> itemOf;  // guid to item; -2: a node that got none
+    for (const CNode& node : nodes) {
+        auto own = itemOf.find(node.GetGuid());
+        auto parent = itemOf.find(node.GetParentGuid());
+        int made = -2;
+        if (own == itemOf.end() && parent == itemOf.end()) {
+            items.push_back(TreeItem{NodeToText(node), -1});
+            made = static_cast<int>(items.size()) - 1;
+        } else if (parent != itemOf.end() && parent->second >= 0) {
+            items.push_back(TreeItem{NodeToText(node), parent->second});
+            made = static_cast<int>(items.size()) - 1;
+        }
+        itemOf[node.GetGuid()] = made;
+    }
+    return items;
+}
+
 UnicodeString CXMLReadWriter::NodeToText(const CNode& node) {
     UnicodeString text = node.GetName() + u" [";
-    for (const CAttribute& a : node.Attributes().List()) text += a.GetName() + u"=\"" + a.GetValue() + u"\" ";
+    for (const CAttribute& a : node.Attributes().List())
+        text += a.GetName() + u"=\"" + a.GetValue() + u"\" ";
     text += u"]";
     return text;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "platform/msxml/MsXml.h"
 #include "platform/vcl/AnsiString.h"
@@ -36,6 +37,14 @@ public:
                            const UnicodeString& standalone, const CNodes& nodes);
     const UnicodeString& LastWriteError() const { return writeError_; }
 
+    // The diagnostic view's tree: one item per node that is a root (neither its guid nor its
+    // parent's is known yet) or whose parent has an item; parent is the index of the parent's
+    // item, -1 for a top-level item. The form shows these in its tree view.
+    struct TreeItem {
+        UnicodeString text;
+        int parent;
+    };
+    static std::vector<TreeItem> TreeItems(const CNodes& nodes);
     // NAME [a="1" b="2" ] as the diagnostic view shows a node.
     static UnicodeString NodeToText(const CNode& node);
     // A new GUID of 36 upper-case hexadecimal characters and hyphens, without braces.

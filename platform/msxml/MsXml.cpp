@@ -9,11 +9,17 @@
 namespace msxml {
 namespace {
 
-UnicodeString FromUtf8(std::string_view s) { return UnicodeString(codepage::Utf8ToUtf16(s)); }
+UnicodeString FromUtf8(std::string_view s) {
+    return UnicodeString(codepage::Utf8ToUtf16(s));
+}
 
-std::string ToUtf8(const UnicodeString& s) { return codepage::Utf16ToUtf8(s.view()); }
+std::string ToUtf8(const UnicodeString& s) {
+    return codepage::Utf16ToUtf8(s.view());
+}
 
-UnicodeString Ascii(const char* s) { return UnicodeString::FromUtf8(s); }
+UnicodeString Ascii(const char* s) {
+    return UnicodeString::FromUtf8(s);
+}
 
 // The encodings a document may name, by the names the platform's parser knows them under.
 enum class Enc { None, Utf8, Utf16, Cp1252, Latin1, Ascii, Unknown };
@@ -29,7 +35,8 @@ Enc EncodingByName(std::string_view name) {
     std::string n = LowerAscii(name);
     if (n.empty()) return Enc::None;
     if (n == "utf-8" || n == "utf8") return Enc::Utf8;
-    if (n == "utf-16" || n == "utf-16le" || n == "utf-16be" || n == "unicode" || n == "ucs-2") return Enc::Utf16;
+    if (n == "utf-16" || n == "utf-16le" || n == "utf-16be" || n == "unicode" || n == "ucs-2")
+        return Enc::Utf16;
     if (n == "windows-1252" || n == "cp1252" || n == "x-cp1252") return Enc::Cp1252;
     if (n == "iso-8859-1" || n == "iso_8859-1" || n == "latin1" || n == "latin-1" || n == "l1" ||
         n == "iso-ir-100" || n == "cp819" || n == "ibm819")
@@ -41,16 +48,22 @@ Enc EncodingByName(std::string_view name) {
 // The encoding name of an XML declaration at the very start of the text, read as ASCII; empty
 // when there is no declaration or it names none.
 std::string DeclaredEncoding(std::string_view text) {
-    if (text.substr(0, 5) != "<?xml") return {};
+    // "<?xml" and a blank: a processing instruction such as "<?xml-stylesheet" is no declaration.
+    if (text.size() < 6 || text.substr(0, 5) != "<?xml" ||
+        (text[5] != ' ' && text[5] != '\t' && text[5] != '\r' && text[5] != '\n'))
+        return {};
     size_t end = text.find("?>");
-    std::string_view decl = text.substr(0, end == std::string_view::npos ? std::min<size_t>(text.size(), 512) : end);
+    std::string_view decl =
+        text.substr(0, end == std::string_view::npos ? std::min<size_t>(text.size(), 512) : end);
     size_t at = decl.find("encoding");
     if (at == std::string_view::npos) return {};
     at += 8;
-    while (at < decl.size() && (decl[at] == ' ' || decl[at] == '\t' || decl[at] == '\r' || decl[at] == '\n')) ++at;
+    while (at < decl.size() && (decl[at] == ' ' || decl[at] == '\t' || decl[at] == '\r' || decl[at] == '\n'))
+        ++at;
     if (at >= decl.size() || decl[at] != '=') return {};
     ++at;
-    while (at < decl.size() && (decl[at] == ' ' || decl[at] == '\t' || decl[at] == '\r' || decl[at] == '\n')) ++at;
+    while (at < decl.size() && (decl[at] == ' ' || decl[at] == '\t' || decl[at] == '\r' || decl[at] == '\n'))
+        ++at;
     if (at >= decl.size() || (decl[at] != '"' && decl[at] != '\'')) return {};
     char q = decl[at++];
     size_t close = decl.find(q, at);
@@ -112,11 +125,11 @@ size_t FirstBadUtf8(std::string_view s) {
 }
 
 bool IsNameStart(char32_t c) {
-    return c == ':' || (c >= 'A' && c <= 'Z') || c == '_' || (c >= 'a' && c <= 'z') || (c >= 0xC0 && c <= 0xD6) ||
-           (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) || (c >= 0x370 && c <= 0x37D) ||
-           (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) || (c >= 0x2070 && c <= 0x218F) ||
-           (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFDCF) ||
-           (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
+    return c == ':' || (c >= 'A' && c <= 'Z') || c == '_' || (c >= 'a' && c <= 'z') ||
+           (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) ||
+           (c >= 0x370 && c <= 0x37D) || (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) ||
+           (c >= 0x2070 && c <= 0x218F) || (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) ||
+           (c >= 0xF900 && c <= 0xFDCF) || (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
 }
 
 bool IsNameChar(char32_t c) {
@@ -171,10 +184,18 @@ bool IsXmlName(std::u16string_view name) {
 
 // XMLDOMAttribute
 
-UnicodeString XMLDOMAttribute::nodeName() const { return FromUtf8(nameUtf8()); }
-UnicodeString XMLDOMAttribute::nodeValue() const { return FromUtf8(valueUtf8()); }
-std::string_view XMLDOMAttribute::nameUtf8() const { return attr_ ? pugi::xml_attribute(attr_).name() : ""; }
-std::string_view XMLDOMAttribute::valueUtf8() const { return attr_ ? pugi::xml_attribute(attr_).value() : ""; }
+UnicodeString XMLDOMAttribute::nodeName() const {
+    return FromUtf8(nameUtf8());
+}
+UnicodeString XMLDOMAttribute::nodeValue() const {
+    return FromUtf8(valueUtf8());
+}
+std::string_view XMLDOMAttribute::nameUtf8() const {
+    return attr_ ? pugi::xml_attribute(attr_).name() : "";
+}
+std::string_view XMLDOMAttribute::valueUtf8() const {
+    return attr_ ? pugi::xml_attribute(attr_).value() : "";
+}
 XMLDOMAttribute XMLDOMAttribute::nextAttribute() const {
     return XMLDOMAttribute(attr_ ? pugi::xml_attribute(attr_).next_attribute().internal_object() : nullptr);
 }
@@ -183,51 +204,75 @@ XMLDOMAttribute XMLDOMAttribute::nextAttribute() const {
 
 DOMNodeType XMLDOMNode::nodeType() const {
     switch (pugi::xml_node(node_).type()) {
-        case pugi::node_element: return NODE_ELEMENT;
-        case pugi::node_pcdata: return NODE_TEXT;
-        case pugi::node_cdata: return NODE_CDATA_SECTION;
-        case pugi::node_comment: return NODE_COMMENT;
-        case pugi::node_pi: return NODE_PROCESSING_INSTRUCTION;
-        case pugi::node_document: return NODE_DOCUMENT;
-        case pugi::node_doctype: return NODE_DOCUMENT_TYPE;
-        default: return NODE_INVALID;
+        case pugi::node_element:
+            return NODE_ELEMENT;
+        case pugi::node_pcdata:
+            return NODE_TEXT;
+        case pugi::node_cdata:
+            return NODE_CDATA_SECTION;
+        case pugi::node_comment:
+            return NODE_COMMENT;
+        case pugi::node_pi:
+            return NODE_PROCESSING_INSTRUCTION;
+        case pugi::node_document:
+            return NODE_DOCUMENT;
+        case pugi::node_doctype:
+            return NODE_DOCUMENT_TYPE;
+        default:
+            return NODE_INVALID;
     }
 }
 
 std::string_view XMLDOMNode::nameUtf8() const {
     switch (nodeType()) {
         case NODE_ELEMENT:
-        case NODE_PROCESSING_INSTRUCTION: return pugi::xml_node(node_).name();
-        case NODE_TEXT: return "#text";
-        case NODE_CDATA_SECTION: return "#cdata-section";
-        case NODE_COMMENT: return "#comment";
-        case NODE_DOCUMENT: return "#document";
-        default: return "";
+        case NODE_PROCESSING_INSTRUCTION:
+            return pugi::xml_node(node_).name();
+        case NODE_TEXT:
+            return "#text";
+        case NODE_CDATA_SECTION:
+            return "#cdata-section";
+        case NODE_COMMENT:
+            return "#comment";
+        case NODE_DOCUMENT:
+            return "#document";
+        default:
+            return "";
     }
 }
 
-UnicodeString XMLDOMNode::nodeName() const { return FromUtf8(nameUtf8()); }
+UnicodeString XMLDOMNode::nodeName() const {
+    return FromUtf8(nameUtf8());
+}
 
 std::string_view XMLDOMNode::valueUtf8() const {
     switch (nodeType()) {
         case NODE_TEXT:
         case NODE_CDATA_SECTION:
         case NODE_COMMENT:
-        case NODE_PROCESSING_INSTRUCTION: return pugi::xml_node(node_).value();
-        default: return "";
+        case NODE_PROCESSING_INSTRUCTION:
+            return pugi::xml_node(node_).value();
+        default:
+            return "";
     }
 }
 
-UnicodeString XMLDOMNode::nodeValue() const { return FromUtf8(valueUtf8()); }
+UnicodeString XMLDOMNode::nodeValue() const {
+    return FromUtf8(valueUtf8());
+}
 
-XMLDOMNode XMLDOMNode::parentNode() const { return XMLDOMNode(pugi::xml_node(node_).parent().internal_object()); }
-XMLDOMNode XMLDOMNode::firstChild() const { return XMLDOMNode(pugi::xml_node(node_).first_child().internal_object()); }
+XMLDOMNode XMLDOMNode::parentNode() const {
+    return XMLDOMNode(pugi::xml_node(node_).parent().internal_object());
+}
+XMLDOMNode XMLDOMNode::firstChild() const {
+    return XMLDOMNode(pugi::xml_node(node_).first_child().internal_object());
+}
 XMLDOMNode XMLDOMNode::nextSibling() const {
     return XMLDOMNode(pugi::xml_node(node_).next_sibling().internal_object());
 }
 XMLDOMAttribute XMLDOMNode::firstAttribute() const {
-    return XMLDOMAttribute(nodeType() == NODE_ELEMENT ? pugi::xml_node(node_).first_attribute().internal_object()
-                                                      : nullptr);
+    return XMLDOMAttribute(
+        nodeType() == NODE_ELEMENT ? pugi::xml_node(node_).first_attribute().internal_object() : nullptr);
 }
 
 bool XMLDOMNode::hasAttribute(const UnicodeString& name) const {
@@ -282,7 +327,9 @@ void XMLDOMDocument::clear() {
     error_ = XMLDOMParseError();
 }
 
-XMLDOMNode XMLDOMDocument::documentNode() const { return XMLDOMNode(impl_->doc.internal_object()); }
+XMLDOMNode XMLDOMDocument::documentNode() const {
+    return XMLDOMNode(impl_->doc.internal_object());
+}
 
 XMLDOMNode XMLDOMDocument::documentElement() const {
     return XMLDOMNode(impl_->doc.document_element().internal_object());
@@ -339,7 +386,8 @@ bool XMLDOMDocument::load(std::string_view bytes) {
         std::string declared = DeclaredEncoding(utf8);
         Enc e = EncodingByName(declared);
         if (e != Enc::None && e != Enc::Utf16)
-            return fail(u"The document is stored in UTF-16 but declares the encoding \"" + Ascii(declared.c_str()) + u"\"",
+            return fail(u"The document is stored in UTF-16 but declares the encoding \"" +
+                            Ascii(declared.c_str()) + u"\"",
                         utf8, 0);
     } else {
         bool bom = n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF;
@@ -354,14 +402,14 @@ bool XMLDOMDocument::load(std::string_view bytes) {
             case Enc::None:
             case Enc::Utf8: {
                 size_t bad = FirstBadUtf8(text);
-                if (bad != std::string_view::npos)
-                    return fail(u"The text is not valid UTF-8", text, bad);
+                if (bad != std::string_view::npos) return fail(u"The text is not valid UTF-8", text, bad);
                 utf8.assign(text);
                 break;
             }
             case Enc::Cp1252:
             case Enc::Latin1:
-                utf8 = codepage::Utf16ToUtf8(codepage::ToUtf16(text, e == Enc::Cp1252 ? CP_WINDOWS_1252 : CP_ISO_8859_1));
+                utf8 = codepage::Utf16ToUtf8(
+                    codepage::ToUtf16(text, e == Enc::Cp1252 ? CP_WINDOWS_1252 : CP_ISO_8859_1));
                 break;
             case Enc::Ascii: {
                 for (size_t i = 0; i < text.size(); ++i)
@@ -377,6 +425,11 @@ bool XMLDOMDocument::load(std::string_view bytes) {
         }
     }
 
+    // XML has no NUL character, and the parser would take one for the end of the text.
+    if (const void* nul = std::memchr(utf8.data(), 0, utf8.size()))
+        return fail(u"The text holds a NUL character", utf8,
+                    static_cast<size_t>(static_cast<const char*>(nul) - utf8.data()));
+
     // Comments are kept; processing instructions, the declaration and a document type are
     // skipped; white-space-only text is dropped. pugixml never loads anything from outside.
     // As a fragment, so that text outside the root element is seen (and refused below).
@@ -388,7 +441,8 @@ bool XMLDOMDocument::load(std::string_view bytes) {
     int elements = 0;
     for (pugi::xml_node c = impl_->doc.first_child(); c; c = c.next_sibling()) {
         if (c.type() == pugi::node_element && ++elements > 1)
-            return fail(u"The document has more than one root element", utf8, static_cast<size_t>(c.offset_debug()));
+            return fail(u"The document has more than one root element", utf8,
+                        static_cast<size_t>(c.offset_debug()));
         if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata)
             return fail(u"Text is not allowed outside the root element", utf8,
                         static_cast<size_t>(c.offset_debug()));
@@ -401,19 +455,22 @@ bool XMLDOMDocument::load(std::string_view bytes) {
             for (pugi::xml_attribute a = e.first_attribute(); a; a = a.next_attribute())
                 for (pugi::xml_attribute p = e.first_attribute(); p != a; p = p.next_attribute())
                     if (p.name()[0] == a.name()[0] && std::strcmp(p.name(), a.name()) == 0)
-                        return fail(u"The attribute \"" + FromUtf8(a.name()) + u"\" appears twice in one element", utf8,
-                                    static_cast<size_t>(e.offset_debug()));
+                        return fail(
+                            u"The attribute \"" + FromUtf8(a.name()) + u"\" appears twice in one element",
+                            utf8, static_cast<size_t>(e.offset_debug()));
         }
         // Depth first over elements.
         pugi::xml_node next = e.first_child();
-        while (next && next.type() != pugi::node_element) next = next.next_sibling();
+        while (next && next.type() != pugi::node_element)
+            next = next.next_sibling();
         if (next) {
             e = next;
             continue;
         }
         while (e) {
             pugi::xml_node s = e.next_sibling();
-            while (s && s.type() != pugi::node_element) s = s.next_sibling();
+            while (s && s.type() != pugi::node_element)
+                s = s.next_sibling();
             if (s) {
                 e = s;
                 break;
@@ -443,7 +500,8 @@ std::string XMLDOMDocument::save() const {
     Enc e = EncodingByName(declared);
     switch (e) {
         case Enc::None:
-        case Enc::Utf8: return codepage::Utf16ToUtf8(text.view());
+        case Enc::Utf8:
+            return codepage::Utf16ToUtf8(text.view());
         case Enc::Utf16: {
             std::string out = "\xFF\xFE";
             for (char16_t u : text.view()) {
@@ -459,10 +517,12 @@ std::string XMLDOMDocument::save() const {
             UINT cp = e == Enc::Cp1252 ? CP_WINDOWS_1252 : e == Enc::Latin1 ? CP_ISO_8859_1 : CP_US_ASCII;
             std::string out = codepage::FromUtf16(text.view(), cp, '?', &lost);
             if (lost)
-                throw EEncodingError(u"The document holds a character that \"" + impl_->encoding + u"\" cannot hold");
+                throw EEncodingError(u"The document holds a character that \"" + impl_->encoding +
+                                     u"\" cannot hold");
             return out;
         }
-        case Enc::Unknown: break;
+        case Enc::Unknown:
+            break;
     }
     throw EEncodingError(u"The encoding \"" + impl_->encoding + u"\" is not supported");
 }

@@ -19,12 +19,21 @@ inline int32_t MessageBox2(intptr_t, const char16_t* text, const char16_t*, intp
     return 1;
 }
 
-inline uint32_t Check(uint32_t, uint32_t) { return 1; }
-inline uint32_t Register(AddInLink*, const char*, void* (*)(intptr_t)) { return 1; }
-inline uint32_t ClassId(AddInLink*, const char*) { return 0; }
-inline uint32_t Connect(void*, uint32_t) { return 7; }
+inline uint32_t Check(uint32_t, uint32_t) {
+    return 1;
+}
+inline uint32_t Register(AddInLink*, const char*, void* (*)(intptr_t)) {
+    return 1;
+}
+inline uint32_t ClassId(AddInLink*, const char*) {
+    return 0;
+}
+inline uint32_t Connect(void*, uint32_t) {
+    return 7;
+}
 inline void* GetFunction(const char* c, const char* m) {
-    if (std::string(c) == "CAddIn" && std::string(m) == "MessageBox2") return reinterpret_cast<void*>(&MessageBox2);
+    if (std::string(c) == "CAddIn" && std::string(m) == "MessageBox2")
+        return reinterpret_cast<void*>(&MessageBox2);
     return nullptr;
 }
 

@@ -13,17 +13,21 @@ using namespace VARN_M;
 namespace {
 
 std::string Doc(const std::string& database, const std::string& head = "", const char* encoding = "utf-8") {
-    return "<?xml version=\"1.0\" encoding=\"" + std::string(encoding) + "\"?>\n<KELDRIX_M version=\"1.2\" date=\"2026-12-01 10:00:00\">" +
-           head + "<DATABASE version=\"1\">" + database + "</DATABASE></KELDRIX_M>";
+    return "<?xml version=\"1.0\" encoding=\"" + std::string(encoding) +
+           "\"?>\n<KELDRIX_M version=\"1.2\" date=\"2026-12-01 10:00:00\">" + head +
+           "<DATABASE version=\"1\">" + database + "</DATABASE></KELDRIX_M>";
 }
 
-int ImportDoc(CCompleteXMLObject& data, const std::string& text, TTranslationTable table = {}, bool check = false) {
+int ImportDoc(CCompleteXMLObject& data, const std::string& text, TTranslationTable table = {},
+              bool check = false) {
     CXml_Import import;
     import.SetTranslations(std::move(table));
     return import.ImportText(data, AnsiString(text), check);
 }
 
-CStr_DBBase* At(CCompleteXMLObject& data, size_t i) { return data.Database.ObjectList.at(i); }
+CStr_DBBase* At(CCompleteXMLObject& data, size_t i) {
+    return data.Database.ObjectList.at(i);
+}
 
 template <typename T>
 T& As(CCompleteXMLObject& data, size_t i) {
@@ -60,7 +64,8 @@ TEST(XmlImport, EdgeCasesOfTheDocument) {
              EXPECT_EQ(d.Database.InstallationCount, 1);
          }},
         {"measurement records in a measurement, dropped elsewhere",
-         Doc("<CIRCUIT id=\"c\"><MEASUREMENT id=\"m\" type=\"RISO\"><PARAMETER selectionlist=\"5\" value=\"500V\"/>"
+         Doc("<CIRCUIT id=\"c\"><MEASUREMENT id=\"m\" type=\"RISO\"><PARAMETER selectionlist=\"5\" "
+             "value=\"500V\"/>"
              "<RESULT variable=\"R\" value=\"12\" unit=\"MOhm\"/><VERIFICATION variable=\"V\" passed=\"1\"/>"
              "</MEASUREMENT><RESULT variable=\"lost\"/></CIRCUIT>"
              "<RCD id=\"r\"><PARAMETER/><RESULT/><VERIFICATION/></RCD>"),
@@ -84,7 +89,8 @@ TEST(XmlImport, EdgeCasesOfTheDocument) {
              ASSERT_EQ(m.ParameterList.size(), 3u);
              EXPECT_EQ(m.ParameterList[0].selectionlist, "Ua");
              EXPECT_EQ(m.ParameterList[0].description, "Ua");
-             EXPECT_TRUE(m.ParameterList[1].selectionlist.IsEmpty() && m.ParameterList[1].description.IsEmpty());
+             EXPECT_TRUE(m.ParameterList[1].selectionlist.IsEmpty() &&
+                         m.ParameterList[1].description.IsEmpty());
              EXPECT_EQ(m.ParameterList[2].selectionlist, "7");
          }},
         {"result values with relation signs and Ohm forms",
@@ -111,7 +117,8 @@ TEST(XmlImport, EdgeCasesOfTheDocument) {
              EXPECT_EQ(r[2].unit, "Ohm");
          }},
         {"Ohm forms in the bytes of a Windows-1252 document",
-         Doc("<MEASUREMENT><RESULT value=\"&amp;gt;999M\xE2\x84\xA6\" unit=\"x\" lowerlimit=\"1M\xC3\x8E\xC2\xA9\" "
+         Doc("<MEASUREMENT><RESULT value=\"&amp;gt;999M\xE2\x84\xA6\" unit=\"x\" "
+             "lowerlimit=\"1M\xC3\x8E\xC2\xA9\" "
              "upperlimit=\"2k\xC3\xA2\xE2\x80\x9E\xC2\xA6\"/></MEASUREMENT>",
              "", "Windows-1252"),
          [](CCompleteXMLObject& d) {
@@ -135,10 +142,13 @@ TEST(XmlImport, EdgeCasesOfTheDocument) {
              EXPECT_EQ(d.Database.InstallationCount, 0);
          }},
         {"list items belong to the last selection list",
-         Doc("", "<LISTITEM id=\"0\" txt=\"dropped\"/><SELECTIONLISTS count=\"2\"><SELECTIONLIST id=\"1\" txt=\"A\">"
-                 "<LISTITEM id=\"1\" txt=\"a1\"/><LISTITEM id=\"2\"/></SELECTIONLIST><LISTITEM id=\"3\" txt=\"a3\"/>"
-                 "<SELECTIONLIST id=\"2\" default=\"x\"><LISTITEM id=\"9\" txt=\"b9\"/></SELECTIONLIST>"
-                 "</SELECTIONLISTS>"),
+         Doc("",
+             "<LISTITEM id=\"0\" txt=\"dropped\"/><SELECTIONLISTS count=\"2\"><SELECTIONLIST id=\"1\" "
+             "txt=\"A\">"
+             "<LISTITEM id=\"1\" txt=\"a1\"/><LISTITEM id=\"2\"/></SELECTIONLIST><LISTITEM id=\"3\" "
+             "txt=\"a3\"/>"
+             "<SELECTIONLIST id=\"2\" default=\"x\"><LISTITEM id=\"9\" txt=\"b9\"/></SELECTIONLIST>"
+             "</SELECTIONLISTS>"),
          [](CCompleteXMLObject& d) {
              auto& lists = d.SelectionLists.SelectionListList;
              EXPECT_EQ(d.SelectionLists.SelectionLists.count, "2");
@@ -159,10 +169,11 @@ TEST(XmlImport, EdgeCasesOfTheDocument) {
              EXPECT_EQ(As<CStr_CIRCUIT>(d, 2).characteristic, "B");
          }},
         {"a repeated header element overwrites the first",
-         Doc("", "<TESTDEVICE type=\"A\" orderno=\"T863P\" serialno=\"1\"/><TESTDEVICE type=\"B\"/>"
-                 "<CONFIG><PROFILES id=\"p\"/><CULTURES id=\"c\"><CULTURE id=\"de\" language=\"de\"/></CULTURES>"
-                 "<HARDWARE><BOARDS count=\"1\"><BOARD processor=\"ARM\"/></BOARDS><DISPLAY width=\"320\"/>"
-                 "</HARDWARE></CONFIG>"),
+         Doc("",
+             "<TESTDEVICE type=\"A\" orderno=\"T863P\" serialno=\"1\"/><TESTDEVICE type=\"B\"/>"
+             "<CONFIG><PROFILES id=\"p\"/><CULTURES id=\"c\"><CULTURE id=\"de\" language=\"de\"/></CULTURES>"
+             "<HARDWARE><BOARDS count=\"1\"><BOARD processor=\"ARM\"/></BOARDS><DISPLAY width=\"320\"/>"
+             "</HARDWARE></CONFIG>"),
          [](CCompleteXMLObject& d) {
              EXPECT_EQ(d.TestDevice.type, "B");
              EXPECT_EQ(d.TestDevice.orderno, "");
@@ -231,9 +242,9 @@ TEST(XmlImport, TranslatesEveryAttributeValueThatIsAKey) {
     CCompleteXMLObject data;
     TTranslationTable table{{u"LANG_DE", u"Deutsch"}, {u"Stromkreis", u"Circuit \u00E9"}, {u"x", u""}};
     ASSERT_EQ(ImportDoc(data,
-                  Doc("<CIRCUIT txt=\"Stromkreis\" comment=\"Stromkreis 2\" type=\"x\"/>",
-                      "<TESTDEVICE type=\"LANG_DE\"/>"),
-                  table),
+                        Doc("<CIRCUIT txt=\"Stromkreis\" comment=\"Stromkreis 2\" type=\"x\"/>",
+                            "<TESTDEVICE type=\"LANG_DE\"/>"),
+                        table),
               0);
     EXPECT_EQ(data.TestDevice.type, "Deutsch");
     auto& c = As<CStr_CIRCUIT>(data, 0);
@@ -302,7 +313,8 @@ TEST(XmlImport, TextThatDoesNotParseOrIsEmptyFails) {
 }
 
 TEST(XmlImport, NormaliseOhmAndTheValueHelpers) {
-    EXPECT_EQ(CXml_Import::NormaliseOhm("1\xE2\x84\xA6 2\xC3\xA2\xE2\x80\x9E\xC2\xA6 3\xC3\x8E\xC2\xA9 4\xE2\x84\xA6"),
+    EXPECT_EQ(CXml_Import::NormaliseOhm(
+                  "1\xE2\x84\xA6 2\xC3\xA2\xE2\x80\x9E\xC2\xA6 3\xC3\x8E\xC2\xA9 4\xE2\x84\xA6"),
               "1Ohm 2Ohm 3Ohm 4Ohm");
     EXPECT_EQ(CXml_Import::NormaliseOhm("\xCE\xA9"), "\xCE\xA9") << "only the listed forms";
     EXPECT_EQ(ExtractFirstNumberText("ca. -1,5+ mm"), ".");

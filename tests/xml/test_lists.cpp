@@ -109,16 +109,21 @@ TEST(ElementObjects, FreshObjectsAndEquality) {
     EXPECT_TRUE(rcd.id.IsEmpty() && rcd.guid.IsEmpty() && rcd.nominalcurrent.IsEmpty());
     CStr_CIRCUIT circuit(&rcd);
     EXPECT_EQ(circuit.GetParent(), &rcd);
-    const std::pair<int, int> kinds[] = {{CStr_CUSTOMER(nullptr).typeId, 1},   {CStr_BUILDING(nullptr).typeId, 2},
+    const std::pair<int, int> kinds[] = {{CStr_CUSTOMER(nullptr).typeId, 1},
+                                         {CStr_BUILDING(nullptr).typeId, 2},
                                          {CStr_DISTRIBUTIONCABINET(nullptr).typeId, 3},
                                          {CMeasurementObject(nullptr).typeId, 6},
                                          {CStr_ELECTRICALEQUIPMENT(nullptr).typeId, 7},
-                                         {CStr_REPORT(nullptr).typeId, 8},     {CStr_MACHINE(nullptr).typeId, 9},
-                                         {CStr_GROUNDING(nullptr).typeId, 10}, {CStr_RCM(nullptr).typeId, 11},
+                                         {CStr_REPORT(nullptr).typeId, 8},
+                                         {CStr_MACHINE(nullptr).typeId, 9},
+                                         {CStr_GROUNDING(nullptr).typeId, 10},
+                                         {CStr_RCM(nullptr).typeId, 11},
                                          {CStr_EP_CONDUCTOR(nullptr).typeId, 12},
-                                         {CStr_EP_BUSBAR(nullptr).typeId, 13}, {CStr_IMD(nullptr).typeId, 14},
+                                         {CStr_EP_BUSBAR(nullptr).typeId, 13},
+                                         {CStr_IMD(nullptr).typeId, 14},
                                          {CStr_MEASURINGPOINT(nullptr).typeId, 15}};
-    for (auto [got, want] : kinds) EXPECT_EQ(got, want);
+    for (auto [got, want] : kinds)
+        EXPECT_EQ(got, want);
     CStr_Base a, b;
     a.id = b.id = "1";
     a.txt = b.txt = "x";
@@ -144,7 +149,8 @@ TEST(ElementObjects, FindersSkipNullsAndOtherKinds) {
     EXPECT_EQ(FindObjectByDbNoText(v.begin(), v.end(), 3, u"0"), v.begin() + 2);
     EXPECT_EQ(FindObjectByTxt(v.begin(), v.end(), 2, "Main"), v.begin() + 4);
     EXPECT_EQ(FindObjectByTxt(v.begin(), v.end(), 2, "main"), v.end());
-    EXPECT_EQ(FindObjectById(v.begin(), v.begin() + 4, 2, "7"), v.begin() + 4) << "last when none in the range";
+    EXPECT_EQ(FindObjectById(v.begin(), v.begin() + 4, 2, "7"), v.begin() + 4)
+        << "last when none in the range";
     b1.dbno = "12345678901";
     EXPECT_EQ(FindObjectByDbNo(v.begin(), v.end(), 2, 12345678901LL), v.begin() + 1);
 }
@@ -170,7 +176,8 @@ TEST(CompleteDataSet, StartsEmptyAndDeletesEachElementOnceLastFirst) {
         EXPECT_TRUE(data.Database.ObjectList.empty());
         EXPECT_EQ(data.Database.InstallationCount, 0);
         EXPECT_EQ(data.Database.MachineCount, 0);
-        for (int i = 1; i <= 3; ++i) data.Database.ObjectList.push_back(new Tracked(i));
+        for (int i = 1; i <= 3; ++i)
+            data.Database.ObjectList.push_back(new Tracked(i));
         data.Database.GuidIndex[u"a"] = data.Database.ObjectList[0];
         data.Database.GuidIndex[u"b"] = data.Database.ObjectList[0];
     }

@@ -42,6 +42,8 @@ TEST(XmlDocument, DecodesTheEncodingItsDeclarationOrByteOrderMarkNames) {
         {"Windows-1252", "<?xml version=\"1.0\" encoding=\"Windows-1252\"?><a v=\"\x80\xE9\xB2\"/>",
          u"\u20AC\u00E9\u00B2"},
         {"ISO-8859-1", "<?xml version='1.0' encoding='iso-8859-1'?><a v=\"\x80\xE9\"/>", u"\u0080\u00E9"},
+        {"a processing instruction is no declaration",
+         "<?xml-stylesheet type=\"text/xsl\" encoding=\"koi8-r\"?><a v=\"\xC3\xA9\"/>", u"\u00E9"},
         {"US-ASCII", "<?xml version=\"1.0\" encoding=\"us-ascii\"?><a v=\"plain\"/>", u"plain"},
         {"UTF-16LE with mark", Utf16Le(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><a v=\"\u2126\"/>", true),
          u"\u2126"},
@@ -71,8 +73,10 @@ TEST(XmlDocument, TextThatIsNotWellFormedFailsWithLineAndColumn) {
         {"empty text", "", u"no root", 1},
         {"unknown encoding", "<?xml version=\"1.0\" encoding=\"koi8-r\"?><a/>", u"not supported", 1},
         {"UTF-16 declared, 8-bit stored", "<?xml version=\"1.0\" encoding=\"utf-16\"?><a/>", u"UTF-16", 1},
-        {"byte beyond US-ASCII", "<?xml version=\"1.0\" encoding=\"ascii\"?>\n<a v=\"\xE9\"/>", u"US-ASCII", 2},
+        {"byte beyond US-ASCII", "<?xml version=\"1.0\" encoding=\"ascii\"?>\n<a v=\"\xE9\"/>", u"US-ASCII",
+         2},
         {"bytes before the declaration", "xx<?xml version=\"1.0\"?><a/>", u"", 1},
+        {"a NUL character", std::string("<a/>\n\0<b/>", 10), u"NUL", 2},
     };
     for (const Case& c : cases) {
         XMLDOMDocument doc;
@@ -98,8 +102,9 @@ TEST(XmlDocument, ColumnCountsCharactersOfTheLine) {
 
 TEST(XmlDocument, LoadsNothingFromOutsideTheText) {
     XMLDOMDocument doc;
-    ASSERT_TRUE(doc.load("<!DOCTYPE a [<!ENTITY e SYSTEM \"file:///etc/passwd\"><!ENTITY x \"xxxxxxxx\">]>"
-                         "<a v=\"&x;\">&e;</a>"));
+    ASSERT_TRUE(
+        doc.load("<!DOCTYPE a [<!ENTITY e SYSTEM \"file:///etc/passwd\"><!ENTITY x \"xxxxxxxx\">]>"
+                 "<a v=\"&x;\">&e;</a>"));
     EXPECT_EQ(doc.documentElement().getAttribute(u"v"), u"&x;") << "declared entities are not expanded";
     EXPECT_EQ(doc.documentElement().firstChild().nodeValue(), u"&e;");
     ASSERT_TRUE(doc.load("<!DOCTYPE a SYSTEM \"http://192.0.2.1/none.dtd\"><a/>"));
@@ -123,12 +128,14 @@ TEST(XmlDocument, BuildsAndSerialisesWithoutIndentation) {
     root.setAttribute(u"b", u"\u00E9");
     root.setAttribute(u"a", u"later");
     root.appendChildElement(u"DATABASE").appendChildElement(u"CUSTOMER").setAttribute(u"id", u"1");
-    EXPECT_EQ(doc.xml(), UnicodeString(u"<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\r\n"
-                                       u"<KELDRIX a=\"later\" b=\"\u00E9\"><DATABASE><CUSTOMER id=\"1\"/></DATABASE>"
-                                       u"</KELDRIX>"));
-    EXPECT_EQ(doc.save(), std::string("<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\r\n"
-                                      "<KELDRIX a=\"later\" b=\"\xC3\xA9\"><DATABASE><CUSTOMER id=\"1\"/></DATABASE>"
-                                      "</KELDRIX>"));
+    EXPECT_EQ(doc.xml(),
+              UnicodeString(u"<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\r\n"
+                            u"<KELDRIX a=\"later\" b=\"\u00E9\"><DATABASE><CUSTOMER id=\"1\"/></DATABASE>"
+                            u"</KELDRIX>"));
+    EXPECT_EQ(doc.save(),
+              std::string("<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\r\n"
+                          "<KELDRIX a=\"later\" b=\"\xC3\xA9\"><DATABASE><CUSTOMER id=\"1\"/></DATABASE>"
+                          "</KELDRIX>"));
     doc.setDeclaration(u"1.0", u"Windows-1252", u"yes");
     EXPECT_NE(doc.save().find("b=\"\xE9\""), std::string::npos);
     root.setAttribute(u"c", u"\u2126");

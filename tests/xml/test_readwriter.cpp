@@ -22,7 +22,8 @@ CNodes Read(const std::string& text) {
 
 std::u16string Names(const XML::CAttributes& a) {
     std::u16string out;
-    for (const auto& x : a.List()) out += x.GetName().str() + u"=" + x.GetValue().str() + u";";
+    for (const auto& x : a.List())
+        out += x.GetName().str() + u"=" + x.GetValue().str() + u";";
     return out;
 }
 
@@ -52,10 +53,12 @@ TEST(XmlReader, EveryNodeHasAGuidAndNamesItsParent) {
 
 TEST(XmlReader, ContentBecomesAttributesOfItsElement) {
     CNodes nodes = Read(
-        "<?xml version=\"1.0\"?>\n<reply>\n\t<ERROR a=\"1\">0<![CDATA[x<y]]></ERROR>\n\t<DATA><![CDATA[<KELDRIX_M/>]]>"
+        "<?xml version=\"1.0\"?>\n<reply>\n\t<ERROR "
+        "a=\"1\">0<![CDATA[x<y]]></ERROR>\n\t<DATA><![CDATA[<KELDRIX_M/>]]>"
         "</DATA>\n\t<P>before<Q/>after<!--note--></P>\n</reply>");
     ASSERT_EQ(nodes.size(), 5u);
-    EXPECT_EQ(Names(nodes[0].Attributes()), u"guid=" + nodes[0].GetGuid().str() + u";") << "no text for indentation";
+    EXPECT_EQ(Names(nodes[0].Attributes()), u"guid=" + nodes[0].GetGuid().str() + u";")
+        << "no text for indentation";
     const std::u16string g1 = nodes[1].GetGuid().str();
     EXPECT_EQ(Names(nodes[1].Attributes()), u"a=1;guid=" + g1 + u";#text=0;#cdata-section=x<y;");
     EXPECT_EQ(VARN_M::FindAttributeValue(u"#cdata-section", nodes[2].Attributes()), "<KELDRIX_M/>");
@@ -72,7 +75,8 @@ TEST(XmlReader, ContentBecomesAttributesOfItsElement) {
 }
 
 TEST(XmlReader, ValuesPassThroughTheAnsiCodePage) {
-    CNodes nodes = Read("<sl:MoFile xmlns:sl=\"urn:x\" a=\"\xC3\xA9\xC2\xB2\" b=\"1M\xE2\x84\xA6\" GUID=\"X\"/>");
+    CNodes nodes =
+        Read("<sl:MoFile xmlns:sl=\"urn:x\" a=\"\xC3\xA9\xC2\xB2\" b=\"1M\xE2\x84\xA6\" GUID=\"X\"/>");
     ASSERT_EQ(nodes.size(), 1u);
     EXPECT_EQ(nodes[0].GetName(), u"sl:MoFile");
     EXPECT_EQ(VARN_M::FindAttributeValue(u"a", nodes[0].Attributes()), "\xE9\xB2");
@@ -102,8 +106,10 @@ TEST(XmlReader, AFailedReadKeepsNothingAndWarnsOnlyWhenAsked) {
 TEST(XmlReader, DeepNestingDoesNotExhaustTheStack) {
     std::string text;
     const int depth = 20000;
-    for (int i = 0; i < depth; ++i) text += "<e>";
-    for (int i = 0; i < depth; ++i) text += "</e>";
+    for (int i = 0; i < depth; ++i)
+        text += "<e>";
+    for (int i = 0; i < depth; ++i)
+        text += "</e>";
     CXMLReadWriter rw;
     ASSERT_TRUE(rw.ReadXml(AnsiString(text), false));
     ASSERT_EQ(rw.Nodes().size(), static_cast<size_t>(depth));
@@ -116,7 +122,7 @@ TEST(XmlWriter, WritesElementsWithAttributesByParentGuid) {
     nodes.back().AddAttribute(u"version", u"XML_VERSION", 2);
     nodes.emplace_back(u"ORPHAN", u"o", u"later");  // its parent comes after it: dropped
     nodes.emplace_back(u"DATABASE", u"d", u"r");
-    nodes.emplace_back(u"later", u"x", u"o");        // under the dropped one: dropped too
+    nodes.emplace_back(u"later", u"x", u"o");  // under the dropped one: dropped too
     nodes.emplace_back(u"CUSTOMER", u"c", u"d");
     nodes.back().AddAttribute(u"txt", u"M\u00FCller & S\u00F6hne", 2);
     nodes.back().AddAttribute(u"#text", u"content", 3);  // written as an attribute like any other
@@ -136,9 +142,10 @@ TEST(XmlWriter, WritesElementsWithAttributesByParentGuid) {
     nodes[4].AddAttribute(u"id", u"2", 2);
     UnicodeString text = rw.WriteXml(u"1.0", u"utf-8", out, u"yes", nodes);
     EXPECT_EQ(text, out);
-    EXPECT_EQ(text, UnicodeString(u"<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\r\n"
-                                  u"<KELDRIX version=\"XML_VERSION\"><DATABASE><CUSTOMER txt=\"M\u00FCller &amp; "
-                                  u"S\u00F6hne\" id=\"2\"><BUILDING/></CUSTOMER></DATABASE></KELDRIX>"));
+    EXPECT_EQ(text,
+              UnicodeString(u"<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\r\n"
+                            u"<KELDRIX version=\"XML_VERSION\"><DATABASE><CUSTOMER txt=\"M\u00FCller &amp; "
+                            u"S\u00F6hne\" id=\"2\"><BUILDING/></CUSTOMER></DATABASE></KELDRIX>"));
 }
 
 TEST(XmlWriter, ALaterRootReplacesTheEarlierAndARepeatedGuidMapsToTheLaterElement) {
@@ -159,8 +166,10 @@ TEST(XmlWriter, ALaterRootReplacesTheEarlierAndARepeatedGuidMapsToTheLaterElemen
 TEST(XmlReadWriter, TextToNodesToTextKeepsTheDocument) {
     const std::string text =
         "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\r\n"
-        "<KELDRIX_M version=\"3\" guid=\"G0\"><DATABASE guid=\"G1\"><CUSTOMER guid=\"G2\" id=\"1\" txt=\"&amp;&lt;\"/>"
-        "<BUILDING guid=\"G3\" txt=\"\xC3\xA4\"><CIRCUIT guid=\"G4\" crosssection=\"2,5 mm\xC2\xB2\"/></BUILDING>"
+        "<KELDRIX_M version=\"3\" guid=\"G0\"><DATABASE guid=\"G1\"><CUSTOMER guid=\"G2\" id=\"1\" "
+        "txt=\"&amp;&lt;\"/>"
+        "<BUILDING guid=\"G3\" txt=\"\xC3\xA4\"><CIRCUIT guid=\"G4\" crosssection=\"2,5 "
+        "mm\xC2\xB2\"/></BUILDING>"
         "</DATABASE></KELDRIX_M>";
     CXMLReadWriter rw;
     ASSERT_TRUE(rw.ReadXml(AnsiString(text), false));
@@ -178,6 +187,25 @@ TEST(XmlReadWriter, NodeToTextAndNewGuid) {
     EXPECT_EQ(a.Length(), 36);
     EXPECT_TRUE(IsReaderGuid(a)) << a;
     EXPECT_NE(a, b);
+}
+
+TEST(XmlReadWriter, TreeOfTheDiagnosticView) {
+    CNodes nodes;
+    nodes.emplace_back(u"R", u"r", u"");
+    nodes.emplace_back(u"A", u"a", u"r");
+    nodes.emplace_back(u"B", u"b", u"a");
+    nodes.emplace_back(u"X", u"x", u"nowhere");  // neither known: a top-level item
+    nodes.emplace_back(u"A2", u"a", u"lost");    // its guid is known, its parent not: nothing
+    nodes.emplace_back(u"C", u"c", u"a");        // "a" now stands for no item: nothing
+    const auto items = CXMLReadWriter::TreeItems(nodes);
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_EQ(items[0].parent, -1);
+    EXPECT_EQ(items[1].parent, 0);
+    EXPECT_EQ(items[2].parent, 1);
+    EXPECT_EQ(items[2].text, u"B []");
+    EXPECT_EQ(items[3].text, u"X []");
+    EXPECT_EQ(items[3].parent, -1);
+    EXPECT_TRUE(CXMLReadWriter::TreeItems(CNodes()).empty());
 }
 
 TEST(NodeModel, ValueSemanticsAndLookups) {

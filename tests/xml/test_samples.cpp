@@ -35,7 +35,8 @@ size_t CountOf(const CCompleteXMLObject& d, int kind) {
 
 size_t Occurrences(const std::string& text, const std::string& what) {
     size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
     return n;
 }
 
@@ -71,7 +72,8 @@ TEST(Samples, SmallDataSetFillsEveryPart) {
     EXPECT_EQ(rcbo.comment, "Herd & Sp\xFCle");
     EXPECT_EQ(rcbo.GetParent()->id, "Q1");
     auto& fuse = dynamic_cast<const CStr_CIRCUIT&>(*ById(d, kCircuit, "F10"));
-    EXPECT_EQ(fuse.characteristic, "gL/gG &lt;0.4s") << "a characteristic keeps its sign for the writer to decode";
+    EXPECT_EQ(fuse.characteristic, "gL/gG &lt;0.4s")
+        << "a characteristic keeps its sign for the writer to decode";
     auto& riso = dynamic_cast<const CMeasurementObject&>(*ById(d, kMeasurement, "5"));
     EXPECT_EQ(riso.GetParent()->id, "F1");
     ASSERT_EQ(riso.ResultList.size(), 3u);
@@ -83,21 +85,27 @@ TEST(Samples, SmallDataSetFillsEveryPart) {
     auto& idn = dynamic_cast<const CMeasurementObject&>(*ById(d, kMeasurement, "4"));
     EXPECT_EQ(idn.ParameterList.at(0).selectionlist, "I?N");
     EXPECT_EQ(idn.ResultList.at(0).variable, "UI?N");
-    EXPECT_EQ(dynamic_cast<const CMeasurementObject&>(*ById(d, kMeasurement, "3")).VerificationList.size(), 1u);
+    EXPECT_EQ(dynamic_cast<const CMeasurementObject&>(*ById(d, kMeasurement, "3")).VerificationList.size(),
+              1u);
     EXPECT_EQ(ById(d, kBuilding, "1")->guid, "B-1");
     EXPECT_EQ(d.Database.GuidIndex.at(u"B-1"), ById(d, kBuilding, "1"));
 }
 
 TEST(Samples, TranslationFileTranslatesTheSmallDataSet) {
-    const TTranslationTable table = TranslationTableFromText(AnsiString(SourceFile("data/samples/TranslationFile.xml")));
+    const TTranslationTable table =
+        TranslationTableFromText(AnsiString(SourceFile("data/samples/TranslationFile.xml")));
     EXPECT_EQ(table.size(), 3u);
     CCompleteXMLObject d;
     CXml_Import import;
     import.SetTranslations(table);
     ASSERT_EQ(import.ImportText(d, AnsiString(SourceFile("data/samples/dataset-small.xml")), false), 0);
-    EXPECT_EQ(d.SelectionLists.SelectionListList[0].SelectionList.txt, "Pr\xFC" "fer");
+    EXPECT_EQ(d.SelectionLists.SelectionListList[0].SelectionList.txt,
+              "Pr\xFC"
+              "fer");
     EXPECT_EQ(ById(d, kElectricalEquipment, "B1")->txt, "Steckdose");
-    EXPECT_EQ(dynamic_cast<const CStr_REPORT&>(*ById(d, kReport, "P1")).type, "E-CHECK Wiederholungspr\xFC" "fung");
+    EXPECT_EQ(dynamic_cast<const CStr_REPORT&>(*ById(d, kReport, "P1")).type,
+              "E-CHECK Wiederholungspr\xFC"
+              "fung");
 }
 
 TEST(Samples, ExportDialectInWindows1252) {
@@ -121,7 +129,8 @@ TEST(Samples, RealisticDataSetMatchesItsText) {
     ASSERT_GT(text.size(), 1000000u);
     CCompleteXMLObject d;
     CXml_Import import;
-    ASSERT_EQ(import.ImportText(d, AnsiString(text), true), 0) << "T863P is not subject to the firmware check";
+    ASSERT_EQ(import.ImportText(d, AnsiString(text), true), 0)
+        << "T863P is not subject to the firmware check";
     EXPECT_EQ(CountOf(d, kMeasurement), Occurrences(text, "<MEASUREMENT "));
     EXPECT_GE(CountOf(d, kMeasurement), 2000u);
     EXPECT_EQ(static_cast<size_t>(d.Database.InstallationCount),
@@ -142,11 +151,14 @@ TEST(Samples, DefJsonHoldsTheDesignations) {
     ASSERT_TRUE(reader.Parse());
     const CDefList lists = reader.GetDefList();
     ASSERT_EQ(lists.RcdKinds.size(), RcdKinds.size());
-    for (const UnicodeString& k : RcdKinds) EXPECT_EQ(lists.RcdKinds.count(k), 1u) << k;
+    for (const UnicodeString& k : RcdKinds)
+        EXPECT_EQ(lists.RcdKinds.count(k), 1u) << k;
     ASSERT_EQ(lists.RcdTypes.size(), RcdTypes.size());
-    for (const UnicodeString& k : RcdTypes) EXPECT_EQ(lists.RcdTypes.count(k), 1u) << k;
+    for (const UnicodeString& k : RcdTypes)
+        EXPECT_EQ(lists.RcdTypes.count(k), 1u) << k;
     ASSERT_EQ(lists.Characteristics.size(), CharacteristicsFull.size());
-    for (const UnicodeString& k : CharacteristicsFull) EXPECT_EQ(lists.Characteristics.count(k), 1u) << k;
+    for (const UnicodeString& k : CharacteristicsFull)
+        EXPECT_EQ(lists.Characteristics.count(k), 1u) << k;
     EXPECT_FALSE(lists.EquipmentKinds.empty());
     EXPECT_EQ(lists.RcdKinds.at(u"G/R (VSK)"), u"Gleichstrom-/R\u00FCckstromschutz (VSK)");
 }
