@@ -122,3 +122,24 @@ TEST(Verifiers, DeletedThroughTheBase) {
 }
 
 }  // namespace
+
+#include "baselib/strings/BTL_TextValidator.h"
+
+namespace {
+
+TEST(Toggle, FlipsForTheBlockAlsoWhenItThrows) {
+    bool enabled = true;
+    {
+        UTL::CToggle off(enabled);
+        EXPECT_FALSE(enabled);
+    }
+    EXPECT_TRUE(enabled);
+    try {
+        UTL::CToggle off(enabled);
+        throw 1;
+    } catch (int) {
+    }
+    EXPECT_TRUE(enabled);
+}
+
+}  // namespace
