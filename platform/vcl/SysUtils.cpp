@@ -388,11 +388,9 @@ bool ParseFloat(std::u16string_view s, char16_t sep, long double& out) {
     double d = 0;
     auto res = std::from_chars(first, ascii.c_str() + ascii.size(), d);
     if (res.ec == std::errc::result_out_of_range) {
-        // beyond the range of double: infinity or zero with the sign, as the text asks
-        bool neg = ascii[0] == '-';
-        bool tiny = ascii.find("e-") != std::string::npos;
-        d = tiny ? 0.0 : HUGE_VAL;
-        if (neg) d = -d;
+        // Too small for a double reads as zero; too large is no value at all.
+        if (ascii.find("e-") == std::string::npos) return false;
+        d = ascii[0] == '-' ? -0.0 : 0.0;
     } else if (res.ec != std::errc()) {
         return false;
     }
