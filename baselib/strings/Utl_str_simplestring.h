@@ -51,7 +51,8 @@ public:
 
     // Never null: the empty string gives "".
     const char* c_str() const { return text_ ? text_ : ""; }
-    char operator[](int i) const { return text_[i]; }
+    // No range check; the empty string reads as "".
+    char operator[](int i) const { return c_str()[i]; }
     char& operator[](int i) { return text_[i]; }
     int length() const;
 
