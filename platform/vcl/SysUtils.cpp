@@ -71,8 +71,7 @@ bool IsZero(const std::string& digits) {
 // Integer and fraction digits of the value with exactly `decimals` fraction digits, rounded half
 // away from zero on the decimal digits.
 void FixedDigits(const Decimal& d, int decimals, std::string& intPart, std::string& fracPart) {
-    std::string all;  // digits of value x 10^decimals, as an integer
-    // position of the decimal point within d.digits is d.exponent
+    // The decimal point stands after d.exponent digits.
     std::string digits = d.digits;
     int point = d.exponent;
     if (IsZero(digits)) point = 1;
