@@ -79,8 +79,10 @@ UnicodeString ReplaceSeparator(const UnicodeString& s, char16_t c) {
     return UnicodeString(std::move(r));
 }
 
+// One look at the settings per number: the import reads every measured value through here.
 bool ReadFloat(const UnicodeString& s, long double& v) {
-    return ::TextToFloat(AdaptDecimalSeparator(s).Trim(), v);
+    TFormatSettings fs = GetFormatSettings();
+    return ::TextToFloat(ReplaceSeparator(s, fs.DecimalSeparator), v, fs);
 }
 
 bool IsIdentChar(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_'; }

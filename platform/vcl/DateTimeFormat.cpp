@@ -236,13 +236,10 @@ bool ScanDate(Scanner& sc, const TFormatSettings& fs, TDateTime& out) {
             else d = n[k];
         }
     } else {
-        std::u16string two;
-        for (char16_t c : order)
-            if (c != u'y') two += c;
-        for (int k = 0; k < 2; ++k) {
-            if (two[static_cast<size_t>(k)] == u'm') m = n[k];
-            else d = n[k];
-        }
+        // Day and month without the year, in the order of the format.
+        bool monthFirst = order.find(u'm') < order.find(u'd');
+        m = monthFirst ? n[0] : n[1];
+        d = monthFirst ? n[1] : n[0];
     }
     if (count == 3 && ydigits <= 2) {
         int start = cy - 50;

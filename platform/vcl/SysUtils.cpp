@@ -71,8 +71,7 @@ bool IsZero(const std::string& digits) {
 // Integer and fraction digits of the value with exactly `decimals` fraction digits, rounded half
 // away from zero on the decimal digits.
 void FixedDigits(const Decimal& d, int decimals, std::string& intPart, std::string& fracPart) {
-    std::string all;  // digits of value x 10^decimals, as an integer
-    // position of the decimal point within d.digits is d.exponent
+    // The decimal point stands after d.exponent digits.
     std::string digits = d.digits;
     int point = d.exponent;
     if (IsZero(digits)) point = 1;
@@ -388,11 +387,9 @@ bool ParseFloat(std::u16string_view s, char16_t sep, long double& out) {
     double d = 0;
     auto res = std::from_chars(first, ascii.c_str() + ascii.size(), d);
     if (res.ec == std::errc::result_out_of_range) {
-        // beyond the range of double: infinity or zero with the sign, as the text asks
-        bool neg = ascii[0] == '-';
-        bool tiny = ascii.find("e-") != std::string::npos;
-        d = tiny ? 0.0 : HUGE_VAL;
-        if (neg) d = -d;
+        // Too small for a double reads as zero; too large is no value at all.
+        if (ascii.find("e-") == std::string::npos) return false;
+        d = ascii[0] == '-' ? -0.0 : 0.0;
     } else if (res.ec != std::errc()) {
         return false;
     }

@@ -62,7 +62,8 @@ UnicodeString FormatFloat(const UnicodeString& pattern, long double value, const
 // The accepted float text, written once: blanks (codes up to 32) around it, an optional sign,
 // digits with at most one decimal separator (the one of the settings; digits on at least one side
 // of it), then optionally "E" or "e", an optional sign and at least one digit. Nothing else, no
-// thousands separator. The 8-bit form reads the low byte of the separator.
+// thousands separator. A value beyond the range of a double does not read; one too small for it
+// reads as 0. The 8-bit form reads the low byte of the separator.
 bool TextToFloat(const UnicodeString& s, long double& value);
 bool TextToFloat(const UnicodeString& s, long double& value, const TFormatSettings& settings);
 bool TextToFloat(const AnsiString& s, long double& value);

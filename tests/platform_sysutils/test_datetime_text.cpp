@@ -54,6 +54,10 @@ TEST_F(DateTimeText, ReadingUnderGermanSettings) {
     EXPECT_EQ(v.Val, EncodeDate(2024, 3, 5).Val);
     ASSERT_TRUE(TryStrToDate(u"5.3.24", v));
     EXPECT_EQ(v.Val, EncodeDate(2024, 3, 5).Val);
+    uint16_t year, month, day;
+    DecodeDate(Date(), year, month, day);
+    ASSERT_TRUE(TryStrToDate(u"5.3", v));  // the current year
+    EXPECT_EQ(v.Val, EncodeDate(year, 3, 5).Val);
     ASSERT_TRUE(TryStrToDateTime(u"05.03.2024 14:07:09", v));
     EXPECT_DOUBLE_EQ(v.Val, EncodeDate(2024, 3, 5) + EncodeTime(14, 7, 9, 0));
     ASSERT_TRUE(TryStrToTime(u"12:00", v));
@@ -77,6 +81,10 @@ TEST_F(DateTimeText, ReadingAndWritingUnderUsSettings) {
     TDateTime v;
     ASSERT_TRUE(TryStrToDate(u"3/5/2024", v));
     EXPECT_EQ(v.Val, EncodeDate(2024, 3, 5).Val);
+    uint16_t year, month, day;
+    DecodeDate(Date(), year, month, day);
+    ASSERT_TRUE(TryStrToDate(u"3/5", v));
+    EXPECT_EQ(v.Val, EncodeDate(year, 3, 5).Val);
     ASSERT_TRUE(TryStrToTime(u"2:30 PM", v));
     EXPECT_DOUBLE_EQ(v.Val, EncodeTime(14, 30, 0, 0).Val);
     EXPECT_EQ(DateTimeToStr(EncodeDate(2024, 3, 5) + EncodeTime(14, 7, 9, 0)), u"3/5/2024 2:07:09 PM");

@@ -100,7 +100,7 @@ TEST(TextToFloat, AcceptedTextTable) {
         {u"1.5", true, 1.5},       {u"  -2.5e3 ", true, -2500}, {u"+.5", true, 0.5},  {u"5.", true, 5},
         {u"1E-2", true, 0.01},     {u"", false, 0},             {u".", false, 0},     {u"1e", false, 0},
         {u"1.2.3", false, 0},      {u"abc", false, 0},          {u"1 2", false, 0},   {u"--1", false, 0},
-        {u"1e400", true, HUGE_VAL},
+        {u"1e400", false, 0},    {u"-1e400", false, 0},     {u"1e-400", true, 0},
     };
     UnderBothSeparators([&](char16_t sep) {
         for (const Case& c : cases) {
