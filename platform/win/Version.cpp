@@ -25,7 +25,16 @@ std::string Magic() {
 bool FindRecord(const std::string& hostPath, std::string& lines) {
     std::ifstream in(hostPath, std::ios::binary);
     if (!in) return false;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read in one piece: a character-wise read of a large module takes seconds under the sanitizers.
+    std::string bytes;
+    in.seekg(0, std::ios::end);
+    std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0) {
+        bytes.resize(static_cast<size_t>(size));
+        in.read(bytes.data(), size);
+        bytes.resize(static_cast<size_t>(in.gcount()));
+    }
     std::string magic = Magic();
     size_t p = bytes.find(magic);
     if (p == std::string::npos) return false;
