@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "baselib/values/BTL_VARI_Utilities.h"
 #include "baselib/values/Utl_ValueText.h"
 #include "baselib/values/Utl_cvariants.h"
 #include "platform/vcl/Exceptions.h"
@@ -367,7 +368,7 @@ void CVariant::AssignVariant(const Variant& value) {
             return;
         case varDecimal:
         case varInt64:
-            data_.Int64 = value.AsInt64();
+            data_.Int64 = BTL::ToInt64(value);
             imp_ = GetImp(vdtInt64);
             return;
         default:

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/vcl/Classes_Streams.h"
 #include "platform/vcl/Exceptions.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -334,6 +335,44 @@ void TStrings::DelimitedText(const UnicodeString& text) {
         throw;
     }
     EndUpdate();
+}
+
+void TStrings::LoadFromStream(TStream* stream, TEncoding* encoding) {
+    int64_t size = stream->Size() - stream->Position();
+    TBytes bytes(static_cast<size_t>(size > 0 ? size : 0));
+    if (!bytes.empty()) stream->ReadBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+    size_t preamble = 0;
+    TEncoding* found = TEncoding::GetBufferEncoding(bytes.data(), bytes.size(), preamble);
+    TEncoding* use = found ? found : (encoding ? encoding : TEncoding::Default());
+    BeginUpdate();
+    try {
+        Text(use->GetString(bytes.data() + preamble, bytes.size() - preamble));
+        encoding_ = use;
+    } catch (...) {
+        EndUpdate();
+        throw;
+    }
+    EndUpdate();
+}
+
+void TStrings::SaveToStream(TStream* stream, TEncoding* encoding) const {
+    TEncoding* use = encoding ? encoding : TEncoding::Default();
+    if (writeBOM_) {
+        TBytes preamble = use->GetPreamble();
+        if (!preamble.empty()) stream->WriteBuffer(preamble.data(), static_cast<int64_t>(preamble.size()));
+    }
+    TBytes bytes = use->GetBytes(Text());
+    if (!bytes.empty()) stream->WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+}
+
+void TStrings::LoadFromFile(const UnicodeString& fileName, TEncoding* encoding) {
+    TFileStream stream(fileName, fmOpenRead | fmShareDenyWrite);
+    LoadFromStream(&stream, encoding);
+}
+
+void TStrings::SaveToFile(const UnicodeString& fileName, TEncoding* encoding) const {
+    TFileStream stream(fileName, fmCreate);
+    SaveToStream(&stream, encoding);
 }
 
 void TStrings::BeginUpdate() {

@@ -4,9 +4,13 @@
 
 #include <vector>
 
+#include "platform/vcl/Encoding.h"
+
 #include "platform/vcl/NotifyEvent.h"
 #include "platform/vcl/Object.h"
 #include "platform/vcl/UnicodeString.h"
+
+class TStream;
 
 enum TDuplicates { dupIgnore, dupAccept, dupError };
 
@@ -80,6 +84,18 @@ public:
 
     void BeginUpdate();
     void EndUpdate();
+
+    // Files and streams: the text is read in the encoding its byte-order mark names, else in the
+    // given encoding, else the ANSI code page; it is written in the given encoding (ANSI when
+    // none) with that encoding's mark, when WriteBOM is on.
+    virtual void LoadFromStream(TStream* stream, TEncoding* encoding = nullptr);
+    virtual void SaveToStream(TStream* stream, TEncoding* encoding = nullptr) const;
+    void LoadFromFile(const UnicodeString& fileName, TEncoding* encoding = nullptr);
+    void SaveToFile(const UnicodeString& fileName, TEncoding* encoding = nullptr) const;
+    bool WriteBOM() const { return writeBOM_; }
+    void WriteBOM(bool value) { writeBOM_ = value; }
+    // The encoding the last load found or was given.
+    TEncoding* Encoding() const { return encoding_; }
     int UpdateCount() const { return updateCount_; }
 
 protected:
@@ -94,10 +110,13 @@ private:
     char16_t quoteChar_ = u'"';
     bool strictDelimiter_ = false;
     bool trailingLineBreak_ = true;
+    bool writeBOM_ = true;
+    TEncoding* encoding_ = nullptr;
     UnicodeString lineBreak_ = u"\r\n";
 };
 
 class TStringList;
+class TStream;
 using TStringListSortCompare = int (*)(TStringList* list, int index1, int index2);
 
 class TStringList : public TStrings {
