@@ -11,6 +11,7 @@
 #include "baselib/config/BTL_Ci18n.h"
 #include "baselib/config/BTL_Rsrc_Utilities.h"
 #include "baselib/config/Btl_language.h"
+#include "baselib/config/Btl_pathmacros.h"
 #include "baselib/config/Btl_paths.h"
 #include "baselib/config/Btl_pathsutilities.h"
 #include "baselib/config/Btl_registry.h"
@@ -129,6 +130,27 @@ TEST_F(Layout, ProgramDataOfADevelopmentBuild) {
 #else
     EXPECT_EQ(BTL::GetProgramDataPath(), u"C:\\Kalvor\\ktx-dev\\EXE\\ZV\\ProgramData\\");
 #endif
+}
+
+TEST_F(Layout, PathMacros) {
+    ForceDirectories(u"C:\\Users\\anna");
+    Application("UserDataPath=C:\\Users\\anna\r\n");
+    const struct {
+        UnicodeString got;
+        const char16_t* want;
+    } cases[] = {
+        {BTL::ReplaceMacroToPath(u"%UserData\\Ini\\a.ini"), u"C:\\Users\\anna\\Ini\\a.ini"},
+        {BTL::ReplaceMacroToPath(u"%Root\\x;%Root\\y"), u"C:\\Prod\\x;%Root\\y"},
+        {BTL::ReplaceMacroToPath(u"%UserData\\%Root"), u"%UserData\\C:\\Prod"},  // the root comes first
+        {BTL::ReplaceMacroToPath(u"%DATA\\f"), u"C:\\Users\\anna\\f"},
+        {BTL::ReplaceMacroToPath(u"no macro"), u"no macro"},
+        {BTL::ReplaceMacroToPath(u"%root\\x"), u"%root\\x"},  // macros match with case
+        {BTL::ReplacePathToMacro(u"c:\\prod\\EXE\\a.dll"), u"%Root\\EXE\\a.dll"},
+        {BTL::ReplacePathToMacro(u"C:\\Users\\anna\\Temp\\w.tmp"), u"%UserData\\Temp\\w.tmp"},
+        {BTL::ReplacePathToMacro(u"C:\\Prod2\\x"), u"%Root2\\x"},  // matched as plain text
+        {BTL::ReplacePathToMacro(u"D:\\elsewhere"), u"D:\\elsewhere"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
 }
 
 TEST_F(Layout, ReplicationFolder) {
