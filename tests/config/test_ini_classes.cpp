@@ -14,6 +14,7 @@
 #include "baselib/config/BTL_IniFile_Old.h"
 #include "baselib/config/Win_inifilew.h"
 #include "baselib/config/Win_lasterror.h"
+#include "baselib/values/Utl_NumberVectors.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/win/International.h"
 #include "platform/win/Kernel32.h"
@@ -164,6 +165,17 @@ TEST(AIni, TypedValuesThroughTheFacade) {
     EXPECT_EQ(ini.ReadIDString(300000012, u""), u"twelve");
     EXPECT_EQ(ini.ReadIDString(5, u""), u"five\tfive");
     EXPECT_EQ(ini.ReadString_VA(u"fmt", u"Anna", 3), u"Anna has 3\n");
+    UTL::CIntVector ints(u"3,-1,7");
+    ini.WriteInts(u"ints", ints);
+    UTL::CDoubleVector doubles(u"0.5,2");
+    ini.WriteDoubles(u"doubles", doubles);
+    EXPECT_NE(ReadBytes(tmp / "f.ini").find("ints=[3,-1,7]\r\ndoubles=[0.5,2]\r\n"), std::string::npos);
+    UTL::CIntVector back;
+    ini.ReadInts(u"ints", back);
+    EXPECT_EQ(back.getCommaText(), u"3,-1,7");
+    UTL::CDoubleVector dback;
+    ini.ReadDoubles(u"doubles", dback);
+    EXPECT_EQ(dback.getCount(), 2u);
     bool five[5];
     ini.ReadBools(u"b3", five, 5, true);
     EXPECT_TRUE(five[0] && !five[1] && five[2] && five[3] && five[4]);
