@@ -5,6 +5,7 @@
 #include "baselib/config/BTL_Ci18n.h"
 #include "baselib/config/BTL_CryptString.h"
 #include "baselib/config/ConfigText.h"
+#include "baselib/values/Utl_NumberVectors.h"
 #include "platform/vcl/AnsiString.h"
 #include "baselib/strings/Btl_str_setdecimalseparator.h"
 #include "platform/vcl/SysUtils.h"
@@ -227,11 +228,26 @@ void AIni::ReadStrings(const UnicodeString& key, TStrings* list) { list->CommaTe
 void AIni::WriteStrings(const char* key, TStrings* list) { WriteStrings(K(key), list); }
 void AIni::WriteStrings(const UnicodeString& key, TStrings* list) { WriteCommaText(key, list->CommaText()); }
 
+void AIni::ReadInts(const UnicodeString& key, UTL::CIntVector& values) {
+    values.setCommaText(ReadCommaText(key, UnicodeString()));
+}
+void AIni::ReadInts(const UnicodeString& key, UTL::CInt64Vector& values) {
+    values.setCommaText(ReadCommaText(key, UnicodeString()));
+}
+void AIni::WriteInts(const UnicodeString& key, const UTL::CIntVector& values) { WriteCommaText(key, values.getCommaText()); }
+void AIni::WriteInts(const UnicodeString& key, const UTL::CInt64Vector& values) {
+    WriteCommaText(key, values.getCommaText());
+}
+void AIni::ReadDoubles(const UnicodeString& key, UTL::CDoubleVector& values) {
+    values.setCommaText(ReadCommaText(key, UnicodeString()));
+}
+void AIni::WriteDoubles(const UnicodeString& key, const UTL::CDoubleVector& values) {
+    WriteCommaText(key, values.getCommaText());
+}
+
 void AIni::ReadBools(const UnicodeString& key, bool* values, int count, bool defaultValue) {
-    TStringList numbers;
-    numbers.CommaText(ReadCommaText(key, UnicodeString()));
-    for (int i = 0; i < count; ++i)
-        values[i] = i < numbers.Count() ? StrToIntDef(numbers[i].Trim(), 0) != 0 : defaultValue;
+    UTL::CIntVector numbers(ReadCommaText(key, UnicodeString()));
+    for (int i = 0; i < count; ++i) values[i] = static_cast<unsigned>(i) < numbers.getCount() ? numbers[static_cast<unsigned>(i)] != 0 : defaultValue;
 }
 
 void AIni::WriteBools(const UnicodeString& key, const bool* values, int count) {

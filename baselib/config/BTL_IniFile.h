@@ -13,8 +13,13 @@
 #include "platform/vcl/StringList.h"
 #include "platform/vcl/UnicodeString.h"
 
-namespace BTL {
+namespace UTL {
+class CIntVector;
+class CInt64Vector;
+class CDoubleVector;
+}  // namespace UTL
 
+namespace BTL {
 
 class AIni {
 public:
@@ -125,6 +130,13 @@ public:
     void ReadStrings(const UnicodeString& key, TStrings* list);
     void WriteStrings(const char* key, TStrings* list);
     void WriteStrings(const UnicodeString& key, TStrings* list);
+    // Vectors as their comma texts in square brackets; doubles with a point.
+    void ReadInts(const UnicodeString& key, UTL::CIntVector& values);
+    void ReadInts(const UnicodeString& key, UTL::CInt64Vector& values);
+    void WriteInts(const UnicodeString& key, const UTL::CIntVector& values);
+    void WriteInts(const UnicodeString& key, const UTL::CInt64Vector& values);
+    void ReadDoubles(const UnicodeString& key, UTL::CDoubleVector& values);
+    void WriteDoubles(const UnicodeString& key, const UTL::CDoubleVector& values);
     void ReadBools(const UnicodeString& key, bool* values, int count, bool defaultValue);
     void WriteBools(const UnicodeString& key, const bool* values, int count);
     UnicodeString ReadEscSeqString(const char* key, const char* defaultValue);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/vcl/StringList.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win/Kernel32.h"
 
@@ -34,6 +35,32 @@ bool TCustomIniFile::ValueExists(const UnicodeString& section, const UnicodeStri
     for (const auto& k : KeyNames(section))
         if (k.CompareIC(ident) == 0) return true;
     return false;
+}
+
+namespace {
+
+void Fill(TStrings* strings, const std::vector<UnicodeString>& names) {
+    strings->BeginUpdate();
+    try {
+        strings->Clear();
+        for (const auto& n : names) strings->Add(n);
+    } catch (...) {
+        strings->EndUpdate();
+        throw;
+    }
+    strings->EndUpdate();
+}
+
+}  // namespace
+
+void TCustomIniFile::ReadSection(const UnicodeString& section, TStrings* strings) { Fill(strings, KeyNames(section)); }
+
+void TCustomIniFile::ReadSections(TStrings* strings) { Fill(strings, SectionNames()); }
+
+void TCustomIniFile::ReadSectionValues(const UnicodeString& section, TStrings* strings) {
+    std::vector<UnicodeString> lines;
+    for (const auto& k : KeyNames(section)) lines.push_back(k + u"=" + ReadString(section, k, UnicodeString()));
+    Fill(strings, lines);
 }
 
 int TCustomIniFile::ReadInteger(const UnicodeString& section, const UnicodeString& ident, int defaultValue) {

@@ -13,6 +13,8 @@
 
 ZENTA_DECLARE_EXCEPTION(EIniFileException, Exception);
 
+class TStrings;
+
 class TCustomIniFile : public TObject {
 public:
     explicit TCustomIniFile(const UnicodeString& fileName) : FileName(fileName) {}
@@ -34,6 +36,12 @@ public:
     // With the current decimal separator; a text that is no number gives the default.
     virtual double ReadFloat(const UnicodeString& section, const UnicodeString& ident, double defaultValue);
     virtual void WriteFloat(const UnicodeString& section, const UnicodeString& ident, double value);
+
+    // The lists are cleared first, then filled in file order.
+    virtual void ReadSection(const UnicodeString& section, TStrings* strings);
+    virtual void ReadSections(TStrings* strings);
+    // "key=value" lines.
+    virtual void ReadSectionValues(const UnicodeString& section, TStrings* strings);
 
     // Names in file order.
     virtual std::vector<UnicodeString> SectionNames() = 0;

@@ -10,9 +10,11 @@
 #include "baselib/config/BTL_CryptString.h"
 #include "baselib/config/BTL_IDSIni.h"
 #include "baselib/config/BTL_INI_WIN_IniFile.h"
+#include "baselib/config/BTL_IniFileEx.h"
 #include "baselib/config/BTL_IniFile_Old.h"
 #include "baselib/config/Win_inifilew.h"
 #include "baselib/config/Win_lasterror.h"
+#include "baselib/values/Utl_NumberVectors.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/win/International.h"
 #include "platform/win/Kernel32.h"
@@ -163,6 +165,17 @@ TEST(AIni, TypedValuesThroughTheFacade) {
     EXPECT_EQ(ini.ReadIDString(300000012, u""), u"twelve");
     EXPECT_EQ(ini.ReadIDString(5, u""), u"five\tfive");
     EXPECT_EQ(ini.ReadString_VA(u"fmt", u"Anna", 3), u"Anna has 3\n");
+    UTL::CIntVector ints(u"3,-1,7");
+    ini.WriteInts(u"ints", ints);
+    UTL::CDoubleVector doubles(u"0.5,2");
+    ini.WriteDoubles(u"doubles", doubles);
+    EXPECT_NE(ReadBytes(tmp / "f.ini").find("ints=[3,-1,7]\r\ndoubles=[0.5,2]\r\n"), std::string::npos);
+    UTL::CIntVector back;
+    ini.ReadInts(u"ints", back);
+    EXPECT_EQ(back.getCommaText(), u"3,-1,7");
+    UTL::CDoubleVector dback;
+    ini.ReadDoubles(u"doubles", dback);
+    EXPECT_EQ(dback.getCount(), 2u);
     bool five[5];
     ini.ReadBools(u"b3", five, 5, true);
     EXPECT_TRUE(five[0] && !five[1] && five[2] && five[3] && five[4]);
@@ -350,6 +363,30 @@ TEST(OlderWrappers, ReadActionsAndFileHelpers) {
     TStringList memValues;
     mem.Values().ReadValues(u"S", &memValues);
     EXPECT_EQ(memValues.CommaText(), u"1,3");
+}
+
+TEST(CIniFileEx, TheFacadeOnThePlatformIniFile) {
+    testing_support::TempFolder tmp;
+    BTL::CIniFileEx ini(u"C:\\p.ini", u"S");
+    ini.WriteFloat(u"f", 2.5);
+    EXPECT_NE(ReadBytes(tmp / "p.ini").find("f=2.5\r\n"), std::string::npos) << "a point under the German comma";
+    EXPECT_DOUBLE_EQ(ini.ReadFloat(u"f", 0), 2.5);
+    const unsigned char three[] = {1, 0xAB, 0xFF};
+    ini.WriteBinaryData(u"bin", three, 3);
+    EXPECT_EQ(ini.ReadString(u"bin", u""), u"01abff");
+    EXPECT_EQ(ini.ReadBinaryData(u"bin"), std::string("\x01\xAB\xFF", 3));
+    auto* imp = static_cast<BTL::CIniFileImp*>(ini.GetImp());
+    TCustomIniFile* first = imp->GetIniFile();
+    ini.setFile(u"C:\\p.ini");
+    EXPECT_EQ(imp->GetIniFile(), first) << "the same name keeps the platform object";
+    ini.setFile(u"C:\\q.ini");
+    EXPECT_EQ(imp->GetIniFile()->FileName, u"C:\\q.ini");
+    TStringList keys;
+    keys.Add(u"stale");
+    BTL::CIniFileEx p(u"C:\\p.ini");
+    p.ReadKeys(u"S", &keys);
+    EXPECT_EQ(keys.CommaText(), u"f,bin");
+    EXPECT_THROW(BTL::CIniFileEx().ReadString(u"k", u""), Exception) << "no file yet";
 }
 
 }  // namespace

@@ -1,0 +1,324 @@
+// The folder layout, Application.ini, language selection, registry access, catalogue access and
+// version records, on Windows paths of drive C: in a temporary folder.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "baselib/config/BTL_ApplicationIni.h"
+#include "baselib/config/BTL_Ci18n.h"
+#include "baselib/config/BTL_Rsrc_Utilities.h"
+#include "baselib/config/Btl_language.h"
+#include "baselib/config/Btl_pathmacros.h"
+#include "baselib/config/Btl_paths.h"
+#include "baselib/config/Btl_pathsutilities.h"
+#include "baselib/config/Btl_registry.h"
+#include "baselib/config/Win_inifilew.h"
+#include "platform/ids/IDS_PROC.h"
+#include "platform/ui/UiDriver.h"
+#include "platform/vcl/FileNames.h"
+#include "platform/win/Kernel32.h"
+#include "platform/win/ShellFolders.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+void WriteBytes(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+// A product installed at C:\Prod with its executable in C:\Prod\EXE and the shared documents
+// folder at C:\Public; nothing of the layout is kept from another test.
+class Layout : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ForceDirectories(u"C:\\Prod\\EXE");
+        ForceDirectories(u"C:\\Prod\\ProgramData\\Product");
+        ForceDirectories(u"C:\\Public");
+        shellfolders::Override(CSIDL_COMMON_DOCUMENTS, u"C:\\Public");
+        BTL::SetApplicationPathForTests(u"C:\\Prod\\EXE");
+        BTL::ResetPathCaches();
+    }
+    void TearDown() override {
+        BTL::CApplicationIni::Set(nullptr);
+        BTL::SetApplicationPathForTests(u"");
+        BTL::ResetPathCaches();
+        shellfolders::Reset();
+    }
+    // Application.ini with these lines in its section, read afresh.
+    void Application(const std::string& lines) {
+        WriteBytes(tmp_ / "Prod/ProgramData/Product/Application.ini", "[Application]\r\n" + lines);
+        app_ = std::make_unique<BTL::CApplicationIni>();
+        BTL::CApplicationIni::Set(app_.get());
+        BTL::ResetPathCaches();
+    }
+    testing_support::TempFolder tmp_;
+    std::unique_ptr<BTL::CApplicationIni> app_;
+};
+
+TEST(PathUtilities, DelimitersAndComponents) {
+    const struct {
+        UnicodeString got;
+        const char16_t* want;
+    } cases[] = {
+        {BTL::AddPathDelimiter(u"C:\\a/"), u"C:\\a/"},
+        {BTL::AddPathDelimiter(u"C:\\a"), u"C:\\a\\"},
+        {BTL::AddPathDelimiter(u""), u""},
+        {BTL::DelPathDelimiter(u"C:\\a\\\\"), u"C:\\a\\"},
+        {BTL::ExtractFilePath(u"name.txt"), u""},
+        {BTL::ExtractFilePath(u"C:\\a\\b.txt"), u"C:\\a\\"},
+        {BTL::GetEndSubPath(u"C:\\x\\y\\z\\f.txt", 2), u"z\\f.txt\\"},
+        {BTL::GetEndSubPath(u"C:\\x\\y", 9), u"C:\\x\\y\\"},
+        {BTL::GetEndSubPath(u"C:\\x\\y", 0), u""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
+    EXPECT_EQ(BTL::GetFullPath(u"n.txt").Pos(u"\\n.txt"), BTL::GetFullPath(u"n.txt").Length() - 5);
+}
+
+TEST_F(Layout, ProgramFoldersFromTheExecutable) {
+    Application("");
+    EXPECT_EQ(BTL::GetApplicationPath(), u"C:\\Prod\\EXE\\");
+    EXPECT_EQ(BTL::GetRootPath(), u"C:\\Prod\\");
+    EXPECT_EQ(BTL::GetHelpPath(), u"C:\\Prod\\EXE\\Help\\");
+    EXPECT_EQ(BTL::GetAddInsPath(), u"C:\\Prod\\AddIns\\");
+    EXPECT_EQ(BTL::GetProductPath(), u"C:\\Prod\\ProgramData\\Product\\");
+    EXPECT_EQ(BTL::GetProgramIDSPath(), u"C:\\Prod\\ProgramData\\IDS\\");
+    EXPECT_EQ(BTL::GetTestDataPath(), u"C:\\Prod\\TestData\\");
+    EXPECT_FALSE(DirectoryExists(u"C:\\Prod\\AddIns")) << "program folders are never made";
+}
+
+TEST_F(Layout, UserDataFallsBackToTheRoot) {
+    Application("");
+    EXPECT_EQ(BTL::GetUserDataPath(), u"C:\\Prod\\UserData\\");
+    EXPECT_FALSE(DirectoryExists(u"C:\\Prod\\UserData")) << "the user-data folder itself is not made";
+    EXPECT_EQ(BTL::GetTempPathW(), u"C:\\Prod\\UserData\\Temp\\");
+    EXPECT_TRUE(DirectoryExists(u"C:\\Prod\\UserData\\Temp"));
+    EXPECT_EQ(UnicodeString(BTL::GetTempPathA()), BTL::GetTempPathW());
+    EXPECT_EQ(BTL::GetLogPath(), u"C:\\Prod\\UserData\\Log\\");
+    EXPECT_EQ(BTL::GetUserIniPath(), u"C:\\Prod\\UserData\\Ini\\");
+    RemoveDirectoryW(u"C:\\Prod\\UserData\\Ini");
+    EXPECT_EQ(BTL::GetUserIniPath(), u"C:\\Prod\\UserData\\Ini\\");
+    EXPECT_FALSE(DirectoryExists(u"C:\\Prod\\UserData\\Ini")) << "made on the first call only";
+    EXPECT_EQ(BTL::GetUserDataPath(u"Sub"), u"C:\\Prod\\UserData\\Sub");
+    EXPECT_TRUE(DirectoryExists(u"C:\\Prod\\UserData\\Sub"));
+    EXPECT_EQ(BTL::GetUserDBPath(), u"C:\\Prod\\UserData\\DB\\");
+}
+
+TEST_F(Layout, UserDataFromApplicationIni) {
+    ForceDirectories(u"C:\\Mine");
+    Application("UserDataPath=C:\\Mine\r\n");
+    EXPECT_EQ(BTL::GetUserDataPath(), u"C:\\Mine\\");
+    Application("UserDataPath=C:\\Missing\r\n");
+    EXPECT_EQ(BTL::GetUserDataPath(), u"C:\\Prod\\UserData\\");
+    // The shared documents folder with the vendor folder and the root's name.
+    ForceDirectories(u"C:\\Public\\KALVOR\\Prod");
+    Application("");
+    EXPECT_EQ(BTL::GetUserDataPath(), u"C:\\Public\\KALVOR\\Prod\\");
+    ForceDirectories(u"C:\\Pics\\Data");
+    shellfolders::Override(CSIDL_MYPICTURES, u"C:\\Pics");
+    Application("UserDataLocation=27\r\nUserDataSubPath=Data\r\n");  // hexadecimal 27 is CSIDL_MYPICTURES (39)
+    EXPECT_EQ(app_->UserDataLocation, 39);
+    EXPECT_EQ(BTL::GetUserDataPath(), u"C:\\Pics\\Data\\");
+}
+
+TEST_F(Layout, ProgramDataOfADevelopmentBuild) {
+    RemoveDirectoryW(u"C:\\Prod\\ProgramData\\Product");
+    RemoveDirectoryW(u"C:\\Prod\\ProgramData");
+    BTL::ResetPathCaches();
+#ifdef NDEBUG
+    EXPECT_EQ(BTL::GetProgramDataPath(), u"C:\\Prod\\ProgramData\\") << "an installed build keeps its own";
+#else
+    EXPECT_EQ(BTL::GetProgramDataPath(), u"C:\\Kalvor\\ktx-dev\\EXE\\ZV\\ProgramData\\");
+#endif
+}
+
+TEST_F(Layout, PathMacros) {
+    ForceDirectories(u"C:\\Users\\anna");
+    Application("UserDataPath=C:\\Users\\anna\r\n");
+    const struct {
+        UnicodeString got;
+        const char16_t* want;
+    } cases[] = {
+        {BTL::ReplaceMacroToPath(u"%UserData\\Ini\\a.ini"), u"C:\\Users\\anna\\Ini\\a.ini"},
+        {BTL::ReplaceMacroToPath(u"%Root\\x;%Root\\y"), u"C:\\Prod\\x;%Root\\y"},
+        {BTL::ReplaceMacroToPath(u"%UserData\\%Root"), u"%UserData\\C:\\Prod"},  // the root comes first
+        {BTL::ReplaceMacroToPath(u"%DATA\\f"), u"C:\\Users\\anna\\f"},
+        {BTL::ReplaceMacroToPath(u"no macro"), u"no macro"},
+        {BTL::ReplaceMacroToPath(u"%root\\x"), u"%root\\x"},  // macros match with case
+        {BTL::ReplacePathToMacro(u"c:\\prod\\EXE\\a.dll"), u"%Root\\EXE\\a.dll"},
+        {BTL::ReplacePathToMacro(u"C:\\Users\\anna\\Temp\\w.tmp"), u"%UserData\\Temp\\w.tmp"},
+        {BTL::ReplacePathToMacro(u"C:\\Prod2\\x"), u"%Root2\\x"},  // matched as plain text
+        {BTL::ReplacePathToMacro(u"D:\\elsewhere"), u"D:\\elsewhere"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
+}
+
+TEST_F(Layout, ReplicationFolder) {
+    Application("");
+    BTL::SetReplicationPath(u"  C:\\Rep  ");
+    EXPECT_EQ(BTL::GetReplicationPath(), u"C:\\Rep\\");
+    EXPECT_EQ(BTL::GetReplicationPath(u"x"), u"C:\\Rep\\x\\");
+    EXPECT_TRUE(DirectoryExists(u"C:\\Rep\\x"));
+    BTL::SetReplicationPath(u"");
+    EXPECT_EQ(BTL::GetReplicationPath(), u"C:\\Prod\\UserData\\Replication\\");
+}
+
+TEST_F(Layout, ApplicationIniDefaultsAndValues) {
+    RemoveDirectoryW(u"C:\\Prod\\ProgramData\\Product");
+    BTL::CApplicationIni none;
+    EXPECT_EQ(none.MainFormOnTaskBar, -1);
+    EXPECT_EQ(none.IB_ErrorHelpFile, u"IB_Error.chm");
+    EXPECT_EQ(none.RemoteControlExe, u"TeamViewerQS.exe");
+    EXPECT_EQ(none.HelpFile, u"Hilfe_de\\HTML\\Help_de.html");
+    EXPECT_EQ(none.GetHelpFile(u"Docs", u""), u"C:\\Prod\\EXE\\Help\\Docs\\Hilfe_de/HTML/Help_de.html");
+    ForceDirectories(u"C:\\Prod\\ProgramData\\Product");
+    Application("AppName=Prod\r\nIB_ErrorHelpFile=\r\nExternalAppExe=C:\\Tools\\run.exe\r\nHelpFile_en=en.html\r\n");
+    EXPECT_EQ(app_->getAppName(), u"Prod");
+    EXPECT_EQ(app_->getIB_ErrorHelpFile(), u"") << "present but empty";
+    EXPECT_EQ(app_->ExternalAppInstallPath, u"C:\\Tools\\");
+    // The language comes from the user-data folder's Language.ini.
+    ForceDirectories(u"C:\\Prod\\UserData\\Ini");
+    ForceDirectories(u"C:\\Prod\\EXE\\Help");
+    WriteBytes(tmp_ / "Prod/UserData/Ini/Language.ini", "[MAIN]\r\nLanguage=en\r\n");
+    Application("HelpFile_en=en.html\r\n");
+    EXPECT_EQ(app_->HelpFile, u"Hilfe_en\\HTML\\Help_en.html") << "the named file is missing";
+    WriteBytes(tmp_ / "Prod/EXE/Help/en.html", "help");
+    Application("HelpFile_en=en.html\r\n");
+    EXPECT_EQ(app_->HelpFile, u"en.html");
+    EXPECT_EQ(app_->getHelpFileEx(), u"C:\\Prod\\EXE\\Help\\en.html");
+}
+
+TEST_F(Layout, LanguageSelection) {
+    Application("");
+    EXPECT_EQ(BTL::ReadLanguage(u""), u"de") << "no Language.ini";
+    const struct {
+        const char16_t* code;
+        BTL::ELanguage language;
+    } codes[] = {{u"en_GB", BTL::lngEnglish}, {u"EN", BTL::lngEnglish}, {u"de", BTL::lngGerman},
+                 {u"German", BTL::lngNone}, {u"", BTL::lngNone},        {u"xx", BTL::lngKlingon}};
+    for (const auto& c : codes) EXPECT_EQ(BTL::GetLanguage(c.code), c.language) << UnicodeString(c.code);
+    BTL::WriteLanguage(u"fr", u"");
+    EXPECT_EQ(BTL::GetCurLanguage(), BTL::lngFrench);
+    EXPECT_EQ(BTL::ReadLanguage(u""), u"fr");
+    EXPECT_TRUE(FileExists(u"C:\\Prod\\UserData\\Ini\\Language.ini"));
+    BTL::SetCurLanguage(BTL::lngNone);
+    EXPECT_EQ(BTL::GetCurLanguage(), BTL::lngGerman);
+    EXPECT_EQ(BTL::GetI18NLanguageDataPath(BTL::lngDutch), u"C:\\Prod\\UserData\\I18N\\Dutch\\");
+    EXPECT_TRUE(DirectoryExists(u"C:\\Prod\\UserData\\I18N\\Dutch"));
+    EXPECT_EQ(BTL::GetI18NLanguageDataPath(BTL::lngNone), u"C:\\Prod\\UserData\\I18N\\\\");
+    EXPECT_EQ(BTL::GetLanguageA3Acronym(BTL::lngRomanian), u"rum");
+    WIN::CIniFileW(u"MAIN", u"C:\\empty.ini").WriteString(u"Language", u"");
+    EXPECT_EQ(BTL::ReadLanguage(u"C:\\empty.ini"), u"");
+
+    BTL::SetLogFile(u"C:\\log.txt");
+    BTL::Log(u"one");
+    BTL::Log(u"zwei \u00FC");
+    std::ifstream in(tmp_ / "log.txt", std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    EXPECT_EQ(ss.str(), "one\r\nzwei \xFC\r\n");
+    BTL::SetLogFile(u"");
+    BTL::Log(u"nowhere");
+    BTL::SetLogFile(u"C:\\no\\folder\\log.txt");
+    BTL::Log(u"swallowed");  // a failing log never fails its caller
+}
+
+TEST(RegistryAccess, ValuesAndErrors) {
+    testing_support::TempFolder tmp;
+    HKEY k;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\Vendor\\App", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k,
+                              nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(k);
+    CRegistry reg;
+    reg.SetDwordValue(HKEY_CURRENT_USER, u"Software\\Vendor\\App", u"Count", 255);
+    reg.SetStrValue(HKEY_CURRENT_USER, u"Software\\Vendor\\App", u"Path", u"C:\\Install");
+    reg.SetStrValue(HKEY_CURRENT_USER, u"Software\\Vendor\\App", u"Empty", u"");
+    EXPECT_EQ(reg.ReadDwordValue(HKEY_CURRENT_USER, u"Software\\Vendor\\App", u"Count"), 255u);
+    EXPECT_EQ(reg.ReadStrValue(HKEY_CURRENT_USER, u"Software\\Vendor\\App", u"Path"), u"C:\\Install");
+    EXPECT_EQ(reg.ReadStrValue(HKEY_CURRENT_USER, u"Software\\Vendor\\App", u"Empty"), u"");
+    try {
+        reg.ReadDwordValue(HKEY_CURRENT_USER, u"Software\\Nothing", u"x");
+        FAIL();
+    } catch (const RegistryError& e) {
+        EXPECT_EQ(e.Message, u"Unable to open Key Software\\Nothing") << "the text is the message";
+        EXPECT_EQ(e.getCode(), 2);
+        EXPECT_EQ(e.getErrMsg(), u"The system cannot find the file specified.");
+    }
+    try {
+        reg.ReadDwordValue(HKEY_CURRENT_USER, u"Software\\Vendor\\App", u"Path");
+        FAIL() << "a text read as a number";
+    } catch (const RegistryError& e) {
+        EXPECT_EQ(e.Message, u"[ids_BTL::IDS_REGERR_OPENKEY_VALUE]") << "without a catalogue, its marker";
+    }
+    EXPECT_THROW(reg.SetStrValue(HKEY_CURRENT_USER, u"Software\\Vendor\\New", u"x", u"y"), RegistryError)
+        << "keys are never created";
+    std::wstringstream out;
+    std::wstreambuf* old = std::wcout.rdbuf(out.rdbuf());
+    reg.ReadDwordValue(HKEY_CURRENT_USER, u"Software\\Vendor\\App", u"Count");
+    reg.promptRegVal();
+    std::wcout.rdbuf(old);
+    EXPECT_EQ(out.str(), L"REG VALUE:: 255\n");
+}
+
+class RecordingDriver : public ui::Driver {
+public:
+    const char* Name() const override { return "recording"; }
+    int MessageBox(const ui::MessageBoxRequest& r) override {
+        shown.push_back(r);
+        return IDOK;
+    }
+    int ShowModal(ui::ModalForm&) override { return 0; }
+    bool FileDialog(ui::FileDialogRequest&) override { return false; }
+    std::vector<ui::MessageBoxRequest> shown;
+};
+
+TEST(CatalogueAccess, WithAndWithoutTheCatalogue) {
+    ZRQ_IDS::Shutdown();
+    EXPECT_EQ(Ci18nRep::GetString(u"kIDS_X"), u"ERROR: g_IDS not initialized - kIDS_X");
+    EXPECT_EQ(Ci18nRep::GetString(u"ids_BTL", u"kIDS_X"), u"ERROR::g_IDS not initialized ::ids_BTL::kIDS_X\n");
+    auto* driver = new RecordingDriver;
+    auto previous = ui::Install(std::unique_ptr<ui::Driver>(driver));
+    Ci18nRep::MessageBox2(u"text", u"caption", MB_OK);
+    ASSERT_EQ(driver->shown.size(), 1u);
+    EXPECT_EQ(driver->shown[0].text, u"caption::text\n");
+    EXPECT_EQ(driver->shown[0].caption, u"ERROR::g_IDS not initialized");
+    Ci18nRep::MessageBox2_VA(u"text", u"cap", MB_OK, 1);
+    EXPECT_EQ(driver->shown[1].caption, u"cap");
+    EXPECT_EQ(driver->shown[1].text.Pos(u"ERROR:: g_IDS not initialized :: "), 1);
+
+    ZRQ_IDS::Startup(UnicodeString(u"Z:") + UnicodeString((std::string(ZENTA_SOURCE_DIR) + "/data/ids/IDS_en.ini").c_str()));
+    EXPECT_EQ(Ci18nRep::GetString(u"ids_AWU", u"IDS_Btn_Close"), u"Close");
+    EXPECT_EQ(Ci18nRep::GetString(u"IDS_Dont_Open_Again"), u"Do not show again") << "the section stays selected";
+    // The read-only warning names the file as an argument, never as the format.
+    testing_support::TempFolder tmp;
+    WriteBytes(tmp / "100%s.ini", "[S]\r\n");
+    SetFileAttributesW(u"C:\\100%s.ini", FILE_ATTRIBUTE_READONLY);
+    WIN::CIniFileW ini(u"S", u"C:\\100%s.ini");
+    EXPECT_TRUE(ini.ShowReadOnlyWarinig());
+    ASSERT_EQ(driver->shown.size(), 3u);
+    EXPECT_EQ(driver->shown[2].text, u"The file \"C:\\100%s.ini\" is read-only.\nChanges cannot be saved.");
+    EXPECT_EQ(driver->shown[2].flags, static_cast<UINT>(MB_ICONWARNING));
+    ZRQ_IDS::Shutdown();
+    ui::Install(std::move(previous));
+}
+
+TEST(VersionRecord, StartsEmptyForEveryFile) {
+    char16_t buf[4096];
+    DWORD n = GetModuleFileNameW(ModuleOfAddress(reinterpret_cast<const void*>(&BTL::GetRootPath)), buf, 4096);
+    UnicodeString addIn(buf, static_cast<int>(n));
+    BTL::CVersionInfo info;
+    info.Reserved = u"from another file";
+    info.Comments = u"from another file";
+    ASSERT_TRUE(BTL::ReadVersionInfo(addIn, info));
+    EXPECT_EQ(info.Reserved, u"");
+    EXPECT_EQ(info.Comments, u"COMMENTS_UNKNOWN");
+    BTL::CFileList list;
+    BTL::GetFileDescriptions(BTL::ExtractFilePath(addIn), u"AddIn_VARN_ZENTA*", list, 7);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].Tag, 7);
+    BTL::GetFileDescriptions(BTL::ExtractFilePath(addIn), u"*.nothing", list, 7);
+    EXPECT_EQ(list.size(), 1u);
+}
+
+}  // namespace
