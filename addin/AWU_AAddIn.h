@@ -4,6 +4,7 @@
 
 #include "addin/AW_AAddIn.h"
 #include "baselib/config/BTL_Rsrc_Utilities.h"
+#include "platform/vcl/DateTime.h"
 
 namespace AWU {
 
@@ -26,6 +27,26 @@ public:
     UnicodeString GetProductName() const { return versionInfo_.ProductName; }
     UnicodeString GetFileVersion() const { return versionInfo_.FileVersion; }
     UnicodeString GetShortAddInName();
+    // The file date of the version record, read as a date.
+    TDateTime GetFileDate();
+
+    // Names of the add-in's files and folders.
+    UnicodeString GetAddInBaseName(bool keepDot);
+    UnicodeString GetLanguageName();
+    UnicodeString GetIniFileName();
+    UnicodeString GetComLogFileName();
+    UnicodeString GetDatFileName();
+    UnicodeString GetDocsPath(bool withSeparator);
+    UnicodeString GetDataPath(bool withSeparator);
+    UnicodeString GetHelpFileName();
+    UnicodeString GetHtmlHelpFileName();
+    UnicodeString GetManualFileName();
+    UnicodeString GetReadmeFileName();
+    UnicodeString GetHintsFileName();
+    // The first documentation file that exists: HTML help, CHM help, manual, hints, read-me.
+    UnicodeString GetDocumentationFileName();
+
+    bool HasHelp() override { return !GetDocumentationFileName().IsEmpty(); }
 
     static AAddIn* CurrentFramework();
     const BTL::CVersionInfo& VersionInfo() const { return versionInfo_; }
