@@ -55,16 +55,19 @@ CStdInStreambuf::CStdInStreambuf(TStream* stream) : AStdStreambuf(stream) {
 // stream, which reports it through its bad state.
 CStdInStreambuf::int_type CStdInStreambuf::underflow() {
     if (gptr() && gptr() < egptr()) return traits_type::to_int_type(*gptr());
-    int64_t left = stream_->Size() - stream_->Position();
-    if (left <= 0) return traits_type::eof();
     char* buffer = area_ + kPutBack;
     int keep = 0;
     if (eback()) {
         keep = static_cast<int>(std::min<std::ptrdiff_t>(kPutBack, egptr() - eback()));
         std::memmove(buffer - keep, egptr() - keep, static_cast<size_t>(keep));
     }
-    int64_t n = std::min<int64_t>(left, kBufferSize);
-    stream_->ReadBuffer(buffer, n);
+    // Up to a buffer full; a read that delivers nothing is the end (asking the size first would
+    // cost a system call per refill).
+    int64_t n = stream_->Read(buffer, kBufferSize);
+    if (n <= 0) {
+        if (eback()) setg(buffer - keep, buffer, buffer);
+        return traits_type::eof();
+    }
     setg(buffer - keep, buffer, buffer + n);
     return traits_type::to_int_type(*gptr());
 }

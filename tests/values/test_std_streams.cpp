@@ -5,6 +5,7 @@
 #include <string>
 
 #include "baselib/values/BTL_FileIOStream.h"
+#include "baselib/values/BTL_Stream.h"
 #include "baselib/values/BTL_StdStream.h"
 #include "baselib/values/BTL_StdStream_Utilities.h"
 #include "platform/vcl/Exceptions.h"
@@ -235,6 +236,48 @@ TEST(StdStreamUtilities, ReadersOnStandardStreams) {
         out << "x\n";
     }
     EXPECT_EQ(FileBytes(temp / "o.txt"), "x\n");
+}
+
+}  // namespace
+
+namespace {
+
+// Three readers share one file stream; each sees exactly where the others stopped.
+TEST(MixedReaders, ShareExactPositionsOnARealFile) {
+    testing_support::TempFolder temp;
+    std::string body = "word 123\nline two\r\n";
+    body += std::string("\x05\0\0\0tail!", 9);
+    body += std::string(70000, 'x') + "END";
+    PutFile(temp / "mixed.bin", body);
+    BTL::CFileStream file(u"C:\\mixed.bin", fmOpenReadWrite | fmShareDenyNone);
+    TStream* s = file.getStream();
+    BTL::CInStream chars(s, BTL::ssNone);
+    AnsiString word;
+    chars >> word;
+    EXPECT_EQ(word.str(), "word");
+    EXPECT_EQ(s->Position(), 4);
+    int n = 0;
+    chars >> n;
+    EXPECT_EQ(n, 123);
+    EXPECT_EQ(s->Position(), 8);
+    BTL::SkipLine(s);
+    EXPECT_EQ(BTL::ReadLine(s).str(), "line two");
+    EXPECT_EQ(s->Position(), 19);
+    EXPECT_EQ(file.ReadString().str(), "tail!");
+    EXPECT_EQ(s->Position(), 28);
+    s->Seek(70000, soCurrent);
+    char end[4];
+    chars.read(end, 3);
+    EXPECT_EQ(std::string(end, 3), "END");
+    EXPECT_EQ(s->Position(), int64_t(body.size()));
+    // A write between reads lands at the exact position and is read back.
+    s->Position(5);
+    EXPECT_EQ(chars.get(), '1');
+    file.WriteBuffer("99");
+    EXPECT_EQ(s->Position(), 8);
+    s->Position(5);
+    chars >> n;
+    EXPECT_EQ(n, 199);
 }
 
 }  // namespace
