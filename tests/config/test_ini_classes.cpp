@@ -12,7 +12,9 @@
 #include "baselib/config/BTL_INI_WIN_IniFile.h"
 #include "baselib/config/BTL_IniFileEx.h"
 #include "baselib/config/BTL_IniFile_Old.h"
+#include "baselib/config/WIN_IniFileOld.h"
 #include "baselib/config/Win_inifilew.h"
+#include "baselib/config/Win_inifilew2.h"
 #include "baselib/config/Win_lasterror.h"
 #include "baselib/values/Utl_NumberVectors.h"
 #include "platform/vcl/Exceptions.h"
@@ -387,6 +389,39 @@ TEST(CIniFileEx, TheFacadeOnThePlatformIniFile) {
     p.ReadKeys(u"S", &keys);
     EXPECT_EQ(keys.CommaText(), u"f,bin");
     EXPECT_THROW(BTL::CIniFileEx().ReadString(u"k", u""), Exception) << "no file yet";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(IniFileTwins, DefaultFoldersAndAnswers) {
+    WIN::CIniFileOld::SetPath(u"C:\\Cfg\\");
+    WIN::CIniFileW::SetPath(u"C:\\Cfg\\");
+    EXPECT_EQ(WIN::CIniFileOld(u"S", u"D:\\x\\a.ini").GetIniFileName(), u"C:\\Cfg\\D:\\x\\a.ini");
+    EXPECT_EQ(WIN::CIniFileW(u"S", u"D:\\x\\a.ini").GetIniFileName(), u"D:\\x\\a.ini");
+    WIN::CIniFileOld::SetPath(u"");
+    WIN::CIniFileW::SetPath(u"");
+    EXPECT_EQ(WIN::CIniFileOld(u"S", u"D:\\x\\a.ini").GetIniFileName(), u"D:\\x\\a.ini");
+
+    testing_support::TempFolder tmp;
+    WriteBytes(tmp / "t.ini", "[S]\r\nk=v\r\nb=True\r\n");
+    WIN::CIniFileOld old(u"S", u"C:\\t.ini");
+    char16_t wide[64];
+    char narrow[64];
+    EXPECT_TRUE(old.GetSections(wide, 64));
+    EXPECT_TRUE(old.GetKeys(narrow, 64));
+    EXPECT_EQ(std::string(narrow), "k");
+    WIN::CIniFileOld none(u"S", u"C:\\none.ini");
+    EXPECT_FALSE(none.GetSections(wide, 64));
+
+    WIN::CIniFileW2::SetPath(u"C:\\");
+    WIN::CIniFileW2 two(u"S", u"t.ini");
+    WIN::CIniFileW one(u"S", u"C:\\t.ini");
+    EXPECT_EQ(two.ReadString(u"k", u"d"), one.GetVclString(u"k", u"d"));
+    EXPECT_EQ(two.ReadString(u"x", u"d"), u"d");
+    EXPECT_TRUE(two.ReadBool(u"b", false));
+    WIN::CIniFileW2::SetPath(u"");
 }
 
 }  // namespace
