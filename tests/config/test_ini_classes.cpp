@@ -12,6 +12,7 @@
 #include "baselib/config/BTL_INI_WIN_IniFile.h"
 #include "baselib/config/BTL_IniFileEx.h"
 #include "baselib/config/BTL_IniFile_Old.h"
+#include "baselib/config/WIN_IniFileA.h"
 #include "baselib/config/WIN_IniFileOld.h"
 #include "baselib/config/Win_inifilew.h"
 #include "baselib/config/Win_inifilew2.h"
@@ -422,6 +423,12 @@ TEST(IniFileTwins, DefaultFoldersAndAnswers) {
     EXPECT_EQ(two.ReadString(u"x", u"d"), u"d");
     EXPECT_TRUE(two.ReadBool(u"b", false));
     WIN::CIniFileW2::SetPath(u"");
+
+    WIN::CIniFileA ansi("S", "C:\\t.ini");
+    EXPECT_EQ(ansi.GetVclString("k", "d"), AnsiString("v"));
+    ansi.WriteUTF8String("u", AnsiString("gr\xFC\xDF"));
+    EXPECT_EQ(ansi.GetUTF8String("u", u""), AnsiString("gr\xFC\xDF")) << "every character exists in the code page";
+    EXPECT_EQ(one.GetVclString(u"u"), u"gr\u00C3\u00BC\u00C3\u0178") << "the UTF-8 bytes seen as ANSI characters";
 }
 
 }  // namespace
