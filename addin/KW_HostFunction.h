@@ -17,7 +17,8 @@ UnicodeString MissingHostFunctionText(const char* className, const char* methodN
 template <typename Fn>
 class CHostFunction {
 public:
-    CHostFunction(const char* className, const char* methodName) : class_(className), method_(methodName) {}
+    constexpr CHostFunction(const char* className, const char* methodName)
+        : class_(className), method_(methodName) {}
 
     // The function; raises an exception naming class and method when the host has none.
     Fn Get() {

@@ -12,7 +12,11 @@
 
 #include "host/AddInSession.h"
 #include "host/HostApp.h"
+#include "host/HostDatabase.h"
+#include "host/HostObjects.h"
+#include "host/RecordObjects.h"
 #include "platform/ui/ScriptDriver.h"
+#include "platform/ui/TerminalDriver.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/win/Kernel32.h"
@@ -20,15 +24,26 @@
 namespace {
 
 const char* kUsage =
-    "usage: zenta-host [--addin PATH] [--ui default|script:FILE] COMMAND\n"
+    "usage: zenta-host [--addin PATH] [--ui default|terminal|script:FILE] [--rights FILE]\n"
+    "                  [--db FILE] [--privileges FILE] COMMAND\n"
     "\n"
     "commands:\n"
-    "  info      bind the add-in, initialise it and print what it tells about itself\n"
+    "  info          bind the add-in, initialise it and print what it tells about itself\n"
+    "  menu          list the entries the add-in put into the host's menus\n"
+    "  click N       click the add-in's menu entry of command N\n"
+    "  message NAME  send the add-in a message by name (\"Options\", \"Import\")\n"
+    "  db            open (or create) the host database and print its tables that hold rows\n"
     "\n"
     "options:\n"
     "  --addin PATH   the add-in library (default: ../lib/AddIn_VARN_ZENTA.so beside this program)\n"
+    "  --db FILE      the host database, created with its tables when missing (default: an embedded\n"
+    "                 database file in the user's data folder; ':memory:' keeps it in memory)\n"
+    "  --privileges FILE  the user's table privileges, lines of TABLE = KINDS (default: all held)\n"
     "  --ui MODE      how dialogs are answered: 'default' presses the default button,\n"
-    "                 'script:FILE' answers from a JSON script (see README)\n"
+    "                 'terminal' asks on this terminal, 'script:FILE' answers from a JSON\n"
+    "                 script (see README)\n"
+    "  --rights FILE  the user's rights, lines of GROUP RIGHT LEVEL (default: what the import and\n"
+    "                 the exports need)\n"
     "  --help         this text\n";
 
 struct UsageError : std::runtime_error {
@@ -49,11 +64,71 @@ void MakeFolders(const UnicodeString& path) {
         if (path[i] == u'\\') CreateDirectoryW(path.SubString(1, i).c_str(), nullptr);
 }
 
-int Info(host::AddInSession& session) {
+// What the host does with every add-in it loads: bind it, then let it initialise.
+void Start(host::AddInSession& session) {
     if (!session.Bind()) throw std::runtime_error("the add-in did not bind to this host");
     auto init = session.EntryAs<void (*)(void*)>("AAddIn", "Init");
     if (!init) throw std::runtime_error("the add-in has no entry AAddIn.Init");
     init(session.AddInObject());
+}
+
+void PrintItem(int handle, int depth) {
+    auto* item = host::FindObjectAs<host::MenuItem>(handle);
+    if (!item) return;
+    std::cout << std::string(static_cast<size_t>(depth) * 2, ' ');
+    if (depth == 0) std::cout << "menu " << item->menu << " position " << item->position << ": ";
+    std::cout << item->caption << " [command " << item->command << (item->enabled ? "" : ", disabled") << "]\n";
+    for (int child : item->children) PrintItem(child, depth + 1);
+}
+
+int Menu(host::AddInSession& session) {
+    Start(session);
+    std::vector<int> menus = host::HostMenus();
+    if (menus.empty()) std::cout << "the add-in put no entries into the host's menus\n";
+    for (int menu : menus)
+        for (int item : host::MenuItemsOf(menu)) PrintItem(item, 0);
+    return 0;
+}
+
+// The first entry of the command, top-level entries before their sub-items.
+host::MenuItem* FindCommand(int command) {
+    std::vector<int> pending;
+    for (int menu : host::HostMenus())
+        for (int item : host::MenuItemsOf(menu)) pending.push_back(item);
+    for (size_t i = 0; i < pending.size(); ++i) {
+        auto* item = host::FindObjectAs<host::MenuItem>(pending[i]);
+        if (!item) continue;
+        if (item->command == command) return item;
+        pending.insert(pending.end(), item->children.begin(), item->children.end());
+    }
+    return nullptr;
+}
+
+int Click(host::AddInSession& session, const std::string& number) {
+    int command = UnicodeString::FromUtf8(number).ToIntDef(-1);
+    if (command < 0) throw UsageError("click takes a command number");
+    Start(session);
+    host::MenuItem* item = FindCommand(command);
+    if (!item) throw std::runtime_error("the add-in has no menu entry of command " + number);
+    if (!item->enabled) throw std::runtime_error("the menu entry of command " + number + " is disabled");
+    auto click = session.EntryAs<void (*)(void*)>("CMenuItem", "Click");
+    if (!click) throw std::runtime_error("the add-in has no entry CMenuItem.Click");
+    click(item->proxy);
+    return 0;
+}
+
+int Message(host::AddInSession& session, const std::string& name) {
+    Start(session);
+    auto send = session.EntryAs<int32_t (*)(void*, intptr_t, const UnicodeString*, intptr_t)>("AAddIn", "OnReceiveFrom");
+    if (!send) throw std::runtime_error("the add-in has no entry AAddIn.OnReceiveFrom");
+    UnicodeString text = UnicodeString::FromUtf8(name);
+    int32_t answer = send(session.AddInObject(), 0, &text, 0);
+    std::cout << "the add-in answered " << answer << (answer ? "" : " (message not handled)") << "\n";
+    return 0;
+}
+
+int Info(host::AddInSession& session) {
+    Start(session);
     std::cout << "name:       " << session.Text("GetAddInName") << "\n";
     std::cout << "caption:    " << session.Text("GetCaption") << "\n";
     std::cout << "version:    " << session.Text("GetVersionText") << "\n";
@@ -68,9 +143,28 @@ int Info(host::AddInSession& session) {
     return 0;
 }
 
+// Prints the database's file and the row count of every table that holds rows.
+int Db(const std::string& path) {
+    std::cout << "database:   " << path << "\n";
+    int tables = 0;
+    for (int i = 0; i < host::schema::kClassCount; ++i) {
+        const host::schema::Class& c = host::schema::Classes()[i];
+        if (!c.table) continue;
+        ++tables;
+        host::db::Statement s("SELECT COUNT(*) FROM " + host::db::Quote(c.table));
+        int64_t n = s.Step() ? s.ColumnInt(0) : 0;
+        if (n > 0) std::cout << "  " << c.table << ": " << n << "\n";
+    }
+    std::cout << "tables:     " << tables << "\n";
+    return 0;
+}
+
 int Run(int argc, char** argv) {
     std::string addin = ProgramFolder() + "/../lib/AddIn_VARN_ZENTA.so";
     std::string uiMode = "default";
+    std::string rightsFile;
+    std::string dbPath;
+    std::string privilegesFile;
     std::vector<std::string> command;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -78,9 +172,14 @@ int Run(int argc, char** argv) {
             std::cout << kUsage;
             return 0;
         }
-        if (a == "--addin" || a == "--ui") {
+        if (a == "--addin" || a == "--ui" || a == "--rights" || a == "--db" || a == "--privileges") {
             if (i + 1 >= argc) throw UsageError(a + " needs a value");
-            (a == "--addin" ? addin : uiMode) = argv[++i];
+            std::string& target = a == "--addin" ? addin
+                                  : a == "--ui"  ? uiMode
+                                  : a == "--rights" ? rightsFile
+                                  : a == "--db"     ? dbPath
+                                                    : privilegesFile;
+            target = argv[++i];
         } else if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
             throw UsageError("unknown option " + a);
         } else {
@@ -95,6 +194,10 @@ int Run(int argc, char** argv) {
         auto driver = std::make_unique<ui::ScriptDriver>(ui::ScriptDriver::LoadFile(uiMode.substr(7)));
         script = driver.get();
         ui::Install(std::move(driver));
+    } else if (uiMode == "terminal") {
+        // The terminal shows the dialogs itself; a transcript would only repeat them.
+        ui::SetTranscript(nullptr);
+        ui::Install(std::make_unique<ui::TerminalDriver>(STDIN_FILENO, STDOUT_FILENO));
     } else if (uiMode != "default") {
         throw UsageError("unknown --ui mode " + uiMode);
     }
@@ -102,15 +205,40 @@ int Run(int argc, char** argv) {
     host::Settings().logPath = UnicodeString(u"C:\\TORVANEX\\Log\\");
     MakeFolders(host::Settings().logPath);
     host::RegisterAddInMethods();
+    host::RegisterObjectMethods();
+    if (rightsFile.empty()) {
+        host::GrantDefaultRights();
+    } else {
+        host::LoadRightsFile(rightsFile);
+    }
+    host::RegisterRecordObjectMethods();
+    // The database is opened when it is named or the command needs it.
+    if (dbPath.empty() && command[0] == "db") dbPath = host::db::DefaultPath();
+    if (!dbPath.empty()) host::db::Open(dbPath);
+    if (!privilegesFile.empty()) host::db::LoadRights(privilegesFile);
 
     int rc;
     host::AddInSession session(addin);
     if (command[0] == "info") {
         if (command.size() != 1) throw UsageError("info takes no arguments");
         rc = Info(session);
+    } else if (command[0] == "menu") {
+        if (command.size() != 1) throw UsageError("menu takes no arguments");
+        rc = Menu(session);
+    } else if (command[0] == "click") {
+        if (command.size() != 2) throw UsageError("click takes one command number");
+        rc = Click(session, command[1]);
+    } else if (command[0] == "message") {
+        if (command.size() != 2) throw UsageError("message takes one name");
+        rc = Message(session, command[1]);
+    } else if (command[0] == "db") {
+        if (command.size() != 1) throw UsageError("db takes no arguments");
+        rc = Db(dbPath);
     } else {
         throw UsageError("unknown command " + command[0]);
     }
+    host::ReleaseRecordObjects();
+    host::db::Close();
     if (script) {
         for (const auto& f : script->Failures()) {
             std::cerr << "zenta-host: UI script: " << f << "\n";

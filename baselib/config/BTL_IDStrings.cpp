@@ -6,7 +6,7 @@
 #include "platform/ids/IDS_PROC.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/vcl/Exceptions.h"
-#include "platform/vcl/NumText.h"
+#include "platform/vcl/SysUtils.h"
 #include "platform/vcl/WideFormat.h"
 
 namespace BTL {

@@ -6,7 +6,7 @@
 #include "baselib/config/Btl_pathsutilities.h"
 #include "baselib/config/ConfigText.h"
 #include "platform/vcl/FileNames.h"
-#include "platform/vcl/NumText.h"
+#include "platform/vcl/SysUtils.h"
 
 namespace BTL {
 namespace {

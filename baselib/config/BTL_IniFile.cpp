@@ -7,7 +7,8 @@
 #include "baselib/config/ConfigText.h"
 #include "baselib/values/Utl_NumberVectors.h"
 #include "platform/vcl/AnsiString.h"
-#include "platform/vcl/NumText.h"
+#include "baselib/strings/Btl_str_setdecimalseparator.h"
+#include "platform/vcl/SysUtils.h"
 #include "platform/vcl/WideFormat.h"
 #include "platform/win/WinTypes.h"
 
@@ -179,14 +180,14 @@ int AIni::ReadHex(const char* key, int defaultValue) {
 double AIni::ReadFloat(const char* key, double defaultValue) { return ReadFloat(K(key), defaultValue); }
 
 double AIni::ReadFloat(const UnicodeString& key, double defaultValue) {
-    DecimalSeparatorScope point(u'.');
+    BTL::CSetDecimalSeparator point('.');
     return imp_->ReadFloat(key, defaultValue);
 }
 
 void AIni::WriteFloat(const char* key, double value) { WriteFloat(K(key), value); }
 
 void AIni::WriteFloat(const UnicodeString& key, double value) {
-    DecimalSeparatorScope point(u'.');
+    BTL::CSetDecimalSeparator point('.');
     imp_->WriteFloat(key, value);
 }
 

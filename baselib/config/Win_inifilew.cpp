@@ -12,7 +12,7 @@
 #include "platform/ids/IDS_PROC.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/vcl/FileNames.h"
-#include "platform/vcl/NumText.h"
+#include "platform/vcl/SysUtils.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/Kernel32.h"
 #include "platform/win/Profile.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "baselib/values/BTL_IOStream.h"
 #include "baselib/values/BTL_VARI_Utilities.h"
 #include "baselib/values/Utl_ValueText.h"
 #include "baselib/values/Utl_cvariants.h"
@@ -32,6 +33,7 @@ bool AVariantImp::ToDouble(const UVariantData&, double&) const { return false; }
 bool AVariantImp::ToDateTime(const UVariantData&, TDateTime&) const { return false; }
 bool AVariantImp::ToAStr(const UVariantData&, AnsiString&) const { return false; }
 bool AVariantImp::ToWStr(const UVariantData&, UnicodeString&) const { return false; }
+void AVariantImp::WriteTo(const UVariantData&, BTL::COutStream&) const {}
 
 namespace {
 
@@ -59,6 +61,7 @@ public:
     bool ToDateTime(const UVariantData&, TDateTime& v) const override { return v = TDateTime(0.0), true; }
     bool ToAStr(const UVariantData&, AnsiString& v) const override { return v = AnsiString(), true; }
     bool ToWStr(const UVariantData&, UnicodeString& v) const override { return v = UnicodeString(), true; }
+    void WriteTo(const UVariantData&, BTL::COutStream& out) const override { out << "NULL"; }
 };
 
 class CVariantImp_Bool final : public AVariantImp {
@@ -70,6 +73,7 @@ public:
     bool ToDouble(const UVariantData& d, double& v) const override { return v = d.Bool ? 1.0 : 0.0, true; }
     bool ToAStr(const UVariantData& d, AnsiString& v) const override { return v = d.Bool ? "1" : "0", true; }
     bool ToWStr(const UVariantData& d, UnicodeString& v) const override { return v = d.Bool ? u"1" : u"0", true; }
+    void WriteTo(const UVariantData& d, BTL::COutStream& out) const override { out << (d.Bool ? "1" : "0"); }
 };
 
 class CVariantImp_Int final : public AVariantImp {
@@ -82,6 +86,7 @@ public:
     bool ToDateTime(const UVariantData& d, TDateTime& v) const override { return v = TDateTime(d.Int), true; }
     bool ToAStr(const UVariantData& d, AnsiString& v) const override { return v = AnsiString(Digits(d.Int)), true; }
     bool ToWStr(const UVariantData& d, UnicodeString& v) const override { return v = Digits(d.Int), true; }
+    void WriteTo(const UVariantData& d, BTL::COutStream& out) const override { out << d.Int; }
 };
 
 class CVariantImp_Int64 final : public AVariantImp {
@@ -98,6 +103,9 @@ public:
     }
     bool ToAStr(const UVariantData& d, AnsiString& v) const override { return v = AnsiString(Digits(d.Int64)), true; }
     bool ToWStr(const UVariantData& d, UnicodeString& v) const override { return v = Digits(d.Int64), true; }
+    void WriteTo(const UVariantData& d, BTL::COutStream& out) const override {
+        out << static_cast<long long>(d.Int64);
+    }
 };
 
 class CVariantImp_Double : public AVariantImp {
@@ -117,6 +125,7 @@ public:
     bool ToWStr(const UVariantData& d, UnicodeString& v) const override {
         return v = valuetext::FloatToStr(d.Double), true;
     }
+    void WriteTo(const UVariantData& d, BTL::COutStream& out) const override { out << d.Double; }
 };
 
 class CVariantImp_DateTime final : public CVariantImp_Double {
@@ -124,6 +133,9 @@ public:
     CVariantImp_DateTime() : CVariantImp_Double(vdtDateTime) {}
     bool ToWStr(const UVariantData& d, UnicodeString& v) const override {
         return v = valuetext::DateTimeToStr(TDateTime(d.Double)), true;
+    }
+    void WriteTo(const UVariantData& d, BTL::COutStream& out) const override {
+        out << valuetext::DateTimeToStr(TDateTime(d.Double));
     }
 };
 
@@ -164,6 +176,15 @@ public:
     }
     bool ToAStr(const UVariantData& d, AnsiString& v) const override { return v = Narrow(d), true; }
     bool ToWStr(const UVariantData& d, UnicodeString& v) const override { return v = Wide(d), true; }
+    // Quoted, not escaped.
+    void WriteTo(const UVariantData& d, BTL::COutStream& out) const override {
+        out << '"';
+        if constexpr (sizeof(Char) == 1)
+            out << Narrow(d);
+        else
+            out << Wide(d);
+        out << '"';
+    }
 
     static UnicodeString Wide(const UVariantData& d) {
         if constexpr (sizeof(Char) == 1)
@@ -212,6 +233,15 @@ public:
     bool ToDouble(const UVariantData& d, double& v) const override { return One(d) && One(d)->ToValue(v); }
     bool ToAStr(const UVariantData& d, AnsiString& v) const override { return One(d) && One(d)->ToValue(v); }
     bool ToWStr(const UVariantData& d, UnicodeString& v) const override { return One(d) && One(d)->ToValue(v); }
+
+    void WriteTo(const UVariantData& d, BTL::COutStream& out) const override {
+        out << '[';
+        if (d.Array)
+            d.Array->WriteTo(out);
+        else
+            out << "[]";
+        out << ']';
+    }
 
 private:
     // The single item of an array that holds exactly one.

@@ -10,6 +10,10 @@
 #include "platform/vcl/UnicodeString.h"
 #include "platform/vcl/Variant.h"
 
+namespace BTL {
+class COutStream;
+}
+
 namespace UTL {
 
 class CVariant;
@@ -58,6 +62,7 @@ public:
     virtual bool ToDateTime(const UVariantData& data, TDateTime& value) const;
     virtual bool ToAStr(const UVariantData& data, AnsiString& value) const;
     virtual bool ToWStr(const UVariantData& data, UnicodeString& value) const;
+    virtual void WriteTo(const UVariantData& data, BTL::COutStream& out) const;
 
 private:
     EVariantDataType type_;
@@ -141,6 +146,9 @@ public:
     TDateTime ToDateTimeDef(const TDateTime& def) const;
     AnsiString ToStringDefA(const AnsiString& def) const;
     UnicodeString ToStringDef(const UnicodeString& def) const;
+
+    // The dump: NULL, numbers, quoted texts, arrays in brackets.
+    void WriteTo(BTL::COutStream& out) const { imp_->WriteTo(data_, out); }
 
     // The raw data, for the strategies.
     const UVariantData& Data() const { return data_; }

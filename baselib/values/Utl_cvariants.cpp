@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "baselib/values/BTL_IOStream.h"
+
 namespace UTL {
 
 CVariants::CVariants(unsigned capacity) { items_.reserve(capacity); }
@@ -70,6 +72,15 @@ UnicodeString CVariants::get_DebugInfo() const {
     UnicodeString s = u"[" + UnicodeString(std::to_string(items_.size()).c_str()) + u"]";
     for (const CVariant& item : items_) s += u"; " + item.ToStringDef(u"?");
     return s;
+}
+
+void CVariants::WriteTo(BTL::COutStream& out) const {
+    out << '[';
+    for (size_t i = 0; i < items_.size(); ++i) {
+        if (i > 0) out << ',';
+        items_[i].WriteTo(out);
+    }
+    out << ']';
 }
 
 }  // namespace UTL

@@ -44,6 +44,8 @@ public:
     void GetItems(Variant& target) const;
     Variant ToVariant() const;
     UnicodeString get_DebugInfo() const;
+    // "[", the items' dumps separated by ",", "]".
+    void WriteTo(BTL::COutStream& out) const;
 
 private:
     CVariants& Append(CVariant&& value) {

@@ -15,6 +15,7 @@ const char* KindName(ScriptStep::Kind k) {
     switch (k) {
         case ScriptStep::Kind::MessageBox: return "message box";
         case ScriptStep::Kind::Form: return "form";
+        case ScriptStep::Kind::Progress: return "progress window";
         default: return "file dialog";
     }
 }
@@ -27,6 +28,26 @@ std::string Describe(const ScriptStep& s) {
 }
 
 UnicodeString Text(const Json::Value& v) { return UnicodeString::FromUtf8(v.asString()); }
+
+std::vector<FormAction> ParseActions(const Json::Value& acts, const std::string& where) {
+    std::vector<FormAction> out;
+    if (!acts.isNull() && !acts.isArray()) throw Exception(UnicodeString::FromUtf8(where + "\"do\" must be an array"));
+    for (const auto& a : acts) {
+        if (!a.isObject()) throw Exception(UnicodeString::FromUtf8(where + "an action is not an object"));
+        FormAction fa;
+        static const char* kVerbs[] = {"set", "check", "uncheck", "choose", "type", "press"};
+        for (const char* verb : kVerbs) {
+            if (a.isMember(verb)) {
+                fa.verb = verb;
+                fa.control = Text(a[verb]);
+            }
+        }
+        if (fa.verb.empty()) throw Exception(UnicodeString::FromUtf8(where + "an action without a known verb"));
+        if (a.isMember("value")) fa.value = Text(a["value"]);
+        out.push_back(fa);
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -68,21 +89,7 @@ std::vector<ScriptStep> ScriptDriver::Parse(const std::string& json) {
         } else if (s.isMember("form")) {
             step.kind = ScriptStep::Kind::Form;
             step.match = Text(s["form"]);
-            const Json::Value& acts = s["do"];
-            if (!acts.isNull() && !acts.isArray()) throw Exception(UnicodeString::FromUtf8(where + "\"do\" must be an array"));
-            for (const auto& a : acts) {
-                FormAction fa;
-                static const char* kVerbs[] = {"set", "check", "uncheck", "choose", "type", "press"};
-                for (const char* verb : kVerbs) {
-                    if (a.isMember(verb)) {
-                        fa.verb = verb;
-                        fa.control = Text(a[verb]);
-                    }
-                }
-                if (fa.verb.empty()) throw Exception(UnicodeString::FromUtf8(where + "an action without a known verb"));
-                if (a.isMember("value")) fa.value = Text(a["value"]);
-                step.actions.push_back(fa);
-            }
+            step.actions = ParseActions(s["do"], where);
         } else if (s.isMember("fileDialog")) {
             step.kind = ScriptStep::Kind::FileDialog;
             std::string kind = s["fileDialog"].asString();
@@ -93,8 +100,15 @@ std::vector<ScriptStep> ScriptDriver::Parse(const std::string& json) {
             step.file = Text(s.get("file", ""));
             if (!step.cancel && step.file.IsEmpty())
                 throw Exception(UnicodeString::FromUtf8(where + "a file dialog needs \"file\" or \"cancel\""));
+        } else if (s.isMember("progress")) {
+            step.kind = ScriptStep::Kind::Progress;
+            step.match = Text(s["progress"]);
+            if (s.isMember("at") && !s["at"].isInt()) throw Exception(UnicodeString::FromUtf8(where + "\"at\" must be a whole number"));
+            step.at = s.get("at", 0).asInt();
+            step.actions = ParseActions(s["do"], where);
+            if (step.actions.empty()) throw Exception(UnicodeString::FromUtf8(where + "a progress step needs actions in \"do\""));
         } else {
-            throw Exception(UnicodeString::FromUtf8(where + "expected \"messageBox\", \"form\" or \"fileDialog\""));
+            throw Exception(UnicodeString::FromUtf8(where + "expected \"messageBox\", \"form\", \"fileDialog\" or \"progress\""));
         }
         steps.push_back(std::move(step));
     }
@@ -135,6 +149,55 @@ ScriptDriver& ScriptDriver::ExpectFileCancel(bool save) {
     s.cancel = true;
     steps_.push_back(s);
     return *this;
+}
+
+ScriptDriver& ScriptDriver::ExpectProgress(const UnicodeString& className, int at, std::vector<FormAction> actions) {
+    ScriptStep s;
+    s.kind = ScriptStep::Kind::Progress;
+    s.match = className;
+    s.at = at;
+    s.actions = std::move(actions);
+    steps_.push_back(s);
+    return *this;
+}
+
+void ScriptDriver::FormShown(ModalForm& form) {
+    shown_.push_back(&form);
+    Transcript("[window] " + form.FormClassName().ToUtf8() + " shown");
+}
+
+void ScriptDriver::FormHidden(ModalForm& form) {
+    shown_.erase(std::remove(shown_.begin(), shown_.end(), &form), shown_.end());
+    Transcript("[window] " + form.FormClassName().ToUtf8() + " hidden");
+}
+
+void ScriptDriver::ProcessMessages() {
+    // The actions run button handlers, which may pump again: one step at a time.
+    if (inPump_ || steps_.empty() || steps_.front().kind != ScriptStep::Kind::Progress) return;
+    const ScriptStep& front = steps_.front();
+    for (ModalForm* form : shown_) {
+        if (!front.match.IsEmpty() && form->FormClassName() != front.match) continue;
+        int position = 0, max = 0;
+        bool hasBar = form->Progress(position, max);
+        if (front.at > 0 && (!hasBar || position < front.at)) continue;
+        ScriptStep step = front;
+        steps_.pop_front();
+        inPump_ = true;
+        std::string name = form->FormClassName().ToUtf8();
+        Transcript("[window] " + name + " at " + std::to_string(position));
+        for (const auto& action : step.actions) {
+            try {
+                form->Apply(action);
+            } catch (const std::exception& e) {
+                Fail("window " + name + ": " + action.verb + " " + action.control.ToUtf8() + ": " + e.what());
+                break;
+            }
+            Transcript("[window]   " + action.verb + " " + action.control.ToUtf8() +
+                       (action.value.IsEmpty() ? std::string() : " = " + action.value.ToUtf8()));
+        }
+        inPump_ = false;
+        return;
+    }
 }
 
 void ScriptDriver::Fail(const std::string& message) {

@@ -7,10 +7,13 @@
 //     {"form": "TDLG_Settings", "do": [{"set": "fseBaudRate", "value": "9600"},
 //                                      {"check": "fcbLogging"}, {"press": "fcxBtn_OK"}]},
 //     {"fileDialog": "open", "file": "Z:\\tmp\\data.zrq"},
-//     {"fileDialog": "save", "cancel": true}
+//     {"fileDialog": "save", "cancel": true},
+//     {"progress": "TDLG_PROGRESSBAR", "at": 3, "do": [{"press": "fBtn_Cancel"}]}
 //   ]}
 // "messageBox" matches when the box's text or caption contains it (empty matches any box);
-// "press" defaults to the box's default button.
+// "press" defaults to the box's default button. A "progress" step acts on a form shown without
+// modality (a progress window) of that class, at the first message processing where its bar
+// stands at "at" or beyond (default 0); progress windows that no step names need no answer.
 #pragma once
 
 #include <deque>
@@ -22,7 +25,7 @@
 namespace ui {
 
 struct ScriptStep {
-    enum class Kind { MessageBox, Form, FileDialog };
+    enum class Kind { MessageBox, Form, FileDialog, Progress };
     Kind kind = Kind::MessageBox;
     UnicodeString match;    // message text part, or form class name
     std::string press;      // message box button name, empty for the default
@@ -30,6 +33,7 @@ struct ScriptStep {
     bool save = false;      // file dialog kind
     bool cancel = false;    // file dialog cancelled
     UnicodeString file;     // file dialog answer
+    int at = 0;             // progress: the bar position from which the actions run
 };
 
 class ScriptDriver : public Driver {
@@ -44,11 +48,15 @@ public:
     ScriptDriver& ExpectForm(const UnicodeString& className, std::vector<FormAction> actions);
     ScriptDriver& ExpectFile(bool save, const UnicodeString& file);
     ScriptDriver& ExpectFileCancel(bool save);
+    ScriptDriver& ExpectProgress(const UnicodeString& className, int at, std::vector<FormAction> actions);
 
     const char* Name() const override { return "script"; }
     int MessageBox(const MessageBoxRequest& request) override;
     int ShowModal(ModalForm& form) override;
     bool FileDialog(FileDialogRequest& request) override;
+    void ProcessMessages() override;
+    void FormShown(ModalForm& form) override;
+    void FormHidden(ModalForm& form) override;
     // Steps not used count as failures too.
     std::vector<std::string> Failures() const override;
     size_t RemainingSteps() const { return steps_.size(); }
@@ -57,6 +65,8 @@ private:
     void Fail(const std::string& message);
     std::deque<ScriptStep> steps_;
     std::vector<std::string> failures_;
+    std::vector<ModalForm*> shown_;
+    bool inPump_ = false;
 };
 
 }  // namespace ui

@@ -6,6 +6,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/vcl/UnicodeString.h"
@@ -36,6 +37,14 @@ public:
     virtual int DefaultResult() = 0;
     // The form as lines of text (caption, controls and their values), for transcripts.
     virtual std::vector<UnicodeString> Describe() const { return {}; }
+    // The buttons a user can press now, as (control name, caption), in the form's order.
+    virtual std::vector<std::pair<UnicodeString, UnicodeString>> Buttons() const { return {}; }
+    // A form with a progress bar answers true with the bar's position and maximum.
+    virtual bool Progress(int& position, int& max) const {
+        (void)position;
+        (void)max;
+        return false;
+    }
 };
 
 struct MessageBoxRequest {
@@ -62,8 +71,13 @@ public:
     virtual int ShowModal(ModalForm& form) = 0;
     // True with the chosen name in request.fileName, false when cancelled.
     virtual bool FileDialog(FileDialogRequest& request) = 0;
-    // Runs pending input; called by the platform's message pump.
+    // Runs pending input; called by the platform's message pump (Application->ProcessMessages).
+    // Drivers act there on the forms shown without modality (a scripted or typed Cancel).
     virtual void ProcessMessages() {}
+    // A form shown without modality (a progress window) and its hiding; the form stays valid
+    // until FormHidden.
+    virtual void FormShown(ModalForm& form) { (void)form; }
+    virtual void FormHidden(ModalForm& form) { (void)form; }
     // Problems met so far (a script that did not fit what was shown); empty when all is well.
     virtual std::vector<std::string> Failures() const { return {}; }
 };

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/vcl/NumText.h"
 #include "platform/vcl/StringList.h"
+#include "platform/vcl/SysUtils.h"
 #include "platform/win/Kernel32.h"
 
 namespace {

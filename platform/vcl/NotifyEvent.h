@@ -1,8 +1,8 @@
 // The platform's plain event: a handler that is told which object raised it.
 #pragma once
 
-#include <functional>
+#include "platform/vcl/Closure.h"
 
 class TObject;
 
-using TNotifyEvent = std::function<void(TObject* Sender)>;
+using TNotifyEvent = TClosure<TObject*>;

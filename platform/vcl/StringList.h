@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "platform/vcl/Classes.h"
 #include "platform/vcl/Encoding.h"
-
 #include "platform/vcl/NotifyEvent.h"
 #include "platform/vcl/Object.h"
 #include "platform/vcl/UnicodeString.h"
@@ -14,8 +14,8 @@ class TStream;
 
 enum TDuplicates { dupIgnore, dupAccept, dupError };
 
-class TStrings : public TObject {
-    ZENTA_ABSTRACT_CLASS(TStrings, TObject)
+class TStrings : public TPersistent {
+    ZENTA_ABSTRACT_CLASS(TStrings, TPersistent)
 
 public:
     TStrings() = default;
@@ -40,6 +40,7 @@ public:
     virtual void Exchange(int index1, int index2);
     virtual void Move(int curIndex, int newIndex);
     virtual void Assign(const TObject* source);
+    void Assign(TPersistent* source) override { Assign(static_cast<const TObject*>(source)); }
     // Texts compared as the list compares them: letter case ignored unless the list says so.
     virtual int CompareStrings(const UnicodeString& s1, const UnicodeString& s2) const;
 

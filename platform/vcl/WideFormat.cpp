@@ -21,7 +21,7 @@ UnicodeString WideFormatV(const char16_t* format, va_list args) {
             ++p;
             continue;
         }
-        // Collect the specification as 8-bit text for the C library.
+        // Collect the conversion as 8-bit text for the C library.
         std::string spec = "%";
         const char16_t* q = p + 1;
         while (*q && std::u16string_view(u"-+ #0").find(*q) != std::u16string_view::npos) spec += static_cast<char>(*q++);

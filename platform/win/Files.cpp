@@ -16,6 +16,7 @@
 #include "platform/win/ErrnoMap.h"
 #include "platform/win/Handles.h"
 #include "platform/win/Kernel32.h"
+#include "platform/win/Serial.h"
 
 namespace {
 
@@ -129,6 +130,8 @@ bool FillFindData(const std::string& folder, const std::string& name, WIN32_FIND
 }  // namespace
 
 HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD, SECURITY_ATTRIBUTES*, DWORD disposition, DWORD, HANDLE) {
+    // "\\.\COMn" is a serial port, whatever folder the name would otherwise map to.
+    if (std::u16string com; name && win::IsComDeviceName(name, com)) return win::OpenComPort(com, access);
     std::string path;
     if (!HostPath(name, path)) return INVALID_HANDLE_VALUE;
     int flags = O_CLOEXEC;

@@ -25,16 +25,13 @@ std::string Magic() {
 bool FindRecord(const std::string& hostPath, std::string& lines) {
     std::ifstream in(hostPath, std::ios::binary);
     if (!in) return false;
-    // Read in one piece: a character-wise read of a large module takes seconds under the sanitizers.
-    std::string bytes;
+    // Read in one piece: modules are megabytes, and byte-wise reading makes every start slow.
     in.seekg(0, std::ios::end);
     std::streamoff size = in.tellg();
+    if (size < 0) return false;
     in.seekg(0, std::ios::beg);
-    if (size > 0) {
-        bytes.resize(static_cast<size_t>(size));
-        in.read(bytes.data(), size);
-        bytes.resize(static_cast<size_t>(in.gcount()));
-    }
+    std::string bytes(static_cast<size_t>(size), '\0');
+    if (!in.read(bytes.data(), size)) return false;
     std::string magic = Magic();
     size_t p = bytes.find(magic);
     if (p == std::string::npos) return false;

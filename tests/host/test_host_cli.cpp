@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -35,7 +36,23 @@ TEST(HostCli, InfoBindsAndReportsTheAddIn) {
     EXPECT_NE(r.out.find("caption:    BROVEK GmbH - KELDRIX ZENTA"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("version:    Version "), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("  VARN_M::CAddIn\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("entry keys: 30 of 119"), std::string::npos) << r.out;
+    // Every key the add-in has entered so far is found; more come with later subsystems.
+    size_t at = r.out.find("entry keys: ");
+    ASSERT_NE(at, std::string::npos) << r.out;
+    int found = 0, known = 0;
+    ASSERT_EQ(std::sscanf(r.out.c_str() + at, "entry keys: %d of %d", &found, &known), 2);
+    EXPECT_EQ(known, 119);
+    EXPECT_GE(found, 74);
+}
+
+TEST(HostCli, DbCreatesTheHostDatabaseWithItsTables) {
+    testing_support::TempFolder tmp;
+    std::string file = tmp / "host.sqlite";
+    Result r = RunHost("--db " + file + " db");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("tables:     "), std::string::npos) << r.out;
+    EXPECT_TRUE(std::filesystem::exists(file));
+    EXPECT_EQ(RunHost("--db " + tmp.path() + " db").status, 1) << "a folder is no database file";
 }
 
 TEST(HostCli, UsageErrorsAndFailuresHaveTheirExitCodes) {
@@ -51,6 +68,19 @@ TEST(HostCli, UsageErrorsAndFailuresHaveTheirExitCodes) {
     Result bad = RunHost("--ui script:" + (tmp / "bad.json") + " info");
     EXPECT_EQ(bad.status, 1);
     EXPECT_NE(bad.out.find("UI script"), std::string::npos) << bad.out;
+}
+
+TEST(HostCli, MenuClickAndMessageCommands) {
+    testing_support::TempFolder tmp;
+    EXPECT_EQ(RunHost("menu").status, 0);
+    Result unknown = RunHost("click 999");
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_NE(unknown.out.find("no menu entry of command 999"), std::string::npos) << unknown.out;
+    EXPECT_EQ(RunHost("click abc").status, 2);
+    EXPECT_EQ(RunHost("click").status, 2);
+    Result lower = RunHost("message options");
+    EXPECT_EQ(lower.status, 0);
+    EXPECT_NE(lower.out.find("answered 0"), std::string::npos) << "names are case-sensitive: " << lower.out;
 }
 
 TEST(HostCli, AScriptStepThatNeverCameFailsTheRun) {

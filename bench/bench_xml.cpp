@@ -1,0 +1,132 @@
+// Instrument XML: a large generated data set (over 50 MB) from text to the complete data set,
+// against pugixml's bare parse of the same text, with the import's peak memory against the size.
+//
+//   bench_xml                          run the benchmarks
+//   bench_xml --write FILE [N]         write a data set of about N measurements (default 2000)
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <pugixml.hpp>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "bench/DataSetGenerator.h"
+#include "xml/VARN_M_Xml_Import.h"
+#include "xml/XML_XMLReadWriter.h"
+
+namespace {
+
+// About 75 000 measurements give a little more than 50 MB.
+constexpr int kLargeMeasurements = 75000;
+
+const std::string& LargeText() {
+    static const std::string text = dataset::Generator(7).Make(kLargeMeasurements);
+    return text;
+}
+
+long ReadStatusKb(const char* key) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(key, 0) == 0) return std::strtol(line.c_str() + std::strlen(key), nullptr, 10);
+    return -1;
+}
+
+// Lets the kernel forget the peak so far (VmHWM starts again from the current size).
+void ResetPeak() {
+    malloc_trim(0);  // hand freed memory back, so that the size before is the live size
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+}
+
+double ImportSeconds(const AnsiString& text, size_t* objects) {
+    auto start = std::chrono::steady_clock::now();
+    VARN_M::CCompleteXMLObject data;
+    VARN_M::CXml_Import import;
+    if (import.ImportText(data, text, false) != 0) std::abort();
+    *objects = data.Database.ObjectList.size();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double PugiSeconds(const std::string& text) {
+    auto start = std::chrono::steady_clock::now();
+    pugi::xml_document doc;
+    if (!doc.load_buffer(text.data(), text.size())) std::abort();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_PugixmlBareParse(benchmark::State& state) {
+    const std::string& text = LargeText();
+    for (auto _ : state) {
+        pugi::xml_document doc;
+        benchmark::DoNotOptimize(doc.load_buffer(text.data(), text.size()));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+    state.counters["MB"] = static_cast<double>(text.size()) / 1e6;
+}
+BENCHMARK(BM_PugixmlBareParse)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_TextToNodeList(benchmark::State& state) {
+    const AnsiString text(LargeText());
+    for (auto _ : state) {
+        XML::CXMLReadWriter reader;
+        if (!reader.ReadXml(text, false)) state.SkipWithError("the text did not parse");
+        benchmark::DoNotOptimize(reader.Nodes().size());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.Length()));
+}
+BENCHMARK(BM_TextToNodeList)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_TextToCompleteDataSet(benchmark::State& state) {
+    const AnsiString text(LargeText());
+    size_t objects = 0;
+    for (auto _ : state)
+        ImportSeconds(text, &objects);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.Length()));
+    state.counters["objects"] = static_cast<double>(objects);
+}
+BENCHMARK(BM_TextToCompleteDataSet)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The goal: the import within 4 times pugixml's bare parse; and what it costs in memory.
+void BM_RatioAndPeakMemory(benchmark::State& state) {
+    const std::string& raw = LargeText();
+    const AnsiString text(raw);
+    double ratio = 0, peakPerByte = 0;
+    for (auto _ : state) {
+        size_t objects = 0;
+        const double pugi = PugiSeconds(raw);
+        ResetPeak();
+        const long before = ReadStatusKb("VmRSS:");
+        const double import = ImportSeconds(text, &objects);
+        const long peak = ReadStatusKb("VmHWM:");
+        ratio = import / pugi;
+        peakPerByte = (peak - before) * 1024.0 / static_cast<double>(raw.size());
+    }
+    state.counters["import/pugixml"] = ratio;
+    state.counters["peak_bytes_per_text_byte"] = peakPerByte;
+    state.counters["MB"] = static_cast<double>(raw.size()) / 1e6;
+}
+BENCHMARK(BM_RatioAndPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 3 && std::strcmp(argv[1], "--write") == 0) {
+        const int n = argc >= 4 ? std::atoi(argv[3]) : 2000;
+        dataset::Generator gen(2026);
+        const std::string text = gen.Make(n > 0 ? n : 2000);
+        std::ofstream(argv[2], std::ios::binary) << text;
+        std::printf("%s: %d measurements, %zu bytes\n", argv[2], gen.MeasurementsMade(), text.size());
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

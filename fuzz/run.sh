@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Runs the fuzz target for a fixed time on a working copy of the corpus.
+#   fuzz/run.sh [BUILD_DIR] [SECONDS]      (defaults: build-fuzz, 60)
+# The build directory is made with clang when it does not exist yet.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build-fuzz}
+seconds=${2:-60}
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DZENTA_FUZZ=ON -DZENTA_TESTS=OFF -DZENTA_BENCH=OFF -DZENTA_SANITIZE=ON \
+    -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link \
+    -DCMAKE_SHARED_LINKER_FLAGS=-shared-libsan -DCMAKE_EXE_LINKER_FLAGS=-shared-libsan
+fi
+cmake --build "$build" --target fuzz_xml_import -j "${JOBS:-3}"
+work="$build/fuzz-corpus"
+mkdir -p "$work"
+cp -n fuzz/corpus/* "$work"/ 2>/dev/null || true
+# The sanitizer runtime is shared (the add-in and the platform are shared libraries).
+export LD_LIBRARY_PATH="$(clang -print-resource-dir)/lib/linux${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
+ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0 UBSAN_OPTIONS=halt_on_error=1 \
+  "$build/bin/fuzz_xml_import" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+  -dict=fuzz/xml.dict "$work"

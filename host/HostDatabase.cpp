@@ -1,0 +1,309 @@
+#include "host/HostDatabase.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+
+#include "platform/vcl/Exceptions.h"
+
+namespace host::db {
+namespace {
+
+sqlite3* gDb = nullptr;
+std::map<std::string, sqlite3_stmt*> gStatements;
+std::map<int, int64_t> gNextIds;
+
+// Rights: per class number the privilege kinds held; the default applies to classes not named.
+bool gRightsLoaded = false;
+std::set<int> gDefaultKinds;
+std::map<int, std::set<int>> gKinds;
+
+[[noreturn]] void Fail(const std::string& what) {
+    std::string msg = what;
+    if (gDb) msg += ": " + std::string(sqlite3_errmsg(gDb));
+    throw Exception(UnicodeString::FromUtf8(msg));
+}
+
+sqlite3* Db() {
+    if (!gDb) throw Exception(u"the host database is not open");
+    return gDb;
+}
+
+void FinalizeAll() {
+    for (auto& [sql, stmt] : gStatements) sqlite3_finalize(stmt);
+    gStatements.clear();
+}
+
+std::string Trim(const std::string& s) {
+    size_t b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos) return std::string();
+    size_t e = s.find_last_not_of(" \t\r\n");
+    return s.substr(b, e - b + 1);
+}
+
+int ClassNumberOf(const std::string& name) {
+    char* end = nullptr;
+    long n = std::strtol(name.c_str(), &end, 10);
+    if (end && *end == '\0' && !name.empty()) return schema::ClassOf(static_cast<int>(n)) ? static_cast<int>(n) : -1;
+    for (int i = 0; i < schema::kClassCount; ++i) {
+        const schema::Class& c = schema::Classes()[i];
+        if (c.name && (name == c.name || (c.table && name == c.table))) return i;
+    }
+    return -1;
+}
+
+std::string CellTextOf(const Cell& c) { return c.type == Cell::Text ? c.s : std::string(); }
+
+}  // namespace
+
+std::string Quote(const std::string& name) {
+    std::string out = "\"";
+    for (char c : name) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+void Open(const std::string& path) {
+    Close();
+    if (path != ":memory:") {
+        std::filesystem::path p(path);
+        if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
+    }
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        std::string msg = "cannot open the host database " + path + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
+        sqlite3_close(db);
+        throw Exception(UnicodeString::FromUtf8(msg));
+    }
+    gDb = db;
+    try {
+        int count = 0;
+        const char* const* sql = schema::SchemaSql(count);
+        Begin();
+        for (int i = 0; i < count; ++i) Exec(sql[i]);
+        Exec("CREATE TABLE IF NOT EXISTS \"_NUMBER_GENERATOR\" (\"SCOPE\" TEXT, \"OWNER\" INTEGER, \"KIND\" INTEGER, "
+             "\"LAST_NO\" INTEGER, PRIMARY KEY (\"SCOPE\", \"OWNER\", \"KIND\"))");
+        CommitTransaction();
+    } catch (...) {
+        Close();
+        throw;
+    }
+}
+
+void Close() {
+    FinalizeAll();
+    gNextIds.clear();
+    if (gDb) sqlite3_close(gDb);
+    gDb = nullptr;
+}
+
+bool IsOpen() { return gDb != nullptr; }
+
+std::string DefaultPath() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    std::string base;
+    if (xdg && *xdg) {
+        base = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        base = std::string(home && *home ? home : ".") + "/.local/share";
+    }
+    return base + "/zenta/TORVANEX/Database.sqlite";
+}
+
+Statement::Statement(const std::string& sql) {
+    auto it = gStatements.find(sql);
+    if (it != gStatements.end()) {
+        stmt_ = it->second;
+        gStatements.erase(it);  // taken while in use, so a nested use prepares its own
+        return;
+    }
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(Db(), sql.c_str(), static_cast<int>(sql.size()), &stmt_, &tail) != SQLITE_OK)
+        Fail("cannot prepare " + sql);
+    if (tail && !Trim(tail).empty() && Trim(tail) != ";") {
+        sqlite3_finalize(stmt_);
+        stmt_ = nullptr;
+        throw Exception(u"the host runs one SQL statement at a time");
+    }
+    if (!stmt_) throw Exception(u"the host was given an empty SQL statement");
+}
+
+Statement::~Statement() {
+    if (!stmt_) return;
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+    const char* sql = sqlite3_sql(stmt_);
+    if (gDb && sql && !gStatements.count(sql)) {
+        gStatements[sql] = stmt_;
+    } else {
+        sqlite3_finalize(stmt_);
+    }
+}
+
+Statement& Statement::Bind(int index, const Cell& v) {
+    int rc = SQLITE_OK;
+    switch (v.type) {
+        case Cell::Null: rc = sqlite3_bind_null(stmt_, index); break;
+        case Cell::Integer: rc = sqlite3_bind_int64(stmt_, index, v.i); break;
+        case Cell::Real: rc = sqlite3_bind_double(stmt_, index, v.d); break;
+        case Cell::Text:
+            rc = sqlite3_bind_text(stmt_, index, v.s.data(), static_cast<int>(v.s.size()), SQLITE_TRANSIENT);
+            break;
+    }
+    if (rc != SQLITE_OK) Fail("cannot bind a value");
+    return *this;
+}
+
+Statement& Statement::BindInt(int index, int64_t value) { return Bind(index, Cell::OfInt(value)); }
+
+Statement& Statement::BindText(int index, const std::string& value) { return Bind(index, Cell::OfText(value)); }
+
+bool Statement::Step() {
+    int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    Fail("the host database refused " + std::string(sqlite3_sql(stmt_)));
+}
+
+Cell Statement::Column(int index) const {
+    switch (sqlite3_column_type(stmt_, index)) {
+        case SQLITE_INTEGER: return Cell::OfInt(sqlite3_column_int64(stmt_, index));
+        case SQLITE_FLOAT: return Cell::OfReal(sqlite3_column_double(stmt_, index));
+        case SQLITE_NULL: return Cell{};
+        default: {
+            const unsigned char* t = sqlite3_column_text(stmt_, index);
+            int n = sqlite3_column_bytes(stmt_, index);
+            return Cell::OfText(t ? std::string(reinterpret_cast<const char*>(t), static_cast<size_t>(n)) : std::string());
+        }
+    }
+}
+
+int64_t Statement::ColumnInt(int index) const { return sqlite3_column_int64(stmt_, index); }
+
+int Statement::ColumnCount() const { return sqlite3_column_count(stmt_); }
+
+void Exec(const std::string& sql) {
+    Statement s(sql);
+    while (s.Step()) {
+    }
+}
+
+void Begin() {
+    if (!InTransaction()) Exec("BEGIN");
+}
+
+void CommitTransaction() {
+    if (InTransaction()) Exec("COMMIT");
+}
+
+void RollbackTransaction() {
+    if (InTransaction()) Exec("ROLLBACK");
+    gNextIds.clear();
+}
+
+bool InTransaction() { return gDb && sqlite3_get_autocommit(gDb) == 0; }
+
+void LoadRights(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) throw Exception(UnicodeString::FromUtf8("cannot read the rights file " + path));
+    std::set<int> defaults = {1, 2, 3, 4, 5};
+    std::map<int, std::set<int>> kinds;
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        line = Trim(line);
+        if (line.empty()) continue;
+        auto eq = line.find('=');
+        if (eq == std::string::npos)
+            throw Exception(UnicodeString::FromUtf8(path + ":" + std::to_string(lineNo) + ": expected TABLE = KINDS"));
+        std::string table = Trim(line.substr(0, eq));
+        std::set<int> held;
+        std::stringstream list(line.substr(eq + 1));
+        for (std::string k; std::getline(list, k, ',');) {
+            k = Trim(k);
+            if (k.empty() || k == "none") continue;
+            char* end = nullptr;
+            long v = std::strtol(k.c_str(), &end, 10);
+            if (!end || *end != '\0')
+                throw Exception(UnicodeString::FromUtf8(path + ":" + std::to_string(lineNo) + ": not a privilege number: " + k));
+            held.insert(static_cast<int>(v));
+        }
+        if (table == "*") {
+            defaults = held;
+            continue;
+        }
+        int cls = ClassNumberOf(table);
+        if (cls < 0) throw Exception(UnicodeString::FromUtf8(path + ":" + std::to_string(lineNo) + ": unknown table " + table));
+        kinds[cls] = held;
+    }
+    gDefaultKinds = defaults;
+    gKinds = kinds;
+    gRightsLoaded = true;
+}
+
+void ClearRights() {
+    gRightsLoaded = false;
+    gKinds.clear();
+    gDefaultKinds.clear();
+}
+
+bool HasPrivilege(int cls, int kind) {
+    if (!gRightsLoaded) return true;
+    auto it = gKinds.find(cls);
+    const std::set<int>& held = it == gKinds.end() ? gDefaultKinds : it->second;
+    return held.count(kind) != 0;
+}
+
+std::vector<std::string>& RecordedCalls() {
+    static std::vector<std::string> calls;
+    return calls;
+}
+
+int64_t NextId(const schema::Class& cls) {
+    auto it = gNextIds.find(cls.no);
+    if (it == gNextIds.end()) {
+        Statement s("SELECT MAX(" + Quote(cls.key) + ") FROM " + Quote(cls.table));
+        int64_t max = s.Step() ? s.ColumnInt(0) : 0;
+        it = gNextIds.emplace(cls.no, max).first;
+    }
+    return ++it->second;
+}
+
+std::optional<std::vector<Cell>> ReadRow(const schema::Class& cls, int64_t id) {
+    Statement s("SELECT * FROM " + Quote(cls.table) + " WHERE " + Quote(cls.key) + " = ?");
+    s.BindInt(1, id);
+    if (!s.Step()) return std::nullopt;
+    std::vector<Cell> row;
+    for (int i = 0; i < cls.fieldCount; ++i) row.push_back(s.Column(i));
+    return row;
+}
+
+std::string QueryPlan(const std::string& sql) {
+    Statement s("EXPLAIN QUERY PLAN " + sql);
+    std::string plan;
+    while (s.Step()) plan += CellTextOf(s.Column(3)) + "\n";
+    return plan;
+}
+
+int64_t LastNumber(const std::string& scope, int64_t owner, int64_t kind) {
+    Statement s("SELECT \"LAST_NO\" FROM \"_NUMBER_GENERATOR\" WHERE \"SCOPE\" = ? AND \"OWNER\" = ? AND \"KIND\" = ?");
+    s.BindText(1, scope).BindInt(2, owner).BindInt(3, kind);
+    return s.Step() ? s.ColumnInt(0) : 0;
+}
+
+void SetLastNumber(const std::string& scope, int64_t owner, int64_t kind, int64_t value) {
+    Statement s("INSERT OR REPLACE INTO \"_NUMBER_GENERATOR\" (\"SCOPE\", \"OWNER\", \"KIND\", \"LAST_NO\") VALUES (?, ?, ?, ?)");
+    s.BindText(1, scope).BindInt(2, owner).BindInt(3, kind).BindInt(4, value);
+    s.Step();
+}
+
+}  // namespace host::db

@@ -1,0 +1,1181 @@
+#include "host/RecordObjects.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "host/AddInSession.h"
+#include "host/HostDatabase.h"
+#include "host/HostFunctions.h"
+#include "platform/abi/RoObjectAbi.h"
+#include "platform/vcl/AnsiString.h"
+#include "platform/vcl/DateTime.h"
+#include "platform/vcl/Exceptions.h"
+#include "platform/vcl/Variant.h"
+#include "platform/win/CodePage.h"
+#include "platform/win/International.h"
+
+namespace host {
+namespace {
+
+using db::Cell;
+using schema::Kind;
+
+enum class Type { Database, Record, Container, Cursor, ObjectDef, Copier };
+
+struct Object {
+    explicit Object(Type t) : type(t) {}
+    virtual ~Object() = default;
+    Type type;
+    void* addIn = nullptr;  // the add-in's object of this host object
+    int32_t handle = 0;
+};
+
+struct Record : Object {
+    Record() : Object(Type::Record) {}
+    int32_t database = 0;
+    const schema::Class* cls = nullptr;
+    int64_t id = 0;
+    bool stored = false;
+    std::vector<Cell> values;
+    std::map<int, int32_t> lists;  // list reference -> container handle
+};
+
+struct Container : Object {
+    Container() : Object(Type::Container) {}
+    int32_t database = 0;
+    const schema::Class* cls = nullptr;  // the list class
+    const schema::Class* itemClass = nullptr;
+    std::string itemColumn;
+    int64_t owner = 0;
+};
+
+struct Database : Object {
+    Database() : Object(Type::Database) {}
+    std::map<std::pair<int, int64_t>, int32_t> records;  // (class, id) -> record handle
+    std::set<int32_t> owned;                             // records and lists handed out
+};
+
+struct Cursor : Object {
+    Cursor() : Object(Type::Cursor) {}
+    int32_t database = 0;
+    const schema::Class* cls = nullptr;
+    std::vector<int64_t> ids;
+    size_t pos = 0;
+    bool open = false;
+};
+
+struct ObjectDef : Object {
+    ObjectDef() : Object(Type::ObjectDef) {}
+    const schema::Class* cls = nullptr;
+    std::u16string name;
+    std::vector<std::u16string> fieldNames;
+};
+
+struct Copier : Object {
+    Copier() : Object(Type::Copier) {}
+};
+
+std::map<int32_t, std::unique_ptr<Object>>& Objects() {
+    static std::map<int32_t, std::unique_ptr<Object>> objects;
+    return objects;
+}
+std::map<int, int32_t>& ObjectDefs() {
+    static std::map<int, int32_t> defs;  // class -> object-definition handle
+    return defs;
+}
+int32_t gLastHandle = 0;
+
+int32_t Add(std::unique_ptr<Object> o) {
+    int32_t h = ++gLastHandle;
+    o->handle = h;
+    Objects()[h] = std::move(o);
+    return h;
+}
+
+[[noreturn]] void Fail(const std::string& what) { throw Exception(UnicodeString::FromUtf8(what)); }
+
+template <typename T>
+T& Get(intptr_t handle, Type type, const char* what) {
+    auto it = Objects().find(static_cast<int32_t>(handle));
+    if (it == Objects().end() || it->second->type != type)
+        Fail(std::string("the host has no ") + what + " with handle " + std::to_string(handle));
+    return static_cast<T&>(*it->second);
+}
+
+Record& RecordOf(intptr_t h) {
+    Record& r = Get<Record>(h, Type::Record, "record object");
+    if (!r.cls) Fail("the record object " + std::to_string(h) + " belongs to no table");
+    return r;
+}
+
+// Record objects and lists are both "_ARoObject"s.
+Object& AnyObject(intptr_t h) {
+    auto it = Objects().find(static_cast<int32_t>(h));
+    if (it == Objects().end() || (it->second->type != Type::Record && it->second->type != Type::Container))
+        Fail("the host has no record object with handle " + std::to_string(h));
+    return *it->second;
+}
+
+const schema::Class& TableClass(intptr_t cls) {
+    const schema::Class* c = schema::ClassOf(static_cast<int>(cls));
+    if (!c || !c->name) Fail("the host database has no class " + std::to_string(cls));
+    if (!c->table) Fail(std::string("the host class ") + c->name + " has no table");
+    return *c;
+}
+
+const schema::Field& FieldOf(const Record& r, intptr_t field) {
+    if (field < 0 || field >= r.cls->fieldCount)
+        Fail("field " + std::to_string(field) + " is not a field of " + r.cls->name);
+    return r.cls->fields[field];
+}
+
+int FieldIndex(const schema::Class& c, const char* name) {
+    for (int i = 0; i < c.fieldCount; ++i)
+        if (std::strcmp(c.fields[i].name, name) == 0) return i;
+    return -1;
+}
+
+const schema::Ref* RefOf(const schema::Class& c, intptr_t no) {
+    for (int i = 0; i < c.refCount; ++i)
+        if (c.refs[i].no == no) return &c.refs[i];
+    return nullptr;
+}
+
+// ---- the add-in's entries ----
+
+void* AddInEntry(const char* cls, const char* method) {
+    AddInSession* s = AddInSession::Current();
+    void* e = s ? s->Entry(cls, method) : nullptr;
+    if (!e) Fail(std::string("the add-in has no entry ") + cls + "." + method);
+    return e;
+}
+
+void DropAddInObject(Object& o) {
+    if (!o.addIn) return;
+    void* addIn = o.addIn;
+    o.addIn = nullptr;
+    const char* cls = o.type == Type::ObjectDef ? "CRoObjectDef" : "ARoObject";
+    reinterpret_cast<void (*)(void*)>(AddInEntry(cls, "DelObject"))(addIn);
+}
+
+// ---- texts ----
+
+std::string AnsiToUtf8(const AnsiString& s) { return codepage::Utf16ToUtf8(codepage::ToUtf16(s.str())); }
+AnsiString Utf8ToAnsi(const std::string& s) { return AnsiString(codepage::FromUtf16(codepage::Utf8ToUtf16(s))); }
+
+std::string CellText(const Cell& c) {
+    switch (c.type) {
+        case Cell::Null: return std::string();
+        case Cell::Integer: return std::to_string(c.i);
+        case Cell::Real: {
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "%.17g", c.d);
+            return buf;
+        }
+        case Cell::Text: return c.s;
+    }
+    return std::string();
+}
+
+bool ParseInt(const std::string& text, int64_t& out) {
+    std::string t;
+    for (char ch : text)
+        if (ch != ' ' && ch != '\t') t += ch;
+    if (t.empty()) return false;
+    char* end = nullptr;
+    long long v = std::strtoll(t.c_str(), &end, 10);
+    if (!end || *end != '\0') return false;
+    out = v;
+    return true;
+}
+
+int64_t CellInt(const Cell& c) {
+    switch (c.type) {
+        case Cell::Integer: return c.i;
+        case Cell::Real: return static_cast<int64_t>(c.d);
+        case Cell::Text: {
+            int64_t v = 0;
+            return ParseInt(c.s, v) ? v : 0;
+        }
+        default: return 0;
+    }
+}
+
+// Dates and times are kept to the millisecond, so that equal values compare equal.
+double RoundMs(double v) { return std::round(v * 86400000.0) / 86400000.0; }
+
+// Reads up to `width` digits at pos.
+bool Digits(const std::u16string& t, size_t& pos, int maxWidth, int& out) {
+    int n = 0, v = 0;
+    while (pos < t.size() && n < maxWidth && t[pos] >= u'0' && t[pos] <= u'9') {
+        v = v * 10 + (t[pos] - u'0');
+        ++pos;
+        ++n;
+    }
+    out = v;
+    return n > 0;
+}
+
+// A date in the regional short date form (the order of d, M and y taken from the format).
+bool ParseDate(const std::u16string& t, size_t& pos, double& out) {
+    RegionalSettings rs = GetRegionalSettings();
+    std::u16string order;
+    for (char16_t ch : rs.shortDateFormat) {
+        char16_t l = ch == u'M' ? u'm' : ch;
+        if ((l == u'd' || l == u'm' || l == u'y') && order.find(l) == std::u16string::npos) order += l;
+    }
+    if (order.size() != 3) order = u"dmy";
+    int d = 0, m = 0, y = 0;
+    for (size_t i = 0; i < 3; ++i) {
+        int v = 0;
+        if (!Digits(t, pos, order[i] == u'y' ? 4 : 2, v)) return false;
+        (order[i] == u'd' ? d : order[i] == u'm' ? m : y) = v;
+        if (i < 2) {
+            if (pos >= t.size() || (t[pos] != rs.dateSeparator && t[pos] != u'.' && t[pos] != u'/' && t[pos] != u'-'))
+                return false;
+            ++pos;
+        }
+    }
+    if (y < 100) y += 2000;
+    TDateTime dt;
+    if (!TryEncodeDate(static_cast<uint16_t>(y), static_cast<uint16_t>(m), static_cast<uint16_t>(d), dt)) return false;
+    out = dt.Val;
+    return true;
+}
+
+bool ParseTime(const std::u16string& t, size_t& pos, double& out) {
+    RegionalSettings rs = GetRegionalSettings();
+    int parts[3] = {0, 0, 0};
+    int n = 0;
+    while (n < 3) {
+        if (!Digits(t, pos, 2, parts[n])) return false;
+        ++n;
+        if (pos < t.size() && (t[pos] == rs.timeSeparator || t[pos] == u':')) {
+            ++pos;
+            continue;
+        }
+        break;
+    }
+    if (n < 2) return false;
+    TDateTime dt;
+    if (!TryEncodeTime(static_cast<uint16_t>(parts[0]), static_cast<uint16_t>(parts[1]), static_cast<uint16_t>(parts[2]), 0, dt))
+        return false;
+    out = dt.Val;
+    return true;
+}
+
+// A date, time or both given as text, for the field's kind.
+bool ParseDateTimeText(const std::string& utf8, Kind kind, double& out) {
+    std::u16string t = codepage::Utf8ToUtf16(utf8);
+    while (!t.empty() && t.back() == u' ') t.pop_back();
+    size_t pos = 0;
+    while (pos < t.size() && t[pos] == u' ') ++pos;
+    double date = 0, time = 0;
+    if (kind == Kind::Time) {
+        if (!ParseTime(t, pos, time)) return false;
+    } else {
+        if (!ParseDate(t, pos, date)) return false;
+        while (pos < t.size() && t[pos] == u' ') ++pos;
+        if (pos < t.size() && kind == Kind::DateTime && !ParseTime(t, pos, time)) return false;
+    }
+    if (pos != t.size()) return false;
+    out = RoundMs(date + time);
+    return true;
+}
+
+// A key value as the column of its field keeps it; false when it cannot match any row.
+bool KeyCell(const RoValueView& v, Kind kind, Cell& out) {
+    int32_t vk = v.strategy ? v.strategy->kind : RO_VALUE_NULL;
+    std::string text;
+    bool isText = false;
+    switch (vk) {
+        case RO_VALUE_NULL: out = Cell{}; return true;
+        case RO_VALUE_BOOL: out = Cell::OfInt(v.data.b ? 1 : 0); break;
+        case RO_VALUE_INT: out = Cell::OfInt(v.data.i); break;
+        case RO_VALUE_INT64: out = Cell::OfInt(v.data.i64); break;
+        case RO_VALUE_DOUBLE:
+        case RO_VALUE_DATETIME: out = Cell::OfReal(v.data.d); break;
+        case RO_VALUE_ASTRING:
+            text = v.data.s.text ? AnsiToUtf8(AnsiString(static_cast<const char*>(v.data.s.text), v.data.s.length)) : "";
+            isText = true;
+            break;
+        case RO_VALUE_WSTRING:
+            text = v.data.s.text ? codepage::Utf16ToUtf8(std::u16string_view(
+                                       static_cast<const char16_t*>(v.data.s.text), static_cast<size_t>(v.data.s.length)))
+                                 : "";
+            isText = true;
+            break;
+        default: Fail("a key value of kind " + std::to_string(vk) + " cannot be compared with a field");
+    }
+    switch (kind) {
+        case Kind::Text:
+        case Kind::Memo:
+        case Kind::WText:
+            if (!isText) out = Cell::OfText(CellText(out));
+            else out = Cell::OfText(text);
+            return true;
+        case Kind::Int:
+        case Kind::Id:
+        case Kind::Flag: {
+            if (!isText) {
+                out = Cell::OfInt(CellInt(out));
+                return true;
+            }
+            int64_t n = 0;
+            if (!ParseInt(text, n)) return false;
+            out = Cell::OfInt(n);
+            return true;
+        }
+        case Kind::Date:
+        case Kind::Time:
+        case Kind::DateTime: {
+            if (!isText) {
+                out = Cell::OfReal(RoundMs(out.type == Cell::Integer ? static_cast<double>(out.i) : out.d));
+                return true;
+            }
+            double d = 0;
+            if (!ParseDateTimeText(text, kind, d)) return false;
+            out = Cell::OfReal(d);
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---- records ----
+
+Database& DatabaseOf(int32_t h) { return Get<Database>(h, Type::Database, "database"); }
+
+// Asks the add-in for its object of a new host record or list of the class, owned by the database.
+int32_t NewHandedOut(Database& database, const schema::Class& cls, bool list) {
+    int32_t handle = 0;
+    if (database.addIn) {
+        auto newRo = reinterpret_cast<int32_t (*)(void*, intptr_t)>(AddInEntry("CRoDatabase", "NewRoObject"));
+        handle = newRo(database.addIn, cls.no);
+    }
+    if (handle != 0) {
+        auto it = Objects().find(handle);
+        Type want = list ? Type::Container : Type::Record;
+        if (it == Objects().end() || it->second->type != want)
+            Fail(std::string("the add-in's object of class ") + cls.name + " is not a " + (list ? "list" : "record"));
+    } else {
+        std::unique_ptr<Object> o;
+        if (list) o = std::make_unique<Container>();
+        else o = std::make_unique<Record>();
+        handle = Add(std::move(o));
+        auto make = reinterpret_cast<void* (*)(intptr_t)>(AddInEntry(list ? "CRoContainer" : "CRoRecord", "NewObject"));
+        void* addIn = make(handle);
+        if (!addIn) {
+            Objects().erase(handle);
+            Fail(std::string("the add-in made no object for a record of ") + cls.name);
+        }
+        Objects()[handle]->addIn = addIn;
+    }
+    database.owned.insert(handle);
+    return handle;
+}
+
+Record& NewRecordObject(Database& database, const schema::Class& cls) {
+    int32_t h = NewHandedOut(database, cls, false);
+    Record& r = static_cast<Record&>(*Objects()[h]);
+    r.database = database.handle;
+    r.cls = &cls;
+    return r;
+}
+
+// The record object of a stored row, the same object each time it is asked for; null when the
+// row does not exist.
+void* RecordFor(Database& database, const schema::Class& cls, int64_t id) {
+    auto it = database.records.find({cls.no, id});
+    if (it != database.records.end()) return Objects().at(it->second)->addIn;
+    auto row = db::ReadRow(cls, id);
+    if (!row) return nullptr;
+    Record& r = NewRecordObject(database, cls);
+    r.id = id;
+    r.stored = true;
+    r.values = std::move(*row);
+    database.records[{cls.no, id}] = r.handle;
+    return r.addIn;
+}
+
+void SaveRecord(Record& r) {
+    const schema::Class& c = *r.cls;
+    std::string sql;
+    if (!r.stored) {
+        sql = "INSERT INTO " + db::Quote(c.table) + " (";
+        std::string marks;
+        for (int i = 0; i < c.fieldCount; ++i) {
+            sql += (i ? ", " : "") + db::Quote(c.fields[i].name);
+            marks += i ? ", ?" : "?";
+        }
+        sql += ") VALUES (" + marks + ")";
+    } else {
+        sql = "UPDATE " + db::Quote(c.table) + " SET ";
+        for (int i = 0; i < c.fieldCount; ++i) sql += (i ? ", " : "") + db::Quote(c.fields[i].name) + " = ?";
+        sql += " WHERE " + db::Quote(c.key) + " = ?";
+    }
+    db::Statement s(sql);
+    for (int i = 0; i < c.fieldCount; ++i) s.Bind(i + 1, r.values[static_cast<size_t>(i)]);
+    if (r.stored) s.BindInt(c.fieldCount + 1, r.id);
+    s.Step();
+    r.stored = true;
+}
+
+// Columns of a list's items that are no field (the owner's id) are written directly.
+void SetItemColumn(Record& item, const std::string& column, int64_t owner) {
+    int fi = FieldIndex(*item.cls, column.c_str());
+    if (fi >= 0) {
+        item.values[static_cast<size_t>(fi)] = Cell::OfInt(owner);
+        if (item.stored) SaveRecord(item);
+        return;
+    }
+    if (!item.stored) SaveRecord(item);
+    db::Statement s("UPDATE " + db::Quote(item.cls->table) + " SET " + db::Quote(column) + " = ? WHERE " +
+                    db::Quote(item.cls->key) + " = ?");
+    s.BindInt(1, owner).BindInt(2, item.id);
+    s.Step();
+}
+
+// ---- "_CRoDatabase" ----
+
+int32_t DbNewLink(intptr_t, void* addIn) {
+    auto d = std::make_unique<Database>();
+    d->addIn = addIn;
+    return Add(std::move(d));
+}
+
+void ForgetRecordObject(int32_t h);
+
+void DbDelLink(intptr_t h) {
+    Database& d = DatabaseOf(static_cast<int32_t>(h));
+    std::set<int32_t> owned = d.owned;
+    for (int32_t o : owned) {
+        auto it = Objects().find(o);
+        if (it == Objects().end()) continue;
+        DropAddInObject(*it->second);
+        ForgetRecordObject(o);
+    }
+    Objects().erase(static_cast<int32_t>(h));
+}
+
+void DbStartTransaction(intptr_t h) {
+    DatabaseOf(static_cast<int32_t>(h));
+    if (db::InTransaction()) Fail("the host database is already in a transaction");
+    db::Begin();
+}
+
+void DbCommit(intptr_t h) {
+    DatabaseOf(static_cast<int32_t>(h));
+    db::CommitTransaction();
+}
+
+void DbRollback(intptr_t h) {
+    Database& d = DatabaseOf(static_cast<int32_t>(h));
+    db::RollbackTransaction();
+    // Records written in the transaction are gone; those that remain are read afresh.
+    for (auto it = d.records.begin(); it != d.records.end();) {
+        Record& r = static_cast<Record&>(*Objects().at(it->second));
+        auto row = db::ReadRow(*r.cls, r.id);
+        if (row) {
+            r.values = std::move(*row);
+            ++it;
+        } else {
+            r.stored = false;
+            it = d.records.erase(it);
+        }
+    }
+    for (int32_t o : d.owned) {
+        auto it = Objects().find(o);
+        if (it == Objects().end() || it->second->type != Type::Record) continue;
+        auto& r = static_cast<Record&>(*it->second);
+        if (r.stored && !db::ReadRow(*r.cls, r.id)) r.stored = false;
+    }
+}
+
+void DbClearCaches(intptr_t h) {
+    DatabaseOf(static_cast<int32_t>(h));
+    db::RecordedCalls().push_back("ClearCaches");
+}
+
+// Tries before a number search gives up.
+constexpr int kMaxNumberTries = 10000;
+
+void DbGenFacilityNo(UnicodeString* out, intptr_t h, int64_t customerId) {
+    DatabaseOf(static_cast<int32_t>(h));
+    const schema::Class& facility = TableClass(244);
+    int64_t n = db::LastNumber("FACILITY", customerId, -1);
+    for (int tries = 0;; ++tries) {
+        if (tries >= kMaxNumberTries) Fail("no free facility number found for customer " + std::to_string(customerId));
+        ++n;
+        db::Statement s("SELECT 1 FROM " + db::Quote(facility.table) + " WHERE \"K_CUSTOMER_ID\" = ? AND \"F_NO\" = ?");
+        s.BindInt(1, customerId).BindText(2, std::to_string(n));
+        if (!s.Step()) break;
+    }
+    db::SetLastNumber("FACILITY", customerId, -1, n);
+    *out = UnicodeString::FromUtf8(std::to_string(n));
+}
+
+void DbGenFacilityPartNo(UnicodeString* out, intptr_t h, int64_t facilityId, intptr_t kind) {
+    DatabaseOf(static_cast<int32_t>(h));
+    const schema::Class& facility = TableClass(244);
+    auto row = db::ReadRow(facility, facilityId);
+    if (!row) Fail("the host has no facility " + std::to_string(facilityId));
+    int64_t counter = 0;
+    for (int i = 0; i < facility.counterCount; ++i)
+        if (facility.counters[i].partKind == kind) {
+            int fi = FieldIndex(facility, facility.counters[i].field);
+            counter = CellInt((*row)[static_cast<size_t>(fi)]);
+        }
+    int64_t last = db::LastNumber("PART", facilityId, kind);
+    int64_t n = std::max(last, counter) + 1;
+    db::SetLastNumber("PART", facilityId, kind, n);
+    *out = UnicodeString::FromUtf8(std::to_string(n));
+}
+
+void* DbCreateRecord(intptr_t h, intptr_t cls) {
+    Database& d = DatabaseOf(static_cast<int32_t>(h));
+    const schema::Class& c = TableClass(cls);
+    Record& r = NewRecordObject(d, c);
+    r.id = db::NextId(c);
+    r.values.assign(static_cast<size_t>(c.fieldCount), Cell{});
+    r.values[static_cast<size_t>(FieldIndex(c, c.key))] = Cell::OfInt(r.id);
+    d.records[{c.no, r.id}] = r.handle;
+    return r.addIn;
+}
+
+void* DbGetRecord(intptr_t h, intptr_t cls, intptr_t count, const void* first) {
+    Database& d = DatabaseOf(static_cast<int32_t>(h));
+    const schema::Class& c = TableClass(cls);
+    if (count != 1 || !first) return nullptr;
+    Cell key;
+    if (!KeyCell(*static_cast<const RoValueView*>(first), Kind::Id, key) || key.IsNull()) return nullptr;
+    return RecordFor(d, c, key.i);
+}
+
+}  // namespace
+
+std::string LoadRecordSql(const schema::Class& c, const std::vector<int>& fieldNos, const std::vector<bool>& nulls) {
+    std::string sql = "SELECT " + db::Quote(c.key) + " FROM " + db::Quote(c.table) + " WHERE ";
+    for (size_t i = 0; i < fieldNos.size(); ++i)
+        sql += (i ? " AND " : "") + db::Quote(c.fields[fieldNos[i]].name) + (i < nulls.size() && nulls[i] ? " IS NULL" : " = ?");
+    return sql + " ORDER BY " + db::Quote(c.key) + " LIMIT 1";
+}
+
+namespace {
+
+void* DbLoadRecord(intptr_t h, intptr_t cls, intptr_t count, const void* first, const int32_t* fieldNos) {
+    Database& d = DatabaseOf(static_cast<int32_t>(h));
+    const schema::Class& c = TableClass(cls);
+    if (count <= 0 || count > RO_MAX_KEY_FIELDS || !first || !fieldNos) return nullptr;
+    const auto* values = static_cast<const RoValueView*>(first);
+    std::vector<int> nos;
+    std::vector<bool> nulls;
+    std::vector<Cell> cells;
+    for (intptr_t i = 0; i < count; ++i) {
+        int32_t no = fieldNos[i];
+        if (no < 0 || no >= c.fieldCount) return nullptr;
+        Cell cell;
+        if (!KeyCell(values[i], c.fields[no].kind, cell)) return nullptr;
+        nos.push_back(no);
+        nulls.push_back(cell.IsNull());
+        if (!cell.IsNull()) cells.push_back(cell);
+    }
+    db::Statement s(LoadRecordSql(c, nos, nulls));
+    for (size_t i = 0; i < cells.size(); ++i) s.Bind(static_cast<int>(i + 1), cells[i]);
+    if (!s.Step()) return nullptr;
+    int64_t id = s.ColumnInt(0);
+    return RecordFor(d, c, id);
+}
+
+int32_t DbExecSQL(intptr_t h, const UnicodeString* sql, intptr_t) {
+    DatabaseOf(static_cast<int32_t>(h));
+    if (!sql) return 0;
+    try {
+        db::Exec(sql->ToUtf8());
+        return 1;
+    } catch (const Exception& e) {
+        std::fprintf(stderr, "zenta-host: ExecSQL failed: %s\n", e.what());
+        return 0;
+    }
+}
+
+int32_t DbGetRecordCount(intptr_t h, intptr_t cls, intptr_t) {
+    DatabaseOf(static_cast<int32_t>(h));
+    const schema::Class* c = schema::ClassOf(static_cast<int>(cls));
+    if (!c || !c->table) return 0;
+    db::Statement s("SELECT COUNT(*) FROM " + db::Quote(c->table));
+    return s.Step() ? static_cast<int32_t>(s.ColumnInt(0)) : 0;
+}
+
+template <const char* Name>
+void DbRecordCall(intptr_t h, intptr_t cls) {
+    DatabaseOf(static_cast<int32_t>(h));
+    db::RecordedCalls().push_back(std::string(Name) + " " + std::to_string(cls));
+}
+constexpr char kInvalidateDS[] = "InvalidateDS";
+constexpr char kInvalidateLookupDS[] = "InvalidateLookupDS";
+constexpr char kRefresh[] = "Refresh";
+
+int32_t DbHasPrivilege(intptr_t h, intptr_t cls, intptr_t kind) {
+    DatabaseOf(static_cast<int32_t>(h));
+    return db::HasPrivilege(static_cast<int>(cls), static_cast<int>(kind)) ? 1 : 0;
+}
+
+// ---- "_ARoObject" ----
+
+void ForgetRecordObject(int32_t h) {
+    auto it = Objects().find(h);
+    if (it == Objects().end()) return;
+    int32_t database = 0;
+    if (it->second->type == Type::Record) {
+        auto& r = static_cast<Record&>(*it->second);
+        database = r.database;
+        for (auto& [ref, list] : r.lists) {
+            auto li = Objects().find(list);
+            if (li != Objects().end()) DropAddInObject(*li->second);
+            Objects().erase(list);
+        }
+        auto di = Objects().find(database);
+        if (r.cls && di != Objects().end()) {
+            auto& d = static_cast<Database&>(*di->second);
+            auto ri = d.records.find({r.cls->no, r.id});
+            if (ri != d.records.end() && ri->second == h) d.records.erase(ri);
+        }
+    } else if (it->second->type == Type::Container) {
+        database = static_cast<Container&>(*it->second).database;
+    }
+    auto di = Objects().find(database);
+    if (di != Objects().end() && di->second->type == Type::Database) static_cast<Database&>(*di->second).owned.erase(h);
+    Objects().erase(h);
+}
+
+void RoDelLink(intptr_t h) {
+    AnyObject(h);
+    ForgetRecordObject(static_cast<int32_t>(h));
+}
+
+void RoSave(intptr_t h, intptr_t) { SaveRecord(RecordOf(h)); }
+
+void* ObjectDefFor(const schema::Class& c);
+
+void* RoGetObjectDef(intptr_t h) {
+    Object& o = AnyObject(h);
+    const schema::Class* c = o.type == Type::Record ? static_cast<Record&>(o).cls : static_cast<Container&>(o).cls;
+    if (!c) Fail("the record object " + std::to_string(h) + " belongs to no table");
+    return ObjectDefFor(*c);
+}
+
+const Cell& CellOf(intptr_t h, intptr_t field) {
+    Record& r = RecordOf(h);
+    FieldOf(r, field);
+    return r.values[static_cast<size_t>(field)];
+}
+
+void SetCell(intptr_t h, intptr_t field, Cell value) {
+    Record& r = RecordOf(h);
+    FieldOf(r, field);
+    r.values[static_cast<size_t>(field)] = std::move(value);
+}
+
+// The value in the kind of its field: texts as the platform's Unicode text, NULL as empty.
+void RoGetVariant(Variant* out, intptr_t h, intptr_t field) {
+    Record& r = RecordOf(h);
+    const schema::Field& f = FieldOf(r, field);
+    const Cell& c = r.values[static_cast<size_t>(field)];
+    if (c.IsNull()) {
+        *out = Variant::OfType(System::varNull);
+        return;
+    }
+    switch (f.kind) {
+        case Kind::Text:
+        case Kind::Memo:
+        case Kind::WText: *out = Variant(UnicodeString::FromUtf8(CellText(c))); break;
+        case Kind::Int: *out = Variant(static_cast<int>(CellInt(c))); break;
+        case Kind::Id: *out = Variant(CellInt(c)); break;
+        case Kind::Flag: *out = Variant(CellInt(c) != 0); break;
+        case Kind::Date:
+        case Kind::Time:
+        case Kind::DateTime: *out = Variant(TDateTime(c.type == Cell::Real ? c.d : static_cast<double>(CellInt(c)))); break;
+    }
+}
+
+void RoGetAString(AnsiString* out, intptr_t h, intptr_t field) { *out = Utf8ToAnsi(CellText(CellOf(h, field))); }
+void RoGetString(UnicodeString* out, intptr_t h, intptr_t field) {
+    *out = UnicodeString::FromUtf8(CellText(CellOf(h, field)));
+}
+int32_t RoGetBoolean(intptr_t h, intptr_t field) { return CellInt(CellOf(h, field)) != 0 ? 1 : 0; }
+int32_t RoGetInteger(intptr_t h, intptr_t field) { return static_cast<int32_t>(CellInt(CellOf(h, field))); }
+int64_t RoGetInt64(intptr_t h, intptr_t field) { return CellInt(CellOf(h, field)); }
+
+double RoGetDateTime(intptr_t h, intptr_t field, intptr_t kind) {
+    const Cell& c = CellOf(h, field);
+    double v = c.type == Cell::Real ? c.d : c.type == Cell::Integer ? static_cast<double>(c.i) : 0.0;
+    if (c.type == Cell::Text) ParseDateTimeText(c.s, Kind::DateTime, v);
+    if (kind == 0) return std::trunc(v);
+    if (kind == 1) return RoundMs(v - std::trunc(v));
+    return v;
+}
+
+void RoSetAString(intptr_t h, intptr_t field, const AnsiString* text) {
+    SetCell(h, field, Cell::OfText(text ? AnsiToUtf8(*text) : std::string()));
+}
+void RoSetBoolean(intptr_t h, intptr_t field, intptr_t v) { SetCell(h, field, Cell::OfInt((v & 0xFF) ? 1 : 0)); }
+void RoSetInteger(intptr_t h, intptr_t field, intptr_t v) { SetCell(h, field, Cell::OfInt(static_cast<int32_t>(v))); }
+void RoSetInt64(intptr_t h, intptr_t field, int64_t v) { SetCell(h, field, Cell::OfInt(v)); }
+void RoSetDateTime(intptr_t h, intptr_t field, double v) { SetCell(h, field, Cell::OfReal(RoundMs(v))); }
+int32_t RoIsNull(intptr_t h, intptr_t field) { return CellOf(h, field).IsNull() ? 1 : 0; }
+void RoClear(intptr_t h, intptr_t field) { SetCell(h, field, Cell{}); }
+
+// ---- "_CRoRecord" and "_CRoContainer" ----
+
+int32_t RecordNewLink(intptr_t, void* addIn) {
+    auto r = std::make_unique<Record>();
+    r->addIn = addIn;
+    return Add(std::move(r));
+}
+
+int32_t ContainerNewLink(intptr_t, void* addIn) {
+    auto c = std::make_unique<Container>();
+    c->addIn = addIn;
+    return Add(std::move(c));
+}
+
+void* RecGetObject(intptr_t h, intptr_t refNo) {
+    Record& r = RecordOf(h);
+    const schema::Ref* ref = RefOf(*r.cls, refNo);
+    if (!ref) Fail(std::string(r.cls->name) + " has no reference " + std::to_string(refNo));
+    Database& d = DatabaseOf(r.database);
+    if (ref->list) {
+        auto existing = r.lists.find(ref->no);
+        if (existing != r.lists.end()) return Objects().at(existing->second)->addIn;
+        const schema::Class& listClass = *schema::ClassOf(ref->target);
+        int32_t lh = NewHandedOut(d, listClass, true);
+        auto& c = static_cast<Container&>(*Objects().at(lh));
+        c.database = d.handle;
+        c.cls = &listClass;
+        c.itemClass = schema::ClassOf(ref->itemClass);
+        c.itemColumn = ref->itemColumn;
+        c.owner = r.id;
+        r.lists[ref->no] = lh;
+        return c.addIn;
+    }
+    const Cell& id = r.values[static_cast<size_t>(FieldIndex(*r.cls, ref->column))];
+    if (id.IsNull()) return nullptr;
+    int target = ref->target;
+    if (ref->classColumn) target = static_cast<int>(CellInt(r.values[static_cast<size_t>(FieldIndex(*r.cls, ref->classColumn))]));
+    const schema::Class* tc = schema::ClassOf(target);
+    if (!tc || !tc->table) return nullptr;
+    return RecordFor(d, *tc, CellInt(id));
+}
+
+void RecSetObject(intptr_t h, intptr_t refNo, intptr_t other) {
+    Record& r = RecordOf(h);
+    const schema::Ref* ref = RefOf(*r.cls, refNo);
+    if (!ref || ref->list) Fail(std::string(r.cls->name) + " has no reference " + std::to_string(refNo) + " to set");
+    size_t col = static_cast<size_t>(FieldIndex(*r.cls, ref->column));
+    if (other == 0) {
+        r.values[col] = Cell{};
+        if (ref->classColumn) r.values[static_cast<size_t>(FieldIndex(*r.cls, ref->classColumn))] = Cell{};
+        return;
+    }
+    Record& o = RecordOf(other);
+    if (ref->target >= 0 && o.cls->no != ref->target)
+        Fail(std::string("reference ") + ref->role + " of " + r.cls->name + " takes a record of " +
+             schema::ClassOf(ref->target)->name + ", not of " + o.cls->name);
+    r.values[col] = Cell::OfInt(o.id);
+    if (ref->classColumn) r.values[static_cast<size_t>(FieldIndex(*r.cls, ref->classColumn))] = Cell::OfInt(o.cls->no);
+}
+
+Container& ContainerOf(intptr_t h) {
+    Container& c = Get<Container>(h, Type::Container, "list");
+    if (!c.itemClass) Fail("the list " + std::to_string(h) + " belongs to no record");
+    return c;
+}
+
+std::string ItemWhere(const Container& c) {
+    return " FROM " + db::Quote(c.itemClass->table) + " WHERE " + db::Quote(c.itemColumn) + " = ?";
+}
+
+int32_t ContGetCount(intptr_t h) {
+    Container& c = ContainerOf(h);
+    db::Statement s("SELECT COUNT(*)" + ItemWhere(c));
+    s.BindInt(1, c.owner);
+    return s.Step() ? static_cast<int32_t>(s.ColumnInt(0)) : 0;
+}
+
+void* ContGetItem(intptr_t h, intptr_t index) {
+    Container& c = ContainerOf(h);
+    if (index < 0) return nullptr;
+    db::Statement s("SELECT " + db::Quote(c.itemClass->key) + ItemWhere(c) + " ORDER BY " + db::Quote(c.itemClass->key) +
+                    " LIMIT 1 OFFSET ?");
+    s.BindInt(1, c.owner).BindInt(2, index);
+    if (!s.Step()) return nullptr;
+    int64_t id = s.ColumnInt(0);
+    return RecordFor(DatabaseOf(c.database), *c.itemClass, id);
+}
+
+void ContAddItem(intptr_t h, intptr_t item) {
+    Container& c = ContainerOf(h);
+    if (item == 0) return;
+    Record& r = RecordOf(item);
+    if (r.cls != c.itemClass) Fail(std::string("a list of ") + c.itemClass->name + " takes no record of " + r.cls->name);
+    SetItemColumn(r, c.itemColumn, c.owner);
+}
+
+// ---- "_CRoObjectDef" ----
+
+int32_t DataType(Kind k) { return static_cast<int32_t>(k) + 1; }
+
+void* ObjectDefFor(const schema::Class& c) {
+    auto it = ObjectDefs().find(c.no);
+    if (it != ObjectDefs().end()) return Objects().at(it->second)->addIn;
+    auto d = std::make_unique<ObjectDef>();
+    d->cls = &c;
+    d->name = codepage::Utf8ToUtf16(c.name);
+    for (int i = 0; i < c.fieldCount; ++i) d->fieldNames.push_back(codepage::Utf8ToUtf16(c.fields[i].name));
+    int32_t h = Add(std::move(d));
+    ObjectDefs()[c.no] = h;
+    auto make = reinterpret_cast<void* (*)(intptr_t)>(AddInEntry("CRoObjectDef", "NewObject"));
+    void* addIn = make(h);
+    if (!addIn) {
+        ObjectDefs().erase(c.no);
+        Objects().erase(h);
+        Fail(std::string("the add-in made no definition of ") + c.name);
+    }
+    Objects().at(h)->addIn = addIn;
+    return addIn;
+}
+
+int32_t DefNewLink(intptr_t, void* addIn) {
+    auto d = std::make_unique<ObjectDef>();
+    d->addIn = addIn;
+    return Add(std::move(d));
+}
+
+void DefDelLink(intptr_t h) {
+    Get<ObjectDef>(h, Type::ObjectDef, "object definition");
+    for (auto it = ObjectDefs().begin(); it != ObjectDefs().end(); ++it)
+        if (it->second == h) {
+            ObjectDefs().erase(it);
+            break;
+        }
+    Objects().erase(static_cast<int32_t>(h));
+}
+
+void DefInit(intptr_t h, RoObjectDefInit* init) {
+    ObjectDef& d = Get<ObjectDef>(h, Type::ObjectDef, "object definition");
+    if (!init) Fail("no definition record to fill");
+    if (!d.cls) return;  // a definition of no table: nothing to tell
+    const schema::Class& c = *d.cls;
+    init->kind = c.kind == schema::ClassKind::List ? 3 : 1;
+    init->name = d.name.c_str();
+    init->fieldCount = c.fieldCount;
+    init->primaryKeyCount = 0;
+    if (c.key) {
+        init->primaryKeyCount = 1;
+        init->primaryKey[0] = FieldIndex(c, c.key);
+    }
+    init->referenceCount = std::min(c.refCount, static_cast<int>(RO_MAX_REFERENCES));
+    for (int i = 0; i < init->referenceCount; ++i) {
+        init->firstReferenceNo[i] = c.refs[i].no;
+        init->secondReferenceNo[i] = c.refs[i].target;
+    }
+}
+
+size_t gFieldNoLookups = 0;
+
+int32_t DefGetFieldNo(intptr_t h, const UnicodeString* name) {
+    ++gFieldNoLookups;
+    ObjectDef& d = Get<ObjectDef>(h, Type::ObjectDef, "object definition");
+    if (!d.cls || !name) return -1;
+    return FieldIndex(*d.cls, name->ToUtf8().c_str());
+}
+
+void DefGetFieldDef(intptr_t h, intptr_t index, RoFieldDef* entry) {
+    ObjectDef& d = Get<ObjectDef>(h, Type::ObjectDef, "object definition");
+    if (!d.cls || !entry || index < 0 || index >= d.cls->fieldCount)
+        Fail("no field " + std::to_string(index) + " to define");
+    entry->name = d.fieldNames[static_cast<size_t>(index)].c_str();
+    entry->dataType = DataType(d.cls->fields[index].kind);
+}
+
+// ---- "_CRoCursor" ----
+
+int32_t CurNewLink(intptr_t, void* addIn) {
+    auto c = std::make_unique<Cursor>();
+    c->addIn = addIn;
+    return Add(std::move(c));
+}
+
+void CurDelLink(intptr_t h) {
+    Get<Cursor>(h, Type::Cursor, "cursor");
+    Objects().erase(static_cast<int32_t>(h));
+}
+
+Cursor& CursorOf(intptr_t h) { return Get<Cursor>(h, Type::Cursor, "cursor"); }
+
+void CurInit(intptr_t h, intptr_t database, intptr_t cls) {
+    Cursor& c = CursorOf(h);
+    DatabaseOf(static_cast<int32_t>(database));
+    c.database = static_cast<int32_t>(database);
+    c.cls = &TableClass(cls);
+}
+
+void CurOpen1(intptr_t h, intptr_t, intptr_t) {
+    Cursor& c = CursorOf(h);
+    if (!c.cls) Fail("the cursor was opened before it was given a table");
+    c.ids.clear();
+    db::Statement s("SELECT " + db::Quote(c.cls->key) + " FROM " + db::Quote(c.cls->table) + " ORDER BY " +
+                    db::Quote(c.cls->key));
+    while (s.Step()) c.ids.push_back(s.ColumnInt(0));
+    c.pos = 0;
+    c.open = true;
+}
+
+void CurClose(intptr_t h) {
+    Cursor& c = CursorOf(h);
+    c.open = false;
+    c.ids.clear();
+    c.pos = 0;
+}
+
+void CurNext(intptr_t h) {
+    Cursor& c = CursorOf(h);
+    if (c.pos < c.ids.size()) ++c.pos;
+}
+
+int32_t CurCountRecords(intptr_t h) {
+    Cursor& c = CursorOf(h);
+    if (c.open) return static_cast<int32_t>(c.ids.size());
+    return c.cls ? DbGetRecordCount(c.database, c.cls->no, 1) : 0;
+}
+
+void* CurGetDatabase(intptr_t h) {
+    Cursor& c = CursorOf(h);
+    return c.database ? DatabaseOf(c.database).addIn : nullptr;
+}
+
+int32_t CurIsEof(intptr_t h) {
+    Cursor& c = CursorOf(h);
+    return !c.open || c.pos >= c.ids.size() ? 1 : 0;
+}
+
+void* CurGetCurRecord(intptr_t h) {
+    Cursor& c = CursorOf(h);
+    if (!c.open || c.pos >= c.ids.size()) return nullptr;
+    return RecordFor(DatabaseOf(c.database), *c.cls, c.ids[c.pos]);
+}
+
+// ---- "_CRoDbToDbDataCopier": the host's own steps of a record copy ----
+
+int32_t CopNewLink(intptr_t, void* addIn) {
+    auto c = std::make_unique<Copier>();
+    c->addIn = addIn;
+    return Add(std::move(c));
+}
+
+void CopDelLink(intptr_t h) {
+    Get<Copier>(h, Type::Copier, "record copier");
+    Objects().erase(static_cast<int32_t>(h));
+}
+
+void CopyRefColumns(Record& from, Record& to, const schema::Ref& ref) {
+    if (ref.list) return;
+    size_t col = static_cast<size_t>(FieldIndex(*to.cls, ref.column));
+    to.values[col] = from.values[col];
+    if (ref.classColumn) {
+        size_t cc = static_cast<size_t>(FieldIndex(*to.cls, ref.classColumn));
+        to.values[cc] = from.values[cc];
+    }
+}
+
+void SameTable(const Record& a, const Record& b) {
+    if (a.cls != b.cls) Fail(std::string("a record of ") + a.cls->name + " cannot be copied into one of " + b.cls->name);
+}
+
+int32_t CopDoCopyFields(intptr_t h, intptr_t source, intptr_t target) {
+    Get<Copier>(h, Type::Copier, "record copier");
+    Record& s = RecordOf(source);
+    Record& t = RecordOf(target);
+    SameTable(s, t);
+    std::set<std::string> refColumns;
+    for (int i = 0; i < s.cls->refCount; ++i)
+        if (!s.cls->refs[i].list) refColumns.insert(s.cls->refs[i].column);
+    for (int i = 0; i < s.cls->fieldCount; ++i) {
+        const char* name = s.cls->fields[i].name;
+        if (std::strcmp(name, s.cls->key) == 0 || refColumns.count(name)) continue;
+        t.values[static_cast<size_t>(i)] = s.values[static_cast<size_t>(i)];
+    }
+    return 1;
+}
+
+int32_t CopDoCopyReference(intptr_t h, intptr_t source, intptr_t target, intptr_t refNo) {
+    Get<Copier>(h, Type::Copier, "record copier");
+    Record& s = RecordOf(source);
+    Record& t = RecordOf(target);
+    SameTable(s, t);
+    const schema::Ref* ref = RefOf(*s.cls, refNo);
+    if (!ref) Fail(std::string(s.cls->name) + " has no reference " + std::to_string(refNo));
+    CopyRefColumns(s, t, *ref);
+    return 1;
+}
+
+int32_t CopDoCopyReferences(intptr_t h, intptr_t source, intptr_t target) {
+    Get<Copier>(h, Type::Copier, "record copier");
+    Record& s = RecordOf(source);
+    Record& t = RecordOf(target);
+    SameTable(s, t);
+    for (int i = 0; i < s.cls->refCount; ++i) CopyRefColumns(s, t, s.cls->refs[i]);
+    return 1;
+}
+
+// A new record of the source's table in the source's database, with its fields and references,
+// stored; answers 1 when it was made.
+int32_t CopDoCopyRecord(intptr_t h, intptr_t source, intptr_t) {
+    Get<Copier>(h, Type::Copier, "record copier");
+    Record& s = RecordOf(source);
+    auto* made = static_cast<void*>(DbCreateRecord(s.database, s.cls->no));
+    Database& d = DatabaseOf(s.database);
+    int32_t th = 0;
+    for (int32_t o : d.owned)
+        if (Objects().at(o)->addIn == made) th = o;
+    CopDoCopyFields(h, source, th);
+    CopDoCopyReferences(h, source, th);
+    SaveRecord(RecordOf(th));
+    return 1;
+}
+
+int32_t CopDoAfterCopyRecord(intptr_t h, intptr_t, intptr_t) {
+    Get<Copier>(h, Type::Copier, "record copier");
+    return 1;
+}
+
+int32_t CopBeforeCommit(intptr_t h) {
+    Get<Copier>(h, Type::Copier, "record copier");
+    return 1;
+}
+
+void Reg(const char* cls, const char* method, void* fn) { RegisterFunction(cls, method, fn); }
+
+}  // namespace
+
+void RegisterRecordObjectMethods() {
+    const char* D = "_CRoDatabase";
+    Reg(D, "NewLink", AsFunction(&DbNewLink));
+    Reg(D, "DelLink", AsFunction(&DbDelLink));
+    Reg(D, "StartTransaction", AsFunction(&DbStartTransaction));
+    Reg(D, "Commit", AsFunction(&DbCommit));
+    Reg(D, "Rollback", AsFunction(&DbRollback));
+    Reg(D, "ClearCaches", AsFunction(&DbClearCaches));
+    Reg(D, "GenFacilityNo", AsFunction(&DbGenFacilityNo));
+    Reg(D, "GenFacilityPartNo", AsFunction(&DbGenFacilityPartNo));
+    Reg(D, "CreateRecord", AsFunction(&DbCreateRecord));
+    Reg(D, "GetRecord", AsFunction(&DbGetRecord));
+    Reg(D, "LoadRecord", AsFunction(&DbLoadRecord));
+    Reg(D, "ExecSQL", AsFunction(&DbExecSQL));
+    Reg(D, "GetRecordCount", AsFunction(&DbGetRecordCount));
+    Reg(D, "InvalidateDS", AsFunction(&DbRecordCall<kInvalidateDS>));
+    Reg(D, "InvalidateLookupDS", AsFunction(&DbRecordCall<kInvalidateLookupDS>));
+    Reg(D, "Refresh", AsFunction(&DbRecordCall<kRefresh>));
+    Reg(D, "HasPrivilege", AsFunction(&DbHasPrivilege));
+
+    const char* O = "_ARoObject";
+    Reg(O, "DelLink", AsFunction(&RoDelLink));
+    Reg(O, "Save", AsFunction(&RoSave));
+    Reg(O, "GetObjectDef", AsFunction(&RoGetObjectDef));
+    Reg(O, "GetVariant", AsFunction(&RoGetVariant));
+    Reg(O, "GetAMemo", AsFunction(&RoGetAString));
+    Reg(O, "GetString", AsFunction(&RoGetString));
+    Reg(O, "GetAString", AsFunction(&RoGetAString));
+    Reg(O, "GetBoolean", AsFunction(&RoGetBoolean));
+    Reg(O, "GetInteger", AsFunction(&RoGetInteger));
+    Reg(O, "GetInt64", AsFunction(&RoGetInt64));
+    Reg(O, "GetDateTime", AsFunction(&RoGetDateTime));
+    Reg(O, "SetAMemo", AsFunction(&RoSetAString));
+    Reg(O, "SetAString", AsFunction(&RoSetAString));
+    Reg(O, "SetBoolean", AsFunction(&RoSetBoolean));
+    Reg(O, "SetInteger", AsFunction(&RoSetInteger));
+    Reg(O, "SetInt64", AsFunction(&RoSetInt64));
+    Reg(O, "SetDateTime", AsFunction(&RoSetDateTime));
+    Reg(O, "IsNull", AsFunction(&RoIsNull));
+    Reg(O, "Clear", AsFunction(&RoClear));
+
+    Reg("_CRoRecord", "NewLink", AsFunction(&RecordNewLink));
+    Reg("_CRoRecord", "_GetObject", AsFunction(&RecGetObject));
+    Reg("_CRoRecord", "_SetObject", AsFunction(&RecSetObject));
+
+    Reg("_CRoContainer", "NewLink", AsFunction(&ContainerNewLink));
+    Reg("_CRoContainer", "GetCount", AsFunction(&ContGetCount));
+    Reg("_CRoContainer", "GetItem", AsFunction(&ContGetItem));
+    Reg("_CRoContainer", "AddItem", AsFunction(&ContAddItem));
+
+    const char* C = "_CRoCursor";
+    Reg(C, "NewLink", AsFunction(&CurNewLink));
+    Reg(C, "DelLink", AsFunction(&CurDelLink));
+    Reg(C, "Init", AsFunction(&CurInit));
+    Reg(C, "Open1", AsFunction(&CurOpen1));
+    Reg(C, "Close", AsFunction(&CurClose));
+    Reg(C, "Next", AsFunction(&CurNext));
+    Reg(C, "CountRecords", AsFunction(&CurCountRecords));
+    Reg(C, "getDatabase", AsFunction(&CurGetDatabase));
+    Reg(C, "isEof", AsFunction(&CurIsEof));
+    Reg(C, "getCurRecord", AsFunction(&CurGetCurRecord));
+
+    const char* F = "_CRoObjectDef";
+    Reg(F, "NewLink", AsFunction(&DefNewLink));
+    Reg(F, "DelLink", AsFunction(&DefDelLink));
+    Reg(F, "Init", AsFunction(&DefInit));
+    Reg(F, "GetFieldNo", AsFunction(&DefGetFieldNo));
+    Reg(F, "GetFieldDef", AsFunction(&DefGetFieldDef));
+
+    const char* P = "_CRoDbToDbDataCopier";
+    Reg(P, "NewLink", AsFunction(&CopNewLink));
+    Reg(P, "DelLink", AsFunction(&CopDelLink));
+    Reg(P, "DoCopyRecord", AsFunction(&CopDoCopyRecord));
+    Reg(P, "DoAfterCopyRecord", AsFunction(&CopDoAfterCopyRecord));
+    Reg(P, "DoCopyFields", AsFunction(&CopDoCopyFields));
+    Reg(P, "DoCopyReferences", AsFunction(&CopDoCopyReferences));
+    Reg(P, "DoCopyReference", AsFunction(&CopDoCopyReference));
+    Reg(P, "BeforeCommit", AsFunction(&CopBeforeCommit));
+}
+
+void ReleaseRecordObjects() {
+    // Databases first: they release their records and lists.
+    std::vector<int32_t> handles;
+    for (auto& [h, o] : Objects())
+        if (o->type == Type::Database) handles.push_back(h);
+    for (int32_t h : handles) {
+        auto it = Objects().find(h);
+        if (it == Objects().end()) continue;
+        auto& d = static_cast<Database&>(*it->second);
+        std::set<int32_t> owned = d.owned;
+        for (int32_t o : owned) {
+            auto oi = Objects().find(o);
+            if (oi == Objects().end()) continue;
+            DropAddInObject(*oi->second);
+            ForgetRecordObject(o);
+        }
+        d.records.clear();
+    }
+    std::vector<int32_t> defs;
+    for (auto& [cls, h] : ObjectDefs()) defs.push_back(h);
+    ObjectDefs().clear();
+    for (int32_t h : defs) {
+        auto it = Objects().find(h);
+        if (it == Objects().end()) continue;
+        DropAddInObject(*it->second);
+        Objects().erase(h);
+    }
+}
+
+size_t LiveRecordObjects() { return Objects().size(); }
+
+size_t FieldNoLookups() { return gFieldNoLookups; }
+
+}  // namespace host

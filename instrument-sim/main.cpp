@@ -1,0 +1,440 @@
+// zenta-instrument: the installation tester on a pseudo-terminal. It answers the command lines
+// of either protocol dialect from files on disk, keeps uploads in a folder, paces what it sends
+// at the line's baud rate, can misbehave on purpose, and logs every line it receives.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/win/SerialDeviceMap.h"
+
+namespace {
+
+volatile sig_atomic_t g_stop = 0;
+void OnSignal(int) { g_stop = 1; }
+
+const char* kUsage =
+    "usage: zenta-instrument [options]\n"
+    "  --dialect plain|xml        protocol dialect (default xml)\n"
+    "  --order-no T  --type T  --maker T  --serial T  --firmware T  --xml-version T\n"
+    "                             the identity it reports\n"
+    "  --data FILE                data set sent on a data-set read\n"
+    "  --translation FILE         translation file\n"
+    "  --sequences FILE           sequences\n"
+    "  --uploads DIR              folder for received databases, sequences and list 24\n"
+    "  --list-max N               maximum items of selection list 24 (default 50)\n"
+    "  --list-item 'NO NAME'      an item already in list 24 (repeatable)\n"
+    "  --baud N                   line rate for pacing (default 115200)\n"
+    "  --log FILE                 log of the lines received and the replies sent\n"
+    "  --register COMn            enter the pseudo-terminal as COMn in the serial device map\n"
+    "  --driver-name NAME         driver name for --register (default VirtualSerial0)\n"
+    "  --fault KIND               silence | reply200 | error-code | garbled | truncated | gap | hangup\n"
+    "  --fault-on PREFIX          commands the fault applies to (default: the data-set read)\n"
+    "  --fault-times N            how many matching commands misbehave (default: all)\n"
+    "  --gap-ms N                 length of the gap of --fault gap (default 3000)\n";
+
+struct Options {
+    bool xml = true;
+    std::string orderNo = "T841A", type = "ZENTA 100", maker = "KELDRIX", serial = "SN0001",
+                firmware = "1.0.0", xmlVersion = "1.0";
+    std::string dataFile, translationFile, sequencesFile, uploads, logFile, registerAs;
+    std::string driverName = "VirtualSerial0";
+    int listMax = 50;
+    std::vector<std::string> listItems;
+    long baud = 115200;
+    std::string fault, faultOn;
+    long faultTimes = -1;
+    long gapMs = 3000;
+};
+
+class Simulator {
+public:
+    Simulator(const Options& o, int master) : o_(o), fd_(master), list_(o.listItems) {
+        if (!o_.logFile.empty()) log_.open(o_.logFile, std::ios::app);
+        if (o_.faultOn.empty()) o_.faultOn = o_.xml ? "DATABASEXML:GET:DATA" : "XML:GET:ALL";
+    }
+
+    int Run();
+
+private:
+    void Log(const std::string& line) {
+        if (log_) log_ << line << '\n' << std::flush;
+    }
+    static std::string Printable(const std::string& s, size_t max = 200) {
+        std::string out;
+        for (size_t i = 0; i < s.size() && i < max; ++i) {
+            unsigned char c = static_cast<unsigned char>(s[i]);
+            if (c < 32) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "x%02X", c);
+                out += buf;
+            } else {
+                out += static_cast<char>(c);
+            }
+        }
+        if (s.size() > max) out += "...";
+        return out;
+    }
+    static bool StartsWith(const std::string& s, const std::string& p) { return s.compare(0, p.size(), p) == 0; }
+    std::string ReadFileText(const std::string& name) {
+        std::ifstream in(name, std::ios::binary);
+        std::ostringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    bool SaveUpload(const std::string& name, const std::string& text) {
+        if (o_.uploads.empty()) return false;
+        std::ofstream out(o_.uploads + "/" + name, std::ios::binary | std::ios::trunc);
+        out << text;
+        return static_cast<bool>(out);
+    }
+
+    std::string Envelope(const std::string& data, int error = 0) const {
+        return "<reply><ERROR>" + std::to_string(error) + "</ERROR><DATA><![CDATA[" + data + "]]></DATA></reply>\n";
+    }
+    // A value reply: "0;value" in the plain dialect, an envelope in the XML dialect.
+    std::string Value(const std::string& v, bool statusInXml = false) const {
+        if (!o_.xml) return "0;" + v + "\n";
+        return Envelope(statusInXml ? "0;" + v : v);
+    }
+    std::string Answer(const std::string& command);
+    std::string Faulty(const std::string& reply, bool& hangUp);
+    // Sends at the line rate: a byte takes 10 bit times.
+    bool Send(const std::string& bytes);
+    bool SendFor(const std::string& command, std::string reply);
+    void EndUpload();
+
+    Options o_;
+    int fd_;
+    std::ofstream log_;
+    std::vector<std::string> list_;
+    long faultsLeft_ = 0;
+    bool faultArmed_ = false;
+    // Upload in progress: "database" or "sequences", with its lines.
+    std::string upload_;
+    std::string uploadText_;
+    std::string uploadRoot_;
+    struct timespec lastLine_ {};
+};
+
+bool Simulator::Send(const std::string& bytes) {
+    struct timespec start;
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    const double bytesPerSecond = double(o_.baud) / 10.0;
+    size_t chunk = static_cast<size_t>(bytesPerSecond / 1000.0);  // about a millisecond of line time
+    if (chunk < 1) chunk = 1;
+    size_t sent = 0;
+    while (sent < bytes.size()) {
+        size_t n = std::min(chunk, bytes.size() - sent);
+        ssize_t w = ::write(fd_, bytes.data() + sent, n);
+        if (w < 0) {
+            if (errno == EINTR || errno == EAGAIN) {
+                pollfd p{fd_, POLLOUT, 0};
+                ::poll(&p, 1, 10);
+                continue;
+            }
+            return false;
+        }
+        sent += static_cast<size_t>(w);
+        // The moment the line has carried these bytes.
+        double due = double(sent) / bytesPerSecond;
+        struct timespec at = start;
+        at.tv_sec += static_cast<time_t>(due);
+        at.tv_nsec += static_cast<long>((due - double(static_cast<time_t>(due))) * 1e9);
+        if (at.tv_nsec >= 1000000000L) {
+            at.tv_sec += 1;
+            at.tv_nsec -= 1000000000L;
+        }
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+        }
+    }
+    return true;
+}
+
+std::string Simulator::Answer(const std::string& c) {
+    const bool x = o_.xml;
+    // The order-number probe of the other dialect is unknown to this one.
+    if (c == "IDN:GET:ORDERNO" || c == "IDNXML:GET:ORDERNO") {
+        if ((c == "IDNXML:GET:ORDERNO") != x) return "200\n";
+        return Value(o_.orderNo);
+    }
+    const std::string idn = x ? "IDNXML:GET:" : "IDN:GET:";
+    if (c == idn + "TYPE") return Value(o_.type);
+    if (c == idn + "MANUFACTURER") return Value(o_.maker);
+    if (c == idn + "SERIALNO") return Value(o_.serial);
+    if (c == idn + "FIRMWARE") return Value(o_.firmware);
+    if (c == "IDN:GET:XML") return Value(o_.xmlVersion, true);
+    if (c == (x ? "DATABASEXML:GET:DATA" : "XML:GET:ALL")) {
+        std::string data = ReadFileText(o_.dataFile);
+        return x ? Envelope(data) : "0\n" + data + "0";
+    }
+    if (c == (x ? "DATABASEXML:GET:TRANSLATIONFILE" : "DATABASE:GET:TRANSLATIONFILE")) {
+        std::string t = ReadFileText(o_.translationFile);
+        return x ? Envelope(t) : t + "0";
+    }
+    if (c == (x ? "DATABASEXML:GET:SEQUENCES" : "XML:GET:SEQUENCES")) {
+        std::string s = ReadFileText(o_.sequencesFile);
+        return x ? Envelope(s) : s;
+    }
+    if (c == (x ? "DATABASE:SET:DATA" : "XML:SET:DATABASE")) {
+        upload_ = "database";
+        uploadText_.clear();
+        uploadRoot_.clear();
+        return x ? Envelope("READY") : "READY\n";
+    }
+    if (c == "DATABASEXML:SET:SEQUENCES") {
+        upload_ = "sequences";
+        uploadText_.clear();
+        uploadRoot_.clear();
+        return x ? Envelope("READY") : "READY\n";
+    }
+    if (c == "XML:ABORT") {
+        upload_.clear();
+        return x ? Envelope("") : "0\n";
+    }
+    if (c == "SLL:GET:EDITABLE 24") return "0;1\n";
+    if (c == "SLL:LIST:CLEAR 24") {
+        list_.clear();
+        SaveUpload("list24.txt", "");
+        return "0;\n";
+    }
+    if (StartsWith(c, "SLL:LIST:CONTAINS 24 ")) {
+        std::string item = c.substr(21);
+        for (const std::string& i : list_)
+            if (i == item) return "0;1\n";
+        return "0;0\n";
+    }
+    if (c == "SLL:ITEMS:COUNT 24") return "0;" + std::to_string(list_.size()) + "\n";
+    if (c == "SLL:LIST:MAXITEMS 24") return "0;" + std::to_string(o_.listMax) + "\n";
+    if (StartsWith(c, "SLL:ITEMS:ADD 24 ")) {
+        if (static_cast<int>(list_.size()) >= o_.listMax) return "1;FULL\n";
+        list_.push_back(c.substr(17));
+        std::string all;
+        for (const std::string& i : list_) all += i + "\n";
+        SaveUpload("list24.txt", all);
+        return "0;\n";
+    }
+    return "200\n";
+}
+
+std::string Simulator::Faulty(const std::string& reply, bool& hangUp) {
+    const std::string& f = o_.fault;
+    if (f == "silence") return "";
+    if (f == "reply200") return "200\n" + reply;
+    if (f == "error-code") {
+        if (o_.xml) {
+            std::string r = reply;
+            size_t p = r.find("<ERROR>0</ERROR>");
+            if (p != std::string::npos) r.replace(p, 16, "<ERROR>5</ERROR>");
+            return r;
+        }
+        size_t cut = reply.find_first_of(";\n");
+        std::string r = "5";
+        if (cut != std::string::npos) r += reply.substr(cut);
+        return r;
+    }
+    if (f == "garbled") {
+        std::string r = reply;
+        size_t p = r.find("</ERROR>");
+        if (p != std::string::npos) r.replace(p, 8, "</ERR");  // the envelope no longer parses
+        // Noise in the middle, away from the envelope's own tags.
+        for (size_t i = 40; i + 40 < r.size(); i += 61) r[i] = static_cast<char>(0xFF);
+        return r;
+    }
+    if (f == "truncated") return reply.substr(0, reply.size() / 2);
+    if (f == "hangup") {
+        hangUp = true;
+        return reply.substr(0, reply.size() / 2);
+    }
+    return reply;  // "gap" is done while sending
+}
+
+bool Simulator::SendFor(const std::string& command, std::string reply) {
+    bool faulty = !o_.fault.empty() && StartsWith(command, o_.faultOn) && faultsLeft_ != 0;
+    if (faulty && faultsLeft_ > 0) --faultsLeft_;
+    bool hangUp = false;
+    if (faulty) {
+        reply = Faulty(reply, hangUp);
+        Log("FAULT " + o_.fault + " on " + command);
+    }
+    if (faulty && o_.fault == "gap") {
+        std::string first = reply.substr(0, reply.size() / 2);
+        if (!Send(first)) return false;
+        usleep(static_cast<useconds_t>(o_.gapMs) * 1000);
+        if (!Send(reply.substr(first.size()))) return false;
+    } else if (!reply.empty() && !Send(reply)) {
+        return false;
+    }
+    Log("TX " + std::to_string(reply.size()) + " " + Printable(reply, 80));
+    if (hangUp) {
+        Log("HANGUP");
+        return false;
+    }
+    return true;
+}
+
+void Simulator::EndUpload() {
+    if (upload_.empty()) return;
+    const std::string kind = upload_;
+    upload_.clear();
+    SaveUpload(kind == "database" ? "database.xml" : "sequences.xml", uploadText_);
+    Log("UPLOAD " + kind + " " + std::to_string(uploadText_.size()));
+    // The instrument confirms a database; sequences get no final answer.
+    if (kind == "database") Send(o_.xml ? Envelope("0") : "0\n");
+}
+
+int Simulator::Run() {
+    faultsLeft_ = o_.faultTimes;
+    std::string pending;
+    char buf[4096];
+    while (!g_stop) {
+        pollfd p{fd_, POLLIN, 0};
+        int r = ::poll(&p, 1, upload_.empty() ? 200 : 50);
+        if (r < 0 && errno != EINTR) return 1;
+        if (r <= 0 || !(p.revents & POLLIN)) {
+            // An upload ends when its lines stop coming.
+            if (!upload_.empty() && !uploadText_.empty()) {
+                struct timespec now;
+                clock_gettime(CLOCK_MONOTONIC, &now);
+                double idle = double(now.tv_sec - lastLine_.tv_sec) + double(now.tv_nsec - lastLine_.tv_nsec) / 1e9;
+                if (idle > 0.3) EndUpload();
+            }
+            continue;
+        }
+        ssize_t n = ::read(fd_, buf, sizeof buf);
+        if (n <= 0) {
+            if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EIO)) {
+                usleep(10000);
+                continue;
+            }
+            continue;
+        }
+        pending.append(buf, static_cast<size_t>(n));
+        size_t nl;
+        while ((nl = pending.find('\n')) != std::string::npos) {
+            std::string line = pending.substr(0, nl);
+            pending.erase(0, nl + 1);
+            Log("RX " + Printable(line));
+            if (!upload_.empty() && line != "XML:ABORT") {
+                uploadText_ += line + "\n";
+                clock_gettime(CLOCK_MONOTONIC, &lastLine_);
+                // A document ends with the line that closes its first element.
+                if (uploadRoot_.empty() && line.size() > 1 && line[0] == '<' && line[1] != '?') {
+                    uploadRoot_ = line.substr(1, line.find_first_of(" />") - 1);
+                }
+                bool closesRoot = !uploadRoot_.empty() && line == "</" + uploadRoot_ + ">";
+                if (closesRoot || (upload_ == "sequences" && line.find("</KELDRIX>") != std::string::npos)) EndUpload();
+                continue;
+            }
+            if (!SendFor(line, Answer(line))) return 0;
+        }
+    }
+    return 0;
+}
+
+bool Take(int& i, int argc, char** argv, std::string& out) {
+    if (i + 1 >= argc) return false;
+    out = argv[++i];
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i], v;
+        bool ok = true;
+        if (a == "--help") {
+            std::cout << kUsage;
+            return 0;
+        } else if (a == "--dialect") {
+            ok = Take(i, argc, argv, v) && (v == "plain" || v == "xml");
+            o.xml = v == "xml";
+        } else if (a == "--order-no") ok = Take(i, argc, argv, o.orderNo);
+        else if (a == "--type") ok = Take(i, argc, argv, o.type);
+        else if (a == "--maker") ok = Take(i, argc, argv, o.maker);
+        else if (a == "--serial") ok = Take(i, argc, argv, o.serial);
+        else if (a == "--firmware") ok = Take(i, argc, argv, o.firmware);
+        else if (a == "--xml-version") ok = Take(i, argc, argv, o.xmlVersion);
+        else if (a == "--data") ok = Take(i, argc, argv, o.dataFile);
+        else if (a == "--translation") ok = Take(i, argc, argv, o.translationFile);
+        else if (a == "--sequences") ok = Take(i, argc, argv, o.sequencesFile);
+        else if (a == "--uploads") ok = Take(i, argc, argv, o.uploads);
+        else if (a == "--log") ok = Take(i, argc, argv, o.logFile);
+        else if (a == "--register") ok = Take(i, argc, argv, o.registerAs);
+        else if (a == "--driver-name") ok = Take(i, argc, argv, o.driverName);
+        else if (a == "--fault") {
+            ok = Take(i, argc, argv, o.fault) &&
+                 (o.fault == "silence" || o.fault == "reply200" || o.fault == "error-code" || o.fault == "garbled" ||
+                  o.fault == "truncated" || o.fault == "gap" || o.fault == "hangup");
+        } else if (a == "--fault-on") ok = Take(i, argc, argv, o.faultOn);
+        else if (a == "--list-item") {
+            ok = Take(i, argc, argv, v);
+            o.listItems.push_back(v);
+        } else if (a == "--list-max" || a == "--baud" || a == "--fault-times" || a == "--gap-ms") {
+            ok = Take(i, argc, argv, v);
+            char* end = nullptr;
+            long n = ok ? std::strtol(v.c_str(), &end, 10) : 0;
+            ok = ok && end && *end == '\0' && n >= 0;
+            if (a == "--list-max") o.listMax = static_cast<int>(n);
+            if (a == "--baud") {
+                ok = ok && n > 0;
+                o.baud = n;
+            }
+            if (a == "--fault-times") o.faultTimes = n;
+            if (a == "--gap-ms") o.gapMs = n;
+        } else {
+            ok = false;
+        }
+        if (!ok) {
+            std::cerr << "zenta-instrument: bad argument " << a << "\n" << kUsage;
+            return 2;
+        }
+    }
+
+    int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+        std::perror("zenta-instrument: pseudo-terminal");
+        return 1;
+    }
+    std::string device = ptsname(master);
+    // Holding the other end open keeps the line up while the add-in closes and reopens its port;
+    // and the line is raw, so nothing echoes or translates bytes before the add-in opens it.
+    int keep = ::open(device.c_str(), O_RDWR | O_NOCTTY);
+    struct termios tio;
+    if (keep >= 0 && tcgetattr(keep, &tio) == 0) {
+        cfmakeraw(&tio);
+        tcsetattr(keep, TCSANOW, &tio);
+    }
+    if (!o.registerAs.empty() && !serialmap::RegisterPort(o.registerAs, device, o.driverName)) {
+        std::perror(("zenta-instrument: cannot write " + serialmap::MappingFile()).c_str());
+        return 1;
+    }
+    struct sigaction sa {};
+    sa.sa_handler = OnSignal;
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+
+    std::cout << device << std::endl;
+    Simulator sim(o, master);
+    int rc = sim.Run();
+    if (!o.registerAs.empty()) serialmap::UnregisterPort(o.registerAs);
+    ::close(master);
+    if (keep >= 0) ::close(keep);
+    return rc;
+}

@@ -1,0 +1,45 @@
+// The serial port as the add-in uses it for an instrument: opened on construction, one byte per
+// read with the read time-out turned into an exception, whole texts written, and all traffic
+// mirrored into an optional traffic log.
+#pragma once
+
+#include "instrument/AWU_FileLogStream.h"
+#include "instrument/Win_com.h"
+#include "platform/vcl/Exceptions.h"
+
+namespace AWU {
+
+// A read returned no byte within the time-out.
+class CTimeoutException : public Exception {
+public:
+    explicit CTimeoutException(const UnicodeString& message) : Exception(message) {}
+    const char* ClassName() const override { return "AWU::CTimeoutException"; }
+};
+
+// A read failed; the port's Win32 error code at the time.
+class CPortException : public Exception {
+public:
+    explicit CPortException(int errorCode) : Exception(u"PortError"), ErrorCode(errorCode) {}
+    const char* ClassName() const override { return "AWU::CPortException"; }
+    int ErrorCode;
+};
+
+class CComPort : public WIN::CCom {
+public:
+    CComPort(WIN::ECom port, CFileLogStream* log, const WIN::CComValues& values);
+
+    // One byte; count is 0 or 1. Raises CTimeoutException or CPortException.
+    bool Read(char& data, int& count);
+    bool Write(const AnsiString& text);
+    // 500, 100, 1000, 100, 200 ms; the time-out kind "CommTimeout".
+    void SetDefaultTimeouts();
+    void LogLineEnd();
+    const UnicodeString& TimeoutKind() const { return timeoutKind_; }
+
+private:
+    CFileLogStream* log_;
+    UnicodeString timeoutKind_;
+    bool throwOnTimeout_ = true;
+};
+
+}  // namespace AWU

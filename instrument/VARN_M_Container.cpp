@@ -1,0 +1,118 @@
+#include "instrument/VARN_M_Container.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "instrument/AWU_UnzipReader.h"
+#include "instrument/AWU_ZipWriter.h"
+#include "instrument/VARN_M_WorkingFiles.h"
+#include "platform/vcl/Exceptions.h"
+#include "platform/win/Kernel32.h"
+
+namespace VARN_M {
+
+const char kDefaultContainerPassword[] = "TuRoKa_SNELWARDI_Q";
+
+AnsiString GetContainerPassword() {
+    // The settings file has no key for it yet; the default is the configured value.
+    return AnsiString(kDefaultContainerPassword);
+}
+
+namespace {
+
+bool FileExists(const UnicodeString& name) {
+    DWORD a = GetFileAttributesW(name.c_str());
+    return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Larger declared sizes are not trusted for the first allocation: the buffer grows with the data.
+constexpr uint32_t kFirstBuffer = 16u * 1024 * 1024;
+
+}  // namespace
+
+UnicodeString ContainerFileName(const UnicodeString& target) {
+    std::u16string name = target.str();
+    size_t folderEnd = name.find_last_of(u"\\/");
+    size_t dot = name.find_last_of(u'.');
+    if (dot == std::u16string::npos || (folderEnd != std::u16string::npos && dot < folderEnd)) return target;
+    std::u16string ext = name.substr(dot + 1);
+    if (ext == u"xml" || ext == u"orq") name.replace(dot + 1, std::u16string::npos, u"zrq");
+    return UnicodeString(name);
+}
+
+bool WriteContainerFileVia(const UnicodeString& text, const UnicodeString& target, const UnicodeString& scratchFile) {
+    UnicodeString archive = ContainerFileName(target);
+    struct ScratchRemover {
+        const UnicodeString& name;
+        ~ScratchRemover() { DeleteFileW(name.c_str()); }
+    } remover{scratchFile};
+    if (!WriteTextFile(AnsiString(text), scratchFile) || !FileExists(scratchFile)) return false;
+
+    AnsiString password = GetContainerPassword();
+    HZIP zip = AWU::CreateZipFile(archive, password.c_str());
+    if (!zip) return false;
+    uint32_t added = AWU::AddFileToZip(zip, kContainerEntryName, scratchFile);
+    uint32_t closed = AWU::CloseZipFile(zip);
+    return added == AWU::kZipOk && closed == AWU::kZipOk;
+}
+
+AnsiString ReadContainerFile(const UnicodeString& fileName) {
+    if (!FileExists(fileName)) return AnsiString();
+    AnsiString password = GetContainerPassword();
+    HZIP unzip = OpenUnzipFile(fileName, password.c_str());
+    if (!unzip) return AnsiString();
+    struct Closer {
+        HZIP h;
+        ~Closer() { CloseUnzipFile(h); }
+    } closer{unzip};
+
+    int index = -1;
+    TUnzipEntry entry;
+    if (FindUnzipItem(unzip, kContainerEntryName, true, &index, &entry) != AWU::kZipOk) return AnsiString();
+    std::string text;
+    std::vector<char> buffer(std::min(entry.uncompressedSize, kFirstBuffer) + 1);
+    const size_t capacity = buffer.size() - 1;
+    for (;;) {
+        uint32_t r = UnzipItemToMemory(unzip, index, buffer.data(), static_cast<uint32_t>(capacity));
+        if (r == AWU::kZipMore) {
+            text.append(buffer.data(), capacity);
+            continue;
+        }
+        if (r != AWU::kZipOk) return AnsiString();
+        // The reader has checked that the entry has exactly its declared size.
+        size_t rest = entry.uncompressedSize > text.size() ? entry.uncompressedSize - text.size() : 0;
+        text.append(buffer.data(), std::min(rest, capacity));
+        break;
+    }
+    size_t zero = text.find('\0');
+    if (zero != std::string::npos) text.resize(zero);
+    return AnsiString(std::move(text));
+}
+
+AnsiString LoadDataFileText(const UnicodeString& fileName) {
+    // The type is in the file's own name; a folder called "x.zrq" says nothing about it.
+    size_t folderEnd = fileName.str().find_last_of(u"\\/");
+    UnicodeString upper =
+        UnicodeString(folderEnd == std::u16string::npos ? fileName.str() : fileName.str().substr(folderEnd + 1)).UpperCase();
+    if (upper.Contains(u".ZRQ")) return ReadContainerFile(fileName);
+    if (!upper.Contains(u".XML") && !upper.Contains(u".ORQ")) return AnsiString();
+    HANDLE h = CreateFileW(fileName.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                           0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) throw EFOpenError(u"Cannot open file \"" + fileName + u"\"");
+    std::string bytes;
+    char buf[65536];
+    for (;;) {
+        DWORD n = 0;
+        if (!ReadFile(h, buf, sizeof buf, &n, nullptr)) {
+            CloseHandle(h);
+            throw EReadError(u"Cannot read file \"" + fileName + u"\"");
+        }
+        if (n == 0) break;
+        bytes.append(buf, n);
+    }
+    CloseHandle(h);
+    return AnsiString(std::move(bytes));
+}
+
+}  // namespace VARN_M

@@ -1,0 +1,37 @@
+// The .zrq container: a zip archive holding one document's text as its only entry "backup.zr",
+// protected with the container password.
+#pragma once
+
+#include "platform/vcl/AnsiString.h"
+#include "platform/vcl/UnicodeString.h"
+
+namespace VARN_M {
+
+// The entry that holds the document.
+inline constexpr const char16_t* kContainerEntryName = u"backup.zr";
+
+// The default of the container password. Containers already stored are protected with it, so
+// it stays the value when nothing else is configured. Never log or show it.
+extern const char kDefaultContainerPassword[];
+// The container password in force, for writer and reader alike.
+AnsiString GetContainerPassword();
+
+// The archive name for a target name: an extension "xml" or "orq" becomes "zrq"; folders and
+// the rest of the name are kept.
+UnicodeString ContainerFileName(const UnicodeString& target);
+
+// Writes the text as a container under the target's container name, through the given scratch
+// file (deleted again in every case). True when the container was written. Raises the platform's
+// file exception when the scratch file cannot be written; no archive is made then.
+bool WriteContainerFileVia(const UnicodeString& text, const UnicodeString& target, const UnicodeString& scratchFile);
+
+// The text of the entry "backup.zr" (found without regard to case) up to its first zero byte;
+// empty when the file does not exist, is no container, has no such entry or cannot be unpacked.
+AnsiString ReadContainerFile(const UnicodeString& fileName);
+
+// The content of a data file, chosen by its upper-cased file name (folders do not count): ".ZRQ"
+// a container's text,
+// ".XML" or ".ORQ" the whole file (EFOpenError when it cannot be opened), anything else empty.
+AnsiString LoadDataFileText(const UnicodeString& fileName);
+
+}  // namespace VARN_M

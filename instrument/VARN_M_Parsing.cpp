@@ -1,0 +1,192 @@
+#include "instrument/VARN_M_Parsing.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "platform/vcl/FloatToStr.h"
+#include "platform/win/Objbase.h"
+
+namespace VARN_M {
+
+namespace {
+
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+}  // namespace
+
+UnicodeString ExtractNumberText(const UnicodeString& text) {
+    std::u16string out;
+    const std::u16string& s = text.str();
+    size_t i = 0;
+    if (!s.empty() && (s[0] == u'<' || s[0] == u'>')) out += s[i++];
+    for (; i < s.size(); ++i) {
+        char16_t c = s[i];
+        if (IsDigit(c) || c == u'.' || c == u',' || c == u'-' || c == u'+') out += c;
+    }
+    return UnicodeString(out);
+}
+
+UnicodeString ExtractFirstNumber(const UnicodeString& text) {
+    std::u16string out;
+    for (char16_t c : text.str()) {
+        bool part = IsDigit(c) || c == u'.' || c == u',' || c == u'-' || c == u'+' || c == u'<' || c == u'>';
+        if (part) {
+            out += c == u',' ? u'.' : c;
+        } else if (!out.empty()) {
+            break;
+        }
+    }
+    return UnicodeString(out);
+}
+
+std::pair<UnicodeString, UnicodeString> SplitValueAndUnit(const UnicodeString& text) {
+    UnicodeString s = ReplaceFirst(ReplaceFirst(text, u"&lt;", u"<"), u"&gt;", u">");
+    std::u16string rest = s.str();
+    std::u16string relation;
+    if (!rest.empty() && (rest[0] == u'<' || rest[0] == u'>')) {
+        relation = rest.substr(0, 1);
+        rest.erase(0, 1);
+    }
+    size_t n = 0;
+    while (n < rest.size()) {
+        char16_t c = rest[n];
+        if (!(IsDigit(c) || c == u'+' || c == u',' || c == u'-' || c == u'.' || c == u'E' || c == u'e')) break;
+        ++n;
+    }
+    UnicodeString unit = ReplaceFirst(UnicodeString(rest.substr(n)), u"?", u"Ohm").Trim();
+    return {UnicodeString(relation + rest.substr(0, n)), unit};
+}
+
+UnicodeString ScaleValueText(const UnicodeString& text, double factor, bool dropRelation, int decimals) {
+    if (text.IsEmpty()) return UnicodeString();
+    if (text.Contains(u"---")) return u"---";
+    std::u16string s = text.str();
+    char16_t relation = 0;
+    if (s[0] == u'<' || s[0] == u'>') {
+        relation = s[0];
+        s.erase(0, 1);
+    }
+    std::string kept;
+    for (char16_t c : s)
+        if (IsDigit(c) || c == u'+' || c == u'-' || c == u'.' || c == u'E' || c == u'e') kept += static_cast<char>(c);
+    double value = std::strtod(kept.c_str(), nullptr);
+    double power = std::pow(10.0, decimals);
+    double scaled = value * factor * power;
+    double cut = std::trunc(scaled);
+    // Decimal values are not exact in binary: 0.57 * 10000 is 5699.999999999999. A product that
+    // lies within rounding noise of the next whole number is that number, so the truncation
+    // keeps the digits that were written.
+    double next = cut + (scaled < 0 ? -1.0 : 1.0);
+    if (std::fabs(scaled - next) <= 32 * DBL_EPSILON * std::fmax(1.0, std::fabs(scaled))) cut = next;
+    UnicodeString result = FloatToStr(cut / power);
+    if (!dropRelation && relation) result = UnicodeString(relation) + result;
+    return result;
+}
+
+double GetUnitPrefixFactor(const UnicodeString& unit) {
+    static const struct {
+        const char16_t* unit;
+        double factor;
+    } kFactors[] = {
+        {u"mOhm", 0.001}, {u"Ohm", 1},     {u"kOhm", 1000}, {u"MOhm", 1000000}, {u"GOhm", 1000000000},
+        {u"mA", 0.001},   {u"A", 1},       {u"kA", 1000},   {u"MA", 1000000},   {u"GA", 1000000000},
+    };
+    for (const auto& f : kFactors)
+        if (unit == f.unit) return f.factor;
+    return 1;
+}
+
+double GetUnitConversionFactor(UnicodeString& unit, const UnicodeString& target) {
+    double factor = 1;
+    if (!unit.IsEmpty() && !target.IsEmpty()) {
+        double to = GetUnitPrefixFactor(target);
+        factor = to == 0 ? 1 : GetUnitPrefixFactor(unit) / to;
+    }
+    unit = target;
+    return factor;
+}
+
+int64_t RoundHalfAwayFromZero(int decimals, double value) {
+    double power = std::pow(10.0, decimals);
+    double rounded = std::round(value * power) / power;
+    return static_cast<int64_t>(std::trunc(rounded));
+}
+
+UnicodeString ReplaceFirst(const UnicodeString& text, const UnicodeString& oldText, const UnicodeString& newText) {
+    if (oldText.IsEmpty()) return text;
+    std::u16string s = text.str();
+    size_t at = s.find(oldText.str());
+    if (at == std::u16string::npos) return text;
+    s.replace(at, oldText.str().size(), newText.str());
+    return UnicodeString(s);
+}
+
+UnicodeString ReplaceFirstMatch(const UnicodeString& text, const UnicodeString& oldText, const UnicodeString& newText) {
+    return ReplaceFirst(text, oldText, newText);
+}
+
+UnicodeString ReplaceAll(const UnicodeString& text, const UnicodeString& oldText, const UnicodeString& newText) {
+    if (oldText.IsEmpty()) return text;
+    std::u16string s = text.str();
+    const std::u16string& o = oldText.str();
+    const std::u16string& n = newText.str();
+    if (n.find(o) != std::u16string::npos) {
+        // Searching from the start again would never end: one pass from left to right instead.
+        std::u16string out;
+        size_t from = 0, at;
+        while ((at = s.find(o, from)) != std::u16string::npos) {
+            out.append(s, from, at - from);
+            out += n;
+            from = at + o.size();
+        }
+        out.append(s, from, std::u16string::npos);
+        return UnicodeString(out);
+    }
+    size_t at;
+    while ((at = s.find(o)) != std::u16string::npos) s.replace(at, o.size(), n);
+    return UnicodeString(s);
+}
+
+AnsiString TakeLeadingField(AnsiString& text, const AnsiString& separator) {
+    std::string& s = text.str();
+    size_t at = separator.IsEmpty() ? std::string::npos : s.find(separator.str());
+    if (at == std::string::npos) {
+        AnsiString field(s);
+        s.clear();
+        return field;
+    }
+    AnsiString field(s.substr(0, at));
+    s.erase(0, at + separator.str().size());
+    return field;
+}
+
+bool HasReplyEnvelope(const AnsiString& text) {
+    return text.Pos("<reply>") > 0 && text.Pos("</reply>") > 0;
+}
+
+AnsiString CutBeforeReply(const AnsiString& text) {
+    if (!HasReplyEnvelope(text)) return text;
+    return AnsiString(text.str().substr(static_cast<size_t>(text.Pos("<reply>") - 1)));
+}
+
+AnsiString ExtractRcdTypeTag(const UnicodeString& text) {
+    static const UnicodeString kTag = u"[RCD-TYP:";
+    // Only a tag at the start counts; one elsewhere is no type of this device.
+    if (!text.UpperCase().StartsWith(kTag)) return AnsiString();
+    std::u16string rest = text.str().substr(static_cast<size_t>(kTag.Length()));
+    size_t close = rest.find(u']');
+    if (close != std::u16string::npos) rest.erase(close, 1);
+    return AnsiString(UnicodeString(rest));
+}
+
+UnicodeString CreateGuidText() {
+    GUID g;
+    if (CoCreateGuid(&g) != S_OK) return UnicodeString();
+    char16_t buf[39];
+    if (StringFromGUID2(g, buf, 39) != 39) return UnicodeString();
+    return UnicodeString(buf);
+}
+
+}  // namespace VARN_M

@@ -1,0 +1,288 @@
+// The instrument driver against the simulator on a real pseudo-terminal: identification,
+// read-out, faults, retries, detection failures, uploads and the tester list.
+#include <gtest/gtest.h>
+
+#include "instrument/DriverFixture.h"
+#include "instrument/Win_com_utilities.h"
+
+using namespace testing_support;
+using VARN_M::CDriver;
+
+namespace {
+
+struct DialectCase {
+    const char* dialect;
+    bool xml;
+};
+
+class Dialects : public DriverTest, public ::testing::WithParamInterface<DialectCase> {};
+
+TEST_P(Dialects, IdentifiesAndReadsALargeDataSet) {
+    const DialectCase c = GetParam();
+    std::string data = DataSet(300 * 1024);
+    WriteAll(tmp / "data.xml", data);
+    Start(c.dialect, {"--order-no", "t841c", "--type", "ZENTA 250", "--maker", "", "--serial", "A-17", "--firmware",
+                      "2.4", "--xml-version", "1.7"});
+    ASSERT_TRUE(VARN_M::ConnectInstrument(slot, progress, false)) << SimLog();
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot->IsXmlDialect(), c.xml);
+    EXPECT_EQ(VARN_M::TesterOrderNumber(), "T841C");
+    EXPECT_EQ(VARN_M::TesterIdentity().Type, "ZENTA 250");
+    EXPECT_EQ(VARN_M::TesterIdentity().Manufacturer, "VARDUN HESKEL");  // an empty answer
+    EXPECT_EQ(VARN_M::TesterIdentity().SerialNo, "A-17");
+    EXPECT_EQ(VARN_M::TesterIdentity().Firmware, "2.4");
+    EXPECT_EQ(slot->XmlVersion(), "1.7");
+    COMMTIMEOUTS t;
+    ASSERT_TRUE(slot->Port()->GetTimeouts(&t));
+    EXPECT_EQ(t.ReadIntervalTimeout, MAXDWORD);  // the fast set after a detection
+    EXPECT_EQ(t.ReadTotalTimeoutConstant, 2000u);
+    EXPECT_EQ(progress.ports, std::vector<std::string>{"COM 9@115200"});
+    EXPECT_TRUE(boxes.empty());
+
+    UnicodeString out;
+    ASSERT_TRUE(VARN_M::ReadInstrumentData(out, slot, progress));
+    EXPECT_EQ(slot, nullptr) << "the read-out deletes the driver";
+    EXPECT_EQ(AnsiString(out).str(), data);
+    EXPECT_EQ(services->saved[u"KELDRIX_ZENTA_Temp_Sequences.zrq"], ReadAll(tmp / "sequences.xml"));
+    if (c.xml) {
+        EXPECT_EQ(services->saved[u"KELDRIX_ZENTA_Temp_Lang.zrq"], ReadAll(tmp / "translation.xml"));
+        VARN_M::CTranslationTable table = VARN_M::LoadTranslationTable(progress);
+        EXPECT_EQ(table[u"a"], u"Alpha");
+    } else {
+        EXPECT_EQ(services->saved.count(u"KELDRIX_ZENTA_Temp_Lang.zrq"), 0u);
+    }
+    EXPECT_GT(progress.steps, 300 * 1024 / 250 / 2) << "the bar moves every 250 bytes";
+    EXPECT_TRUE(boxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDialects, Dialects,
+                         ::testing::Values(DialectCase{"plain", false}, DialectCase{"xml", true}),
+                         [](const auto& info) { return std::string(info.param.dialect); });
+
+struct FaultCase {
+    const char* fault;
+    const char* dialect;
+    int tries;        // data-set reads the simulator receives
+    const char* box;  // part of a message box shown, or ""
+    bool handedOut;   // the data set is handed out although the read-out failed
+};
+
+class Faults : public DriverTest, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(Faults, ReadOutFailsAndNothingIsWritten) {
+    const FaultCase c = GetParam();
+    std::vector<std::string> args = {"--fault", c.fault, "--gap-ms", "3000"};
+    // One gap longer than every time-out: the retries meet an instrument that is still busy.
+    if (std::string(c.fault) == "gap") args.insert(args.end(), {"--fault-times", "1"});
+    Start(c.dialect, args);
+    ASSERT_TRUE(VARN_M::ConnectInstrument(slot, progress, false));
+    UnicodeString out;
+    EXPECT_FALSE(VARN_M::ReadInstrumentData(out, slot, progress));
+    EXPECT_EQ(slot, nullptr);
+    EXPECT_EQ(out.IsEmpty(), !c.handedOut);
+    EXPECT_TRUE(services->saved.empty()) << "no sequences, no translation file";
+    std::string command = std::string(c.dialect) == "xml" ? "RX DATABASEXML:GET:DATA" : "RX XML:GET:ALL";
+    EXPECT_EQ(WaitForLines(command, c.tries), c.tries);
+    if (*c.box) {
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find(c.box), std::string::npos) << boxes[0];
+    } else {
+        EXPECT_TRUE(boxes.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFault, Faults,
+                         ::testing::Values(FaultCase{"silence", "xml", 3, "", false},
+                                           FaultCase{"reply200", "xml", 3, "", false},
+                                           FaultCase{"reply200", "plain", 3, "", false},
+                                           FaultCase{"error-code", "xml", 3, "", false},
+                                           FaultCase{"error-code", "plain", 1, "", true},
+                                           FaultCase{"garbled", "xml", 1, "T600020010;", false},
+                                           FaultCase{"truncated", "xml", 3, "", false},
+                                           FaultCase{"truncated", "plain", 3, "", false},
+                                           FaultCase{"gap", "xml", 3, "", false},
+                                           FaultCase{"hangup", "xml", 1, "", false}),
+                         [](const auto& info) {
+                             std::string n = std::string(info.param.fault) + "_" + info.param.dialect;
+                             for (char& ch : n)
+                                 if (ch == '-') ch = '_';
+                             return n;
+                         });
+
+TEST_F(DriverTest, ARetryAfterSilenceSucceeds) {
+    Start("xml", {"--fault", "silence", "--fault-times", "1"});
+    ASSERT_TRUE(VARN_M::ConnectInstrument(slot, progress, false));
+    UnicodeString out;
+    EXPECT_TRUE(VARN_M::ReadInstrumentData(out, slot, progress));
+    EXPECT_EQ(AnsiString(out).str(), ReadAll(tmp / "data.xml"));
+    EXPECT_EQ(CountLines(SimLog(), "RX DATABASEXML:GET:DATA"), 2);
+}
+
+TEST_F(DriverTest, AConfiguredPortThatCannotBeOpenedIsInUse) {
+    Start("xml");
+    HANDLE other = CreateFileW(u"\\\\.\\COM9", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(other, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(VARN_M::ConnectInstrument(slot, progress, false));
+    CloseHandle(other);
+    EXPECT_EQ(slot, nullptr);
+    EXPECT_EQ(boxes, std::vector<std::string>{"T300001200;T300001211;"});
+    EXPECT_EQ(CountLines(SimLog(), "RX IDNXML:GET:ORDERNO"), 0);
+}
+
+TEST_F(DriverTest, AnInstrumentThatNeverAnswersIsNotFound) {
+    Start("xml", {"--fault", "silence", "--fault-on", "IDN"});
+    EXPECT_FALSE(VARN_M::ConnectInstrument(slot, progress, false));
+    EXPECT_EQ(slot, nullptr);
+    EXPECT_EQ(boxes, std::vector<std::string>{"T300001150;"});
+    // Each probe is one try.
+    EXPECT_EQ(CountLines(SimLog(), "RX IDNXML:GET:ORDERNO"), 1);
+    EXPECT_EQ(CountLines(SimLog(), "RX IDN:GET:ORDERNO"), 1);
+}
+
+TEST_F(DriverTest, UnsupportedAndCompatibleModels) {
+    Start("plain", {"--order-no", "T999X"});
+    EXPECT_FALSE(VARN_M::ConnectInstrument(slot, progress, false));
+    EXPECT_TRUE(VARN_M::TesterOrderNumber().IsEmpty());
+    EXPECT_EQ(CountLines(SimLog(), "RX IDN:GET:TYPE"), 0);
+    boxes.clear();
+    // A compatible model that the user declines ends the detection quietly.
+    services->compatible = {"T999X"};
+    services->confirmModel = false;
+    EXPECT_FALSE(VARN_M::ConnectInstrument(slot, progress, false));
+    EXPECT_EQ(services->modelChecks, 1);
+    EXPECT_TRUE(boxes.empty());
+    ASSERT_NE(slot, nullptr) << "the driver stays for the caller";
+    services->confirmModel = true;
+    EXPECT_TRUE(VARN_M::ConnectInstrument(slot, progress, false));
+    EXPECT_EQ(VARN_M::TesterOrderNumber(), "T999X");
+}
+
+TEST_F(DriverTest, ScanSkipsPortsWithoutAnInstrumentAndUsesTheBluetoothRate) {
+    Start("xml", {}, "BthModem0");
+    std::string entry = std::string("COM2=/dev/null,Serial0;COM9=") + sim->device() + ",BthModem0";
+    setenv("ZENTA_SERIAL_PORTS", entry.c_str(), 1);
+    services->settings.UsedPort = -1;
+    CDriver driver;
+    WIN::CComNoList ports;
+    driver.GetAvailablePorts(ports);
+    EXPECT_EQ(ports, (WIN::CComNoList{WIN::ECom(1), WIN::ECom(8)}));
+    EXPECT_TRUE(driver.Detect(progress, false));
+    EXPECT_EQ(progress.ports, (std::vector<std::string>{"COM 2@115200", "COM 9@28800"}));
+    EXPECT_EQ(CDriver::RateFor("USBSER000", WIN::Baud115200), WIN::Baud115200);
+    EXPECT_EQ(CDriver::RateFor("", WIN::Baud9600), WIN::Baud9600);
+}
+
+TEST_F(DriverTest, CancelDuringTheReadOutAbortsTheTransfer) {
+    WriteAll(tmp / "data.xml", DataSet(20000));
+    Start("xml");
+    ASSERT_TRUE(VARN_M::ConnectInstrument(slot, progress, false));
+    progress.steps = 0;
+    progress.cancelAtStep = 5;
+    UnicodeString out;
+    EXPECT_FALSE(VARN_M::ReadInstrumentData(out, slot, progress));
+    EXPECT_EQ(slot, nullptr);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(CountLines(SimLog(), "RX DATABASEXML:GET:DATA"), 1) << "a cancel is not retried";
+    EXPECT_EQ(CountLines(SimLog(), "RX XML:ABORT"), 1);
+}
+
+TEST_F(DriverTest, DatabaseUploadSendsOneLinePerTag) {
+    Start("xml", {"--xml-version", "3.1"});
+    ASSERT_TRUE(VARN_M::ConnectInstrument(slot, progress, false));
+    AnsiString doc = "<?xml version=\"1.0\"?>\n<KELDRIX v=\"XML_VERSION\">\n\t<A>x</A>\n</KELDRIX>\ntrailing";
+    EXPECT_TRUE(slot->UploadDatabase(doc, &progress));
+    EXPECT_EQ(ReadAll(tmp / "up/database.xml"),
+              "<?xml version=\"1.0\"?>\n<KELDRIX v=\"3.1\">\n<A>\nx</A>\n</KELDRIX>\n");
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(DriverTest, SequencesUploadSendsTheLastReadOutOrTheDefaults) {
+    WriteAll(tmp / "data/KELDRIX_ZENTA_ZRQ_Def_Sequences.zrq", "<KELDRIX>\n<DEF/>\n</KELDRIX>");
+    Start("xml");
+    ASSERT_TRUE(VARN_M::ConnectInstrument(slot, progress, false));
+    services->settings.SendSleepTimeBetweenLines = 10;
+    services->settings.ExportSequences = 1;
+    // Mode 1 without sequences of an earlier read-out sends nothing.
+    EXPECT_FALSE(slot->UploadSequences(&progress));
+    EXPECT_EQ(CountLines(SimLog(), "RX DATABASEXML:SET:SEQUENCES"), 0);
+    EXPECT_EQ(ReadAll(tmp / "work/KELDRIX_ZENTA_ZRQ_Def_Sequences.zrq"), "<KELDRIX>\n<DEF/>\n</KELDRIX>");
+    services->settings.ExportSequences = 0;
+    EXPECT_TRUE(slot->UploadSequences(&progress));
+    EXPECT_EQ(WaitForLines("UPLOAD sequences 28", 1), 1);
+    EXPECT_EQ(ReadAll(tmp / "up/sequences.xml"), "<KELDRIX>\n<DEF/>\n</KELDRIX>\n");
+    services->settings.ExportSequences = 1;
+    WriteAll(tmp / "work/KELDRIX_ZENTA_Temp_Sequences.zrq", "<KELDRIX><READ/></KELDRIX>");
+    EXPECT_TRUE(slot->UploadSequences(&progress));
+    EXPECT_EQ(WaitForLines("UPLOAD sequences 29", 1), 1);
+    EXPECT_EQ(ReadAll(tmp / "up/sequences.xml"), "<KELDRIX>\n<READ/>\n</KELDRIX>\n");
+    services->settings.ExportSequences = 2;
+    EXPECT_FALSE(slot->UploadSequences(&progress));
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(DriverTest, TesterListAddsOnlyWhatIsMissingAndRefusesControlCharacters) {
+    Start("plain", {"--list-max", "2", "--list-item", "7 Anna Berg"});
+    ASSERT_TRUE(VARN_M::ConnectInstrument(slot, progress, false));
+    EXPECT_TRUE(slot->IsSelectionListEditable());
+    bool added = true;
+    EXPECT_TRUE(slot->AddSelectionListItem({"7", "Anna Berg"}, added, &progress));
+    EXPECT_FALSE(added);
+    EXPECT_TRUE(slot->AddSelectionListItem({"8", "Carl Dorn"}, added, &progress));
+    EXPECT_TRUE(added);
+    EXPECT_FALSE(slot->AddSelectionListItem({"9", "Eva Fink"}, added, &progress)) << "the list is full";
+    EXPECT_FALSE(added);
+    EXPECT_EQ(ReadAll(tmp / "up/list24.txt"), "7 Anna Berg\n8 Carl Dorn\n");
+    EXPECT_THROW(slot->AddSelectionListItem({"9", "Eva\nSLL:LIST:CLEAR 24"}, added, &progress), EArgumentException);
+    EXPECT_THROW(slot->AddSelectionListItem({"9\r", "Eva"}, added, &progress), EArgumentException);
+    EXPECT_EQ(CountLines(SimLog(), "RX SLL:LIST:CLEAR 24"), 0);
+    EXPECT_TRUE(slot->ClearSelectionList());
+    EXPECT_EQ(ReadAll(tmp / "up/list24.txt"), "");
+}
+
+TEST(DriverProtocol, StatusField) {
+    struct Case {
+        const char* reply;
+        bool ok;
+        const char* rest;
+    } cases[] = {{"0;T841A", true, "T841A"}, {"1;T841A", false, "T841A"}, {"0", true, ""},
+                 {"", false, ""},           {";x", false, "x"},        {"abc;1", false, "1"}};
+    for (const Case& c : cases) {
+        AnsiString r = c.reply;
+        EXPECT_EQ(CDriver::CheckStatusField(r), c.ok) << c.reply;
+        EXPECT_EQ(r, c.rest) << c.reply;
+    }
+}
+
+TEST(DriverProtocol, DocumentLines) {
+    auto lines = CDriver::SplitDocument(" <a>\t<b XML_VERSION XML_VERSION/>\n text </a> tail", "2");
+    EXPECT_EQ(lines, (std::vector<AnsiString>{"<a>", "<b 2 XML_VERSION/>", "text </a>"}));
+    EXPECT_TRUE(CDriver::SplitDocument("no tags at all", "2").empty());
+}
+
+TEST(DriverProtocol, AbortWithoutAPortShowsNothing) {
+    std::vector<std::string> boxes;
+    auto old = ui::Install(std::make_unique<RecordingUi>(&boxes));
+    auto s = std::make_unique<TestServices>();
+    s->settings.LoggingActive = false;
+    auto oldServices = VARN_M::InstallServices(std::move(s));
+    {
+        CDriver driver;
+        driver.AbortXml();
+    }
+    EXPECT_TRUE(boxes.empty());
+    VARN_M::InstallServices(std::move(oldServices));
+    ui::Install(std::move(old));
+}
+
+TEST(DriverProtocol, TranslationTableTakesTheGermanCultureOnly) {
+    TestProgress p;
+    auto table = VARN_M::ParseTranslationTable(
+        "<sl:LANGUAGES><sl:MoFile Culture=\"en-GB\"><sl:TRANSLATIONS><sl:T Key=\"a\">A</sl:T></sl:TRANSLATIONS>"
+        "</sl:MoFile><sl:MoFile Culture=\"de-DE\"><sl:TRANSLATIONS><sl:T Key=\"a\">Ah</sl:T><sl:T Key=\"\">x</sl:T>"
+        "<sl:T Key=\"b\"/><sl:T Key=\"a\">Ahh</sl:T></sl:TRANSLATIONS></sl:MoFile></sl:LANGUAGES>",
+        p);
+    EXPECT_EQ(table, (VARN_M::CTranslationTable{{u"a", u"Ahh"}, {u"b", u""}}));
+    EXPECT_TRUE(VARN_M::ParseTranslationTable("<broken", p).empty());
+}
+
+}  // namespace

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/vcl/Exceptions.h"
+#include "platform/vcl/SysUtils.h"
+#include "support/Separators.h"
+
+using testing_support::ScopedSeparator;
+using testing_support::UnderBothSeparators;
+
+namespace {
+
+// Replaces "." in an expected text by the separator in force.
+UnicodeString WithSep(const char16_t* text, char16_t sep) {
+    std::u16string s(text);
+    for (auto& c : s)
+        if (c == u'.') c = sep;
+    return UnicodeString(s);
+}
+
+TEST(FloatToStr, GeneralFormatTable) {
+    struct Case {
+        long double value;
+        const char16_t* text;  // with "." standing for the decimal separator
+    };
+    const Case cases[] = {
+        {0, u"0"},
+        {1.5, u"1.5"},
+        {-2.25, u"-2.25"},
+        {0.1, u"0.1"},
+        {1.0 / 3.0, u"0.333333333333333"},
+        {123456789012345.0, u"123456789012345"},
+        {1e15, u"1E15"},
+        {1.5e-10, u"1.5E-10"},
+        {0.0001, u"0.0001"},
+        {0.00001, u"1E-5"},
+        {2.0 / 3.0 * 1e20, u"6.66666666666667E19"},
+        {-0.0, u"0"},
+        {1e300 * 1e300, u"INF"},
+    };
+    UnderBothSeparators([&](char16_t sep) {
+        for (const Case& c : cases) EXPECT_EQ(FloatToStr(c.value), WithSep(c.text, sep)) << UnicodeString(c.text);
+    });
+}
+
+TEST(FloatToStrF, FixedNumberExponentTable) {
+    ScopedSeparator guard(u',');
+    EXPECT_EQ(FloatToStrF(1.5, ffFixed, 15, 3), u"1,500");
+    EXPECT_EQ(FloatToStrF(2.0045, ffFixed, 15, 3), u"2,005");  // rounded at 15 digits first
+    EXPECT_EQ(FloatToStrF(0.125, ffFixed, 15, 2), u"0,13");    // half away from zero
+    EXPECT_EQ(FloatToStrF(-0.0004, ffFixed, 15, 2), u"0,00");
+    EXPECT_EQ(FloatToStrF(1.23456789, ffFixed, 6, 5), u"1,23457");
+    EXPECT_EQ(FloatToStrF(1234567.891, ffNumber, 15, 2), u"1.234.567,89");
+    EXPECT_EQ(FloatToStrF(1234.5, ffExponent, 4, 2), u"1,235E+03");
+    EXPECT_EQ(FloatToStrF(1.23456789, ffGeneral, 6, 0), u"1,23457");
+    EXPECT_EQ(FloatToStrF(999.9996, ffFixed, 15, 3), u"1000,000");
+}
+
+TEST(FormatFloat, PatternTable) {
+    struct Case {
+        const char16_t* pattern;
+        long double value;
+        const char16_t* text;  // "." decimal, "," thousands, as under a point locale
+    };
+    const Case cases[] = {
+        {u"000000000", 42, u"000000042"},
+        {u"#,##0", 1234567, u"1,234,567"},
+        {u"#,##0", -1234567, u"-1,234,567"},
+        {u"0.00", 3.14159, u"3.14"},
+        {u"0.##", 2.5, u"2.5"},
+        {u"0.##", 2, u"2"},
+        {u"#.###", 0.5, u".5"},
+        {u"Test 000", 5, u"Test 005"},
+        {u"0.00;(0.00)", -1.5, u"(1.50)"},
+        {u"0;-0;'zero'", 0, u"zero"},
+        {u"0.00E+00", 12345, u"1.23E+04"},
+        {u"0.0E-0", 0.00123, u"1.2E-3"},
+        {u"00", 123, u"123"},
+        {u"0", 9223372036854775807.0L, u"9223372036854775807"},
+        {u"'#'0", 7, u"#7"},
+        {u"", 1.5, u"1.5"},
+    };
+    ScopedSeparator guard(u'.');
+    for (const Case& c : cases) EXPECT_EQ(FormatFloat(c.pattern, c.value), c.text) << UnicodeString(c.pattern);
+}
+
+TEST(FormatFloat, UsesTheSeparatorsInForce) {
+    ScopedSeparator guard(u',');
+    EXPECT_EQ(FormatFloat(u"#,##0.00", 1234567.5), u"1.234.567,50");
+}
+
+TEST(TextToFloat, AcceptedTextTable) {
+    struct Case {
+        const char16_t* text;  // "." stands for the separator in force
+        bool ok;
+        double value;
+    };
+    const Case cases[] = {
+        {u"1.5", true, 1.5},       {u"  -2.5e3 ", true, -2500}, {u"+.5", true, 0.5},  {u"5.", true, 5},
+        {u"1E-2", true, 0.01},     {u"", false, 0},             {u".", false, 0},     {u"1e", false, 0},
+        {u"1.2.3", false, 0},      {u"abc", false, 0},          {u"1 2", false, 0},   {u"--1", false, 0},
+        {u"1e400", false, 0},    {u"-1e400", false, 0},     {u"1e-400", true, 0},
+    };
+    UnderBothSeparators([&](char16_t sep) {
+        for (const Case& c : cases) {
+            long double v = -7;
+            bool ok = TextToFloat(WithSep(c.text, sep), v);
+            EXPECT_EQ(ok, c.ok) << UnicodeString(c.text);
+            if (c.ok) {
+                EXPECT_DOUBLE_EQ(static_cast<double>(v), c.value) << UnicodeString(c.text);
+            }
+        }
+        // The other mark is no separator.
+        long double v = 0;
+        EXPECT_FALSE(TextToFloat(sep == u'.' ? u"1,5" : u"1.5", v));
+    });
+}
+
+TEST(StrToFloat, RaisesWithThePlatformMessage) {
+    ScopedSeparator guard(u',');
+    try {
+        StrToFloat(u"x1");
+        FAIL();
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(e.Message, u"'x1' is not a valid floating point value");
+    }
+    EXPECT_EQ(StrToFloatDef(u"bad", 2.5), 2.5);
+    long double v = 0;
+    EXPECT_TRUE(TextToFloat(AnsiString("3,25"), v));
+    EXPECT_DOUBLE_EQ(static_cast<double>(v), 3.25);
+}
+
+TEST(IntegerText, ReadAndWriteTable) {
+    EXPECT_EQ(IntToStr(-42), u"-42");
+    EXPECT_EQ(IntToStr(int64_t{-5000000000}), u"-5000000000");
+    EXPECT_EQ(IntToHex(255, 4), u"00FF");
+    EXPECT_EQ(IntToHex(-1, 2), u"FFFFFFFFFFFFFFFF");
+    EXPECT_EQ(StrToInt(u" 12"), 12);
+    EXPECT_EQ(StrToInt(u"$1F"), 31);
+    EXPECT_EQ(StrToIntDef(u"12 ", 7), 7);
+    EXPECT_EQ(StrToInt64(u"9223372036854775807"), INT64_MAX);
+    EXPECT_EQ(StrToInt64Def(u"9223372036854775808", -1), -1);
+    try {
+        StrToInt(u"abc");
+        FAIL();
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(e.Message, u"'abc' is not a valid integer value");
+    }
+}
+
+}  // namespace

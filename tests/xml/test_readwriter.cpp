@@ -1,0 +1,227 @@
+// Instrument XML text to the node list and back.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "FakeHost.h"
+#include "xml/XML_NodeModel.h"
+#include "xml/XML_XMLReadWriter.h"
+
+using XML::CNode;
+using XML::CNodes;
+using XML::CXMLReadWriter;
+
+namespace {
+
+CNodes Read(const std::string& text) {
+    CXMLReadWriter rw;
+    EXPECT_TRUE(rw.ReadXml(AnsiString(text), false)) << rw.LastWarning();
+    return rw.GetNodes();
+}
+
+std::u16string Names(const XML::CAttributes& a) {
+    std::u16string out;
+    for (const auto& x : a.List())
+        out += x.GetName().str() + u"=" + x.GetValue().str() + u";";
+    return out;
+}
+
+bool IsReaderGuid(const UnicodeString& g) {
+    static const std::regex re("[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}");
+    return std::regex_match(g.ToUtf8(), re);
+}
+
+}  // namespace
+
+TEST(XmlReader, EveryNodeHasAGuidAndNamesItsParent) {
+    CNodes nodes = Read("<R guid=\"root-1\"><A/><B guid=\"\" x=\"1\"><C/></B></R>");
+    ASSERT_EQ(nodes.size(), 4u);
+    EXPECT_EQ(nodes[0].GetName(), u"R");
+    EXPECT_EQ(nodes[0].GetGuid(), u"root-1") << "a guid of the document is kept as it stands";
+    EXPECT_TRUE(nodes[0].GetParentGuid().IsEmpty());
+    // Missing: appended as an attribute; empty: filled in place.
+    EXPECT_TRUE(IsReaderGuid(nodes[1].GetGuid())) << nodes[1].GetGuid();
+    EXPECT_EQ(Names(nodes[1].Attributes()), u"guid=" + nodes[1].GetGuid().str() + u";");
+    EXPECT_TRUE(IsReaderGuid(nodes[2].GetGuid()));
+    EXPECT_EQ(Names(nodes[2].Attributes()), u"guid=" + nodes[2].GetGuid().str() + u";x=1;");
+    EXPECT_EQ(VARN_M::FindAttributeValue(u"guid", nodes[2].Attributes()), AnsiString(nodes[2].GetGuid()));
+    EXPECT_EQ(nodes[1].GetParentGuid(), u"root-1");
+    EXPECT_EQ(nodes[3].GetParentGuid(), nodes[2].GetGuid());
+    EXPECT_NE(nodes[1].GetGuid(), nodes[2].GetGuid());
+}
+
+TEST(XmlReader, ContentBecomesAttributesOfItsElement) {
+    CNodes nodes = Read(
+        "<?xml version=\"1.0\"?>\n<reply>\n\t<ERROR "
+        "a=\"1\">0<![CDATA[x<y]]></ERROR>\n\t<DATA><![CDATA[<KELDRIX_M/>]]>"
+        "</DATA>\n\t<P>before<Q/>after<!--note--></P>\n</reply>");
+    ASSERT_EQ(nodes.size(), 5u);
+    EXPECT_EQ(Names(nodes[0].Attributes()), u"guid=" + nodes[0].GetGuid().str() + u";")
+        << "no text for indentation";
+    const std::u16string g1 = nodes[1].GetGuid().str();
+    EXPECT_EQ(Names(nodes[1].Attributes()), u"a=1;guid=" + g1 + u";#text=0;#cdata-section=x<y;");
+    EXPECT_EQ(VARN_M::FindAttributeValue(u"#cdata-section", nodes[2].Attributes()), "<KELDRIX_M/>");
+    EXPECT_EQ(nodes[3].GetName(), u"P");
+    EXPECT_EQ(VARN_M::FindAttributeValue(u"#text", nodes[3].Attributes()), "before");
+    const auto list = nodes[3].Attributes().List();
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_EQ(list[2].GetValue(), u"after") << "text after a child belongs to the element around it";
+    EXPECT_EQ(list[3].GetName(), u"#comment");
+    EXPECT_EQ(list[3].GetKind(), 8);
+    EXPECT_EQ(list[1].GetKind(), 3);
+    EXPECT_EQ(list[0].GetKind(), 2);
+    EXPECT_TRUE(nodes[4].Attributes().List().size() == 1u);
+}
+
+TEST(XmlReader, ValuesPassThroughTheAnsiCodePage) {
+    CNodes nodes =
+        Read("<sl:MoFile xmlns:sl=\"urn:x\" a=\"\xC3\xA9\xC2\xB2\" b=\"1M\xE2\x84\xA6\" GUID=\"X\"/>");
+    ASSERT_EQ(nodes.size(), 1u);
+    EXPECT_EQ(nodes[0].GetName(), u"sl:MoFile");
+    EXPECT_EQ(VARN_M::FindAttributeValue(u"a", nodes[0].Attributes()), "\xE9\xB2");
+    EXPECT_EQ(VARN_M::FindAttributeValue(u"b", nodes[0].Attributes()), "1M?");
+    EXPECT_EQ(VARN_M::FindAttributeValue(u"GUID", nodes[0].Attributes()), "X");
+    EXPECT_NE(VARN_M::FindAttributeValue(u"guid", nodes[0].Attributes()), "X") << "names are case-sensitive";
+}
+
+TEST(XmlReader, AFailedReadKeepsNothingAndWarnsOnlyWhenAsked) {
+    xml_test::BindHost();
+    xml_test::Boxes().clear();
+    CXMLReadWriter rw;
+    ASSERT_TRUE(rw.ReadXml("<a/>", false));
+    EXPECT_FALSE(rw.ReadXml("<a>\n<b></a>", false));
+    EXPECT_TRUE(rw.GetNodes().empty());
+    EXPECT_TRUE(rw.LastWarning().Contains(u"line 2")) << rw.LastWarning();
+    EXPECT_TRUE(xml_test::Boxes().empty());
+
+    EXPECT_FALSE(rw.ReadXml("<a b='1' b='2'/>", true));
+    ASSERT_EQ(xml_test::Boxes().size(), 1u);
+    const UnicodeString box(xml_test::Boxes()[0]);
+    EXPECT_TRUE(box.StartsWith(XML::CatalogueText(600020010) + u"\"")) << box;
+    EXPECT_TRUE(box.Contains(u"appears twice")) << box;
+    EXPECT_TRUE(box.EndsWith(u"\""));
+}
+
+TEST(XmlReader, DeepNestingDoesNotExhaustTheStack) {
+    std::string text;
+    const int depth = 20000;
+    for (int i = 0; i < depth; ++i)
+        text += "<e>";
+    for (int i = 0; i < depth; ++i)
+        text += "</e>";
+    CXMLReadWriter rw;
+    ASSERT_TRUE(rw.ReadXml(AnsiString(text), false));
+    ASSERT_EQ(rw.Nodes().size(), static_cast<size_t>(depth));
+    EXPECT_EQ(rw.Nodes().back().GetParentGuid(), rw.Nodes()[depth - 2].GetGuid());
+}
+
+TEST(XmlWriter, WritesElementsWithAttributesByParentGuid) {
+    CNodes nodes;
+    nodes.emplace_back(u"KELDRIX", u"r", u"");
+    nodes.back().AddAttribute(u"version", u"XML_VERSION", 2);
+    nodes.emplace_back(u"ORPHAN", u"o", u"later");  // its parent comes after it: dropped
+    nodes.emplace_back(u"DATABASE", u"d", u"r");
+    nodes.emplace_back(u"later", u"x", u"o");  // under the dropped one: dropped too
+    nodes.emplace_back(u"CUSTOMER", u"c", u"d");
+    nodes.back().AddAttribute(u"txt", u"M\u00FCller & S\u00F6hne", 2);
+    nodes.back().AddAttribute(u"#text", u"content", 3);  // written as an attribute like any other
+    nodes.back().AddAttribute(u"id", u"1", 2);
+    nodes.back().AddAttribute(u"id", u"2", 2);  // the later value stays
+    nodes.emplace_back(u"BUILDING", u"b", u"c");
+    CXMLReadWriter rw;
+    UnicodeString out;
+    rw.WriteXml(u"1.0", u"utf-8", out, u"yes", nodes);
+    // "#text" is no XML name: the whole write fails.
+    EXPECT_TRUE(out.IsEmpty());
+    EXPECT_FALSE(rw.LastWriteError().IsEmpty());
+
+    nodes[4].SetAttributes(XML::CAttributes());
+    nodes[4].AddAttribute(u"txt", u"M\u00FCller & S\u00F6hne", 2);
+    nodes[4].AddAttribute(u"id", u"1", 3);
+    nodes[4].AddAttribute(u"id", u"2", 2);
+    UnicodeString text = rw.WriteXml(u"1.0", u"utf-8", out, u"yes", nodes);
+    EXPECT_EQ(text, out);
+    EXPECT_EQ(text,
+              UnicodeString(u"<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\r\n"
+                            u"<KELDRIX version=\"XML_VERSION\"><DATABASE><CUSTOMER txt=\"M\u00FCller &amp; "
+                            u"S\u00F6hne\" id=\"2\"><BUILDING/></CUSTOMER></DATABASE></KELDRIX>"));
+}
+
+TEST(XmlWriter, ALaterRootReplacesTheEarlierAndARepeatedGuidMapsToTheLaterElement) {
+    CNodes nodes;
+    nodes.emplace_back(u"FIRST", u"1", u"");
+    nodes.emplace_back(u"CHILD", u"c", u"1");
+    nodes.emplace_back(u"SECOND", u"2", u"");
+    nodes.emplace_back(u"A", u"g", u"2");
+    nodes.emplace_back(u"B", u"g", u"2");
+    nodes.emplace_back(u"UNDER", u"u", u"g");
+    nodes.emplace_back(u"LOST", u"l", u"c");  // its parent went with the first root
+    CXMLReadWriter rw;
+    UnicodeString out;
+    EXPECT_EQ(rw.WriteXml(u"1.0", u"", out, u"", nodes),
+              u"<?xml version=\"1.0\"?>\r\n<SECOND><A/><B><UNDER/></B></SECOND>");
+}
+
+TEST(XmlReadWriter, TextToNodesToTextKeepsTheDocument) {
+    const std::string text =
+        "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\r\n"
+        "<KELDRIX_M version=\"3\" guid=\"G0\"><DATABASE guid=\"G1\"><CUSTOMER guid=\"G2\" id=\"1\" "
+        "txt=\"&amp;&lt;\"/>"
+        "<BUILDING guid=\"G3\" txt=\"\xC3\xA4\"><CIRCUIT guid=\"G4\" crosssection=\"2,5 "
+        "mm\xC2\xB2\"/></BUILDING>"
+        "</DATABASE></KELDRIX_M>";
+    CXMLReadWriter rw;
+    ASSERT_TRUE(rw.ReadXml(AnsiString(text), false));
+    UnicodeString out;
+    rw.WriteXml(u"1.0", u"utf-8", out, u"yes", rw.GetNodes());
+    EXPECT_EQ(out.ToUtf8(), text);
+}
+
+TEST(XmlReadWriter, NodeToTextAndNewGuid) {
+    CNode node(u"MEASUREMENT", u"g", u"p");
+    node.AddAttribute(u"id", u"1", 2);
+    node.AddAttribute(u"txt", u"A", 2);
+    EXPECT_EQ(CXMLReadWriter::NodeToText(node), u"MEASUREMENT [id=\"1\" txt=\"A\" ]");
+    const UnicodeString a = CXMLReadWriter::NewGuid(), b = CXMLReadWriter::NewGuid();
+    EXPECT_EQ(a.Length(), 36);
+    EXPECT_TRUE(IsReaderGuid(a)) << a;
+    EXPECT_NE(a, b);
+}
+
+TEST(XmlReadWriter, TreeOfTheDiagnosticView) {
+    CNodes nodes;
+    nodes.emplace_back(u"R", u"r", u"");
+    nodes.emplace_back(u"A", u"a", u"r");
+    nodes.emplace_back(u"B", u"b", u"a");
+    nodes.emplace_back(u"X", u"x", u"nowhere");  // neither known: a top-level item
+    nodes.emplace_back(u"A2", u"a", u"lost");    // its guid is known, its parent not: nothing
+    nodes.emplace_back(u"C", u"c", u"a");        // "a" now stands for no item: nothing
+    const auto items = CXMLReadWriter::TreeItems(nodes);
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_EQ(items[0].parent, -1);
+    EXPECT_EQ(items[1].parent, 0);
+    EXPECT_EQ(items[2].parent, 1);
+    EXPECT_EQ(items[2].text, u"B []");
+    EXPECT_EQ(items[3].text, u"X []");
+    EXPECT_EQ(items[3].parent, -1);
+    EXPECT_TRUE(CXMLReadWriter::TreeItems(CNodes()).empty());
+}
+
+TEST(NodeModel, ValueSemanticsAndLookups) {
+    XML::CAttributes attributes;
+    attributes.Add(u"x", u"first", 2);
+    attributes.Add(XML::CAttribute(u"x", u"second", 2));
+    CNode node(u"N", u"g", u"");
+    node.SetAttributes(attributes);
+    attributes.Clear();
+    EXPECT_EQ(node.GetAttributes().GetList().size(), 2u) << "the node holds its own copy";
+    EXPECT_EQ(VARN_M::FindAttributeValue(u"x", node.GetAttributes()), "first");
+    EXPECT_EQ(VARN_M::FindAttributeValue(u"X", node.GetAttributes()), "");
+    node.Set(u"M", u"h", u"g");
+    EXPECT_TRUE(node.GetAttributes().GetList().empty()) << "Set clears the attributes";
+    EXPECT_EQ(node.GetParentGuid(), u"g");
+    XML::CAttribute a;
+    a.SetValue(AnsiString("\xB2"));
+    EXPECT_EQ(a.GetValue(), u"\u00B2");
+}

@@ -1,0 +1,16 @@
+#include "xml/VARN_M_CompleteXMLObject.h"
+
+namespace VARN_M {
+
+CStr_PROFILES::~CStr_PROFILES() = default;
+CStr_CULTURES::~CStr_CULTURES() = default;
+
+CDatabaseObject::~CDatabaseObject() {
+    // Last first, each slot cleared, so that nothing is deleted twice.
+    for (auto it = ObjectList.rbegin(); it != ObjectList.rend(); ++it) {
+        delete *it;
+        *it = nullptr;
+    }
+}
+
+}  // namespace VARN_M
