@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "baselib/strings/Btl_str_utilitiesw.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/vcl/AnsiString.h"
 #include "platform/vcl/DateTime.h"
@@ -180,38 +181,8 @@ void GetFileDescriptions(const UnicodeString& folder, const UnicodeString& mask,
 
 namespace {
 
-// One part read leniently: blanks skipped, a digit required, digits up to the first other character.
-bool ReadPart(const std::u16string& part, unsigned& out) {
-    size_t i = 0;
-    while (i < part.size() && part[i] == u' ') ++i;
-    if (i >= part.size() || part[i] < u'0' || part[i] > u'9') return false;
-    uint64_t v = 0;
-    for (; i < part.size() && part[i] >= u'0' && part[i] <= u'9'; ++i) {
-        v = v * 10 + static_cast<unsigned>(part[i] - u'0');
-        if (v > 0xFFFFFFFFu) return false;
-    }
-    out = static_cast<unsigned>(v);
-    return true;
-}
-
-// "major.minor.release.build": each number read only when the one before was read and its part
-// is not empty; after a build nothing may follow.
 bool VersionNumbers(const UnicodeString& text, unsigned& major, unsigned& minor, unsigned& release, unsigned& build) {
-    major = minor = release = build = 0;
-    std::u16string rest = text.Trim().str();
-    unsigned* outs[4] = {&major, &minor, &release, &build};
-    bool result = true;
-    for (int k = 0; k < 4; ++k) {
-        size_t dot = rest.find(u'.');
-        std::u16string part = rest.substr(0, dot);
-        rest = dot == std::u16string::npos ? std::u16string() : rest.substr(dot + 1);
-        if (part.empty()) return result;
-        result = ReadPart(part, *outs[k]);
-        if (!result) return false;
-        if (k == 3) return rest.empty() && dot == std::u16string::npos;
-        if (dot == std::u16string::npos) return result;
-    }
-    return result;
+    return VersionStrToVersionNos(text, major, minor, release, build);
 }
 
 UnicodeString OwnExecutable() {
