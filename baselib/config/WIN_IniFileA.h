@@ -3,6 +3,7 @@
 #pragma once
 
 #include "baselib/config/Win_inifilew.h"
+#include "baselib/strings/UTL_STR_String.h"
 #include "platform/vcl/AnsiString.h"
 
 namespace WIN {
@@ -74,6 +75,8 @@ public:
     bool WriteEscSeqString(const AnsiString& key, const AnsiString& v) { return ini_.WriteEscSeqString(W(key), W(v)); }
     bool WriteCommaText(const AnsiString& key, const AnsiString& v) { return ini_.WriteCommaText(W(key), W(v)); }
     bool WriteUTF8String(const AnsiString& key, const AnsiString& v) { return ini_.WriteUTF8String(W(key), W(v)); }
+    UTL::CString GetSTDString(const AnsiString& key, const char* def) const { return ini_.GetSTDString(key, def); }
+    bool WriteSTDString(const AnsiString& key, const UTL::CString& v) { return ini_.WriteSTDString(W(key), v); }
     bool DeleteKey(const AnsiString& key) { return ini_.DeleteKey(W(key)); }
     bool DeleteSection() { return ini_.DeleteSection(); }
     int PrepareWrite() { return ini_.PrepareWrite(); }

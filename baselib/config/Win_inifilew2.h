@@ -3,6 +3,7 @@
 #pragma once
 
 #include "baselib/config/Win_inifilew.h"
+#include "baselib/strings/UTL_STR_String.h"
 
 namespace WIN {
 
@@ -72,6 +73,8 @@ public:
     bool WriteEscSeqString(const UnicodeString& key, const UnicodeString& v) { return ini_.WriteEscSeqString(key, v); }
     bool WriteCommaText(const UnicodeString& key, const UnicodeString& v) { return ini_.WriteCommaText(key, v); }
     bool WriteUTF8String(const UnicodeString& key, const UnicodeString& v) { return ini_.WriteUTF8String(key, v); }
+    UTL::CString ReadSTDString(const AnsiString& key, const char* def) const { return ini_.GetSTDString(key, def); }
+    bool WriteSTDString(const UnicodeString& key, const UTL::CString& v) { return ini_.WriteSTDString(key, v); }
     bool DeleteKey(const UnicodeString& key) { return ini_.DeleteKey(key); }
     bool DeleteSection() { return ini_.DeleteSection(); }
     int PrepareWrite() { return ini_.PrepareWrite(); }

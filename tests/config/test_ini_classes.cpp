@@ -17,6 +17,7 @@
 #include "baselib/config/Win_inifilew.h"
 #include "baselib/config/Win_inifilew2.h"
 #include "baselib/config/Win_lasterror.h"
+#include "baselib/strings/UTL_STR_String.h"
 #include "baselib/values/Utl_NumberVectors.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/win/International.h"
@@ -89,6 +90,10 @@ TEST(CIniFileW, WritesInFixedForms) {
     EXPECT_EQ(ReadBytes(tmp / "w.ini"),
               "[S]\r\nb=TRUE\r\ni=-3\r\nf1=0.5\r\nf2=1.23457e+06\r\nf3=1e-05\r\ne=a\\tb\\\\c\\n\r\nc=[x,y]\r\nu=\xC3\xBC\r\n");
     EXPECT_EQ(ini.GetEscSeqString(u"e", u""), u"a\tb\\c\n");
+    ini.WriteSTDString(u"std", UTL::CString("gr\xFC\xDF"));
+    EXPECT_EQ(ini.GetUnicodeString(u"std", u""), u"gr\u00FC\u00DF");
+    EXPECT_EQ(static_cast<const std::string&>(ini.GetSTDString("std", "")), "gr\xFC\xDF");
+    ini.DeleteKey(u"std");
     EXPECT_EQ(ini.GetUTF8String(u"u", u""), u"\u00FC");
     EXPECT_TRUE(ini.DeleteKey(u"b"));
     EXPECT_EQ(ini.GetInt(u"b", 5), 5);
