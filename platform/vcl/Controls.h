@@ -222,8 +222,11 @@ public:
     void DisableAlign() { ++alignDisabled_; }
     void EnableAlign();
     void Realign() { AlignControls(); }
-    // Places the aligned children in the client area: top, bottom, left, right, client.
-    virtual void AlignControls();
+    // Places the aligned children in the client area: top, bottom, left, right, client. The
+    // control whose change asked for it goes first among those of its alignment, the others
+    // before it only when they stand strictly before it, as the platform orders them.
+    void AlignControls() { AlignControls(nullptr); }
+    virtual void AlignControls(TControl* trigger);
 
     TKeyEvent OnKeyDown;
     TKeyEvent OnKeyUp;
