@@ -48,3 +48,29 @@ TEST(MainThread, CallsFromOtherThreadsRunAtTheMainThreadsMessageProcessing) {
 }
 
 }  // namespace
+
+#include "baselib/system/Btl_sys_utilities.h"
+#include "platform/win/Kernel32.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+TEST(SystemPaths, FoldersEndWithABackslashWhereTheirNamesSaySo) {
+    testing_support::TempFolder c;
+    EXPECT_EQ(BTL::GetCommonAppDataPath(), u"C:\\ProgramData\\");
+    EXPECT_EQ(BTL::GetWindowsPath(), u"C:\\Windows\\");
+    EXPECT_EQ(BTL::GetWindowsDirectoryW(), u"C:\\Windows");
+    EXPECT_EQ(BTL::GetShellPath(0x7E), u"");
+    EXPECT_TRUE(BTL::GetCurrentPath().EndsWith(u"\\"));
+    EXPECT_EQ(BTL::GetCurrentPath(), BTL::GetCurrentDirectoryW() + u"\\");
+    UnicodeString module = BTL::GetModuleFileNameW(ModuleOfAddress(reinterpret_cast<const void*>(&BTL::GetShellPath)));
+    EXPECT_TRUE(module.EndsWith(u"AddIn_VARN_ZENTA.so")) << module;
+    UnicodeString folder = BTL::GetModulePath(ModuleOfAddress(reinterpret_cast<const void*>(&BTL::GetShellPath)));
+    EXPECT_EQ(folder + u"AddIn_VARN_ZENTA.so", module);
+    setenv("TEMP", "C:\\Temp", 1);
+    EXPECT_EQ(BTL::GetWindowsTempPath(), u"C:\\Temp\\");
+    unsetenv("TEMP");
+    EXPECT_EQ(BTL::GetWindowsTempPath(), u"\\");
+}
+
+}  // namespace
