@@ -167,14 +167,14 @@ void TWinControl::InsertControl(TControl* control) {
     controls_.push_back(control);
     control->parent_ = this;
     control->InheritFromParent();
-    if (control->align_ != alNone) AlignControls(control);
+    AlignControls(control);
 }
 
 void TWinControl::RemoveControl(TControl* control) {
     if (!control || control->parent_ != this) return;
     controls_.erase(std::remove(controls_.begin(), controls_.end(), control), controls_.end());
     control->parent_ = nullptr;
-    if (control->align_ != alNone && !ComponentState().Contains(csDestroying)) AlignControls();
+    if (!ComponentState().Contains(csDestroying)) AlignControls();
 }
 
 bool TWinControl::ContainsControl(const TControl* control) const {

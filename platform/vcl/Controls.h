@@ -237,6 +237,10 @@ public:
 protected:
     // The client area less borders; panels take their bevels off too.
     virtual TRect AdjustClientRect() const;
+    // For layouts of their own: places a child without asking for realignment.
+    static void SetChildBounds(TControl* c, int left, int top, int width, int height) {
+        c->SetBoundsRaw(left, top, width, height);
+    }
     void FontChanged() override;
     void ColorChangedForChildren();
     friend class TControl;

@@ -156,3 +156,36 @@ TEST(Timers, FireWhenDueAtMessageProcessing) {
 }
 
 }  // namespace
+
+#include "platform/vcl/GridPanel.h"
+
+namespace {
+
+TEST(Layout, AGridPanelPlacesItsControlsInCells) {
+    TGridPanel grid(nullptr);
+    grid.SetBevelOuter(bvNone);
+    grid.SetBounds(0, 0, 230, 100);
+    grid.Columns() = {{ssAbsolute, 30}, {ssPercent, 50}, {ssPercent, 50}};
+    grid.Rows() = {{ssPercent, 40}, {ssPercent, 60}};
+    grid.UpdateLayout();
+    EXPECT_EQ(grid.CellRect(1, 1), Bounds(30, 40, 100, 60));
+    auto add = [&](TAnchors a) {
+        auto* b = new TButton(nullptr);
+        b->SetBounds(0, 0, 20, 10);
+        b->SetAnchors(a);
+        b->SetParent(&grid);
+        return b;
+    };
+    TButton* topLeft = add({akLeft, akTop});
+    TButton* stretched = add({akLeft, akRight, akTop});
+    TButton* centred = add({});
+    TButton* bottomRight = add({akRight, akBottom});
+    EXPECT_EQ(topLeft->BoundsRect(), Bounds(0, 0, 20, 10));
+    EXPECT_EQ(stretched->BoundsRect(), Bounds(30, 0, 100, 10));
+    EXPECT_EQ(centred->BoundsRect(), Bounds(130 + 40, 15, 20, 10));
+    EXPECT_EQ(bottomRight->BoundsRect(), Bounds(30 - 20, 90, 20, 10));
+    grid.SetBounds(0, 0, 330, 100);
+    EXPECT_EQ(stretched->BoundsRect(), Bounds(30, 0, 150, 10));
+}
+
+}  // namespace
