@@ -57,6 +57,14 @@ bool WriteContainerFileVia(const UnicodeString& text, const UnicodeString& targe
     return added == AWU::kZipOk && closed == AWU::kZipOk;
 }
 
+bool WriteContainerFile(const UnicodeString& text, const UnicodeString& target) {
+    return WriteContainerFileVia(text, target, GetWorkingFileName(kContainerScratchFile));
+}
+
+bool SaveDataFile(const AnsiString& text, const UnicodeString& fileName) {
+    return WriteContainerFile(UnicodeString(text), fileName);
+}
+
 AnsiString ReadContainerFile(const UnicodeString& fileName) {
     if (!FileExists(fileName)) return AnsiString();
     AnsiString password = GetContainerPassword();
