@@ -5,6 +5,7 @@
 
 #include "addin/VARN_M_Ci18n.h"
 #include "hostdb/ZVRO_AwCDatabase.h"
+#include "instrument/VARN_M_Container.h"
 #include "instrument/VARN_M_ModelChecks.h"
 #include "instrument/VARN_M_Privileges.h"
 #include "instrument/VARN_M_WorkingFiles.h"
@@ -160,6 +161,13 @@ TEST_F(HostChecks, ImportXmlFileStartsTheImport) {
     VARN_M::CCompleteXMLObject data;
     EXPECT_TRUE(VARN_M::ImportXmlFile(data, Win(ZENTA_SOURCE_DIR "/data/samples/dataset-small.xml"), false));
     EXPECT_EQ(data.TestDevice.orderno, "T863P");
+    // The import road's container, as the read-out stores it.
+    std::ifstream sample(ZENTA_SOURCE_DIR "/data/samples/dataset-small.xml", std::ios::binary);
+    const std::string xml((std::istreambuf_iterator<char>(sample)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(VARN_M::SaveDataFile(AnsiString(xml), VARN_M::GetTempDataFileName(true)));
+    VARN_M::CCompleteXMLObject fromContainer;
+    EXPECT_TRUE(VARN_M::ImportXmlFile(fromContainer, VARN_M::GetTempDataFileName(true), true));
+    EXPECT_EQ(fromContainer.TestDevice.serialno, "21380457");
     // A file without a data set answers false.
     WriteText(*tmp / "broken.xml", "<not closed");
     VARN_M::CCompleteXMLObject broken;
