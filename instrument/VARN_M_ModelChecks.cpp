@@ -4,9 +4,8 @@
 
 #include "addin/AW_AAddIn.h"
 #include "addin/VARN_M_Ci18n.h"
+#include "baselib/forms/BTL_MessageBox.h"
 #include "instrument/VARN_M_WorkingFiles.h"
-#include "platform/ui/UiDriver.h"
-#include "platform/vcl/Forms.h"
 #include "platform/win/Kernel32.h"
 #include "xml/VARN_M_ValueLists.h"
 #include "xml/VARN_M_Xml_Import.h"
@@ -27,10 +26,7 @@ bool IsInList(const AnsiString& text, const std::array<UnicodeString, N>& list) 
     return false;
 }
 
-int Box(const UnicodeString& text, UINT flags) {
-    if (Application) return Application->MessageBox(text, UnicodeString(), flags);
-    return ui::Current().MessageBox({text, UnicodeString(), flags});
-}
+int Box(const UnicodeString& text, UINT flags) { return BTL::MessageBoxW(text.c_str(), static_cast<int>(flags)); }
 
 bool FileExists(const UnicodeString& name) {
     DWORD a = GetFileAttributesW(name.c_str());

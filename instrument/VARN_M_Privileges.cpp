@@ -2,9 +2,9 @@
 
 #include "addin/AW_UserRights.h"
 #include "addin/VARN_M_Ci18n.h"
+#include "baselib/forms/BTL_MessageBox.h"
 #include "hostdb/AW_CRoDatabase.h"
-#include "platform/ui/UiDriver.h"
-#include "platform/vcl/Forms.h"
+#include "platform/win/WinTypes.h"
 
 namespace VARN_M {
 
@@ -46,10 +46,7 @@ bool CheckPrivilege(int tableClass, int privilege, UnicodeString& refusal, AW::C
     return false;
 }
 
-int Box(const UnicodeString& text, UINT flags) {
-    if (Application) return Application->MessageBox(text, UnicodeString(), flags);
-    return ui::Current().MessageBox({text, UnicodeString(), flags});
-}
+int Box(const UnicodeString& text, UINT flags) { return BTL::MessageBoxW(text.c_str(), static_cast<int>(flags)); }
 
 }  // namespace
 

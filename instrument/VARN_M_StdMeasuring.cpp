@@ -42,11 +42,6 @@ UnicodeString SqlLiteral(const UnicodeString& text) {
     return UnicodeString(out);
 }
 
-// The texts that go into the host database. Their reader follows the host database's language;
-// until the add-in has that reader, the user-interface language's file is read, which is the same
-// file whenever both languages agree.
-UnicodeString DatabaseText(int number) { return Text(number); }
-
 UnicodeString Decimal(long long n) { return UnicodeString(std::to_string(n).c_str()); }
 
 }  // namespace
@@ -59,7 +54,7 @@ int StdMeasuringTextNumber(int code) {
 
 UnicodeString GetStdMeasuringText(int code) {
     int number = StdMeasuringTextNumber(code);
-    return number ? DatabaseText(number) : UnicodeString();
+    return number ? TextDB(number) : UnicodeString();
 }
 
 UnicodeString GetStdMeasuringDesignation(int code) {

@@ -1,7 +1,9 @@
 // Data files stored through the working folder of the product's folders.
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
+#include "addin/VARN_M_Ci18n.h"
 #include "hostdb/ZVRO_AwCDatabase.h"
 #include "instrument/VARN_M_Container.h"
 #include "instrument/VARN_M_ResultFilter.h"
@@ -51,6 +53,11 @@ using namespace datafiles_test;
 class HostStdMeasurings : public DataHostFixture {};
 
 TEST_F(HostStdMeasurings, CatalogueTextsFirstThenTheHostTable) {
+    // Database texts follow the database's country, asked once per process (here, first): the
+    // British one, while the user works in German.
+    host::db::Exec("UPDATE \"_COUNTRY\" SET \"CODE\" = 826");
+    std::ofstream(UserIni("Language.ini"), std::ios::trunc) << "[MAIN]\nLanguage=de\n";
+    ASSERT_EQ(VARN_M::Text(700020001), u"Niederohmige Durchgaengigkeit");
     // The host's own rows: one for a listed code, which the catalogue text wins over.
     host::db::Exec("INSERT INTO LU_EI_STD_MEASURING (K_ID, F_DSGN) VALUES (30000, 'host text')");
     host::db::Exec("INSERT INTO LU_EI_STD_MEASURING (K_ID, F_DSGN) VALUES (81005, 'Touch current')");
