@@ -3,7 +3,10 @@
 #include <cstdio>
 #include <limits>
 
+#include "baselib/strings/Btl_str_emptystring.h"
 #include "baselib/strings/Btl_str_utilitiesa.h"
+#include "baselib/values/BTL_VARI_Utilities.h"
+#include "platform/vcl/CurrencyText.h"
 #include "platform/vcl/DateTimeFormat.h"
 #include "platform/vcl/SysUtils.h"
 
@@ -22,6 +25,8 @@ CAStrVariant::CAStrVariant(double v) : text_(::FloatToStr(v)) {}
 CAStrVariant::CAStrVariant(bool v) : text_(v ? "1" : "0") {}
 CAStrVariant::CAStrVariant(unsigned char v) : text_(AnsiString(std::to_string(static_cast<unsigned>(v)))) {}
 CAStrVariant::CAStrVariant(const TDateTime& t) : text_(::DateTimeValueToStr(t)) {}
+CAStrVariant::CAStrVariant(const Variant& v) : text_(BTL::VarToStrDef(v, kEmptyString)) {}
+CAStrVariant::CAStrVariant(const Currency& v) : text_(::CurrToStr(v)) {}
 
 CAStrVariant::operator int64_t() const {
     const std::string& s = text_.str();
@@ -44,6 +49,7 @@ CAStrVariant::operator int64_t() const {
 
 CAStrVariant::operator double() const { return static_cast<double>(BTL::ToDouble(text_)); }
 CAStrVariant::operator float() const { return static_cast<float>(static_cast<double>(*this)); }
+CAStrVariant::operator Currency() const { return ::StrToCurr(UnicodeString(text_)); }
 CAStrVariant::operator TDateTime() const { return ::StrToDateTime(UnicodeString(text_)); }
 
 }  // namespace BTL

@@ -1,12 +1,14 @@
 // BTL::CAStrVariant: an 8-bit text made from the library's scalar types that converts back to
-// 64-bit integers, floats and date-time values.
+// 64-bit integers, floats, currency and date-time values.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/vcl/AnsiString.h"
+#include "platform/vcl/Currency.h"
 #include "platform/vcl/DateTime.h"
 #include "platform/vcl/UnicodeString.h"
+#include "platform/vcl/Variant.h"
 
 namespace BTL {
 
@@ -28,6 +30,9 @@ public:
     CAStrVariant(const char* s) : text_(s) {}
     CAStrVariant(const char16_t* s) : text_(UnicodeString(s)) {}
     CAStrVariant(const TDateTime& t);
+    // The Variant's text, empty for one that has none (null, empty, arrays).
+    CAStrVariant(const Variant& v);
+    CAStrVariant(const Currency& v);
 
     // Leading white space and a sign, then digits up to the first other character; 0 without
     // digits; saturated at the limits. Never raises.
@@ -35,6 +40,8 @@ public:
     // A point or a comma as decimal mark; raise EConvertError for a text that is no number.
     operator float() const;
     operator double() const;
+    // The platform's currency reader (current separator only); raises EConvertError.
+    operator Currency() const;
     // The platform's date-time reader; raises EConvertError.
     operator TDateTime() const;
 

@@ -6,6 +6,7 @@
 #include "baselib/strings/Btl_datetimeutilities.h"
 #include "baselib/strings/Btl_str_utilitiesw.h"
 #include "baselib/strings/Utl_str_utilitiesw.h"
+#include "platform/ids/IDS_PROC.h"
 #include "platform/vcl/DateTimeFormat.h"
 #include "platform/vcl/FormatSettings.h"
 #include "platform/vcl/SysUtils.h"
@@ -101,6 +102,18 @@ void CFloatTextVerifier::SetDecimalSeparator(UnicodeString& text) const {
 }
 
 // ---- numbers with a unit ----
+
+namespace {
+
+UnicodeString CatalogueCurrency() {
+    ZRQ_IDS* ids = _g_IDS.instance;
+    if (!ids || !ids->Has(u"ids_BTL", u"kIDS_Currency")) return UnicodeString();
+    return ids->ValueS(u"ids_BTL", u"kIDS_Currency");
+}
+
+}  // namespace
+
+CCurrencyTextVerifier::CCurrencyTextVerifier() : CUnitTextVerifier(CatalogueCurrency()) {}
 
 CUnitTextVerifier::CUnitTextVerifier(const UnicodeString& unit)
     : CFloatTextVerifier(static_cast<char>(GetFormatSettings().DecimalSeparator & 0xFF)), unit_(unit) {}

@@ -67,6 +67,13 @@ protected:
     UnicodeString unit_;
 };
 
+// An amount of money: a decimal number followed by the currency text of the host's catalogue,
+// which may be typed or not. Without a catalogue (or without the text in it) the unit is empty.
+class CCurrencyTextVerifier : public CUnitTextVerifier {
+public:
+    CCurrencyTextVerifier();
+};
+
 // Times of day: hour, minute and a third part (up to 999), with "%" and "_" as wildcards.
 class CTimeTextVerifier : public ATextVerifierWithSeperator {
 public:

@@ -1,6 +1,9 @@
 #include "baselib/strings/Utl_str_utilitiesw.h"
 
 #include "baselib/strings/Utl_str_charfunctions.h"
+#include "baselib/config/BTL_Ci18n.h"
+#include "platform/vcl/Exceptions.h"
+#include "platform/vcl/SysUtils.h"
 
 namespace UTL {
 namespace {
@@ -54,6 +57,22 @@ bool GetWord(const char16_t* s, unsigned& pos, unsigned& len) {
 int GetWords(const char16_t* s, int count, unsigned& pos, unsigned& len) {
     return detail::GetWords(s, count, pos, len,
                             [](const char16_t* t, unsigned& p, unsigned& l) { return GetWord(t, p, l); });
+}
+
+}  // namespace UTL
+
+namespace UTL {
+
+bool IsDoubleString(UnicodeString s, bool message) {
+    if (s.IsEmpty()) return true;
+    try {
+        static_cast<void>(::StrToFloat(s));
+        return true;
+    } catch (const EConvertError&) {
+        // MB_ICONWARNING | MB_OK
+        if (message) Ci18nRep::MessageBox1(u"ids_ZV", u"IDS_ERR_FORMAT_NUMBERS_ONLY", 48);
+        return false;
+    }
 }
 
 }  // namespace UTL

@@ -2,6 +2,8 @@
 // Positions are 0-based; -1 means not found.
 #pragma once
 
+#include "platform/vcl/UnicodeString.h"
+
 namespace UTL {
 
 // The same content as the 8-bit tables; a character above 255 is no member.
@@ -15,6 +17,10 @@ bool GetDouble(const char16_t* s, double& v);
 int ToInt(const char16_t* s);
 long double ToFloat(const char16_t* s);
 bool IsDigitString(const char16_t* s, bool sign, bool blanks);
+// True for the empty text and for a float that the platform's strict reader takes (the current
+// decimal separator only). Otherwise false, after a warning box with the catalogue's "digits
+// only" text when message is true.
+bool IsDoubleString(UnicodeString s, bool message);
 bool IsEqual(const char16_t* a, const char16_t* b);
 bool IsEqual(const char16_t* a, const char16_t* b, int n);
 bool IsIEqual(const char16_t* a, const char16_t* b, int n);

@@ -105,8 +105,12 @@ void TCustomEdit::TypeText(const UnicodeString& text) {
     int caret = selStart_ + add.Length();
     modified_ = true;
     SetText(t);
-    selStart_ = caret;
-    selLength_ = 0;
+    // A change handler that replaced the text (a validator taking the keystroke back) has set
+    // the caret for its own text.
+    if (GetText() == t) {
+        selStart_ = caret;
+        selLength_ = 0;
+    }
 }
 
 void TCustomEdit::DriverAction(const std::string& verb, const UnicodeString& value) {
