@@ -21,40 +21,8 @@ protected:
 };
 
 template <class T>
-class GAuto_FormCreator : public AAddInAuto_FormCreator {
-public:
-    GAuto_FormCreator(T*& form, bool waitSplash = false, bool owns = false)
-        : AAddInAuto_FormCreator(T::StaticClass(), waitSplash, owns), var_(&form) {}
-    ~GAuto_FormCreator() override { Release(); }
-
-protected:
-    void DoCreateForm(bool withoutOwner) override {
-        if (withoutOwner || !Application) {
-            *var_ = new T(nullptr);
-        } else {
-            Application->CreateForm(T::StaticClass(), *var_);
-        }
-    }
-    TComponent* Get() const override { return *var_; }
-    void Set(TComponent* form) override { *var_ = static_cast<T*>(form); }
-
-private:
-    T** var_;
-};
-
-// A private dialog: the creator holds the form itself and owns it.
+using GAuto_FormCreator = BTL::GAuto_FormCreatorOn<T, AAddInAuto_FormCreator>;
 template <class T>
-class GAuto_FormPtr : private BTL::FormPtrHolder<T>, public GAuto_FormCreator<T> {
-public:
-    explicit GAuto_FormPtr(bool waitSplash = false) : GAuto_FormCreator<T>(this->formPtr_, waitSplash, true) {}
-    T* operator->() {
-        this->CreateForm();
-        return this->formPtr_;
-    }
-    operator T*() {
-        this->CreateForm();
-        return this->formPtr_;
-    }
-};
+using GAuto_FormPtr = BTL::GAuto_FormPtrOn<T, AAddInAuto_FormCreator>;
 
 }  // namespace AWE
