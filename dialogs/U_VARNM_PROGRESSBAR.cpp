@@ -3,6 +3,7 @@
 #include <string>
 
 #include "addin/AW_AAddIn.h"
+#include "addin/VARN_M_Ci18n.h"
 #include "baselib/forms/BTL_HourGlassCursor.h"
 
 TDLG_PROGRESSBAR* DLG_PROGRESSBAR = nullptr;
@@ -15,7 +16,7 @@ BTL::GAuto_FormCreator<TDLG_PROGRESSBAR> gDLG_PROGRESSBAR(DLG_PROGRESSBAR, false
 const bool kAnnounced = (AW::AAddIn::RegisterFormClass(TDLG_PROGRESSBAR::StaticClass()), true);
 }  // namespace
 
-UnicodeString ProgressBarText(int id) { return u"[" + UnicodeString(std::to_string(id).c_str()) + u"]"; }
+UnicodeString ProgressBarText(int id) { return VARN_M::Text(id); }
 
 TDLG_PROGRESSBAR::TDLG_PROGRESSBAR(TComponent* owner) : TProgressDLG(owner) {
     SetName(u"DLG_PROGRESSBAR");

@@ -4,10 +4,22 @@
 #include <vector>
 
 #include "baselib/config/Win_lasterror.h"
+#include "baselib/system/Win_error.h"
 #include "platform/ids/IDS_PROC.h"
 
+namespace {
+
+// The registry's error text is one line: without the system text's closing line break.
+UnicodeString OneLineSystemMessage(DWORD code) {
+    UnicodeString s = WIN::GetSystemMessage(code);
+    while (!s.IsEmpty() && (s[s.Length()] == u'\n' || s[s.Length()] == u'\r')) s.SetLength(s.Length() - 1);
+    return s;
+}
+
+}  // namespace
+
 RegistryError::RegistryError(const UnicodeString& text, long code)
-    : Exception(text), text_(text), code_(code), errMsg_(WIN::SystemErrorText(static_cast<DWORD>(code))) {
+    : Exception(text), text_(text), code_(code), errMsg_(OneLineSystemMessage(static_cast<DWORD>(code))) {
     if (errMsg_.Length() >= kMsgCapacity) errMsg_.SetLength(kMsgCapacity - 1);
 }
 

@@ -162,7 +162,8 @@ TEST(TerminalDriver, DrawsAProgressRunAndTakesACancelTypedMeanwhile) {
     form.StopPhase();
     std::string shown = pty.Shown();
     EXPECT_NE(shown.find("[########............] 4/10"), std::string::npos) << shown;
-    EXPECT_NE(shown.find("[1] [300030115]"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("[1] Abbrechen"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Daten werden mit dem Messger\xc3\xa4t ausgetauscht"), std::string::npos) << shown;
 }
 
 }  // namespace
