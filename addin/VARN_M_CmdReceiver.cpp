@@ -2,6 +2,8 @@
 
 #include "addin/AWU_AAddIn.h"
 #include "addin/VARN_M_Ci18n.h"
+#include "baselib/forms/BTL_FormCreator.h"
+#include "dialogs/U_VARNM_Settings.h"
 #include "platform/vcl/FileNames.h"
 #include "platform/win/Shell.h"
 
@@ -73,9 +75,13 @@ void CCmdReceiver::Execute(int command) {
         case 203:
             if (fw) OpenDocument(fw->GetManualFileName());
             break;
+        case 205: {
+            BTL::GAuto_FormPtr<TDLG_Settings> dialog;
+            dialog->Execute(0, false);
+            break;
+        }
         case 201:
         case 204:
-        case 205:
             ReportNotAvailable(command);
             break;
         default:
