@@ -6,6 +6,7 @@
 #include "baselib/config/Btl_paths.h"
 #include "baselib/config/Win_inifilew.h"
 #include "baselib/forms/BTL_FormCreator.h"
+#include "dialogs/U_AWU_DLG_FirstUseInfo.h"
 #include "dialogs/U_AWU_DLG_ReadMe.h"
 #include "platform/win/Shell.h"
 #include "platform/vcl/FileNames.h"
@@ -95,8 +96,13 @@ void AAddIn::Init() {
     {
         CIniFile settings(true, GetIniFileName());
         settings.ReadAll();
-        // The first-use dialog is shown by the dialogs of a later version; until then the
-        // setting keeps asking for it.
+        if (settings.GetShowFirstUseDialog()) {
+            // Off first, so that a crash inside the dialog does not bring it back forever.
+            settings.SetShowFirstUseDialog(false);
+            BTL::GAuto_FormPtr<TDLG_FirstUseInfo> dialog;
+            settings.SetShowFirstUseDialog(!dialog->Execute());
+            settings.Write();
+        }
     }
     AfterFrameworkInit();
 }

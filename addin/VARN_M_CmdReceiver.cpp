@@ -80,8 +80,10 @@ void CCmdReceiver::Execute(int command) {
             dialog->Execute(0, false);
             break;
         }
-        case 201:
         case 204:
+            if (fw) fw->ShowHelp(0);
+            break;
+        case 201:
             ReportNotAvailable(command);
             break;
         default:
