@@ -3,6 +3,7 @@
 #include "addin/AWU_AAddIn.h"
 #include "addin/VARN_M_Ci18n.h"
 #include "baselib/forms/BTL_FormCreator.h"
+#include "dialogs/U_AWU_DLG_Info.h"
 #include "dialogs/U_VARNM_Settings.h"
 #include "platform/vcl/FileNames.h"
 #include "platform/win/Shell.h"
@@ -83,9 +84,11 @@ void CCmdReceiver::Execute(int command) {
         case 204:
             if (fw) fw->ShowHelp(0);
             break;
-        case 201:
-            ReportNotAvailable(command);
+        case 201: {
+            BTL::GAuto_FormPtr<TINFO_DLG> dialog;
+            dialog->Execute();
             break;
+        }
         default:
             break;
     }
