@@ -5,6 +5,10 @@
 #include "addin/AWU_IniFile.h"
 #include "baselib/config/Btl_paths.h"
 #include "baselib/config/Win_inifilew.h"
+#include "baselib/forms/BTL_FormCreator.h"
+#include "dialogs/U_AWU_DLG_FirstUseInfo.h"
+#include "dialogs/U_AWU_DLG_ReadMe.h"
+#include "platform/win/Shell.h"
 #include "platform/vcl/FileNames.h"
 #include "platform/vcl/DateTimeFormat.h"
 #include "platform/vcl/Exceptions.h"
@@ -92,8 +96,13 @@ void AAddIn::Init() {
     {
         CIniFile settings(true, GetIniFileName());
         settings.ReadAll();
-        // The first-use dialog is shown by the dialogs of a later version; until then the
-        // setting keeps asking for it.
+        if (settings.GetShowFirstUseDialog()) {
+            // Off first, so that a crash inside the dialog does not bring it back forever.
+            settings.SetShowFirstUseDialog(false);
+            BTL::GAuto_FormPtr<TDLG_FirstUseInfo> dialog;
+            settings.SetShowFirstUseDialog(!dialog->Execute());
+            settings.Write();
+        }
     }
     AfterFrameworkInit();
 }
@@ -161,6 +170,36 @@ UnicodeString AAddIn::GetDocumentationFileName() {
         if (FileExists(f)) return f;
     }
     return UnicodeString();
+}
+
+}  // namespace AWU
+
+namespace AWU {
+
+void AAddIn::ShowHelp(int helpContext) {
+    UnicodeString file = GetDocumentationFileName();
+    if (file.IsEmpty()) return;
+    UnicodeString extension = ExtractFileExt(file).UpperCase();
+    intptr_t answer = 33;
+    if (extension == u".HTML") {
+        UnicodeString url = u"file:///" + StringReplace(file, u"\\", u"/", {rfReplaceAll});
+        if (helpContext != 0) url += u"?contextid=" + IntToStr(helpContext);
+        url = StringReplace(url, u" ", u"%20", {rfReplaceAll});
+        answer = reinterpret_cast<intptr_t>(ShellExecuteW(nullptr, u"open", file.c_str(), url.c_str(), u"", SW_SHOWNORMAL));
+    } else if (extension == u".CHM") {
+        UnicodeString args = file;
+        if (helpContext != 0) args = u"-mapid " + IntToStr(helpContext) + u" ms-its:" + file;
+        answer = reinterpret_cast<intptr_t>(ShellExecuteW(nullptr, u"open", u"hh.exe", args.c_str(), u"", SW_SHOWNORMAL));
+    } else if (extension == u".PDF") {
+        answer = reinterpret_cast<intptr_t>(ShellExecuteW(nullptr, u"open", file.c_str(), u"", u"", SW_SHOWNORMAL));
+    } else {
+        BTL::GAuto_FormPtr<AWU::TDLG_ReadMe> viewer;
+        viewer->Execute(file);
+        return;
+    }
+    if (answer <= 32)
+        MessageBox2(u"The help file " + file + u" could not be opened (shell error " + IntToStr(static_cast<int>(answer)) + u").",
+                    GetAddInName() + u" - AddIn", MB_OK | MB_ICONERROR);
 }
 
 }  // namespace AWU

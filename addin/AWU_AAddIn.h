@@ -53,6 +53,8 @@ public:
     UnicodeString GetDocumentationFileName();
 
     bool HasHelp() override { return !GetDocumentationFileName().IsEmpty(); }
+    // Opens the documentation at a help topic (0: no topic) by the kind of its file.
+    void ShowHelp(int helpContext);
 
     static AAddIn* CurrentFramework();
     const BTL::CVersionInfo& VersionInfo() const { return versionInfo_; }

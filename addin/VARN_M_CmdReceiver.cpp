@@ -2,6 +2,9 @@
 
 #include "addin/AWU_AAddIn.h"
 #include "addin/VARN_M_Ci18n.h"
+#include "baselib/forms/BTL_FormCreator.h"
+#include "dialogs/U_AWU_DLG_Info.h"
+#include "dialogs/U_VARNM_Settings.h"
 #include "platform/vcl/FileNames.h"
 #include "platform/win/Shell.h"
 
@@ -73,11 +76,19 @@ void CCmdReceiver::Execute(int command) {
         case 203:
             if (fw) OpenDocument(fw->GetManualFileName());
             break;
-        case 201:
-        case 204:
-        case 205:
-            ReportNotAvailable(command);
+        case 205: {
+            BTL::GAuto_FormPtr<TDLG_Settings> dialog;
+            dialog->Execute(0, false);
             break;
+        }
+        case 204:
+            if (fw) fw->ShowHelp(0);
+            break;
+        case 201: {
+            BTL::GAuto_FormPtr<TINFO_DLG> dialog;
+            dialog->Execute();
+            break;
+        }
         default:
             break;
     }

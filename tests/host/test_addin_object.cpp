@@ -99,7 +99,7 @@ TEST_F(AddInObject, MessagesByNameAndCommandsWithoutTheirWorker) {
     auto send = session->EntryAs<int32_t (*)(void*, intptr_t, const UnicodeString*, intptr_t)>("AAddIn", "OnReceiveFrom");
     UnicodeString lower = u"options", options = u"Options", import = u"Import";
     auto script = std::make_unique<ui::ScriptDriver>();
-    script->ExpectMessage(u"205 is not available", "OK").ExpectMessage(u"206 is not available", "OK");
+    script->ExpectForm(u"TDLG_Settings", {{"press", u"fcxBtn_Cancel", u""}}).ExpectMessage(u"206 is not available", "OK");
     ui::ScriptDriver* driver = script.get();
     ui::Install(std::move(script));
     EXPECT_EQ(send(session->AddInObject(), 0, &lower, 0), 0) << "names are case-sensitive";

@@ -1,0 +1,228 @@
+#include "dialogs/U_AWU_DLG_Info.h"
+
+#include "addin/AWU_AAddIn.h"
+#include "addin/AWU_IniFile.h"
+#include "baselib/forms/BTL_MessageBox.h"
+#include "dialogs/U_AWU_SupportFile.h"
+#include "platform/ids/IDS_PROC.h"
+#include "platform/vcl/DateTimeFormat.h"
+#include "platform/vcl/Exceptions.h"
+#include "platform/vcl/SysUtils.h"
+#include "platform/win/Shell.h"
+
+namespace {
+
+const char16_t kSection[] = u"ids_AWU";
+const char16_t kWebSite[] = u"https://zenta-addin.example.org/";
+
+UnicodeString Ids(const char16_t* key) { return I18N_Value(kSection, key); }
+
+TLabel* MakeLabel(TComponent* owner, TWinControl* parent, const char16_t* name, int left, int top, int width, int height) {
+    TLabel* l = new TLabel(owner);
+    l->SetName(name);
+    l->SetParent(parent);
+    l->SetBounds(left, top, width, height);
+    return l;
+}
+
+void ShowInExplorer(const UnicodeString& file) {
+    UnicodeString parameters = u"/select," + file;
+    ShellExecuteW(nullptr, u"open", u"explorer.exe", parameters.c_str(), u"", SW_SHOWNORMAL);
+}
+
+}  // namespace
+
+TINFO_DLG::TINFO_DLG(TComponent* owner) : TForm(owner) {
+    SetName(u"INFO_DLG");
+    SetClientWidth(364);
+    SetClientHeight(343);
+    SetBorderStyle(bsSingle);
+    SetFormStyle(fsStayOnTop);
+    SetPosition(poScreenCenter);
+    SetKeyPreview(true);
+
+    fPnl_Top = new TPanel(this);
+    fPnl_Top->SetName(u"fPnl_Top");
+    fPnl_Top->SetParent(this);
+    fPnl_Top->SetCaption(UnicodeString());
+    fPnl_Top->SetBounds(0, 0, 364, 38);
+    fPnl_Top->SetAlign(alTop);
+    fLbl_Top = MakeLabel(this, fPnl_Top, u"fLbl_Top", 40, 8, 284, 22);
+    fLbl_AddInFor = MakeLabel(this, this, u"fLbl_AddInFor", 8, 48, 353, 22);
+    fLbl_TesterName = MakeLabel(this, this, u"fLbl_TesterName", 0, 240, 360, 22);
+    fLbl_Manufacturer = MakeLabel(this, this, u"fLbl_Manufacturer", 0, 261, 360, 22);
+    fLbl_Version = MakeLabel(this, this, u"fLbl_Version", 8, 289, 200, 16);
+    fLbl_KernelVersion = MakeLabel(this, this, u"fLbl_KernelVersion", 269, 289, 90, 16);
+    fPnl_Bottom = new TPanel(this);
+    fPnl_Bottom->SetName(u"fPnl_Bottom");
+    fPnl_Bottom->SetParent(this);
+    fPnl_Bottom->SetCaption(UnicodeString());
+    fPnl_Bottom->SetBounds(0, 312, 364, 31);
+    fPnl_Bottom->SetAlign(alBottom);
+    fLbl_CopyRight = MakeLabel(this, fPnl_Bottom, u"fLbl_CopyRight", 60, 0, 244, 31);
+    fImg_WWW_COMPANY = new TImage(this);
+    fImg_WWW_COMPANY->SetName(u"fImg_WWW_COMPANY");
+    fImg_WWW_COMPANY->SetParent(fPnl_Bottom);
+    fImg_WWW_COMPANY->SetBounds(0, 0, 60, 33);
+    fImg_WWW_COMPANY->OnClick = TNotifyEvent(this, &TINFO_DLG::fImg_WWW_COMPANYClick);
+    fImg_Email_COMPANY = new TImage(this);
+    fImg_Email_COMPANY->SetName(u"fImg_Email_COMPANY");
+    fImg_Email_COMPANY->SetParent(fPnl_Bottom);
+    fImg_Email_COMPANY->SetBounds(304, 0, 60, 33);
+    fImg_OverImage = new TImage(this);
+    fImg_OverImage->SetName(u"fImg_OverImage");
+    fImg_OverImage->SetParent(this);
+    fImg_OverImage->SetBounds(0, 38, 364, 8);
+    fImg_OverImage->OnClick = TNotifyEvent(this, &TINFO_DLG::fImg_OverImageClick);
+
+    fPopMenu_Menu1 = new TPopupMenu(this);
+    fPopMenu_Menu1->SetName(u"fPopMenu_Menu1");
+    fPopMenu_Menu2 = new TPopupMenu(this);
+    fPopMenu_Menu2->SetName(u"fPopMenu_Menu2");
+    fPopMenu_Menu3 = new TPopupMenu(this);
+    fPopMenu_Menu3->SetName(u"fPopMenu_Menu3");
+    fMenuItem_IniFile1 = Item(fPopMenu_Menu1, u"fMenuItem_IniFile1", u"Ini-File", &TINFO_DLG::fMenuItem_IniFile1Click);
+    fMenuItem_LogFile1 = Item(fPopMenu_Menu1, u"fMenuItem_LogFile1", u"Log-File", &TINFO_DLG::fMenuItem_LogFile1Click);
+    fMenuItem_DatFile1 = Item(fPopMenu_Menu1, u"fMenuItem_DatFile1", u"Dat-File", &TINFO_DLG::fMenuItem_DatFile1Click);
+    fMenuItem_Supportmode1 =
+        Item(fPopMenu_Menu2, u"fMenuItem_Supportmode1", u"Support mode", &TINFO_DLG::fMenuItem_Supportmode1Click);
+    fMenuItem_Supportmode1->SetChecked(true);
+    fMenuItem_Supportfile1 =
+        Item(fPopMenu_Menu2, u"fMenuItem_Supportfile1", u"E-Mail - Support file", &TINFO_DLG::fMenuItem_Supportfile1Click);
+    fMenuItem_MailAddInRequest = Item(fPopMenu_Menu3, u"fMenuItem_MailAddInRequest", u"E-Mail - Addin request",
+                                      &TINFO_DLG::fMenuItem_MailAddInRequestClick);
+    fMenuItem_MailSupportData = Item(fPopMenu_Menu3, u"fMenuItem_MailSupportData", u"E-Mail - Support data",
+                                     &TINFO_DLG::fMenuItem_Supportfile1Click);
+    OnKeyPress = TKeyPressEvent(this, &TINFO_DLG::FormKeyPress);
+
+    FillInfo();
+}
+
+TMenuItem* TINFO_DLG::Item(TPopupMenu* menu, const char16_t* name, const char16_t* caption,
+                           void (TINFO_DLG::*handler)(TObject*)) {
+    TMenuItem* item = new TMenuItem(this);
+    item->SetName(name);
+    item->SetCaption(caption);
+    item->OnClick = TNotifyEvent(this, handler);
+    menu->GetItems()->Add(item);
+    return item;
+}
+
+void TINFO_DLG::FillInfo() {
+    AWU::AAddIn* fw = AWU::AAddIn::CurrentFramework();
+    try {
+        if (fw) {
+            fLbl_CopyRight->SetCaption(fw->GetCopyrightText());
+            UnicodeString month;
+            try {
+                month = FormatDateTime(u"  (mmm, yyyy) ", fw->GetFileDate());
+            } catch (const Exception&) {
+                // A version record whose date cannot be read still shows its version.
+            }
+            fLbl_Version->SetCaption(u" Version: " + fw->GetFileVersion() + month);
+            fLbl_KernelVersion->SetCaption(u" (ZV" + fw->GetAppVersionNo() + u") ");
+            UnicodeString product = fw->GetProductName();
+            int bracket = product.Pos(u"]");
+            UnicodeString tester = bracket > 0 ? product.SubString(bracket + 1, product.Length()) : product;
+            tester = StringReplace(tester, u";", u",\n", {rfReplaceAll});
+            int lines = 1;
+            for (int i = 1; i <= tester.Length(); ++i) lines += tester[i] == u'\n' ? 1 : 0;
+            const int designHeight = fLbl_TesterName->GetHeight();
+            SetClientHeight(GetClientHeight() + (lines - 1) * designHeight);
+            fLbl_TesterName->SetCaption(tester);
+            fLbl_TesterName->SetHeight(lines * (designHeight - 3));
+            fLbl_Manufacturer->SetCaption(fw->GetCompanyName());
+        }
+    } catch (const Exception& e) {
+        BTL::MessageBoxW((Ids(u"IDS_InitException") + u" " + e.Message).c_str(), MB_OK | MB_ICONERROR);
+    }
+    fLbl_Top->SetCaption((fw ? fw->GetAppTitle() : UnicodeString()) + u" - AddIn");
+    SetTitle(BuildTitle());
+    SetMailSubject(BuildMailSubject());
+    SetAddInForText(UnicodeString());
+    SetWebLinkHint(UnicodeString());
+    SetMailLinkHint(UnicodeString());
+    fImg_OverImage->SetAlign(alClient);
+}
+
+void TINFO_DLG::SetTitle(const UnicodeString& text) { SetCaption(text.IsEmpty() ? Ids(u"IDS_AboutTheAddIn") : text); }
+
+void TINFO_DLG::SetAddInForText(const UnicodeString& text) {
+    fLbl_AddInFor->SetCaption((text.IsEmpty() ? Ids(u"IDS_AddInFor") : text) + u":");
+}
+
+void TINFO_DLG::SetWebLinkHint(const UnicodeString& text) {
+    fImg_WWW_COMPANY->SetHint(text.IsEmpty() ? Ids(u"IDS_VisitCOMPANYatWWW") : text);
+}
+
+void TINFO_DLG::SetMailLinkHint(const UnicodeString& text) {
+    fImg_Email_COMPANY->SetHint(text.IsEmpty() ? Ids(u"IDS_SendEmailToCOMPANY") : text);
+}
+
+void TINFO_DLG::SetMailSubject(const UnicodeString& text) {
+    mailSubject_ = text.IsEmpty() ? BuildMailSubject() : text;
+    // Escaped, so that a subject holding "&" or "?" cannot change the link.
+    mailLink_ = u"mailto:" + AWU::EscapeForMailto(AWU::SupportEMailAddress()) + u"?subject=" +
+                AWU::EscapeForMailto(mailSubject_);
+}
+
+int TINFO_DLG::Execute() { return ShowModal(); }
+
+UnicodeString TINFO_DLG::BuildTitle() {
+    AWU::AAddIn* fw = AWU::AAddIn::CurrentFramework();
+    return Ids(u"IDS_AboutThe") + u" " + (fw ? fw->GetAddInName() : UnicodeString()) + u" - AddIn";
+}
+
+UnicodeString TINFO_DLG::BuildMailSubject() {
+    AWU::AAddIn* fw = AWU::AAddIn::CurrentFramework();
+    UnicodeString caption = fw ? fw->GetCaption() : UnicodeString();
+    int dash = caption.Pos(u" - ");
+    if (dash > 0) caption = caption.SubString(dash + 3, caption.Length());
+    return Ids(u"IDS_QuestionAboutAddIn") + u" " + caption;
+}
+
+void TINFO_DLG::UpdateSupportMenu() {
+    AWU::CIniFile ini;
+    ini.ReadAll();
+    if (ini.ValueExists(u"COMMUNICATION", u"Support mode on")) {
+        fMenuItem_Supportmode1->SetEnabled(true);
+        fMenuItem_Supportmode1->SetChecked(ini.supportModeOn);
+        fMenuItem_Supportfile1->SetEnabled(ini.supportModeOn);
+    } else {
+        fMenuItem_Supportmode1->SetChecked(false);
+        fMenuItem_Supportmode1->SetEnabled(false);
+        fMenuItem_Supportfile1->SetEnabled(false);
+    }
+}
+
+void TINFO_DLG::OpenMailLink() { ShellExecuteW(nullptr, u"open", mailLink_.c_str(), u"", u"", SW_SHOWNORMAL); }
+
+void TINFO_DLG::FormKeyPress(TObject*, char16_t& key) {
+    if (key == 27 || key == 13) Close();
+    if (key == u'y') fPopMenu_Menu1->Popup(0, 0);
+}
+
+void TINFO_DLG::fImg_OverImageClick(TObject*) { Close(); }
+
+void TINFO_DLG::fImg_WWW_COMPANYClick(TObject*) { ShellExecuteW(nullptr, u"open", kWebSite, u"", u"", SW_SHOWNORMAL); }
+
+void TINFO_DLG::fMenuItem_IniFile1Click(TObject*) {
+    if (auto* fw = AWU::AAddIn::CurrentFramework()) ShowInExplorer(fw->GetIniFileName());
+}
+void TINFO_DLG::fMenuItem_LogFile1Click(TObject*) {
+    if (auto* fw = AWU::AAddIn::CurrentFramework()) ShowInExplorer(fw->GetComLogFileName());
+}
+void TINFO_DLG::fMenuItem_DatFile1Click(TObject*) {
+    if (auto* fw = AWU::AAddIn::CurrentFramework()) ShowInExplorer(fw->GetDatFileName());
+}
+
+void TINFO_DLG::fMenuItem_Supportmode1Click(TObject*) {
+    AWU::CIniFile ini;
+    ini.ReadAll();
+    ini.SetSupportMode(!fMenuItem_Supportmode1->GetChecked());
+    ini.WriteAll();
+}
+
+void TINFO_DLG::fMenuItem_Supportfile1Click(TObject*) { AWU::SendSupportFile(); }
+
+void TINFO_DLG::fMenuItem_MailAddInRequestClick(TObject*) { OpenMailLink(); }

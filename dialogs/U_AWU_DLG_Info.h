@@ -1,0 +1,63 @@
+// The add-in's about box and its entry to support: hidden gestures open menus that show the
+// add-in's files in the Explorer, switch the support mode, write the support file or open an
+// e-mail question. It has no buttons.
+#pragma once
+
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/StdCtrls.h"
+
+class TINFO_DLG : public TForm {
+    ZENTA_CLASS(TINFO_DLG, TForm)
+public:
+    explicit TINFO_DLG(TComponent* owner = nullptr);
+
+    virtual void FillInfo();
+    virtual void SetTitle(const UnicodeString& text);
+    virtual void SetAddInForText(const UnicodeString& text);
+    virtual void SetWebLinkHint(const UnicodeString& text);
+    virtual void SetMailLinkHint(const UnicodeString& text);
+    virtual void SetMailSubject(const UnicodeString& text);
+    virtual int Execute();
+
+    UnicodeString BuildTitle();
+    UnicodeString BuildMailSubject();
+    void UpdateSupportMenu();
+    void OpenMailLink();
+    const UnicodeString& MailLink() const { return mailLink_; }
+
+    void FormKeyPress(TObject* sender, char16_t& key);
+    void fImg_OverImageClick(TObject* sender);
+    void fImg_WWW_COMPANYClick(TObject* sender);
+    void fMenuItem_IniFile1Click(TObject* sender);
+    void fMenuItem_LogFile1Click(TObject* sender);
+    void fMenuItem_DatFile1Click(TObject* sender);
+    void fMenuItem_Supportmode1Click(TObject* sender);
+    void fMenuItem_Supportfile1Click(TObject* sender);
+    void fMenuItem_MailAddInRequestClick(TObject* sender);
+
+    TPanel* fPnl_Top;
+    TLabel* fLbl_Top;
+    TImage* fImg_OverImage;
+    TLabel* fLbl_AddInFor;
+    TLabel* fLbl_TesterName;
+    TLabel* fLbl_Manufacturer;
+    TLabel* fLbl_Version;
+    TLabel* fLbl_KernelVersion;
+    TPanel* fPnl_Bottom;
+    TLabel* fLbl_CopyRight;
+    TImage* fImg_WWW_COMPANY;
+    TImage* fImg_Email_COMPANY;
+    TPopupMenu* fPopMenu_Menu1;
+    TPopupMenu* fPopMenu_Menu2;
+    TPopupMenu* fPopMenu_Menu3;
+    TMenuItem *fMenuItem_IniFile1, *fMenuItem_LogFile1, *fMenuItem_DatFile1;
+    TMenuItem *fMenuItem_Supportmode1, *fMenuItem_Supportfile1;
+    TMenuItem *fMenuItem_MailAddInRequest, *fMenuItem_MailSupportData;
+
+private:
+    TMenuItem* Item(TPopupMenu* menu, const char16_t* name, const char16_t* caption, void (TINFO_DLG::*handler)(TObject*));
+    UnicodeString mailSubject_;
+    UnicodeString mailLink_;
+};

@@ -1,0 +1,156 @@
+#include "dialogs/U_AWU_SupportFile.h"
+
+#include <string>
+
+#include "addin/AWU_AAddIn.h"
+#include "baselib/forms/BTL_MessageBox.h"
+#include "baselib/system/Btl_sys_utilities.h"
+#include "dialogs/AWU_WindowsVersion.h"
+#include "instrument/AWU_ZipWriter.h"
+#include "platform/ids/IDS_PROC.h"
+#include "platform/vcl/Exceptions.h"
+#include "platform/vcl/FileNames.h"
+#include "platform/vcl/IniFiles.h"
+#include "platform/vcl/StringList.h"
+#include "platform/vcl/SysUtils.h"
+#include "platform/win/CodePage.h"
+#include "platform/win/Kernel32.h"
+#include "platform/win/ShellFolders.h"
+#include "platform/win/Shell.h"
+
+namespace AWU {
+namespace {
+
+const char16_t kSection[] = u"ids_AWU";
+const char16_t kDefaultSupportAddress[] = u"support@zenta-addin.example.org";
+
+UnicodeString Replace(const UnicodeString& text, const UnicodeString& from, const UnicodeString& to) {
+    return StringReplace(text, from, to, {rfReplaceAll});
+}
+
+UnicodeString WithSeparator(const UnicodeString& folder) {
+    return folder.EndsWith(u"\\") ? folder : folder + u"\\";
+}
+
+UnicodeString TempFolder() {
+    std::u16string buffer(32768, u'\0');
+    DWORD n = ExpandEnvironmentStringsW(u"%temp%", buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (n == 0 || n > buffer.size()) return UnicodeString();
+    buffer.resize(n > 0 ? n - 1 : 0);
+    return UnicodeString(buffer.c_str());
+}
+
+}  // namespace
+
+UnicodeString SupportEMailAddress() {
+    AAddIn* fw = AAddIn::CurrentFramework();
+    if (!fw) return kDefaultSupportAddress;
+    TIniFile ini(fw->GetIniFileName());
+    UnicodeString address = ini.ReadString(u"STANDARD", u"Support e-mail", kDefaultSupportAddress).Trim();
+    return address.IsEmpty() ? UnicodeString(kDefaultSupportAddress) : address;
+}
+
+UnicodeString EscapeForMailto(const UnicodeString& text) {
+    std::string utf8 = codepage::Utf16ToUtf8(text.str());
+    static const char kHex[] = "0123456789ABCDEF";
+    std::u16string out;
+    for (unsigned char c : utf8) {
+        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+                     c == '_' || c == '~';
+        if (plain) {
+            out += static_cast<char16_t>(c);
+        } else {
+            out += u'%';
+            out += static_cast<char16_t>(kHex[c >> 4]);
+            out += static_cast<char16_t>(kHex[c & 15]);
+        }
+    }
+    return UnicodeString(out.c_str());
+}
+
+SupportFile WriteSupportFile() {
+    SupportFile result;
+    AAddIn* fw = AAddIn::CurrentFramework();
+    if (!fw) return result;
+    TStringList offered;
+    fw->AddSupportFiles(&offered);
+    offered.Add(fw->GetIniFileName());
+    offered.Add(fw->GetComLogFileName());
+    offered.Add(fw->GetDatFileName());
+
+    UnicodeString desktop = BTL::GetShellPath(CSIDL_DESKTOPDIRECTORY);
+    if (desktop.IsEmpty()) return result;
+    UnicodeString path = WithSeparator(desktop) + fw->GetAddInBaseName(true) + u"ksf";
+    if (FileExists(path) && !DeleteFileW(path.c_str())) return result;
+    HZIP zip = CreateZipFile(path, nullptr);
+    if (!zip) return result;
+    UnicodeString staging = TempFolder();
+    std::vector<UnicodeString> staged;
+    for (int i = 0; i < offered.Count(); ++i) {
+        UnicodeString file = offered.Strings(i);
+        if (!FileExists(file)) continue;
+        UnicodeString entry = ExtractFileName(file);
+        bool taken = false;
+        for (const UnicodeString& e : result.entries) taken = taken || e == entry;
+        if (taken) continue;
+        // A copy is packed, so that a file the add-in is still writing is read whole.
+        UnicodeString source = file;
+        if (!staging.IsEmpty()) {
+            UnicodeString copy = WithSeparator(staging) + entry;
+            if (copy != file && CopyFileW(file.c_str(), copy.c_str(), FALSE)) {
+                source = copy;
+                staged.push_back(copy);
+            }
+        }
+        if (AddFileToZip(zip, entry, source) == kZipOk) result.entries.push_back(entry);
+    }
+    CloseZipFile(zip);
+    for (const UnicodeString& copy : staged) DeleteFileW(copy.c_str());
+    if (result.entries.empty()) {
+        if (FileExists(path)) DeleteFileW(path.c_str());
+        return result;
+    }
+    result.path = path;
+    return result;
+}
+
+UnicodeString SupportMailBody(const UnicodeString& supportFileName) {
+    CWindowsVersion windows;
+    UnicodeString block = u"\n\n\nSystem information:\n";
+    block += u"    Operating system: " + windows.GetProductName() + u"\n";
+    block += u"    Edition: " + windows.GetEdition() + u"\n";
+    block += u"    Service Pack: " + windows.GetServicePack() + u"\n";
+    block += u"    Bus width: " + windows.GetBusWidth() + u"\n";
+    block += u"    Processors number: " + IntToStr(windows.GetProcessorCount()) + u"\n";
+    return block + Replace(I18N_Value(kSection, u"IDS_SupportEMailBody"), u"%FILENAME%", supportFileName);
+}
+
+UnicodeString SupportMailLink(const UnicodeString& supportFilePath) {
+    UnicodeString name;
+    if (AAddIn* fw = AAddIn::CurrentFramework()) {
+        UnicodeString caption = fw->GetCaption();
+        int dash = caption.Pos(u" - ");
+        name = dash > 0 ? caption.SubString(dash + 3, caption.Length()) : caption;
+    }
+    UnicodeString subject = I18N_Value(kSection, u"IDS_RequestForSupport") + u" " + name;
+    UnicodeString body = SupportMailBody(ExtractFileName(supportFilePath));
+    UnicodeString attachment = EscapeForMailto(supportFilePath);
+    return u"mailto:Support%20%3C" + EscapeForMailto(SupportEMailAddress()) + u"%3E?subject=" + EscapeForMailto(subject) +
+           u"&body=" + EscapeForMailto(body) + u"&attachment=" + attachment + u"&attach=" + attachment;
+}
+
+void SendSupportFile() {
+    try {
+        SupportFile file = WriteSupportFile();
+        if (file.path.IsEmpty()) return;
+        UnicodeString link = SupportMailLink(file.path);
+        UnicodeString notice =
+            Replace(I18N_Value(kSection, u"IDS_SendSuppFileOnDesktop"), u"%FILENAME%", ExtractFileName(file.path));
+        BTL::MessageBoxW(notice.c_str(), MB_OK | MB_ICONINFORMATION);
+        ShellExecuteW(nullptr, u"open", link.c_str(), u"", u"", SW_SHOWNORMAL);
+    } catch (const Exception&) {
+        BTL::MessageBoxW(I18N_Value(kSection, u"IDS_ErrOnSupFileUse").c_str(), MB_OK | MB_ICONWARNING);
+    }
+}
+
+}  // namespace AWU
