@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "instrument/VARN_M_Connection.h"
 #include "platform/vcl/AnsiString.h"
 #include "platform/vcl/UnicodeString.h"
 #include "xml/VARN_M_CompleteXMLObject.h"
@@ -14,19 +15,23 @@
 
 namespace VARN_M {
 
-using TTranslationTable = std::map<UnicodeString, UnicodeString>;
+// The instrument link's translation table: key text to translated text.
+using TTranslationTable = CTranslationTable;
 
 class CXml_Import {
 public:
-    CXml_Import();
+    // Without a progress form nothing of the translation phase is shown.
+    explicit CXml_Import(IProgress* progress = nullptr);
     ~CXml_Import();
     CXml_Import(const CXml_Import&) = delete;
     CXml_Import& operator=(const CXml_Import&) = delete;
 
     // 0 when the file was read into the data set, -1 when it has no text, does not parse (the
-    // reader's warning is shown) or the firmware check refused the instrument.
+    // reader's warning is shown) or the firmware check refused the instrument. The translation
+    // table is the working copy of the instrument's translation file, refreshed from the add-in's
+    // data folder when it gives none.
     int Import(CCompleteXMLObject& data, const UnicodeString& fileName, bool checkFirmware);
-    // The same from the text of a data set.
+    // The same from the text of a data set, with the translation table given by SetTranslations.
     int ImportText(CCompleteXMLObject& data, const AnsiString& text, bool checkFirmware);
 
     // Walks the node list once; false when the firmware check refused the instrument.
@@ -39,34 +44,21 @@ public:
 
     void SetNodes(XML::CNodes nodes) { nodes_ = std::move(nodes); }
     void SetTranslations(TTranslationTable table) { translations_ = std::move(table); }
+    const TTranslationTable& Translations() const { return translations_; }
 
-    // Where the translation table comes from. The instrument link's loader (the working copy of
-    // the translation file, refreshed from the data folder) is not part of this unit; until it
-    // is connected here no value is translated, as when the translation file is missing.
-    using TranslationLoader = TTranslationTable (*)();
-    static void SetTranslationLoader(TranslationLoader loader);
-    // Whether the instrument's firmware is supported. The instrument link decides; until its
-    // check is connected here every firmware is accepted, as that check does.
+    // The firmware check in force is the instrument link's; a test may put another in its place
+    // (null restores the instrument link's).
     using FirmwareCheck = bool (*)(const AnsiString& firmware, const AnsiString& type);
     static void SetFirmwareCheck(FirmwareCheck check);
 
 private:
+    bool ParseText(const AnsiString& text);
+    void LoadTranslations();
+
     bool checkFirmware_ = false;
     XML::CNodes nodes_;
     TTranslationTable translations_;
+    IProgress* progress_;
 };
-
-// The text of a data-set file: an .xml or .orq file whole, empty for a name with none of the
-// three extensions. A .zrq container needs the container reader of the instrument link, which is
-// not part of this unit: such a name raises ENotSupportedException.
-AnsiString LoadDataSetText(const UnicodeString& fileName);
-
-// The translation table of a translation file's text: the elements inside "sl:TRANSLATIONS" of
-// the "sl:MoFile" whose "Culture" is "de-DE", each "Key" with its text; empty keys are skipped.
-TTranslationTable TranslationTableFromText(const AnsiString& text);
-
-// Helpers of the value rules.
-AnsiString ExtractFirstNumberText(const AnsiString& text);
-std::pair<AnsiString, AnsiString> SplitResultValue(const AnsiString& text);
 
 }  // namespace VARN_M
