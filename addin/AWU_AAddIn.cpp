@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "addin/AWU_IniFile.h"
 #include "baselib/config/Btl_paths.h"
 #include "baselib/config/Win_inifilew.h"
 #include "platform/vcl/FileNames.h"
@@ -86,6 +87,16 @@ UnicodeString AAddIn::GetShortAddInName() {
 }  // namespace AWU
 
 namespace AWU {
+
+void AAddIn::Init() {
+    {
+        CIniFile settings(true, GetIniFileName());
+        settings.ReadAll();
+        // The first-use dialog is shown by the dialogs of a later version; until then the
+        // setting keeps asking for it.
+    }
+    AfterFrameworkInit();
+}
 
 TDateTime AAddIn::GetFileDate() {
     // The record's date is written day first with points; read it so whatever the user's settings.

@@ -5,6 +5,7 @@
 #include "addin/AW_AAddIn.h"
 #include "baselib/config/BTL_Rsrc_Utilities.h"
 #include "platform/vcl/DateTime.h"
+#include "platform/vcl/StringList.h"
 
 namespace AWU {
 
@@ -13,6 +14,8 @@ public:
     AAddIn();
     ~AAddIn() override;
 
+    // Framework initialisation (the settings file), then AfterFrameworkInit.
+    void Init() override;
     UnicodeString GetAddInName() override;
     UnicodeString GetCaption() override;
     int64_t GetVersionNo() override;
@@ -22,6 +25,9 @@ public:
     virtual UnicodeString GetPlainAddInName();
     virtual UnicodeString GetAddInCaption();
     virtual UnicodeString GetProductSubtitle();
+    virtual void AfterFrameworkInit() {}
+    // Appends the full names of the working files a support request collects.
+    virtual void AddSupportFiles(TStrings* files) { (void)files; }
 
     UnicodeString GetCompanyName() const { return versionInfo_.CompanyName; }
     UnicodeString GetProductName() const { return versionInfo_.ProductName; }

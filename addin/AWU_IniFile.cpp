@@ -35,16 +35,20 @@ void AIniFile::Write() {
         }
         WriteAll();
     } catch (const Exception& e) {
-        UnicodeString text = _g_IDS.instance ? _g_IDS.instance->ValueS(u"ids_AWU", u"IDS_Err_WriteIni")
-                                             : IDS_Marker(u"ids_AWU", u"IDS_Err_WriteIni");
-        // Outside texts are inserted as they are, never used as a format; a catalogue without
-        // the placeholders still shows which file failed and why.
-        if (text.Pos(u"%1") == 0) text += u" %1";
-        if (text.Pos(u"%2") == 0) text += u"\n%2";
-        text = ReplaceFirst(text, u"%1", fileName_);
-        text = ReplaceFirst(text, u"%2", e.Message);
-        if (Application) Application->MessageBox(text, UnicodeString(), MB_ICONERROR | MB_OK);
+        ReportWriteFailure(fileName_, e.Message);
     }
+}
+
+void AIniFile::ReportWriteFailure(const UnicodeString& fileName, const UnicodeString& reason) {
+    UnicodeString text = _g_IDS.instance ? _g_IDS.instance->ValueS(u"ids_AWU", u"IDS_Err_WriteIni")
+                                         : IDS_Marker(u"ids_AWU", u"IDS_Err_WriteIni");
+    // Outside texts are inserted as they are, never used as a format; a catalogue without the
+    // placeholders still shows which file failed and why.
+    if (text.Pos(u"%1") == 0) text += u" %1";
+    if (text.Pos(u"%2") == 0) text += u"\n%2";
+    text = ReplaceFirst(text, u"%1", fileName);
+    text = ReplaceFirst(text, u"%2", reason);
+    if (Application) Application->MessageBox(text, UnicodeString(), MB_ICONERROR | MB_OK);
 }
 
 bool AIniFile::ValueExists(const UnicodeString& section, const UnicodeString& key) {

@@ -25,6 +25,8 @@ public:
     // values stay modified in memory.
     void Write();
     bool ValueExists(const UnicodeString& section, const UnicodeString& key);
+    // The message of a settings file that could not be written (catalogue text "IDS_Err_WriteIni").
+    static void ReportWriteFailure(const UnicodeString& fileName, const UnicodeString& reason);
     const UnicodeString& FileName() const { return fileName_; }
 
 protected:

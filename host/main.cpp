@@ -226,7 +226,9 @@ int Run(int argc, char** argv) {
     if (!privilegesFile.empty()) host::db::LoadRights(privilegesFile);
 
     int rc;
-    host::AddInSession session(addin);
+    // The host keeps its add-in until the process ends: the add-in's finalisation at exit still
+    // calls the host through the link block that the session holds.
+    host::AddInSession& session = *new host::AddInSession(addin);
     if (command[0] == "info") {
         if (command.size() != 1) throw UsageError("info takes no arguments");
         rc = Info(session);

@@ -23,13 +23,12 @@ protected:
         host::RegisterAddInMethods();
         host::RegisterObjectMethods();
         ZRQ_IDS::Startup(UnicodeString(drivemap::ToWindows(ZENTA_SOURCE_DIR "/data/ids/IDS_en.ini")));
-        session = new host::AddInSession(ZENTA_ADDIN_PATH);
-        ASSERT_TRUE(session->Bind());
-    }
-    static void TearDownTestSuite() {
-        delete session;
-        session = nullptr;
-        ZRQ_IDS::Shutdown();
+        // Kept until the process ends, as a host keeps its add-in: the add-in's finalisation
+        // still releases its menu entries through the link block.
+        if (!session) {
+            session = new host::AddInSession(ZENTA_ADDIN_PATH);
+            ASSERT_TRUE(session->Bind());
+        }
     }
     void SetUp() override {
         tmp = std::make_unique<testing_support::TempFolder>();
