@@ -55,25 +55,31 @@ std::pair<AnsiString, AnsiString> SplitValue(const AnsiString& text) {
     return {ToAnsi(number), ToAnsi(unit)};
 }
 
-// No window: the translation table is read without showing its phase.
-class CNoProgressWindow : public IProgress {
+// The add-in's progress form as the instrument link's translation reader drives it.
+class CProgressFormLink : public IProgress {
 public:
-    void PrepareDetection() override {}
-    void PrepareConnection(int) override {}
-    void PrepareTranslationRead() override {}
-    void PrepareLanguageRead(int) override {}
-    void PrepareSequencesRead() override {}
-    void PrepareUploadSetup(int) override {}
-    void PrepareDatabaseUpload(int) override {}
-    void StartPhase() override {}
-    void StopPhase() override {}
-    void SetPositionNow(int) override {}
-    void StepWithoutCancel() override {}
-    void StepAndCheckCancel() override {}
-    void StepBelowThreeQuarters() override {}
-    int GetMax() const override { return 0; }
-    void CheckCancel() override {}
-    void ShowPort(const UnicodeString&, const UnicodeString&) override {}
+    explicit CProgressFormLink(TDLG_PROGRESSBAR& form) : form_(form) {}
+    void PrepareDetection() override { form_.PrepareDetection(); }
+    void PrepareConnection(int maximum) override { form_.PrepareConnection(maximum); }
+    void PrepareTranslationRead() override { form_.PrepareTranslationRead(); }
+    void PrepareLanguageRead(int maximum) override { form_.PrepareLanguageRead(maximum); }
+    void PrepareSequencesRead() override { form_.PrepareSequencesRead(); }
+    void PrepareUploadSetup(int steps) override { form_.PrepareUploadSetup(steps); }
+    void PrepareDatabaseUpload(int maximum) override { form_.PrepareDatabaseUpload(maximum); }
+    void StartPhase() override { form_.StartPhase(); }
+    void StopPhase() override { form_.StopPhase(); }
+    void SetPositionNow(int position) override { form_.SetPositionNow(position); }
+    void StepWithoutCancel() override { form_.StepWithoutCancel(); }
+    void StepAndCheckCancel() override { form_.StepAndCheckCancel(); }
+    void StepBelowThreeQuarters() override { form_.StepBelowThreeQuarters(); }
+    int GetMax() const override { return form_.GetMax(); }
+    void CheckCancel() override { form_.ThrowIfUserCancel(); }
+    void ShowPort(const UnicodeString& port, const UnicodeString& baud) override {
+        form_.SetDetailText(port + u" " + baud);
+    }
+
+private:
+    TDLG_PROGRESSBAR& form_;
 };
 
 void ReplaceEvery(std::string& s, std::string_view from, std::string_view to) {
@@ -182,7 +188,7 @@ const std::unordered_map<UnicodeString, Row>& Rows() {
 
 }  // namespace
 
-CXml_Import::CXml_Import(IProgress* progress) : progress_(progress) {}
+CXml_Import::CXml_Import() = default;
 CXml_Import::~CXml_Import() = default;
 
 void CXml_Import::SetFirmwareCheck(FirmwareCheck check) {
@@ -215,6 +221,14 @@ AnsiString CXml_Import::ReadAttribute(std::u16string_view name, const XML::CAttr
 }
 
 int CXml_Import::Import(CCompleteXMLObject& data, const UnicodeString& fileName, bool checkFirmware) {
+    // The bar runs towards its end by itself over a minute; the phase ends on every way out.
+    progress_->PrepareXmlImport(60);
+    progress_->SetPositionDelayed(progress_->GetMax(), 60000, 1000);
+    progress_->StartPhase();
+    struct PhaseStop {
+        TDLG_PROGRESSBAR* form;
+        ~PhaseStop() { form->StopPhase(); }
+    } phaseStop{progress_};
     checkFirmware_ = checkFirmware;
     AnsiString text = LoadDataFileText(fileName);
     if (text.IsEmpty() || !ParseText(text)) return -1;
@@ -236,8 +250,7 @@ bool CXml_Import::ParseText(const AnsiString& text) {
 }
 
 void CXml_Import::LoadTranslations() {
-    CNoProgressWindow noWindow;
-    IProgress& form = progress_ ? *progress_ : noWindow;
+    CProgressFormLink form(*progress_);
     translations_ = LoadTranslationTable(form);
     if (!translations_.empty()) return;
     // No working copy (or an empty one): the shipped file takes its place. A copy that fails

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <utility>
 
+#include "baselib/forms/BTL_FormCreator.h"
+#include "dialogs/U_VARNM_PROGRESSBAR.h"
 #include "instrument/VARN_M_Connection.h"
 #include "platform/vcl/AnsiString.h"
 #include "platform/vcl/UnicodeString.h"
@@ -20,8 +22,7 @@ using TTranslationTable = CTranslationTable;
 
 class CXml_Import {
 public:
-    // Without a progress form nothing of the translation phase is shown.
-    explicit CXml_Import(IProgress* progress = nullptr);
+    CXml_Import();
     ~CXml_Import();
     CXml_Import(const CXml_Import&) = delete;
     CXml_Import& operator=(const CXml_Import&) = delete;
@@ -29,7 +30,7 @@ public:
     // 0 when the file was read into the data set, -1 when it has no text, does not parse (the
     // reader's warning is shown) or the firmware check refused the instrument. The translation
     // table is the working copy of the instrument's translation file, refreshed from the add-in's
-    // data folder when it gives none.
+    // data folder when it gives none. The progress form shows the phase meanwhile.
     int Import(CCompleteXMLObject& data, const UnicodeString& fileName, bool checkFirmware);
     // The same from the text of a data set, with the translation table given by SetTranslations.
     int ImportText(CCompleteXMLObject& data, const AnsiString& text, bool checkFirmware);
@@ -58,7 +59,7 @@ private:
     bool checkFirmware_ = false;
     XML::CNodes nodes_;
     TTranslationTable translations_;
-    IProgress* progress_;
+    BTL::GAuto_FormPtr<TDLG_PROGRESSBAR> progress_;
 };
 
 }  // namespace VARN_M

@@ -40,9 +40,8 @@ TDLG_XMLReadWriter::TDLG_XMLReadWriter(TComponent* owner, bool showTree) : TForm
     fb_Ok->SetDefault(true);
     fb_Ok->SetBounds(Panel1->GetClientWidth() - 83, 8, 75, 25);
     fb_Ok->SetAnchors(TAnchors{akTop, akRight, akBottom});
-    TreeView = Make<TMemo>(this, this, u"TreeView");
+    TreeView = Make<TTreeView>(this, this, u"TreeView");
     TreeView->SetAlign(alClient);
-    TreeView->SetReadOnly(true);
 }
 
 TDLG_XMLReadWriter::~TDLG_XMLReadWriter() = default;
@@ -93,13 +92,11 @@ bool TDLG_XMLReadWriter::DeleteFileForced(const UnicodeString& fileName) {
 
 void TDLG_XMLReadWriter::FillTreeView() {
     const std::vector<CXMLReadWriter::TreeItem> items = CXMLReadWriter::TreeItems(readWriter_.Nodes());
-    std::vector<int> depth(items.size(), 0);
-    TStrings* lines = TreeView->GetLines();
-    lines->Clear();
+    std::vector<TTreeNode*> made(items.size(), nullptr);
+    TreeView->Clear();
     for (size_t i = 0; i < items.size(); ++i) {
         const int parent = items[i].parent;
-        depth[i] = parent < 0 ? 0 : depth[static_cast<size_t>(parent)] + 1;
-        lines->Add(UnicodeString(std::u16string(static_cast<size_t>(depth[i]) * 2, u' ')) + items[i].text);
+        made[i] = TreeView->AddChild(parent < 0 ? nullptr : made[static_cast<size_t>(parent)], items[i].text);
     }
     ShowModal();
 }

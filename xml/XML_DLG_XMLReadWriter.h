@@ -3,6 +3,7 @@
 // form is shown only as the diagnostic view of a read document.
 #pragma once
 
+#include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
@@ -44,8 +45,8 @@ public:
 
     TPanel* Panel1;
     TButton* fb_Ok;
-    // The diagnostic view: one line per tree item, indented by its depth.
-    TMemo* TreeView;
+    // The diagnostic view of the last read.
+    TTreeView* TreeView;
 
 private:
     void FillTreeView();

@@ -130,12 +130,15 @@ TEST(ReaderForm, TheDiagnosticViewShowsTheTreeAndWriteKeepsTheDocument) {
     EXPECT_EQ(form.fb_Ok->GetModalResult(), mrOk);
     // The default UI driver closes the view with its default button.
     ASSERT_TRUE(form.ReadXml("<A guid=\"a\"><B guid=\"b\" id=\"1\"><C guid=\"c\"/></B><D guid=\"d\"/></A>", false));
-    TStrings* lines = form.TreeView->GetLines();
-    ASSERT_EQ(lines->Count(), 4);
-    EXPECT_EQ(lines->Get(0), u"A [guid=\"a\" ]");
-    EXPECT_EQ(lines->Get(1), u"  B [guid=\"b\" id=\"1\" ]");
-    EXPECT_EQ(lines->Get(2), u"    C [guid=\"c\" ]");
-    EXPECT_EQ(lines->Get(3), u"  D [guid=\"d\" ]");
+    ASSERT_EQ(form.TreeView->RootCount(), 1);
+    EXPECT_EQ(form.TreeView->NodeCount(), 4);
+    const TTreeNode* a = form.TreeView->Root(0);
+    EXPECT_EQ(a->GetText(), u"A [guid=\"a\" ]");
+    ASSERT_EQ(a->Count(), 2);
+    EXPECT_EQ(a->Item(0)->GetText(), u"B [guid=\"b\" id=\"1\" ]");
+    ASSERT_EQ(a->Item(0)->Count(), 1);
+    EXPECT_EQ(a->Item(0)->Item(0)->GetText(), u"C [guid=\"c\" ]");
+    EXPECT_EQ(a->Item(1)->GetText(), u"D [guid=\"d\" ]");
 
     UnicodeString result;
     const UnicodeString text = form.WriteXml(u"1.0", u"utf-8", result, u"yes", form.GetNodes());
@@ -186,12 +189,10 @@ TEST_F(DataSetFile, TheShippedTranslationFileStandsInForAMissingWorkingCopy) {
     const UnicodeString copy = WorkingFile(VARN_M::kTempLanguageFile);
     {
         VARN_M::CCompleteXMLObject data;
-        xml_test::NoWindow progress;
-        VARN_M::CXml_Import import(&progress);
+        VARN_M::CXml_Import import;
         ASSERT_EQ(import.Import(data, Sample(u"set.xml"), false), 0);
         EXPECT_TRUE(Exists(copy)) << "the shipped file was copied";
         EXPECT_EQ(import.Translations().size(), 3u);
-        EXPECT_GT(progress.steps, 0) << "the translation file is read on the caller's progress form";
         EXPECT_EQ(data.SelectionLists.SelectionListList.at(0).SelectionList.txt, "Pr\xFC" "fer");
     }
     {
