@@ -16,13 +16,14 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
     -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link \
     -DCMAKE_SHARED_LINKER_FLAGS=-shared-libsan -DCMAKE_EXE_LINKER_FLAGS=-shared-libsan
 fi
+# The sanitizer runtime is shared (the add-in and the platform are shared libraries); the build's
+# own generator programs need it as well as the fuzz target.
+export LD_LIBRARY_PATH="$(clang -print-resource-dir)/lib/linux${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
 cmake --build "$build" --target fuzz_xml_import -j "${JOBS:-3}"
 work="$build/fuzz-corpus"
 artifacts="$build/fuzz-artifacts"
 mkdir -p "$work" "$artifacts"
 cp -n fuzz/corpus/* "$work"/ 2>/dev/null || true
-# The sanitizer runtime is shared (the add-in and the platform are shared libraries).
-export LD_LIBRARY_PATH="$(clang -print-resource-dir)/lib/linux${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
 # A hard stop a little after the fuzzer's own limit, should loading the corpus or the last input
 # hang; libFuzzer counts its time from its start.
 ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \

@@ -51,15 +51,18 @@ UnicodeString TDLG_XMLReadWriter::ScratchFileName() {
 }
 
 bool TDLG_XMLReadWriter::ReadXml(const AnsiString& text, bool showMessages) {
-    const UnicodeString scratch = ScratchFileName();
+    UnicodeString scratch;
     struct Remover {
         const UnicodeString& name;
-        ~Remover() { DeleteFileForced(name); }
+        ~Remover() {
+            if (!name.IsEmpty()) DeleteFileForced(name);
+        }
     } remover{scratch};
     try {
         // The add-in makes the working folder when it starts; a reader used before that (or
         // after the folder was removed) makes it itself rather than refuse every text.
         CreateDirectoryW(VARN_M::WorkingFolderIn(BTL::GetTempPathW()).c_str(), nullptr);
+        scratch = ScratchFileName();
         SaveTextToFile(text, scratch);
     } catch (const Exception& e) {
         // No working folder, or the file cannot be written: the same warning as a text that
