@@ -214,10 +214,26 @@ UnicodeString CXMLReadWriter::NodeToText(const CNode& node) {
 UnicodeString CXMLReadWriter::NewGuid() {
     GUID g;
     CoCreateGuid(&g);
-    char16_t buffer[40];
-    StringFromGUID2(g, buffer, 40);
-    // The registry form without its braces.
-    return UnicodeString(std::u16string_view(buffer + 1, 36));
+    // The registry form without its braces, written digit by digit: a data set without guids
+    // needs one per element, and a formatted print per guid is a noticeable part of a read.
+    static constexpr char16_t kHex[] = u"0123456789ABCDEF";
+    std::u16string text(36, u'-');
+    size_t at = 0;
+    auto put = [&](uint64_t value, int digits) {
+        for (int i = digits - 1; i >= 0; --i)
+            text[at++] = kHex[(value >> (4 * i)) & 0xF];
+    };
+    put(g.Data1, 8);
+    ++at;
+    put(g.Data2, 4);
+    ++at;
+    put(g.Data3, 4);
+    ++at;
+    put((uint64_t(g.Data4[0]) << 8) | g.Data4[1], 4);
+    ++at;
+    for (int i = 2; i < 8; ++i)
+        put(g.Data4[i], 2);
+    return UnicodeString(std::move(text));
 }
 
 }  // namespace XML
