@@ -10,7 +10,7 @@
 
 #include "platform/vcl/AnsiString.h"
 #include "platform/vcl/UnicodeString.h"
-#include "xml/VARN_M_CompleteXMLObject.h"
+#include "xml/VARN_M_CStr_TESTDEVICE.h"
 
 namespace VARN_M {
 
@@ -58,7 +58,7 @@ public:
     virtual void ShowPort(const UnicodeString& port, const UnicodeString& baud) = 0;
 };
 
-// The model check takes the instrument's identity record of the data set (CStr_TESTDEVICE).
+// The identification record of the model check is the data set's (CStr_TESTDEVICE).
 
 class IDriverServices {
 public:

@@ -5,17 +5,13 @@
 #include <vector>
 
 #include "platform/vcl/AnsiString.h"
+#include "xml/VARN_M_CStr_TESTDEVICE.h"
 #include "xml/VARN_M_ElementObjects.h"
 
 namespace VARN_M {
 
 struct CStr_Root {
     AnsiString version, date, language, country;
-};
-
-struct CStr_TESTDEVICE {
-    AnsiString manufacturer, type, orderno, serialno, firmware, hardware, calibdate, recalibdate,
-        adjustmentdate, protocol, xml;
 };
 
 struct CStr_CONFIG {

@@ -5,17 +5,21 @@
 #include <unordered_map>
 #include <vector>
 
+#include "addin/AWU_AAddIn.h"
+#include "baselib/config/Btl_paths.h"
 #include "instrument/VARN_M_Container.h"
-#include "platform/vcl/Exceptions.h"
-#include "platform/win/Objbase.h"
+#include "instrument/VARN_M_Parsing.h"
+#include "instrument/VARN_M_WorkingFiles.h"
 #include "platform/win/Kernel32.h"
-#include "xml/XML_XMLReadWriter.h"
+#include "xml/XML_DLG_XMLReadWriter.h"
 
 namespace VARN_M {
 namespace {
 
-CXml_Import::TranslationLoader gTranslationLoader = nullptr;
 CXml_Import::FirmwareCheck gFirmwareCheck = nullptr;
+
+// The translation file the add-in ships in its data folder.
+constexpr const char16_t* kShippedTranslationFile = u"TranslationFile.zrq";
 
 // The order number that is never subject to the firmware check.
 const AnsiString kUncheckedOrderNo("T863P");
@@ -38,12 +42,45 @@ UnicodeString FromAnsi(const AnsiString& s) {
 }
 
 AnsiString NewBracedGuid() {
-    GUID g;
-    CoCreateGuid(&g);
-    char16_t buffer[40];
-    StringFromGUID2(g, buffer, 40);
-    return ToAnsi(UnicodeString(buffer));
+    return ToAnsi(CreateGuidText());
 }
+
+// The instrument link's value helpers work on wide text; the data set's texts are 8-bit.
+AnsiString FirstNumber(const AnsiString& text) {
+    return ToAnsi(ExtractFirstNumber(FromAnsi(text)));
+}
+
+std::pair<AnsiString, AnsiString> SplitValue(const AnsiString& text) {
+    auto [number, unit] = SplitValueAndUnit(FromAnsi(text));
+    return {ToAnsi(number), ToAnsi(unit)};
+}
+
+// The add-in's progress form as the instrument link's translation reader drives it.
+class CProgressFormLink : public IProgress {
+public:
+    explicit CProgressFormLink(TDLG_PROGRESSBAR& form) : form_(form) {}
+    void PrepareDetection() override { form_.PrepareDetection(); }
+    void PrepareConnection(int maximum) override { form_.PrepareConnection(maximum); }
+    void PrepareTranslationRead() override { form_.PrepareTranslationRead(); }
+    void PrepareLanguageRead(int maximum) override { form_.PrepareLanguageRead(maximum); }
+    void PrepareSequencesRead() override { form_.PrepareSequencesRead(); }
+    void PrepareUploadSetup(int steps) override { form_.PrepareUploadSetup(steps); }
+    void PrepareDatabaseUpload(int maximum) override { form_.PrepareDatabaseUpload(maximum); }
+    void StartPhase() override { form_.StartPhase(); }
+    void StopPhase() override { form_.StopPhase(); }
+    void SetPositionNow(int position) override { form_.SetPositionNow(position); }
+    void StepWithoutCancel() override { form_.StepWithoutCancel(); }
+    void StepAndCheckCancel() override { form_.StepAndCheckCancel(); }
+    void StepBelowThreeQuarters() override { form_.StepBelowThreeQuarters(); }
+    int GetMax() const override { return form_.GetMax(); }
+    void CheckCancel() override { form_.ThrowIfUserCancel(); }
+    void ShowPort(const UnicodeString& port, const UnicodeString& baud) override {
+        form_.SetDetailText(port + u" " + baud);
+    }
+
+private:
+    TDLG_PROGRESSBAR& form_;
+};
 
 void ReplaceEvery(std::string& s, std::string_view from, std::string_view to) {
     size_t at = 0;
@@ -53,25 +90,9 @@ void ReplaceEvery(std::string& s, std::string_view from, std::string_view to) {
     }
 }
 
-void ReplaceFirst(std::string& s, std::string_view from, std::string_view to) {
-    size_t at = s.find(from);
-    if (at != std::string::npos) s.replace(at, from.size(), to);
-}
-
-std::string TrimBlanks(const std::string& s) {
-    size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= 0x20)
-        ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= 0x20)
-        --e;
-    return s.substr(b, e - b);
-}
-
 // A unit attribute as the unit part of a value is written: Ohm spelled out, no blanks around.
 AnsiString UnitText(const AnsiString& unit) {
-    std::string s = CXml_Import::NormaliseOhm(unit).str();
-    ReplaceFirst(s, "?", "Ohm");
-    return AnsiString(TrimBlanks(s));
+    return ToAnsi(ReplaceFirst(FromAnsi(CXml_Import::NormaliseOhm(unit)), u"?", u"Ohm").Trim());
 }
 
 // The attribute names, made once.
@@ -170,71 +191,8 @@ const std::unordered_map<UnicodeString, Row>& Rows() {
 CXml_Import::CXml_Import() = default;
 CXml_Import::~CXml_Import() = default;
 
-void CXml_Import::SetTranslationLoader(TranslationLoader loader) {
-    gTranslationLoader = loader;
-}
 void CXml_Import::SetFirmwareCheck(FirmwareCheck check) {
     gFirmwareCheck = check;
-}
-
-TTranslationTable TranslationTableFromText(const AnsiString& text) {
-    TTranslationTable table;
-    if (text.IsEmpty()) return table;
-    XML::CXMLReadWriter reader;
-    if (!reader.ReadXml(text, false)) return table;
-    const XML::CNodes& nodes = reader.Nodes();
-    UnicodeString moFile, translations;
-    for (const XML::CNode& node : nodes) {
-        if (moFile.IsEmpty()) {
-            if (node.GetName() == u"sl:MoFile" &&
-                FindAttributeValue(u"Culture", node.Attributes()) == "de-DE")
-                moFile = node.GetGuid();
-        } else if (translations.IsEmpty()) {
-            if (node.GetName() == u"sl:TRANSLATIONS" && node.GetParentGuid() == moFile)
-                translations = node.GetGuid();
-        } else if (node.GetParentGuid() == translations) {
-            AnsiString key = FindAttributeValue(u"Key", node.Attributes());
-            if (!key.IsEmpty())
-                table[UnicodeString(key)] = UnicodeString(FindAttributeValue(u"#text", node.Attributes()));
-        }
-    }
-    return table;
-}
-
-AnsiString ExtractFirstNumberText(const AnsiString& text) {
-    auto inRun = [](char c) {
-        return (c >= '0' && c <= '9') || c == '.' || c == ',' || c == '-' || c == '+' || c == '<' || c == '>';
-    };
-    const std::string& s = text.str();
-    size_t b = 0;
-    while (b < s.size() && !inRun(s[b]))
-        ++b;
-    size_t e = b;
-    while (e < s.size() && inRun(s[e]))
-        ++e;
-    std::string run = s.substr(b, e - b);
-    for (char& c : run)
-        if (c == ',') c = '.';
-    return AnsiString(run);
-}
-
-std::pair<AnsiString, AnsiString> SplitResultValue(const AnsiString& text) {
-    std::string s = text.str();
-    ReplaceFirst(s, "&lt;", "<");
-    ReplaceFirst(s, "&gt;", ">");
-    std::string prefix;
-    size_t at = 0;
-    if (!s.empty() && (s[0] == '<' || s[0] == '>')) {
-        prefix = s.substr(0, 1);
-        at = 1;
-    }
-    size_t e = at;
-    while (e < s.size() && ((s[e] >= '0' && s[e] <= '9') || s[e] == '+' || s[e] == ',' || s[e] == '-' ||
-                            s[e] == '.' || s[e] == 'E' || s[e] == 'e'))
-        ++e;
-    std::string unit = s.substr(e);
-    ReplaceFirst(unit, "?", "Ohm");
-    return {AnsiString(prefix + s.substr(at, e - at)), AnsiString(TrimBlanks(unit))};
 }
 
 AnsiString CXml_Import::NormaliseOhm(const AnsiString& text) {
@@ -263,22 +221,46 @@ AnsiString CXml_Import::ReadAttribute(std::u16string_view name, const XML::CAttr
 }
 
 int CXml_Import::Import(CCompleteXMLObject& data, const UnicodeString& fileName, bool checkFirmware) {
+    // The bar runs towards its end by itself over a minute; the phase ends on every way out.
+    progress_->PrepareXmlImport(60);
+    progress_->SetPositionDelayed(progress_->GetMax(), 60000, 1000);
+    progress_->StartPhase();
+    struct PhaseStop {
+        TDLG_PROGRESSBAR* form;
+        ~PhaseStop() { form->StopPhase(); }
+    } phaseStop{progress_};
     checkFirmware_ = checkFirmware;
     AnsiString text = LoadDataFileText(fileName);
-    if (text.IsEmpty()) return -1;
-    return ImportText(data, text, checkFirmware);
+    if (text.IsEmpty() || !ParseText(text)) return -1;
+    LoadTranslations();
+    return BuildObjects(data) ? 0 : -1;
 }
 
 int CXml_Import::ImportText(CCompleteXMLObject& data, const AnsiString& text, bool checkFirmware) {
     checkFirmware_ = checkFirmware;
-    if (text.IsEmpty()) return -1;
-    {
-        XML::CXMLReadWriter reader;
-        if (!reader.ReadXml(text, true)) return -1;
-        nodes_ = reader.TakeNodes();
-    }
-    if (gTranslationLoader) translations_ = gTranslationLoader();
+    if (text.IsEmpty() || !ParseText(text)) return -1;
     return BuildObjects(data) ? 0 : -1;
+}
+
+bool CXml_Import::ParseText(const AnsiString& text) {
+    XML::TDLG_XMLReadWriter reader(nullptr, false);
+    if (!reader.ReadXml(text, true)) return false;
+    nodes_ = reader.TakeNodes();
+    return true;
+}
+
+void CXml_Import::LoadTranslations() {
+    CProgressFormLink form(*progress_);
+    translations_ = LoadTranslationTable(form);
+    if (!translations_.empty()) return;
+    // No working copy (or an empty one): the shipped file takes its place. A copy that fails
+    // leaves the values untranslated, which is what a missing translation file means.
+    AWU::AAddIn* addIn = AWU::AAddIn::CurrentFramework();
+    if (!addIn) return;
+    const UnicodeString source = addIn->GetDataPath(true) + kShippedTranslationFile;
+    const UnicodeString copy = WorkingFileNameIn(BTL::GetTempPathW(), kTempLanguageFile);
+    if (!CopyFileW(source.c_str(), copy.c_str(), FALSE)) return;
+    translations_ = LoadTranslationTable(form);
 }
 
 bool CXml_Import::BuildObjects(CCompleteXMLObject& data) {
@@ -424,8 +406,9 @@ bool CXml_Import::BuildObjects(CCompleteXMLObject& data) {
                 break;
             case Row::TestDevice:
                 fill(data.TestDevice, deviceFields);
-                if (checkFirmware_ && !(data.TestDevice.orderno == kUncheckedOrderNo) && gFirmwareCheck &&
-                    !gFirmwareCheck(data.TestDevice.firmware, data.TestDevice.type))
+                if (checkFirmware_ && !(data.TestDevice.orderno == kUncheckedOrderNo) &&
+                    !(gFirmwareCheck ? gFirmwareCheck : &IsFirmwareSupported)(data.TestDevice.firmware,
+                                                                             data.TestDevice.type))
                     return false;
                 break;
             case Row::Config:
@@ -549,7 +532,7 @@ bool CXml_Import::BuildObjects(CCompleteXMLObject& data) {
                 base(*o, false);
                 o->typeofconduction = read(u"typeofconduction");
                 o->numberofconduction = read(u"numberofconduction");
-                o->crosssection = ExtractFirstNumberText(read(kCrossSection));
+                o->crosssection = FirstNumber(read(kCrossSection));
                 o->characteristic = read(u"characteristic");
                 // An RCBO names its characteristic in its own attribute, which takes the place of
                 // the other even when it is absent.
@@ -566,7 +549,7 @@ bool CXml_Import::BuildObjects(CCompleteXMLObject& data) {
                 base(*o, false);
                 o->comment = read(kComment);
                 o->typeofconduction = read(u"typeofconduction");
-                o->crosssection = ExtractFirstNumberText(read(kCrossSection));
+                o->crosssection = FirstNumber(read(kCrossSection));
                 newGuidIfEmpty(*o);
                 break;
             }
@@ -578,7 +561,7 @@ bool CXml_Import::BuildObjects(CCompleteXMLObject& data) {
                 o->type = read(u"type");
                 o->typeofconduction = read(u"typeofconduction");
                 o->numberofconduction = read(u"numberofconduction");
-                o->crosssection = ExtractFirstNumberText(read(kCrossSection));
+                o->crosssection = FirstNumber(read(kCrossSection));
                 o->location = read(u"location");
                 o->comment = read(kComment);
                 newGuidIfEmpty(*o);
@@ -622,7 +605,7 @@ bool CXml_Import::BuildObjects(CCompleteXMLObject& data) {
                 // that a plain number does not lose its unit.
                 const AnsiString unit = UnitText(r.unit);
                 auto split = [&](AnsiString& number, AnsiString& unitField) {
-                    auto [n, u] = SplitResultValue(NormaliseOhm(number));
+                    auto [n, u] = SplitValue(NormaliseOhm(number));
                     number = n;
                     unitField = u.IsEmpty() ? unit : u;
                 };
@@ -667,7 +650,7 @@ bool CXml_Import::BuildObjects(CCompleteXMLObject& data) {
                 o->nominalcurrent = read(u"nominalcurrent");
                 o->typeofconduction = read(u"typeofconduction");
                 o->numberofconduction = read(u"numberofconduction");
-                o->crosssection = ExtractFirstNumberText(read(kCrossSection));
+                o->crosssection = FirstNumber(read(kCrossSection));
                 o->characteristic = read(u"characteristic");
                 newGuidIfEmpty(*o);
                 ++machines;

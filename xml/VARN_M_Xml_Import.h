@@ -7,6 +7,9 @@
 #include <string_view>
 #include <utility>
 
+#include "baselib/forms/BTL_FormCreator.h"
+#include "dialogs/U_VARNM_PROGRESSBAR.h"
+#include "instrument/VARN_M_Connection.h"
 #include "platform/vcl/AnsiString.h"
 #include "platform/vcl/UnicodeString.h"
 #include "xml/VARN_M_CompleteXMLObject.h"
@@ -14,7 +17,8 @@
 
 namespace VARN_M {
 
-using TTranslationTable = std::map<UnicodeString, UnicodeString>;
+// The instrument link's translation table: key text to translated text.
+using TTranslationTable = CTranslationTable;
 
 class CXml_Import {
 public:
@@ -23,11 +27,12 @@ public:
     CXml_Import(const CXml_Import&) = delete;
     CXml_Import& operator=(const CXml_Import&) = delete;
 
-    // The file is read as a data file: a .zrq container unpacked, an .xml or .orq file whole.
     // 0 when the file was read into the data set, -1 when it has no text, does not parse (the
-    // reader's warning is shown) or the firmware check refused the instrument.
+    // reader's warning is shown) or the firmware check refused the instrument. The translation
+    // table is the working copy of the instrument's translation file, refreshed from the add-in's
+    // data folder when it gives none. The progress form shows the phase meanwhile.
     int Import(CCompleteXMLObject& data, const UnicodeString& fileName, bool checkFirmware);
-    // The same from the text of a data set.
+    // The same from the text of a data set, with the translation table given by SetTranslations.
     int ImportText(CCompleteXMLObject& data, const AnsiString& text, bool checkFirmware);
 
     // Walks the node list once; false when the firmware check refused the instrument.
@@ -40,29 +45,21 @@ public:
 
     void SetNodes(XML::CNodes nodes) { nodes_ = std::move(nodes); }
     void SetTranslations(TTranslationTable table) { translations_ = std::move(table); }
+    const TTranslationTable& Translations() const { return translations_; }
 
-    // Where the translation table comes from. The instrument link's loader (the working copy of
-    // the translation file, refreshed from the data folder) is not part of this unit; until it
-    // is connected here no value is translated, as when the translation file is missing.
-    using TranslationLoader = TTranslationTable (*)();
-    static void SetTranslationLoader(TranslationLoader loader);
-    // Whether the instrument's firmware is supported. The instrument link decides; until its
-    // check is connected here every firmware is accepted, as that check does.
+    // The firmware check in force is the instrument link's; a test may put another in its place
+    // (null restores the instrument link's).
     using FirmwareCheck = bool (*)(const AnsiString& firmware, const AnsiString& type);
     static void SetFirmwareCheck(FirmwareCheck check);
 
 private:
+    bool ParseText(const AnsiString& text);
+    void LoadTranslations();
+
     bool checkFirmware_ = false;
     XML::CNodes nodes_;
     TTranslationTable translations_;
+    BTL::GAuto_FormPtr<TDLG_PROGRESSBAR> progress_;
 };
-
-// The translation table of a translation file's text: the elements inside "sl:TRANSLATIONS" of
-// the "sl:MoFile" whose "Culture" is "de-DE", each "Key" with its text; empty keys are skipped.
-TTranslationTable TranslationTableFromText(const AnsiString& text);
-
-// Helpers of the value rules.
-AnsiString ExtractFirstNumberText(const AnsiString& text);
-std::pair<AnsiString, AnsiString> SplitResultValue(const AnsiString& text);
 
 }  // namespace VARN_M

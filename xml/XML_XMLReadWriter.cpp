@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "addin/AW_AAddIn.h"
+#include "addin/VARN_M_Ci18n.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/Objbase.h"
@@ -12,8 +13,6 @@ namespace XML {
 namespace {
 
 constexpr int kReadWarningHead = 600020010;
-
-TextSource gTextSource = nullptr;
 
 bool IsAscii(std::string_view s) {
     for (char c : s)
@@ -36,15 +35,6 @@ UnicodeString ThroughAnsi(std::string_view utf8, UINT ansiCodePage) {
 
 }  // namespace
 
-void SetTextSource(TextSource source) {
-    gTextSource = source;
-}
-
-UnicodeString CatalogueText(int id) {
-    if (gTextSource) return gTextSource(id);
-    return u"[" + UnicodeString::FromUtf8(std::to_string(id)) + u"]";
-}
-
 void ShowWarning(const UnicodeString& text) {
     AW::AAddIn* addIn = AW::AAddIn::Current();
     if (!addIn) throw Exception(text);
@@ -52,30 +42,28 @@ void ShowWarning(const UnicodeString& text) {
 }
 
 bool CXMLReadWriter::ReadXml(const AnsiString& text, bool showMessages) {
-    const UnicodeString head = CatalogueText(kReadWarningHead);
     nodes_.clear();
     warning_ = UnicodeString();
     // Asked once per read, not once per value.
     ansiCodePage_ = codepage::AnsiCodePage();
-    UnicodeString message;
-    bool failed = false;
     try {
         document_.clear();
         if (!document_.load(text.view())) throw msxml::EDOMParseError(document_.parseError().Describe());
         CollectNodes(document_.documentElement());
+        return true;
     } catch (const Exception& e) {
-        failed = true;
-        message = e.Message;
+        return Refuse(e.Message, showMessages);
     } catch (const std::exception& e) {
-        failed = true;
-        message = UnicodeString::FromUtf8(e.what());
+        return Refuse(UnicodeString::FromUtf8(e.what()), showMessages);
     }
-    if (!failed) return true;
+}
+
+bool CXMLReadWriter::Refuse(const UnicodeString& reason, bool showMessages) {
     // Nothing of a document that could not be read is kept.
     nodes_.clear();
     document_.clear();
-    warning_ = head;
-    if (!message.IsEmpty()) warning_ += u"\"" + message + u"\"";
+    warning_ = VARN_M::Text(kReadWarningHead);
+    if (!reason.IsEmpty()) warning_ += u"\"" + reason + u"\"";
     if (showMessages) ShowWarning(warning_);
     return false;
 }
@@ -226,10 +214,26 @@ UnicodeString CXMLReadWriter::NodeToText(const CNode& node) {
 UnicodeString CXMLReadWriter::NewGuid() {
     GUID g;
     CoCreateGuid(&g);
-    char16_t buffer[40];
-    StringFromGUID2(g, buffer, 40);
-    // The registry form without its braces.
-    return UnicodeString(std::u16string_view(buffer + 1, 36));
+    // The registry form without its braces, written digit by digit: a data set without guids
+    // needs one per element, and a formatted print per guid is a noticeable part of a read.
+    static constexpr char16_t kHex[] = u"0123456789ABCDEF";
+    std::u16string text(36, u'-');
+    size_t at = 0;
+    auto put = [&](uint64_t value, int digits) {
+        for (int i = digits - 1; i >= 0; --i)
+            text[at++] = kHex[(value >> (4 * i)) & 0xF];
+    };
+    put(g.Data1, 8);
+    ++at;
+    put(g.Data2, 4);
+    ++at;
+    put(g.Data3, 4);
+    ++at;
+    put((uint64_t(g.Data4[0]) << 8) | g.Data4[1], 4);
+    ++at;
+    for (int i = 2; i < 8; ++i)
+        put(g.Data4[i], 2);
+    return UnicodeString(std::move(text));
 }
 
 }  // namespace XML

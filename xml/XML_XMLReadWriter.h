@@ -1,5 +1,5 @@
 // Instrument XML text to the flat node list and back: the working part of the hidden reader and
-// writer form, without the form, so that the form (a diagnostic view only) can wrap it.
+// writer form (XML_DLG_XMLReadWriter.h), which wraps it with its scratch file and diagnostic view.
 #pragma once
 
 #include <string_view>
@@ -24,6 +24,9 @@ public:
     // the warning (text 600020010 and the parser's message with line and column) is kept in
     // LastWarning() and, when showMessages is set, shown in a warning box; the answer is false.
     bool ReadXml(const AnsiString& text, bool showMessages);
+    // A read that failed for the reason: the node list is emptied, the warning kept and, when
+    // showMessages is set, shown; the answer is false.
+    bool Refuse(const UnicodeString& reason, bool showMessages);
     CNodes GetNodes() const { return nodes_; }
     const CNodes& Nodes() const { return nodes_; }
     // Moves the node list out (the reader is empty afterwards).
@@ -60,12 +63,6 @@ private:
     UnicodeString writeError_;
     UINT ansiCodePage_ = 0;
 };
-
-// The text of a catalogue number for this unit. The add-in's text catalogue is not part of this
-// unit; until it is connected through SetTextSource the answer is the number in brackets.
-using TextSource = UnicodeString (*)(int id);
-void SetTextSource(TextSource source);
-UnicodeString CatalogueText(int id);
 
 // Shows a warning with the OK button through the add-in object's message box.
 void ShowWarning(const UnicodeString& text);

@@ -258,9 +258,10 @@ TEST(XmlImport, TranslationTableFromTheTranslationFile) {
         "<sl:MoFile Culture=\"en-GB\"><sl:TRANSLATIONS><T Key=\"A\">wrong</T></sl:TRANSLATIONS></sl:MoFile>"
         "<sl:MoFile Culture=\"de-DE\"><sl:TRANSLATIONS><T Key=\"A\">Anlage</T><T Key=\"\">skipped</T>"
         "<T Key=\"B\">Stromkreis \xC3\xBC</T><T Key=\"C\"/></sl:TRANSLATIONS></sl:MoFile></sl:MoFiles>";
-    TTranslationTable table = TranslationTableFromText(AnsiString(text));
+    xml_test::NoWindow progress;
+    TTranslationTable table = ParseTranslationTable(AnsiString(text), progress);
     EXPECT_EQ(table, (TTranslationTable{{u"A", u"Anlage"}, {u"B", u"Stromkreis \u00FC"}, {u"C", u""}}));
-    EXPECT_TRUE(TranslationTableFromText(AnsiString("<broken")).empty());
+    EXPECT_TRUE(ParseTranslationTable(AnsiString("<broken"), progress).empty());
 }
 
 namespace {
@@ -312,17 +313,9 @@ TEST(XmlImport, TextThatDoesNotParseOrIsEmptyFails) {
     EXPECT_TRUE(data.Database.ObjectList.empty());
 }
 
-TEST(XmlImport, NormaliseOhmAndTheValueHelpers) {
+TEST(XmlImport, NormaliseOhm) {
     EXPECT_EQ(CXml_Import::NormaliseOhm(
                   "1\xE2\x84\xA6 2\xC3\xA2\xE2\x80\x9E\xC2\xA6 3\xC3\x8E\xC2\xA9 4\xE2\x84\xA6"),
               "1Ohm 2Ohm 3Ohm 4Ohm");
     EXPECT_EQ(CXml_Import::NormaliseOhm("\xCE\xA9"), "\xCE\xA9") << "only the listed forms";
-    EXPECT_EQ(ExtractFirstNumberText("ca. -1,5+ mm"), ".");
-    EXPECT_EQ(ExtractFirstNumberText("NYM 3x1,5"), "3");
-    EXPECT_EQ(ExtractFirstNumberText(">0,4s"), ">0.4");
-    EXPECT_EQ(SplitResultValue("&gt;999M?"), std::make_pair(AnsiString(">999"), AnsiString("MOhm")));
-    EXPECT_EQ(SplitResultValue(" 12 V"), std::make_pair(AnsiString(""), AnsiString("12 V")));
-    EXPECT_EQ(SplitResultValue("1.5E3 mA\t"), std::make_pair(AnsiString("1.5E3"), AnsiString("mA")));
-    EXPECT_EQ(SplitResultValue("---"), std::make_pair(AnsiString("---"), AnsiString("")));
 }
-

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "FakeHost.h"
+#include "addin/VARN_M_Ci18n.h"
 #include "xml/XML_NodeModel.h"
 #include "xml/XML_XMLReadWriter.h"
 
@@ -98,7 +99,8 @@ TEST(XmlReader, AFailedReadKeepsNothingAndWarnsOnlyWhenAsked) {
     EXPECT_FALSE(rw.ReadXml("<a b='1' b='2'/>", true));
     ASSERT_EQ(xml_test::Boxes().size(), 1u);
     const UnicodeString box(xml_test::Boxes()[0]);
-    EXPECT_TRUE(box.StartsWith(XML::CatalogueText(600020010) + u"\"")) << box;
+    EXPECT_FALSE(VARN_M::Text(600020010).IsEmpty()) << "the head comes from the add-in's language file";
+    EXPECT_TRUE(box.StartsWith(VARN_M::Text(600020010) + u"\"")) << box;
     EXPECT_TRUE(box.Contains(u"appears twice")) << box;
     EXPECT_TRUE(box.EndsWith(u"\""));
 }

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "FakeHost.h"
 #include "xml/VARN_M_DefList.h"
 #include "xml/VARN_M_ValueLists.h"
 #include "xml/VARN_M_Xml_Import.h"
@@ -92,8 +93,9 @@ TEST(Samples, SmallDataSetFillsEveryPart) {
 }
 
 TEST(Samples, TranslationFileTranslatesTheSmallDataSet) {
+    xml_test::NoWindow progress;
     const TTranslationTable table =
-        TranslationTableFromText(AnsiString(SourceFile("data/samples/TranslationFile.xml")));
+        ParseTranslationTable(AnsiString(SourceFile("data/samples/TranslationFile.xml")), progress);
     EXPECT_EQ(table.size(), 3u);
     CCompleteXMLObject d;
     CXml_Import import;
