@@ -10,6 +10,7 @@
 #include "platform/vcl/StringList.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/Variant.h"
+#include "platform/win/International.h"
 
 namespace BTL {
 namespace {
@@ -32,7 +33,7 @@ AnsiString A(const UnicodeString& s) {
 
 char16_t W(char c) { return static_cast<char16_t>(static_cast<unsigned char>(c)); }
 
-char SeparatorByte() { return static_cast<char>(GetFormatSettings().DecimalSeparator & 0xFF); }
+char SeparatorByte() { return static_cast<char>(GetDecimalSeparatorSetting() & 0xFF); }
 
 std::atomic<int> g_identCounter{0};
 

@@ -17,6 +17,7 @@
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/Variant.h"
 #include "platform/win/CodePage.h"
+#include "platform/win/International.h"
 
 namespace BTL {
 namespace {
@@ -27,7 +28,7 @@ bool IsWhite(char16_t c) { return c == u' ' || (c >= 9 && c <= 13); }
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 bool IsBlank(char16_t c) { return c <= u' '; }
 
-char16_t DecimalSeparatorNow() { return GetFormatSettings().DecimalSeparator; }
+char16_t DecimalSeparatorNow() { return GetDecimalSeparatorSetting(); }
 
 // The digit run from i, saturated at `limit` (the readers stop at the first non-digit).
 uint64_t ReadDigits(const std::u16string& s, size_t i, uint64_t limit) {
@@ -85,7 +86,9 @@ UnicodeString ReplaceSeparator(const UnicodeString& s, char16_t c) {
 
 // One look at the settings per number: the import reads every measured value through here.
 bool ReadFloat(const UnicodeString& s, long double& v) {
-    TFormatSettings fs = GetFormatSettings();
+    // The float reader looks only at the separator of the settings it is given.
+    TFormatSettings fs;
+    fs.DecimalSeparator = DecimalSeparatorNow();
     return ::TextToFloat(ReplaceSeparator(s, fs.DecimalSeparator), v, fs);
 }
 

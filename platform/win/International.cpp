@@ -115,8 +115,10 @@ std::u16string Decimal(uint32_t v) {
 
 RegionalSettings DefaultRegionalSettings() { return RegionalSettings{}; }
 
-RegionalSettings GetRegionalSettings() {
-    std::lock_guard<std::mutex> lock(Guard());
+namespace {
+
+// The cache brought up to date with the registry; the caller holds the guard.
+const RegionalSettings& Fresh() {
     Cache& c = TheCache();
     uint64_t g = registry::Generation(HKEY_CURRENT_USER);
     if (!c.valid || c.generation != g) {
@@ -125,6 +127,18 @@ RegionalSettings GetRegionalSettings() {
         c.valid = true;
     }
     return c.settings;
+}
+
+}  // namespace
+
+RegionalSettings GetRegionalSettings() {
+    std::lock_guard<std::mutex> lock(Guard());
+    return Fresh();
+}
+
+char16_t GetDecimalSeparatorSetting() {
+    std::lock_guard<std::mutex> lock(Guard());
+    return Fresh().decimalSeparator;
 }
 
 void SetRegionalSettings(const RegionalSettings& s) {

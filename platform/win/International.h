@@ -25,6 +25,9 @@ struct RegionalSettings {
 
 // The settings in force now; read them at every use rather than keeping a copy.
 RegionalSettings GetRegionalSettings();
+// Only the decimal separator of the settings in force, as fresh as GetRegionalSettings but
+// without copying the whole table: the number conversions ask for it at every number.
+char16_t GetDecimalSeparatorSetting();
 
 // Replaces the settings (tests set them explicitly), and puts the defaults back.
 void SetRegionalSettings(const RegionalSettings& settings);

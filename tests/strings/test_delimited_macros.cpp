@@ -223,3 +223,23 @@ TEST_F(NumbersVariant, GetStringWritesFloatsWithTheCurrentSeparator) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NumbersVariant, TheSeparatorAloneIsAsFreshAsTheWholeSettings) {
+    UnderBothSeparators([](char16_t sep) {
+        EXPECT_EQ(GetDecimalSeparatorSetting(), sep);
+        EXPECT_EQ(GetDecimalSeparatorSetting(), GetRegionalSettings().decimalSeparator);
+        double v = 0;
+        EXPECT_TRUE(BTL::ToDouble(sep == u'.' ? u"2,25" : u"2.25", v));
+        EXPECT_DOUBLE_EQ(v, 2.25);
+    });
+    RegionalSettings r = DefaultRegionalSettings();
+    r.decimalSeparator = u'/';
+    SetRegionalSettings(r);
+    EXPECT_EQ(GetDecimalSeparatorSetting(), u'/');
+    ResetRegionalSettings();
+    EXPECT_EQ(GetDecimalSeparatorSetting(), DefaultRegionalSettings().decimalSeparator);
+}
+
+}  // namespace
