@@ -1,0 +1,194 @@
+// The writer's frame: the privilege pre-check, the transaction of one installation, the saves
+// that check the table's privilege, and the refresh of the host's data sets.
+#include "import/VARN_M_DBImport.h"
+
+#include <cstdio>
+
+#include "instrument/VARN_M_Privileges.h"
+#include "platform/vcl/Exceptions.h"
+
+namespace VARN_M {
+
+const int kDBImportTables[29] = {244, 246, 1,   222, 171, 228, 173, 224, 172, 236, 176, 234, 238, 177, 166,
+                                 167, 164, 165, 466, 218, 255, 257, 263, 260, 266, 21,  23,  271, 270};
+
+namespace {
+
+// A table without a refusal text of its own is named by its class.
+UnicodeString RefusalText(int cls, int privilege) {
+    int number = PrivilegeRefusalTextNumber(cls, privilege);
+    if (number != 0) return ImportServices().Text(number);
+    return UnicodeString();
+}
+
+UnicodeString TableName(int cls) {
+    const char* name = ZVRO::ClassName(cls);
+    return UnicodeString::FromUtf8(name ? name : "") + u" (" + UnicodeString::FromUtf8(std::to_string(cls)) + u")";
+}
+
+}  // namespace
+
+bool CheckUpdatePrivilege(int cls, UnicodeString& refusal, AW::CRoDatabase& db) {
+    refusal = UnicodeString();
+    if (db.HasPrivilege(cls, kPrivilegeUpdate)) return true;
+    refusal = RefusalText(cls, kPrivilegeUpdate);
+    return false;
+}
+
+bool CheckInsertPrivilege(int cls, UnicodeString& refusal, AW::CRoDatabase& db) {
+    refusal = UnicodeString();
+    if (db.HasPrivilege(cls, kPrivilegeInsert)) return true;
+    refusal = RefusalText(cls, kPrivilegeInsert);
+    return false;
+}
+
+bool HasInsertPrivilege(int cls, AW::CRoDatabase& db) { return db.HasPrivilege(cls, kPrivilegeInsert); }
+
+bool CheckImportPrivileges(AW::CRoDatabase& db) {
+    std::vector<int> numbers;
+    bool granted = CollectImportRefusals([&](int cls, int privilege) { return db.HasPrivilege(cls, privilege); },
+                                         numbers);
+    UnicodeString lines;
+    for (int n : numbers) lines += u"\n" + ImportServices().Text(n);
+    // The report's tables are written too; a refusal there would otherwise surface only midway.
+    for (int cls : kDBImportTables) {
+        bool listed = false;
+        for (int t : kImportPrivilegeTables) listed = listed || t == cls;
+        if (listed) continue;
+        for (int privilege : {kPrivilegeInsert, kPrivilegeUpdate}) {
+            if (db.HasPrivilege(cls, privilege)) continue;
+            granted = false;
+            lines += u"\n" + TableName(cls) + u": " + UnicodeString::FromUtf8(std::to_string(privilege));
+        }
+    }
+    if (granted) return true;
+    UnicodeString text = ImportServices().Text(600020090) + lines + u"\n\n" + ImportServices().Text(600020091);
+    return ImportServices().MessageBox(text, IDBImportServices::YesNoWarning);
+}
+
+TDateTime ParseDateTimeText(const UnicodeString& text) {
+    std::string s = text.ToUtf8();
+    int a = 0, b = 0, c = 0, h = 0, n = 0, sec = 0;
+    int year = 0, month = 0, day = 0;
+    char tail = 0;
+    int got = 0;
+    if (s.find('-') != std::string::npos) {
+        got = std::sscanf(s.c_str(), "%d-%d-%d %d:%d:%d%c", &a, &b, &c, &h, &n, &sec, &tail);
+        year = a, month = b, day = c;
+    } else {
+        got = std::sscanf(s.c_str(), "%d.%d.%d %d:%d:%d%c", &a, &b, &c, &h, &n, &sec, &tail);
+        day = a, month = b, year = c;
+    }
+    if (got != 6 && got != 3) return TDateTime(0.0);
+    if (got == 3) h = n = sec = 0;
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || h < 0 || h > 23 || n < 0 || n > 59 ||
+        sec < 0 || sec > 59)
+        return TDateTime(0.0);
+    TDateTime date;
+    if (!TryEncodeDate(static_cast<uint16_t>(year), static_cast<uint16_t>(month), static_cast<uint16_t>(day), date))
+        return TDateTime(0.0);
+    return TDateTime(date.Val + EncodeTime(static_cast<uint16_t>(h), static_cast<uint16_t>(n),
+                                           static_cast<uint16_t>(sec), 0)
+                                    .Val);
+}
+
+CDBImport::CDBImport() = default;
+CDBImport::~CDBImport() = default;
+
+UnicodeString CDBImport::Text(int number) { return ImportServices().Text(number); }
+
+bool CDBImport::Import(CDatabaseObject& data, const CFilterObject& filter, const CStr_TESTDEVICE& device) {
+    messages_.clear();
+    if (!CheckImportPrivileges(db_)) return false;
+    saveModes_.clear();
+    reportChoice_ = -1;
+    facilityInfo_ = treeInfo_ = reportInfo_ = CFinalInfo();
+    nothingToImport_ = false;
+    itemsWritten_ = false;
+    firstTestDate_ = lastTestDate_ = 0;
+    settings_ = ImportServices().ReadSettings();
+    bool success = true;
+    filter_ = filter;
+    device_ = device;
+    updateDetails_ = settings_.ImportEI_UpdateDetails;
+    db_.ClearCaches();
+    db_.StartTransaction();
+    IDBImportServices& ui = ImportServices();
+    ui.PrepareDatabaseImport(static_cast<int>(data.ObjectList.size()) + 1);
+    ui.StartPhase();
+    try {
+        ImportFacility(data);
+        ui.ShowLastError();
+        ui.StopPhase();
+    } catch (const CImportCancel&) {
+        ui.StopPhase();
+        success = false;
+    } catch (const Exception& e) {
+        ui.StopPhase();
+        ui.MessageBox(e.Message, e.Message == ui.Text(700020212) ? IDBImportServices::Information
+                                                                   : IDBImportServices::Error);
+        success = false;
+    } catch (...) {
+        ui.StopPhase();
+        if (!ui.ShowLastError()) {
+            db_.Rollback();
+            throw;
+        }
+        success = false;
+    }
+    if (success) {
+        db_.Commit();
+        RefreshHostTables();
+    } else {
+        db_.Rollback();
+    }
+    return success;
+}
+
+void CDBImport::RefreshHostTables() {
+    for (int cls : {244, 246, 255, 1, 21, 23, 266, 172, 171, 177, 164, 167, 166, 271}) db_.Refresh(cls);
+    for (int cls : {224, 222, 238, 228, 270, 166}) {
+        db_.InvalidateDS(cls);
+        db_.InvalidateLookupDS(cls);
+    }
+}
+
+void CDBImport::Save(int cls, AW::ARoObject* record, int mode) {
+    UnicodeString refusal;
+    bool allowed = false;
+    if (mode == 1)
+        allowed = CheckUpdatePrivilege(cls, refusal, db_);
+    else if (mode == 2)
+        allowed = CheckInsertPrivilege(cls, refusal, db_);
+    if (allowed && record) {
+        record->Save(true);
+        return;
+    }
+    if (mode == 2) throw Exception(Text(600020090) + refusal);
+}
+
+void CDBImport::SaveFacility(ZVRO::AwCEI_Facility* facility) { Save(244, facility); }
+
+void CDBImport::SaveFacilityLinks(ZVRO::AwCEI_Facility* facility) {
+    int mode = Mode(244);
+    Save(244, facility, mode == 0 ? 1 : mode);
+}
+
+// The services.
+
+namespace {
+std::unique_ptr<IDBImportServices>& Slot() {
+    static std::unique_ptr<IDBImportServices> services = std::make_unique<CDefaultDBImportServices>();
+    return services;
+}
+}  // namespace
+
+IDBImportServices& ImportServices() { return *Slot(); }
+
+std::unique_ptr<IDBImportServices> InstallImportServices(std::unique_ptr<IDBImportServices> services) {
+    std::unique_ptr<IDBImportServices> previous = std::move(Slot());
+    Slot() = services ? std::move(services) : std::make_unique<CDefaultDBImportServices>();
+    return previous;
+}
+
+}  // namespace VARN_M
