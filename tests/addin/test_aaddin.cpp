@@ -112,12 +112,16 @@ TEST_F(AddInObject, GlobalObjectIsBoundWithItsName) {
 
 TEST_F(AddInObject, InitMakesModulesFirstAndHandsOverQueuedFormClasses) {
     static AW::GMetaModule<TestModule> meta;
-    EXPECT_EQ(AW::AAddIn::QueuedFormClasses(), 2u);
+    // The add-in's own form units announce their classes too, before this test's two.
+    const size_t queued = AW::AAddIn::QueuedFormClasses();
+    EXPECT_GE(queued, 2u);
     EXPECT_TRUE(gHost.formClasses.empty());
     TestAddIn addIn;
     EntryOf<void (*)(void*)>("Init")(&addIn);
     EXPECT_EQ(gHost.events, (std::vector<std::string>{"module", "Init"}));
-    EXPECT_EQ(gHost.formClasses, (std::vector<const void*>{&kFormA, &kFormB}));
+    ASSERT_EQ(gHost.formClasses.size(), queued);
+    EXPECT_EQ(std::vector<const void*>(gHost.formClasses.end() - 2, gHost.formClasses.end()),
+              (std::vector<const void*>{&kFormA, &kFormB}));
     EXPECT_EQ(AW::AAddIn::QueuedFormClasses(), 0u);
     AW::AAddIn::RegisterFormClass(&kFormC);  // after the binding: at once
     EXPECT_EQ(gHost.formClasses.back(), &kFormC);

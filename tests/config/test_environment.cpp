@@ -319,6 +319,15 @@ TEST(VersionRecord, StartsEmptyForEveryFile) {
     EXPECT_EQ(list[0].Tag, 7);
     BTL::GetFileDescriptions(BTL::ExtractFilePath(addIn), u"*.nothing", list, 7);
     EXPECT_EQ(list.size(), 1u);
+    unsigned v[4] = {9, 9, 9, 9};
+    EXPECT_TRUE(BTL::GetFileVersionNos(addIn, v[0], v[1], v[2], v[3]));
+    EXPECT_EQ(UnicodeString((std::to_string(v[0]) + "." + std::to_string(v[1]) + "." + std::to_string(v[2]) + "." +
+                             std::to_string(v[3])).c_str()),
+              info.FileVersion);
+    testing_support::TempFolder tmp;
+    WriteBytes(tmp / "plain.txt", "no record");
+    EXPECT_TRUE(BTL::GetProductVersionNos(u"C:\\plain.txt", v[0], v[1], v[2], v[3])) << "the empty text reads";
+    EXPECT_EQ(v[0] + v[1] + v[2] + v[3], 0u);
 }
 
 }  // namespace
