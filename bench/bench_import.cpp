@@ -26,6 +26,12 @@ using namespace VARN_M;
 // No dialogs: every question is answered yes, nothing is filtered, no progress form.
 class Quiet : public CDefaultDBImportServices {
 public:
+    CImportSettings ReadSettings() override { return CImportSettings(); }
+    void PrepareDatabaseImport(int) override {}
+    void StartPhase() override {}
+    void StopPhase() override {}
+    void StepAndCheckCancel() override {}
+    void SetDetailText(const UnicodeString&) override {}
     UnicodeString Text(int) override { return UnicodeString(); }
     bool MessageBox(const UnicodeString&, EBox) override { return true; }
     int64_t SelectCustomer() override { return 0; }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "baselib/forms/U_btl_progressdlg.h"
 #include "instrument/VARN_M_Privileges.h"
 #include "platform/vcl/Exceptions.h"
 
@@ -121,6 +122,9 @@ bool CDBImport::Import(CDatabaseObject& data, const CFilterObject& filter, const
         ui.ShowLastError();
         ui.StopPhase();
     } catch (const CImportCancel&) {
+        ui.StopPhase();
+        success = false;
+    } catch (const EProgressException&) {
         ui.StopPhase();
         success = false;
     } catch (const Exception& e) {

@@ -135,6 +135,7 @@ void CDBImport::ImportTestReport(CDatabaseObject& data, ZVRO::AwCEI_Facility* fa
         report->SetF_NO(AnsiString(number));
         report->SetF_TASK_KIND(AnsiString(settings_.TaskKind));
         report->SetF_PROTECTED(false);
+        if (settings_.AddGeneralTest) AddGeneralTests(report, facility);
         Save(255, report);
         facility->SetTestReport(report);
         SaveFacilityLinks(facility);
@@ -240,6 +241,67 @@ TDateTime CDBImport::ComputeNextTestDate(ZVRO::AwCEI_TestReport* report, ZVRO::A
         return TDateTime(std::trunc(next.Val));
     }
     return TDateTime(0.0);
+}
+
+void CDBImport::AddGeneralTests(ZVRO::AwCEI_TestReport* report, ZVRO::AwCEI_Facility* facility) {
+    ZVRO::AwCEI_FacilityType* type = facility->GetFacilityType();
+    ZVRO::AwCEI_TaskList_FacilityType* list = type ? type->GetTaskList() : nullptr;
+    if (!list) return;
+    AnsiString taskKind(settings_.TaskKind);
+    int itemNo = 0;
+    for (int i = 0; i < list->GetCount(); ++i) {
+        auto* item = list->GetItem(i);
+        ZVRO::AwCEI_Task* task = item && item->GetF_ENABLED() ? item->GetTask() : nullptr;
+        ZVRO::AwCEI_TaskTestSpecList* specs = task ? task->GetTaskTestSpecList() : nullptr;
+        ZVRO::AwCEI_TaskKind* kind = task ? task->GetTaskKind() : nullptr;
+        if (!specs || specs->GetCount() == 0 || !kind || kind->GetF_CATEGORY() == 1 || kind->GetF_DSGN() != taskKind)
+            continue;
+        for (int j = 0; j < specs->GetCount(); ++j) {
+            auto* specItem = specs->GetItem(j);
+            ZVRO::AwCEI_TestSpec* spec = specItem && specItem->GetF_ENABLED() ? specItem->GetTestSpec() : nullptr;
+            ZVRO::AwCEI_TestStepGroupList* groups = spec ? spec->GetTestStepGroupList() : nullptr;
+            if (!groups) continue;
+            for (int g = 0; g < groups->GetCount(); ++g) {
+                ZVRO::AwCEI_TestStepGroup* stepGroup = groups->GetItem(g);
+                if (!stepGroup) continue;
+                AnsiString dsgn = stepGroup->GetF_DSGN().IsEmpty() ? AnsiString(" ") : stepGroup->GetF_DSGN();
+                ZVRO::AwCEI_TRI_Group* group = FindOrCreateResultGroup(report, dsgn);
+                ZVRO::AwCEI_TestStepList* steps = stepGroup->GetTestStepList();
+                for (int k = 0; steps && k < steps->GetCount(); ++k) {
+                    ZVRO::AwCEI_TestStep* step = steps->GetItem(k);
+                    ZVRO::AwACB_WorkStep* work = step ? step->GetWorkStep() : nullptr;
+                    if (!work) continue;
+                    auto* r = ZVRO::AwCEI_TRI_Result::Create(db_);
+                    if (!r) throw Exception(u"The host created no result.");
+                    r->SetTestReport(report);
+                    r->SetTRI_Group(group);
+                    r->SetF_GENERAL(true);
+                    r->SetF_CATEGORY(0);
+                    r->SetF_DSGN(work->GetF_DSGN());
+                    r->SetF_VAR_NAME(work->GetF_VAR_NAME());
+                    r->SetF_VALUE_TYPE(work->GetF_VALUE_TYPE());
+                    r->SetF_UNIT(work->GetF_UNIT());
+                    r->SetF_CUSTOM(work->GetF_CUSTOM());
+                    r->SetF_EXTRA_CHECK_BOX(work->GetF_EXTRA_CHECK_BOX());
+                    r->SetK_WORK_STEP_CID(step->GetK_WORK_STEP_CID());
+                    r->SetK_WORK_STEP_ID(step->GetK_WORK_STEP_ID());
+                    r->SetF_WBE(step->GetF_WBE());
+                    r->SetF_UPPER_LIMIT(step->GetF_UPPER_LIMIT());
+                    r->SetF_LOWER_LIMIT(step->GetF_LOWER_LIMIT());
+                    r->SetF_POSITIVE_ANSWER(step->GetF_POSITIVE_ANSWER());
+                    r->SetF_POSITIVE_ANSWER_FLAGS(step->GetF_POSITIVE_ANSWER_FLAGS());
+                    r->SetWorkStep(work);
+                    if (work->GetF_VALUE_TYPE() == 3) {
+                        if (!work->IsNullByName(u"F_DEFAULT_S")) r->SetF_VALUE(work->GetF_DEFAULT_S());
+                    } else if (!work->IsNullByName(u"F_DEFAULT_I")) {
+                        r->SetF_ANSWER(work->GetF_DEFAULT_I());
+                    }
+                    r->SetF_ITEM_NO(++itemNo);
+                    Save(263, r, 2);
+                }
+            }
+        }
+    }
 }
 
 void CDBImport::SetTesterNames(ZVRO::AwCEI_TestReport* report) {

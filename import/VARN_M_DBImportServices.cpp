@@ -6,17 +6,61 @@
 
 #include "addin/AW_AAddIn.h"
 #include "addin/AW_ListDialogs.h"
+#include "addin/VARN_M_Ci18n.h"
+#include "addin/VARN_M_IniFile.h"
+#include "baselib/forms/BTL_FormCreator.h"
+#include "dialogs/U_VARNM_PROGRESSBAR.h"
 #include "import/VARN_M_ResultWithParameter.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/win/WinTypes.h"
 
 namespace VARN_M {
 
-UnicodeString CDefaultDBImportServices::Text(int number) {
-    return UnicodeString::FromUtf8("[" + std::to_string(number) + "]");
+struct CDefaultDBImportServices::Progress {
+    BTL::GAuto_FormPtr<TDLG_PROGRESSBAR> form;
+};
+
+CDefaultDBImportServices::CDefaultDBImportServices() = default;
+CDefaultDBImportServices::~CDefaultDBImportServices() = default;
+
+CImportSettings CDefaultDBImportServices::ReadSettings() {
+    CIniFile ini;
+    CImportSettings s;
+    s.ImportEI_UpdateDetails = ini.importEIUpdateDetails;
+    s.AddGeneralTest = ini.addGeneralTest;
+    s.MeasurementFilter = ini.measurementFilter;
+    s.ImportExportNoAs = ini.importExportNoAs;
+    s.ImportExportNameAs = ini.importExportNameAs;
+    s.TaskKind = ini.taskKind;
+    s.DefaultTestIntervall_Month = ini.defaultTestIntervalMonths;
+    return s;
 }
 
-UnicodeString CDefaultDBImportServices::DBText(int number) { return Text(number); }
+UnicodeString CDefaultDBImportServices::Text(int number) { return VARN_M::Text(number); }
+
+// The database texts share the language file until their own catalogue exists.
+UnicodeString CDefaultDBImportServices::DBText(int number) { return VARN_M::Text(number); }
+
+void CDefaultDBImportServices::PrepareDatabaseImport(int maximum) {
+    if (!progress_) progress_ = std::make_unique<Progress>();
+    progress_->form->PrepareDatabaseImport(maximum);
+}
+
+void CDefaultDBImportServices::StartPhase() {
+    if (progress_) progress_->form->StartPhase();
+}
+
+void CDefaultDBImportServices::StopPhase() {
+    if (progress_) progress_->form->StopPhase();
+}
+
+void CDefaultDBImportServices::StepAndCheckCancel() {
+    if (progress_) progress_->form->StepAndCheckCancel();
+}
+
+void CDefaultDBImportServices::SetDetailText(const UnicodeString& text) {
+    if (progress_) progress_->form->SetDetailText(text);
+}
 
 bool CDefaultDBImportServices::MessageBox(const UnicodeString& text, EBox kind) {
     UINT flags = MB_OK;

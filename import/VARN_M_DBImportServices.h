@@ -60,8 +60,8 @@ public:
     virtual int64_t DuplicateFacilityTree(int64_t facilityId) = 0;
     // The host's pending last error shown; true when there was one.
     virtual bool ShowLastError() = 0;
-    // The progress form of the database phase. StepAndCheckCancel raises CImportCancel after the
-    // user pressed Cancel.
+    // The progress form of the database phase. StepAndCheckCancel raises CImportCancel (or the
+    // progress form's EProgressException) after the user pressed Cancel.
     virtual void PrepareDatabaseImport(int maximum) = 0;
     virtual void StartPhase() = 0;
     virtual void StopPhase() = 0;
@@ -73,13 +73,15 @@ public:
 IDBImportServices& ImportServices();
 std::unique_ptr<IDBImportServices> InstallImportServices(std::unique_ptr<IDBImportServices> services);
 
-// The defaults until the add-in's dialogs are installed: the settings' defaults; texts as
-// their number in brackets; message boxes through the add-in's host message box; the host's
-// list dialogs and tree duplication; the new-test question answers -1 (as a closed form); the
-// result filter keeps every row; no progress form.
+// The defaults until the add-in's import dialogs are installed: the add-in's settings file and
+// language file; message boxes through the add-in's host message box; the host's list dialogs
+// and tree duplication; the add-in's progress form; the new-test question answers -1 (as a
+// closed form) and the result filter keeps every row, until their dialogs exist.
 class CDefaultDBImportServices : public IDBImportServices {
 public:
-    CImportSettings ReadSettings() override { return CImportSettings(); }
+    CDefaultDBImportServices();
+    ~CDefaultDBImportServices() override;
+    CImportSettings ReadSettings() override;
     UnicodeString Text(int number) override;
     UnicodeString DBText(int number) override;
     bool MessageBox(const UnicodeString& text, EBox kind) override;
@@ -90,11 +92,15 @@ public:
     int64_t SelectEmployee() override;
     int64_t DuplicateFacilityTree(int64_t facilityId) override;
     bool ShowLastError() override;
-    void PrepareDatabaseImport(int) override {}
-    void StartPhase() override {}
-    void StopPhase() override {}
-    void StepAndCheckCancel() override {}
-    void SetDetailText(const UnicodeString&) override {}
+    void PrepareDatabaseImport(int maximum) override;
+    void StartPhase() override;
+    void StopPhase() override;
+    void StepAndCheckCancel() override;
+    void SetDetailText(const UnicodeString& text) override;
+
+private:
+    struct Progress;
+    std::unique_ptr<Progress> progress_;
 };
 
 }  // namespace VARN_M

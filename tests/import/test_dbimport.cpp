@@ -392,6 +392,84 @@ TEST_F(Import, RealisticSampleFileIsWritten) {
     EXPECT_EQ(TextOf("SELECT F_SERIAL_NO FROM TestEquipment"), "21380457");
 }
 
+TEST_F(Import, NewReportTakesTheGeneralTestStepsTheIntervalAndTheDueDate) {
+    using host::db::Exec;
+    Exec("INSERT INTO Customer (CUST_ID, F_ACRONYM, CUST_NO) VALUES (50, 'Smith', 'K1')");
+    Exec("INSERT INTO EI_FacilityType (K_ID, F_DSGN) VALUES (7, 'Office')");
+    Exec("INSERT INTO EI_Facility (K_ID, K_CUSTOMER_ID, K_FACILITY_TYPE_ID, F_HAZARD_CLASS, F_NO, F_DSGN) "
+         "VALUES (60, 50, 7, 2, 'A1', 'Plant')");
+    // Hazard class 2 has no unit of its own: class 1 says six months.
+    Exec("INSERT INTO EI_Task (K_ID, K_TASK_KIND_ID, F_AUTO_UPDATE, F_INTERVAL_1, F_INTERVAL_UNIT_1, "
+         "F_INTERVAL_2, F_INTERVAL_UNIT_2) VALUES (20, 1, 1, 6, 2, 99, -1)");
+    Exec("INSERT INTO EI_TaskListItem_FacilityType (K_ID, K_OWNER_ID, F_ENABLED, K_TASK_ID) VALUES (21, 7, 1, 20)");
+    Exec("INSERT INTO EI_TestSpec (K_ID, F_DSGN) VALUES (30, 'Spec')");
+    Exec("INSERT INTO EI_TaskTestSpecItem (K_ID, K_TASK_ID, F_ENABLED, K_TEST_SPEC_ID) VALUES (31, 20, 1, 30)");
+    Exec("INSERT INTO EI_TestStepGroup (K_ID, K_FORM_SPEC_ID, F_DSGN) VALUES (40, 30, 'Visual')");
+    Exec("INSERT INTO EI_QWorkStep (K_ID, F_DSGN, F_VAR_NAME, F_VALUE_TYPE, F_DEFAULT_S) "
+         "VALUES (60, 'Protective conductor', 'PE', 3, 'ok')");
+    Exec("INSERT INTO EI_TestStep (K_ID, K_TEST_STEP_GROUP_ID, K_WORK_STEP_CID, K_WORK_STEP_ID, F_WBE) "
+         "VALUES (50, 40, 521, 60, 1)");
+    Exec("INSERT INTO EI_DueDate (K_ID, K_OWNER_ID, K_TASK_KIND_ID, F_USER_STATUS) VALUES (70, 60, 1, 'I')");
+    ui->settings.TaskKind = u"BROVEK";
+    DataSet d;
+    delete d.db.ObjectList[8];  // no defect: the report passes
+    d.db.ObjectList[8] = nullptr;
+    CDBImport writer;
+    ASSERT_TRUE(writer.Import(d.db, d.filter, d.device));
+
+    EXPECT_EQ(TextOf("SELECT r.F_DSGN || '|' || r.F_VALUE || '|' || g.F_DSGN FROM EI_TRI_Result r "
+                     "JOIN EI_TRI_Group g ON r.K_TRI_GROUP_ID = g.K_ID WHERE r.F_CATEGORY = 0"),
+              "Protective conductor|ok|Visual");
+    double begin = EncodeDate(2026, 11, 28).Val, next = EncodeDate(2027, 5, 28).Val;
+    EXPECT_EQ(TextOf("SELECT F_RESULT FROM EI_TestReport"), "1");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM EI_TestReport WHERE F_BEGIN_DATE = " + std::to_string(begin) +
+                    " AND F_NEXT_DATE = " + std::to_string(next)),
+              1);
+    EXPECT_EQ(TextOf("SELECT F_STATUS || F_USER_STATUS FROM EI_DueDate WHERE K_ID = 70"), "3A");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM EI_DueDate WHERE F_DATE = " + std::to_string(next)), 1);
+    EXPECT_EQ(Rows("EI_DueDate"), 1);
+}
+
+TEST_F(Import, ProtectedTreeThatTheHostDoesNotDuplicateGetsANewEmptyTree) {
+    {
+        DataSet d;
+        CDBImport writer;
+        ASSERT_TRUE(writer.Import(d.db, d.filter, d.device));
+    }
+    host::db::Exec("UPDATE EI_FacilityTree SET F_PROTECTED = 1");
+    DataSet d;
+    CDBImport writer;
+    ASSERT_TRUE(writer.Import(d.db, d.filter, d.device));
+    EXPECT_EQ(Rows("EI_FacilityTree"), 2);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM EI_Facility f JOIN EI_FacilityTree t ON f.K_CUR_TREE_ID = t.K_ID "
+                    "WHERE t.F_PROTECTED = 0"),
+              1);
+    EXPECT_EQ(Rows("EI_TestReport"), 2) << "a new tree always starts a new report";
+    EXPECT_EQ(Count("SELECT COUNT(DISTINCT F_NO) FROM EI_FacilityTree"), 2) << "tree numbers stay unique";
+}
+
+TEST_F(Import, WithoutATesterTheUserPicksAnEmployee) {
+    host::db::Exec("INSERT INTO Employee (K_ID, F_NO, F_FIRST_NAME, F_LAST_NAME) VALUES (9, 'E9', '', 'Brown')");
+    struct Case {
+        int64_t choice;
+        int64_t reports;
+        const char* names;
+    } const cases[] = {{0, 0, "<no row>"}, {9, 1, "Brown"}};
+    for (const Case& c : cases) {
+        DataSet d;
+        for (CStr_DBBase* e : d.db.ObjectList) {
+            if (auto* m = dynamic_cast<CMeasurementObject*>(e)) m->tester = "undef.";
+            if (auto* r = dynamic_cast<CStr_REPORT*>(e)) r->tester = "";
+        }
+        ui->employeeChoice = c.choice;
+        CDBImport writer;
+        ASSERT_TRUE(writer.Import(d.db, d.filter, d.device));
+        EXPECT_TRUE(ui->Shown(IDBImportServices::Information, "[700020123]"));
+        EXPECT_EQ(Rows("EI_TestReport"), c.reports);
+        EXPECT_EQ(TextOf("SELECT F_TESTER_NAME FROM EI_TestReport"), c.names);
+    }
+}
+
 TEST(StdMeasuringCode, DecisionTable) {
     struct Case {
         const char16_t *type, *variable;
