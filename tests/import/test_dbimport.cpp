@@ -204,6 +204,18 @@ TEST_F(Import, RefusedCreatePrivilegeRollsEverythingBack) {
     ExpectNothingWritten();
 }
 
+TEST_F(Import, RefusedChangeSkipsThatRecordOnly) {
+    host::db::Exec("INSERT INTO Customer (CUST_ID, F_ACRONYM, CUST_NO) VALUES (50, 'Smith', 'K1')");
+    host::db::Exec("INSERT INTO EI_Facility (K_ID, K_CUSTOMER_ID, F_NO, F_DSGN) VALUES (60, 50, 'A1', 'Old name')");
+    Rights("* = 1,2,5\nEI_Facility = 1,5\n");
+    DataSet d;
+    CDBImport writer;
+    ASSERT_TRUE(writer.Import(d.db, d.filter, d.device)) << "the user went on after the warning";
+    EXPECT_EQ(TextOf("SELECT F_DSGN FROM EI_Facility"), "Old name");
+    EXPECT_EQ(Rows("EI_Circuit"), 1) << "the rest of the installation is written";
+    EXPECT_FALSE(ui->Shown(IDBImportServices::Error, ""));
+}
+
 TEST_F(Import, DeclinedPreCheckStartsNothing) {
     Rights("* = 1,2,5\nCustomer = 2,5\n");
     ui->answerYes = false;
@@ -468,6 +480,63 @@ TEST_F(Import, WithoutATesterTheUserPicksAnEmployee) {
         EXPECT_EQ(Rows("EI_TestReport"), c.reports);
         EXPECT_EQ(TextOf("SELECT F_TESTER_NAME FROM EI_TestReport"), c.names);
     }
+}
+
+TEST_F(Import, TypeRecordsAreFoundAgainOrMadeUnique) {
+    CDBImport writer;
+    struct Rcd {
+        const char *in, *idn, *type, *characteristic;
+        int kind;
+        const char* designation;
+    } const rcds[] = {
+        {"25 A", "30 mA", "A", "RCD", kRcd, "RCD A 25/0,03 A [300030423]"},
+        {"25 A", "30 mA", "A", "RCD-S", kRcd, "RCD-S A 25/0,03 A [300030422]"},
+        {"40", "300", "B", "", kRcm, "[RCM] B 40/0,3 A [300030423]"},
+        {"25 A", "30 mA", "F - EV", "RCD", kRcd, "RCD 25/0,03 A [300030423]"},
+        {"25 A", "30.0 mA", "A", "RCD", kRcd, "(1)RCD A 25/0,03 A [300030423]"},
+        {"25 A", "30 mA", "A", "RCD", kRcd, "RCD A 25/0,03 A [300030423]"},
+    };
+    for (const Rcd& c : rcds) {
+        CStr_DBBase* e = nullptr;
+        if (c.kind == kRcd) {
+            auto* r = new CStr_RCD(nullptr);
+            r->nominalcurrent = c.in, r->nominalfaultcurrent = c.idn, r->type = c.type, r->characteristic = c.characteristic;
+            e = r;
+        } else {
+            auto* r = new CStr_RCM(nullptr);
+            r->nominalcurrent = c.in, r->nominalfaultcurrent = c.idn, r->type = c.type;
+            e = r;
+        }
+        ZVRO::AwCEI_RCD_Type* t = writer.FindOrCreateRcdType(*e);
+        ASSERT_NE(t, nullptr) << c.designation;
+        EXPECT_EQ(t->GetF_DSGN(), AnsiString(c.designation));
+        delete e;
+    }
+    EXPECT_EQ(Rows("EI_RCD_Type"), 5) << "the last one is found again";
+    EXPECT_EQ(TextOf("SELECT F_RESPONSE_DELAY FROM EI_RCD_Type WHERE F_DSGN LIKE 'RCD-S%'"), "1");
+
+    CStr_CIRCUIT circuit(nullptr);
+    circuit.characteristic = "gL/gG &lt; 0.4s &lt;";
+    circuit.nominalcurrent = "16A";
+    circuit.typeofconduction = "NYM-J", circuit.numberofconduction = "3", circuit.crosssection = "1.5";
+    EXPECT_EQ(writer.FindOrCreateOcpType(circuit)->GetF_DSGN(), AnsiString("gL/gG < 0.4s &lt; 16"));
+    EXPECT_EQ(writer.FindOrCreateCableType(circuit, false)->GetF_DSGN(), AnsiString("NYM-J 3x1,5"));
+    host::db::Exec("UPDATE EI_CableType SET F_LEAD_COUNT = 5");
+    EXPECT_EQ(writer.FindOrCreateCableType(circuit, false)->GetF_DSGN(), AnsiString("NYM-J 3x1,5*"));
+    circuit.numberofconduction = "0";
+    EXPECT_EQ(writer.FindOrCreateCableType(circuit, false), nullptr);
+}
+
+TEST(MeasurementParameters, ConductorAndFactor) {
+    auto params = [](const char* name, const char* value) {
+        return std::vector<CStr_PARAMETER>{{"", "Prüfstrom", "200mA"}, {name, "", value}};
+    };
+    EXPECT_EQ(CDBImport::GetConductorIndex(params("Leiter", "L1-PE"), 6), 2);
+    EXPECT_EQ(CDBImport::GetConductorIndex(params("Leiter", "L+N-PE"), 6), 13);
+    EXPECT_EQ(CDBImport::GetConductorIndex(params("Other", "L1-PE"), 6), 6);
+    EXPECT_EQ(CDBImport::GetFactorCode(params("Faktor", "2.0x")), 81003);
+    EXPECT_EQ(CDBImport::GetFactorCode(params("Factor", "2.0X")), 81000);
+    EXPECT_EQ(CDBImport::GetFactorCode(params("Faktor", "0.5 + 180")), 81006);
 }
 
 TEST(StdMeasuringCode, DecisionTable) {
