@@ -33,7 +33,13 @@ public:
     void StepAndCheckCancel() override {}
     void SetDetailText(const UnicodeString&) override {}
     UnicodeString Text(int) override { return UnicodeString(); }
-    bool MessageBox(const UnicodeString&, EBox) override { return true; }
+    UnicodeString DBText(int) override { return UnicodeString(); }
+    // An error box means an installation was rolled back: the benchmark reports it.
+    bool MessageBox(const UnicodeString& text, EBox kind) override {
+        if (kind == Error && error.empty()) error = text.ToUtf8();
+        return true;
+    }
+    static inline std::string error;
     int64_t SelectCustomer() override { return 0; }
     int64_t SelectFacility() override { return 0; }
     int64_t SelectEmployee() override { return 0; }
@@ -95,7 +101,7 @@ double BareInsert(int64_t rows) {
 void RunImport(benchmark::State& state, const std::string& text) {
     Host();
     double parse = 0, write = 0, bare = 0;
-    int64_t measurements = 0;
+    int64_t measurements = 0, results = 0, written = 0, installations = 0;
     for (auto _ : state) {
         host::db::Open(":memory:");
         auto t0 = std::chrono::steady_clock::now();
@@ -112,19 +118,25 @@ void RunImport(benchmark::State& state, const std::string& text) {
             CFilterObject filter;
             filter.Installation.id = e->id, filter.Installation.txt = e->txt;
             filter.Customer.id = e->GetParent()->id, filter.Customer.txt = e->GetParent()->txt;
-            writer.Import(data.Database, filter, data.TestDevice);
+            ++installations;
+            written += writer.Import(data.Database, filter, data.TestDevice) ? 1 : 0;
         }
         auto t2 = std::chrono::steady_clock::now();
         parse += Seconds(t1 - t0);
         write += Seconds(t2 - t1);
         host::db::Statement count("SELECT COUNT(*) FROM EI_TRI_Result");
         int64_t rows = count.Step() ? count.ColumnInt(0) : 0;
+        results = rows;
         bare += BareInsert(rows);
         measurements = 0;
         for (CStr_DBBase* e : data.Database.ObjectList) measurements += e && e->GetTypeId() == kMeasurement;
     }
+    if (!Quiet::error.empty()) state.SkipWithError(Quiet::error.c_str());
     double n = static_cast<double>(state.iterations());
     state.counters["measurements"] = static_cast<double>(measurements);
+    state.counters["results"] = static_cast<double>(results);
+    state.counters["installations"] = static_cast<double>(installations) / n;
+    state.counters["committed"] = static_cast<double>(written) / n;
     state.counters["measurements_per_s"] = static_cast<double>(measurements) * n / (parse + write);
     state.counters["parse_s"] = parse / n;
     state.counters["write_s"] = write / n;

@@ -102,6 +102,7 @@ bool CDBImport::Import(CDatabaseObject& data, const CFilterObject& filter, const
     messages_.clear();
     if (!CheckImportPrivileges(db_)) return false;
     saveModes_.clear();
+    privileges_.clear();
     reportChoice_ = -1;
     facilityInfo_ = treeInfo_ = reportInfo_ = CFinalInfo();
     nothingToImport_ = false;
@@ -160,10 +161,14 @@ void CDBImport::RefreshHostTables() {
 void CDBImport::Save(int cls, AW::ARoObject* record, int mode) {
     UnicodeString refusal;
     bool allowed = false;
-    if (mode == 1)
-        allowed = CheckUpdatePrivilege(cls, refusal, db_);
-    else if (mode == 2)
-        allowed = CheckInsertPrivilege(cls, refusal, db_);
+    if (mode == 1 || mode == 2) {
+        int privilege = mode == 1 ? kPrivilegeUpdate : kPrivilegeInsert;
+        auto known = privileges_.find({cls, privilege});
+        if (known == privileges_.end())
+            known = privileges_.emplace(std::make_pair(cls, privilege), db_.HasPrivilege(cls, privilege)).first;
+        allowed = known->second;
+        if (!allowed) refusal = RefusalText(cls, privilege);
+    }
     if (allowed && record) {
         record->Save(true);
         return;

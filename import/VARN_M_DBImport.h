@@ -179,6 +179,8 @@ private:
     std::vector<UnicodeString> messages_;
     std::vector<CEI_TRI_ResultWithParameter> resultRows_;
     std::map<int, int> saveModes_;
+    // The host's privilege answers, asked once per table and installation.
+    std::map<std::pair<int, int>, bool> privileges_;
     int reportChoice_ = -1;
     bool walkWarned_ = false;
     std::vector<CStr_DBBase*> handledElements_;

@@ -247,6 +247,7 @@ void CDBImport::ImportDistributor(CStr_DBBase& e, ZVRO::AwCEI_FacilityTree* tree
         if (!type) {
             Mode(171) = 2;
             type = ZVRO::AwCEI_DistributorType::Create(db_);
+            if (!type) throw Exception(u"The host created no distributor type.");
             type->SetF_DSGN(dsgn);
             Save(171, type);
             typeCreated = true;
@@ -423,6 +424,7 @@ ZVRO::AwCEI_Location* CDBImport::FindOrCreateLocation(const AnsiString& text, ZV
         if (l) return l;
         Mode(218) = 2;
         l = ZVRO::AwCEI_Location::Create(db_);
+        if (!l) throw Exception(u"The host created no location.");
         l->SetK_FACILITY_TREE_ID(tree->GetK_ID());
         l->SetF_NO(text);
         Save(218, l);
@@ -446,6 +448,7 @@ ZVRO::AwCEI_Location* CDBImport::FindOrCreateLocation(const AnsiString& text, ZV
     facility->SetF_LOCATION_NO_GEN(counter - 1);
     SaveFacility(facility);
     ZVRO::AwCEI_Location* l = ZVRO::AwCEI_Location::Create(db_);
+    if (!l) throw Exception(u"The host created no location.");
     l->SetK_FACILITY_TREE_ID(tree->GetK_ID());
     l->SetF_NO(number);
     l->SetF_DSGN(text);

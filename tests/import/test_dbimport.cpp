@@ -374,6 +374,26 @@ TEST_F(Import, VerificationsAreWrittenOncePerMeasurementAndNotRepeated) {
     EXPECT_EQ(Count("SELECT COUNT(*) FROM EI_TRI_Result WHERE F_DSGN = 'DREHFELD'"), 1);
 }
 
+TEST_F(Import, OneWriterWritesTwoInstallationsEachIntoItsOwnTree) {
+    DataSet d;
+    auto* second = d.Add<CStr_BUILDING>(d.cabinet->GetParent()->GetParent(), "A2", "Depot");
+    auto* cabinet = d.Add<CStr_DISTRIBUTIONCABINET>(second, "UV1", "Depot board");
+    d.Measure(cabinet, "RISO", "RISO", "800", "kOhm", "false", "30.11.2026 08:00:00");
+    CDBImport writer;
+    ASSERT_TRUE(writer.Import(d.db, d.filter, d.device));
+    CFilterObject depot = d.filter;
+    depot.Installation.id = "A2", depot.Installation.txt = "Depot";
+    ASSERT_TRUE(writer.Import(d.db, depot, d.device));
+    EXPECT_EQ(Rows("EI_Facility"), 2);
+    EXPECT_EQ(Count("SELECT COUNT(DISTINCT K_FACILITY_TREE_ID) FROM EI_Distributor WHERE F_NO = 'UV1'"), 2);
+    EXPECT_FALSE(ui->Shown(IDBImportServices::Warning, "[300040106]"));
+    // The depot's report holds only its own failed measurement; the plant's stays its own.
+    EXPECT_EQ(Column("SELECT F_RESULT FROM EI_TestReport ORDER BY K_ID"), (std::vector<std::string>{"3", "3"}));
+    EXPECT_EQ(Column("SELECT COUNT(*) FROM EI_TRI_Result GROUP BY K_TEST_REPORT_ID ORDER BY K_TEST_REPORT_ID"),
+              (std::vector<std::string>{"2", "1"}));
+    EXPECT_EQ(writer.GetMessages().size(), 3u) << "the second installation starts with an empty message list";
+}
+
 TEST_F(Import, DuplicateNumbersInOneInstallationGetAStar) {
     DataSet d;
     auto* other = d.Add<CStr_DISTRIBUTIONCABINET>(d.cabinet->GetParent(), "UV2", "Sub board");
