@@ -394,6 +394,20 @@ TEST_F(Import, OneWriterWritesTwoInstallationsEachIntoItsOwnTree) {
     EXPECT_EQ(writer.GetMessages().size(), 3u) << "the second installation starts with an empty message list";
 }
 
+TEST_F(Import, DesignationModeNumbersByTextAndFindsLocationsByName) {
+    ui->settings.ImportExportNoAs = 1;
+    for (int run = 0; run < 2; ++run) {
+        DataSet d;
+        CDBImport writer;
+        ASSERT_TRUE(writer.Import(d.db, d.filter, d.device));
+    }
+    EXPECT_EQ(TextOf("SELECT F_NO FROM EI_Facility"), "Plant");
+    EXPECT_EQ(TextOf("SELECT F_NO FROM EI_Circuit"), "Kitchen");
+    EXPECT_EQ(Rows("EI_Location"), 1) << "found again by its designation";
+    EXPECT_EQ(TextOf("SELECT F_DSGN FROM EI_Location"), "Room 1");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM EI_Equipment e JOIN EI_Location l ON e.K_LOCATION_ID = l.K_ID"), 1);
+}
+
 TEST_F(Import, DuplicateNumbersInOneInstallationGetAStar) {
     DataSet d;
     auto* other = d.Add<CStr_DISTRIBUTIONCABINET>(d.cabinet->GetParent(), "UV2", "Sub board");
