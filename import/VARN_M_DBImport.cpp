@@ -2,7 +2,6 @@
 // that check the table's privilege, and the refresh of the host's data sets.
 #include "import/VARN_M_DBImport.h"
 
-#include <cstdio>
 
 #include "baselib/forms/U_btl_progressdlg.h"
 #include "instrument/VARN_M_Privileges.h"
@@ -29,23 +28,7 @@ UnicodeString TableName(int cls) {
 
 }  // namespace
 
-bool CheckUpdatePrivilege(int cls, UnicodeString& refusal, AW::CRoDatabase& db) {
-    refusal = UnicodeString();
-    if (db.HasPrivilege(cls, kPrivilegeUpdate)) return true;
-    refusal = RefusalText(cls, kPrivilegeUpdate);
-    return false;
-}
-
-bool CheckInsertPrivilege(int cls, UnicodeString& refusal, AW::CRoDatabase& db) {
-    refusal = UnicodeString();
-    if (db.HasPrivilege(cls, kPrivilegeInsert)) return true;
-    refusal = RefusalText(cls, kPrivilegeInsert);
-    return false;
-}
-
-bool HasInsertPrivilege(int cls, AW::CRoDatabase& db) { return db.HasPrivilege(cls, kPrivilegeInsert); }
-
-bool CheckImportPrivileges(AW::CRoDatabase& db) {
+bool CheckWrittenTablePrivileges(AW::CRoDatabase& db) {
     std::vector<int> numbers;
     bool granted = CollectImportRefusals([&](int cls, int privilege) { return db.HasPrivilege(cls, privilege); },
                                          numbers);
@@ -67,32 +50,6 @@ bool CheckImportPrivileges(AW::CRoDatabase& db) {
     return ImportServices().MessageBox(text, IDBImportServices::YesNoWarning);
 }
 
-TDateTime ParseDateTimeText(const UnicodeString& text) {
-    std::string s = text.ToUtf8();
-    int a = 0, b = 0, c = 0, h = 0, n = 0, sec = 0;
-    int year = 0, month = 0, day = 0;
-    char tail = 0;
-    int got = 0;
-    if (s.find('-') != std::string::npos) {
-        got = std::sscanf(s.c_str(), "%d-%d-%d %d:%d:%d%c", &a, &b, &c, &h, &n, &sec, &tail);
-        year = a, month = b, day = c;
-    } else {
-        got = std::sscanf(s.c_str(), "%d.%d.%d %d:%d:%d%c", &a, &b, &c, &h, &n, &sec, &tail);
-        day = a, month = b, year = c;
-    }
-    if (got != 6 && got != 3) return TDateTime(0.0);
-    if (got == 3) h = n = sec = 0;
-    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || h < 0 || h > 23 || n < 0 || n > 59 ||
-        sec < 0 || sec > 59)
-        return TDateTime(0.0);
-    TDateTime date;
-    if (!TryEncodeDate(static_cast<uint16_t>(year), static_cast<uint16_t>(month), static_cast<uint16_t>(day), date))
-        return TDateTime(0.0);
-    return TDateTime(date.Val + EncodeTime(static_cast<uint16_t>(h), static_cast<uint16_t>(n),
-                                           static_cast<uint16_t>(sec), 0)
-                                    .Val);
-}
-
 CDBImport::CDBImport() = default;
 CDBImport::~CDBImport() = default;
 
@@ -100,7 +57,7 @@ UnicodeString CDBImport::Text(int number) { return ImportServices().Text(number)
 
 bool CDBImport::Import(CDatabaseObject& data, const CFilterObject& filter, const CStr_TESTDEVICE& device) {
     messages_.clear();
-    if (!CheckImportPrivileges(db_)) return false;
+    if (!CheckWrittenTablePrivileges(db_)) return false;
     saveModes_.clear();
     privileges_.clear();
     reportChoice_ = -1;

@@ -21,18 +21,9 @@ namespace VARN_M {
 // the instrument link's list first, then the report's own tables.
 extern const int kDBImportTables[29];
 
-// The privilege helpers of the import (privilege 1 create, 2 change): true when the host
-// grants it; otherwise false with the table's refusal text (empty for a table without one).
-bool CheckUpdatePrivilege(int cls, UnicodeString& refusal, AW::CRoDatabase& db);
-bool CheckInsertPrivilege(int cls, UnicodeString& refusal, AW::CRoDatabase& db);
-bool HasInsertPrivilege(int cls, AW::CRoDatabase& db);
-// The pre-check over every table the import writes; false when something is refused and the
+// The pre-check over every table the writer writes; false when something is refused and the
 // user declines to go on.
-bool CheckImportPrivileges(AW::CRoDatabase& db);
-
-// "dd.mm.yyyy hh:nn:ss", or "yyyy-mm-dd hh:nn:ss" when the text holds "-"; 0 when it does not
-// convert.
-TDateTime ParseDateTimeText(const UnicodeString& text);
+bool CheckWrittenTablePrivileges(AW::CRoDatabase& db);
 
 // The host's standard-measuring code of a measurement type and result variable.
 int GetStdMeasuringCodeOf(const UnicodeString& type, const UnicodeString& variable, int factorCode,

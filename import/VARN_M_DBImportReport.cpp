@@ -8,6 +8,8 @@
 #include "hostdb/AW_CRoFieldNos.h"
 #include "hostdb/AW_CRoKey.h"
 #include "import/VARN_M_DBImport.h"
+#include "instrument/VARN_M_Parsing.h"
+#include "instrument/VARN_M_Privileges.h"
 #include "platform/vcl/Exceptions.h"
 
 namespace VARN_M {

@@ -9,6 +9,7 @@
 #include "hostdb/AW_CRoKey.h"
 #include "import/VARN_M_DBImport.h"
 #include "instrument/VARN_M_Parsing.h"
+#include "instrument/VARN_M_Privileges.h"
 #include "instrument/VARN_M_StdMeasuring.h"
 #include "platform/vcl/DateTimeFormat.h"
 #include "platform/vcl/Exceptions.h"

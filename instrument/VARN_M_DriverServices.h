@@ -10,6 +10,7 @@
 
 #include "platform/vcl/AnsiString.h"
 #include "platform/vcl/UnicodeString.h"
+#include "xml/VARN_M_CompleteXMLObject.h"
 
 namespace VARN_M {
 
@@ -57,10 +58,7 @@ public:
     virtual void ShowPort(const UnicodeString& port, const UnicodeString& baud) = 0;
 };
 
-// The identification record of the model check.
-struct CStr_TESTDEVICE {
-    AnsiString Manufacturer, Type, OrderNo, SerialNo, Firmware;
-};
+// The model check takes the instrument's identity record of the data set (CStr_TESTDEVICE).
 
 class IDriverServices {
 public:

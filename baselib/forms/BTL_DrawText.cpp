@@ -129,9 +129,9 @@ public:
     }
 
 private:
-    void Symbol(const std::u16string& piece) {
+    void Symbol(const std::u16string& run) {
         outlets_.push_back(std::make_unique<CFontOutlet>(u"Symbol"));
-        outlets_.push_back(std::make_unique<CTextOutlet>(UnicodeString(piece), &rect_));
+        outlets_.push_back(std::make_unique<CTextOutlet>(UnicodeString(run), &rect_));
         outlets_.push_back(std::make_unique<CFontOutlet>(fontName_));
     }
 

@@ -58,12 +58,14 @@ protected:
     }
 };
 
-template <class T>
-class GAuto_FormCreator : public AAuto_FormCreatorStd {
+// A typed creator on one of the creator bases (Base takes the form class, the splash and the
+// owns flag); the base decides whom the form class is announced to.
+template <class T, class Base>
+class GAuto_FormCreatorOn : public Base {
 public:
-    GAuto_FormCreator(T*& form, bool waitSplash = false, bool owns = false)
-        : AAuto_FormCreatorStd(T::StaticClass(), waitSplash, owns), var_(&form) {}
-    ~GAuto_FormCreator() override { Release(); }
+    GAuto_FormCreatorOn(T*& form, bool waitSplash = false, bool owns = false)
+        : Base(T::StaticClass(), waitSplash, owns), var_(&form) {}
+    ~GAuto_FormCreatorOn() override { this->Release(); }
 
 protected:
     void DoCreateForm(bool withoutOwner) override {
@@ -86,10 +88,10 @@ struct FormPtrHolder {
 };
 
 // A private dialog: the creator holds the form itself and owns it.
-template <class T>
-class GAuto_FormPtr : private FormPtrHolder<T>, public GAuto_FormCreator<T> {
+template <class T, class Base>
+class GAuto_FormPtrOn : private FormPtrHolder<T>, public GAuto_FormCreatorOn<T, Base> {
 public:
-    explicit GAuto_FormPtr(bool waitSplash = false) : GAuto_FormCreator<T>(this->formPtr_, waitSplash, true) {}
+    explicit GAuto_FormPtrOn(bool waitSplash = false) : GAuto_FormCreatorOn<T, Base>(this->formPtr_, waitSplash, true) {}
     T* operator->() {
         this->CreateForm();
         return this->formPtr_;
@@ -100,5 +102,10 @@ public:
     }
     T* get() const { return this->formPtr_; }
 };
+
+template <class T>
+using GAuto_FormCreator = GAuto_FormCreatorOn<T, AAuto_FormCreatorStd>;
+template <class T>
+using GAuto_FormPtr = GAuto_FormPtrOn<T, AAuto_FormCreatorStd>;
 
 }  // namespace BTL

@@ -108,16 +108,16 @@ UnicodeString FormatChecked(const UnicodeString& format, const std::vector<Forma
             case u'o': {
                 const FormatArg& a = take();
                 if (a.kind != FormatArg::Int && a.kind != FormatArg::UInt) Bad(format, "an integer conversion needs a whole number");
-                std::string spec = "%" + flags + (width >= 0 ? std::to_string(width) : "") +
+                std::string conversion = "%" + flags + (width >= 0 ? std::to_string(width) : "") +
                                    (precision >= 0 ? "." + std::to_string(precision) : "") + "ll" + static_cast<char>(conv);
                 std::string buf(static_cast<size_t>(std::max(width, precision) + 32), '\0');
                 int len;
                 if (conv == u'd' || conv == u'i') {
                     long long v = a.kind == FormatArg::Int ? a.i : static_cast<long long>(a.u);
-                    len = std::snprintf(buf.data(), buf.size(), spec.c_str(), v);
+                    len = std::snprintf(buf.data(), buf.size(), conversion.c_str(), v);
                 } else {
                     unsigned long long v = a.kind == FormatArg::UInt ? a.u : static_cast<unsigned long long>(a.i);
-                    len = std::snprintf(buf.data(), buf.size(), spec.c_str(), v);
+                    len = std::snprintf(buf.data(), buf.size(), conversion.c_str(), v);
                 }
                 out += UnicodeString(buf.substr(0, static_cast<size_t>(len < 0 ? 0 : len)).c_str());
                 break;
@@ -132,11 +132,11 @@ UnicodeString FormatChecked(const UnicodeString& format, const std::vector<Forma
                            : a.kind == FormatArg::Int ? static_cast<double>(a.i)
                            : a.kind == FormatArg::UInt ? static_cast<double>(a.u)
                                                         : (Bad(format, "a number conversion needs a number"), 0.0);
-                std::string spec = "%" + flags + (width >= 0 ? std::to_string(width) : "") +
+                std::string conversion = "%" + flags + (width >= 0 ? std::to_string(width) : "") +
                                    (precision >= 0 ? "." + std::to_string(precision) : "") + static_cast<char>(conv);
-                int len = std::snprintf(nullptr, 0, spec.c_str(), v);
+                int len = std::snprintf(nullptr, 0, conversion.c_str(), v);
                 std::string buf(static_cast<size_t>(len < 0 ? 0 : len) + 1, '\0');
-                std::snprintf(buf.data(), buf.size(), spec.c_str(), v);
+                std::snprintf(buf.data(), buf.size(), conversion.c_str(), v);
                 out += UnicodeString(buf.c_str());
                 break;
             }

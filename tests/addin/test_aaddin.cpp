@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "addin/AWE_FormCreator.h"
 #include "addin/AW_AAddIn.h"
 #include "addin/AW_AMetaModule.h"
 #include "addin/AW_HostLink.h"
@@ -129,6 +130,18 @@ TEST_F(AddInObject, InitMakesModulesFirstAndHandsOverQueuedFormClasses) {
     EntryOf<void (*)(void*)>("Init")(&addIn);
     EXPECT_EQ(gHost.events, (std::vector<std::string>{"Init"})) << "the module is made once";
     delete TestModule::made;  // the host owns the module; here the test is the host
+}
+
+TEST_F(AddInObject, AddInFormCreatorsAnnounceTheirFormClass) {
+    TForm* form = nullptr;
+    {
+        AWE::GAuto_FormCreator<TForm> creator(form, false, true);
+        ASSERT_FALSE(gHost.formClasses.empty());
+        EXPECT_EQ(gHost.formClasses.back(), static_cast<const void*>(TForm::StaticClass()));
+        creator.CreateForm();
+        EXPECT_NE(form, nullptr);
+    }
+    EXPECT_EQ(form, nullptr) << "an owning creator frees its form";
 }
 
 TEST_F(AddInObject, NoExceptionCrossesTheBoundary) {

@@ -19,6 +19,7 @@
 #include "platform/ids/IDS_PROC.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/vcl/FileNames.h"
+#include "platform/vcl/Forms.h"
 #include "platform/win/Kernel32.h"
 #include "platform/win/ShellFolders.h"
 #include "support/TempFolder.h"
@@ -186,6 +187,14 @@ TEST_F(Layout, ApplicationIniDefaultsAndValues) {
     Application("HelpFile_en=en.html\r\n");
     EXPECT_EQ(app_->HelpFile, u"en.html");
     EXPECT_EQ(app_->getHelpFileEx(), u"C:\\Prod\\EXE\\Help\\en.html");
+    Application("Title=Prod Title\r\nHelpFile_en=en.html\r\n");
+    TApplication application;
+    TApplication* saved = ::Application;
+    ::Application = &application;
+    app_->AssignToCurrApplication();
+    ::Application = saved;
+    EXPECT_EQ(application.GetTitle(), u"Prod Title");
+    EXPECT_EQ(application.GetHelpFile(), u"C:\\Prod\\EXE\\Help\\en.html");
 }
 
 TEST_F(Layout, LanguageSelection) {

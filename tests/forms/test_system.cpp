@@ -74,3 +74,33 @@ TEST(SystemPaths, FoldersEndWithABackslashWhereTheirNamesSaySo) {
 }
 
 }  // namespace
+
+#include "baselib/system/Pasu_stringtointeger.h"
+
+namespace {
+
+TEST(StringToInteger, CodeIsZeroOrThePlaceOfTheFirstBadCharacter) {
+    struct Case {
+        const char16_t* text;
+        int value;
+        int code;
+    };
+    const Case cases[] = {
+        {u"42", 42, 0},           {u"  -17", -17, 0},        {u"+5", 5, 0},
+        {u"$FF", 255, 0},         {u"0x10", 16, 0},          {u"xFFFFFFFF", -1, 0},
+        {u"2147483647", 2147483647, 0}, {u"-2147483648", static_cast<int>(0x80000000u), 0},
+        {u"2147483648", 214748364, 10}, {u"12a", 12, 3},      {u"", 0, 1},
+        {u"-", 0, 2},             {u"  ", 0, 3},             {u"1 ", 1, 2},
+        {u"$", 0, 2},             {u"1.5", 1, 2},
+    };
+    for (const auto& c : cases) {
+        int value = -99, code = -99;
+        StringToInteger(c.text, value, code);
+        EXPECT_EQ(code, c.code) << UnicodeString(c.text);
+        if (code == 0) {
+            EXPECT_EQ(value, c.value) << UnicodeString(c.text);
+        }
+    }
+}
+
+}  // namespace

@@ -594,13 +594,4 @@ TEST(StdMeasuringCode, DecisionTable) {
             << UnicodeString(c.type).ToUtf8() << " " << UnicodeString(c.variable).ToUtf8();
 }
 
-TEST(DateTimeText, BothFormsAndFailures) {
-    EXPECT_NEAR(ParseDateTimeText(u"28.11.2026 10:00:05").Val,
-                EncodeDate(2026, 11, 28).Val + EncodeTime(10, 0, 5, 0).Val, 1e-9);
-    EXPECT_NEAR(ParseDateTimeText(u"2026-11-28 10:00:05").Val,
-                EncodeDate(2026, 11, 28).Val + EncodeTime(10, 0, 5, 0).Val, 1e-9);
-    for (const char16_t* bad : {u"", u"31.02.2026 10:00:00", u"garbage", u"28.11.2026 25:00:00"})
-        EXPECT_EQ(ParseDateTimeText(bad).Val, 0.0) << UnicodeString(bad).ToUtf8();
-}
-
 }  // namespace
