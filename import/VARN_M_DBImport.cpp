@@ -1,0 +1,160 @@
+// The writer's frame: the privilege pre-check, the transaction of one installation, the saves
+// that check the table's privilege, and the refresh of the host's data sets.
+#include "import/VARN_M_DBImport.h"
+
+
+#include "baselib/forms/U_btl_progressdlg.h"
+#include "instrument/VARN_M_Privileges.h"
+#include "platform/vcl/Exceptions.h"
+
+namespace VARN_M {
+
+const int kDBImportTables[29] = {244, 246, 1,   222, 171, 228, 173, 224, 172, 236, 176, 234, 238, 177, 166,
+                                 167, 164, 165, 466, 218, 255, 257, 263, 260, 266, 21,  23,  271, 270};
+
+namespace {
+
+// A table without a refusal text of its own is named by its class.
+UnicodeString RefusalText(int cls, int privilege) {
+    int number = PrivilegeRefusalTextNumber(cls, privilege);
+    if (number != 0) return ImportServices().Text(number);
+    return UnicodeString();
+}
+
+UnicodeString TableName(int cls) {
+    const char* name = ZVRO::ClassName(cls);
+    return UnicodeString::FromUtf8(name ? name : "") + u" (" + UnicodeString::FromUtf8(std::to_string(cls)) + u")";
+}
+
+}  // namespace
+
+bool CheckWrittenTablePrivileges(AW::CRoDatabase& db) {
+    std::vector<int> numbers;
+    bool granted = CollectImportRefusals([&](int cls, int privilege) { return db.HasPrivilege(cls, privilege); },
+                                         numbers);
+    UnicodeString lines;
+    for (int n : numbers) lines += u"\n" + ImportServices().Text(n);
+    // The report's tables are written too; a refusal there would otherwise surface only midway.
+    for (int cls : kDBImportTables) {
+        bool listed = false;
+        for (int t : kImportPrivilegeTables) listed = listed || t == cls;
+        if (listed) continue;
+        for (int privilege : {kPrivilegeInsert, kPrivilegeUpdate}) {
+            if (db.HasPrivilege(cls, privilege)) continue;
+            granted = false;
+            lines += u"\n" + TableName(cls) + u": " + UnicodeString::FromUtf8(std::to_string(privilege));
+        }
+    }
+    if (granted) return true;
+    UnicodeString text = ImportServices().Text(600020090) + lines + u"\n\n" + ImportServices().Text(600020091);
+    return ImportServices().MessageBox(text, IDBImportServices::YesNoWarning);
+}
+
+CDBImport::CDBImport() = default;
+CDBImport::~CDBImport() = default;
+
+UnicodeString CDBImport::Text(int number) { return ImportServices().Text(number); }
+
+bool CDBImport::Import(CDatabaseObject& data, const CFilterObject& filter, const CStr_TESTDEVICE& device) {
+    messages_.clear();
+    if (!CheckWrittenTablePrivileges(db_)) return false;
+    saveModes_.clear();
+    privileges_.clear();
+    reportChoice_ = -1;
+    facilityInfo_ = treeInfo_ = reportInfo_ = CFinalInfo();
+    nothingToImport_ = false;
+    itemsWritten_ = false;
+    firstTestDate_ = lastTestDate_ = 0;
+    settings_ = ImportServices().ReadSettings();
+    bool success = true;
+    filter_ = filter;
+    device_ = device;
+    updateDetails_ = settings_.ImportEI_UpdateDetails;
+    db_.ClearCaches();
+    db_.StartTransaction();
+    IDBImportServices& ui = ImportServices();
+    ui.PrepareDatabaseImport(static_cast<int>(data.ObjectList.size()) + 1);
+    ui.StartPhase();
+    try {
+        ImportFacility(data);
+        ui.ShowLastError();
+        ui.StopPhase();
+    } catch (const CImportCancel&) {
+        ui.StopPhase();
+        success = false;
+    } catch (const EProgressException&) {
+        ui.StopPhase();
+        success = false;
+    } catch (const Exception& e) {
+        ui.StopPhase();
+        ui.MessageBox(e.Message, e.Message == ui.Text(700020212) ? IDBImportServices::Information
+                                                                   : IDBImportServices::Error);
+        success = false;
+    } catch (...) {
+        ui.StopPhase();
+        if (!ui.ShowLastError()) {
+            db_.Rollback();
+            throw;
+        }
+        success = false;
+    }
+    if (success) {
+        db_.Commit();
+        RefreshHostTables();
+    } else {
+        db_.Rollback();
+    }
+    return success;
+}
+
+void CDBImport::RefreshHostTables() {
+    for (int cls : {244, 246, 255, 1, 21, 23, 266, 172, 171, 177, 164, 167, 166, 271}) db_.Refresh(cls);
+    for (int cls : {224, 222, 238, 228, 270, 166}) {
+        db_.InvalidateDS(cls);
+        db_.InvalidateLookupDS(cls);
+    }
+}
+
+void CDBImport::Save(int cls, AW::ARoObject* record, int mode) {
+    UnicodeString refusal;
+    bool allowed = false;
+    if (mode == 1 || mode == 2) {
+        int privilege = mode == 1 ? kPrivilegeUpdate : kPrivilegeInsert;
+        auto known = privileges_.find({cls, privilege});
+        if (known == privileges_.end())
+            known = privileges_.emplace(std::make_pair(cls, privilege), db_.HasPrivilege(cls, privilege)).first;
+        allowed = known->second;
+        if (!allowed) refusal = RefusalText(cls, privilege);
+    }
+    if (allowed && record) {
+        record->Save(true);
+        return;
+    }
+    if (mode == 2) throw Exception(Text(600020090) + refusal);
+}
+
+void CDBImport::SaveFacility(ZVRO::AwCEI_Facility* facility) { Save(244, facility); }
+
+void CDBImport::SaveFacilityLinks(ZVRO::AwCEI_Facility* facility) {
+    int mode = Mode(244);
+    Save(244, facility, mode == 0 ? 1 : mode);
+}
+
+// The services.
+
+namespace {
+std::unique_ptr<IDBImportServices>& Slot() {
+    static std::unique_ptr<IDBImportServices> services = std::make_unique<CDefaultDBImportServices>();
+    return services;
+}
+}  // namespace
+
+IDBImportServices& ImportServices() { return *Slot(); }
+
+std::unique_ptr<IDBImportServices> InstallImportServices(std::unique_ptr<IDBImportServices> services) {
+    std::unique_ptr<IDBImportServices> previous = std::move(Slot());
+    Slot() = services ? std::move(services) : std::make_unique<CDefaultDBImportServices>();
+    return previous;
+}
+
+}  // namespace VARN_M

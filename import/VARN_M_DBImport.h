@@ -1,0 +1,201 @@
+// The database writer of the data-set import: one chosen installation of a data set written
+// into the host database in one host transaction (customer, facility, tree, structure, types,
+// test report, results, report items, defects, test equipment, due dates and summary).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "hostdb/ZVRO_AwCDatabase.h"
+#include "import/VARN_M_DBImportServices.h"
+#include "import/VARN_M_FilterObject.h"
+#include "import/VARN_M_ResultWithParameter.h"
+#include "platform/vcl/AnsiString.h"
+#include "platform/vcl/UnicodeString.h"
+#include "xml/VARN_M_CompleteXMLObject.h"
+
+namespace VARN_M {
+
+// Every table the writer saves into, in the order the pre-check asks them: the import tables of
+// the instrument link's list first, then the report's own tables.
+extern const int kDBImportTables[29];
+
+// The pre-check over every table the writer writes; false when something is refused and the
+// user declines to go on.
+bool CheckWrittenTablePrivileges(AW::CRoDatabase& db);
+
+// The host's standard-measuring code of a measurement type and result variable.
+int GetStdMeasuringCodeOf(const UnicodeString& type, const UnicodeString& variable, int factorCode,
+                          int conductorIndex);
+
+class CDBImport {
+public:
+    CDBImport();
+    ~CDBImport();
+    CDBImport(const CDBImport&) = delete;
+    CDBImport& operator=(const CDBImport&) = delete;
+
+    // One installation in one transaction; true when it was written and committed.
+    bool Import(CDatabaseObject& data, const CFilterObject& filter, const CStr_TESTDEVICE& device);
+    std::vector<UnicodeString> GetMessages() const { return messages_; }
+    void RefreshHostTables();
+
+    ZVRO::AwCDatabase& Database() { return db_; }
+
+    // The steps, public so that tests and the installation-test import reach them.
+    void ImportFacility(CDatabaseObject& data);
+    ZVRO::AwCEI_Facility* FindOrCreateFacility();
+    ZVRO::AwCCustomer* FindOrCreateCustomer();
+    ZVRO::AwCCustomer* FindCustomer(const AnsiString& acronym, const AnsiString& number);
+
+    bool BelongsToInstallation(const CStr_DBBase& element) const;
+    static bool IsStructureObject(const CStr_DBBase& element);
+    void ImportStructure(CDatabaseObject& data, ZVRO::AwCEI_FacilityTree* tree, ZVRO::AwCEI_Facility* facility);
+
+    ZVRO::AwCEI_RCD_Type* FindOrCreateRcdType(const CStr_DBBase& element);
+    ZVRO::AwCEI_OCP_Type* FindOrCreateOcpType(const CStr_DBBase& element);
+    ZVRO::AwCEI_OCP_Category* FindOrCreateOcpCategory();
+    ZVRO::AwCEI_CableType* FindOrCreateCableType(const CStr_DBBase& element, bool equipment);
+    ZVRO::AwCEI_DistributorType* FindOrCreateDistributorType(const AnsiString& designation);
+    ZVRO::AwCEI_EquipmentType* FindOrCreateEquipmentType(const AnsiString& designation);
+    ZVRO::AwCEI_EPB_ConductorType* FindOrCreateEPBConductorType(const AnsiString& designation);
+    static int GetRcdKindCode(AnsiString& kind);
+    static int IsSelectiveRcd(const AnsiString& text);
+
+    void CollectTesterNames(CDatabaseObject& data);
+    UnicodeString GetEmployeeName(int64_t employeeId);
+    const std::vector<UnicodeString>& TesterNames() const { return testers_; }
+
+    void ImportTestReport(CDatabaseObject& data, ZVRO::AwCEI_Facility* facility);
+    void ImportResults(CDatabaseObject& data, ZVRO::AwCEI_TestReport* report);
+    void ImportMeasurementResults(CMeasurementObject& m, AW::ARoObject* owner, ZVRO::AwCEI_TestReport* report);
+    static int GetConductorIndex(const std::vector<CStr_PARAMETER>& params, int defaultIndex);
+    static int GetFactorCode(const std::vector<CStr_PARAMETER>& params);
+    static int GetStdMeasuringCode(const UnicodeString& type, const UnicodeString& variable, int factorCode,
+                                   int conductorIndex) {
+        return GetStdMeasuringCodeOf(type, variable, factorCode, conductorIndex);
+    }
+
+    void AddSummaryMessages();
+
+    // The saves of the tables, each with the save mode the current step set for its table.
+    void SaveCustomer(ZVRO::AwCCustomer* r) { Save(1, r); }
+    void SaveCircuit(ZVRO::AwCEI_Circuit* r) { Save(228, r); }
+    void SaveDistributor(ZVRO::AwCEI_Distributor* r) { Save(222, r); }
+    void SaveRCD(ZVRO::AwCEI_RCD* r) { Save(224, r); }
+    void SaveEPBConductor(ZVRO::AwCEI_EPB_Conductor* r) { Save(236, r); }
+    void SaveEPBBar(ZVRO::AwCEI_EPB_Bar* r) { Save(234, r); }
+    void SaveEquipment(ZVRO::AwCEI_Equipment* r) { Save(238, r); }
+    void SaveLocation(ZVRO::AwCEI_Location* r) { Save(218, r); }
+    void SaveDistributorType(ZVRO::AwCEI_DistributorType* r) { Save(171, r); }
+    void SaveEquipmentType(ZVRO::AwCEI_EquipmentType* r) { Save(177, r); }
+    void SaveOCPCategory(ZVRO::AwCEI_OCP_Category* r) { Save(166, r); }
+    void SaveEPBConductorType(ZVRO::AwCEI_EPB_ConductorType* r) { Save(176, r); }
+    void SaveRCDType(ZVRO::AwCEI_RCD_Type* r) { Save(172, r); }
+    void SaveOCPType(ZVRO::AwCEI_OCP_Type* r) { Save(167, r); }
+    void SaveCableType(ZVRO::AwCEI_CableType* r) { Save(164, r); }
+    void SaveOCPCharacteristic(ZVRO::AwCEI_OCP_Characteristic* r) { Save(165, r); }
+    void SaveTestReport(ZVRO::AwCEI_TestReport* r) { Save(255, r); }
+    void SaveDueDate(ZVRO::AwCEI_DueDate* r) { Save(466, r); }
+
+private:
+    // Saving with the privilege check of the table (mode 0 nothing, 1 change, 2 create).
+    void Save(int cls, AW::ARoObject* record, int mode);
+    void Save(int cls, AW::ARoObject* record) { Save(cls, record, Mode(cls)); }
+    int& Mode(int cls) { return saveModes_[cls]; }
+    // The facility saved with its mode; with mode 0 a link the import made (tree, report) is
+    // still saved as a change, so that nothing it created is left without its facility.
+    void SaveFacility(ZVRO::AwCEI_Facility* facility);
+    void SaveFacilityLinks(ZVRO::AwCEI_Facility* facility);
+
+    ZVRO::AwCCustomer* SelectCustomer();
+    ZVRO::AwCEI_Facility* SelectFacility();
+    ZVRO::AwCEI_FacilityTree* DuplicateFacilityTree(ZVRO::AwCEI_Facility* facility);
+    void ReserveTreeNumber(ZVRO::AwCEI_Facility* facility);
+    ZVRO::AwCEI_FacilityTree* LoadFacilityTree(int64_t id);
+    bool TreeNumberExists(const AnsiString& number);
+
+    AnsiString NumberOf(const CStr_DBBase& e) const;
+    AnsiString NameOf(const CStr_DBBase& e) const;
+    AnsiString AncestorNumber(const CStr_DBBase& e) const;
+    void ImportStructureObject(CStr_DBBase& e, ZVRO::AwCEI_FacilityTree* tree, ZVRO::AwCEI_Facility* facility);
+    void MakeObjectNumberUnique(CStr_DBBase& e);
+    void ShowChangedNumbers();
+    void ImportDistributor(CStr_DBBase& e, ZVRO::AwCEI_FacilityTree* tree, ZVRO::AwCEI_Facility* facility);
+    void ImportRCD(CStr_DBBase& e, ZVRO::AwCEI_FacilityTree* tree, ZVRO::AwCEI_Facility* facility);
+    void ImportCircuit(CStr_DBBase& e, ZVRO::AwCEI_FacilityTree* tree, ZVRO::AwCEI_Facility* facility);
+    void ImportEquipment(CStr_DBBase& e, ZVRO::AwCEI_FacilityTree* tree, ZVRO::AwCEI_Facility* facility);
+    void ImportEPBBar(CStr_DBBase& e, ZVRO::AwCEI_FacilityTree* tree, ZVRO::AwCEI_Facility* facility);
+    void ImportEPBConductor(CStr_DBBase& e, ZVRO::AwCEI_FacilityTree* tree, ZVRO::AwCEI_Facility* facility);
+    AnsiString PartNumber(CStr_DBBase& e, ZVRO::AwCEI_Facility* facility, int partKind);
+    void RaiseGenerator(ZVRO::AwCEI_Facility* facility, int partKind, const AnsiString& number);
+    ZVRO::AwCEI_Distributor* FindParentDistributor(const CStr_DBBase& e, ZVRO::AwCEI_FacilityTree* tree);
+    ZVRO::AwCEI_RCD* FindParentRCD(const CStr_DBBase& e, ZVRO::AwCEI_FacilityTree* tree);
+    ZVRO::AwCEI_Circuit* FindParentCircuit(const CStr_DBBase& e, ZVRO::AwCEI_FacilityTree* tree);
+    ZVRO::AwCEI_EPB_Conductor* FindParentEPBConductor(const CStr_DBBase& e, ZVRO::AwCEI_FacilityTree* tree);
+    ZVRO::AwCEI_EPB_Bar* FindParentEPBBar(const CStr_DBBase& e, ZVRO::AwCEI_FacilityTree* tree);
+    ZVRO::AwCEI_Location* FindOrCreateLocation(const AnsiString& text, ZVRO::AwCEI_FacilityTree* tree,
+                                               ZVRO::AwCEI_Facility* facility);
+    ZVRO::AwCEI_RCD_Type* FindRcdType(const AnsiString& dsgn, const AnsiString& in, const AnsiString& idn, int code,
+                                      int selective);
+    ZVRO::AwCEI_RCD_Type* CreateRcdType(const AnsiString& dsgn, const AnsiString& in, const AnsiString& idn, int code,
+                                        int selective);
+
+    bool HasReportContent(CDatabaseObject& data) const;
+    bool ReportNumberExists(const AnsiString& number);
+    void AddGeneralTests(ZVRO::AwCEI_TestReport* report, ZVRO::AwCEI_Facility* facility);
+    ZVRO::AwCEI_TRI_Group* FindOrCreateResultGroup(ZVRO::AwCEI_TestReport* report, const AnsiString& designation);
+    TDateTime ComputeNextTestDate(ZVRO::AwCEI_TestReport* report, ZVRO::AwCEI_Facility* facility);
+    void SetTesterNames(ZVRO::AwCEI_TestReport* report);
+    void WidenTestDates(double testDate);
+
+    AW::ARoObject* FindOwnerPart(const CStr_DBBase& element, ZVRO::AwCEI_TestReport* report);
+    void ImportVerifications(CMeasurementObject& m, AW::ARoObject* owner, ZVRO::AwCEI_TestReport* report);
+    void ImportWaveSignalParameters(CMeasurementObject& m, AW::ARoObject* owner, ZVRO::AwCEI_TestReport* report);
+    CParameter ParameterOf(const CStr_DBBase& m) const;
+    void FillCommon(ZVRO::AwCEI_TRI_Result* r, ZVRO::AwCEI_TestReport* report, AW::ARoObject* owner,
+                    const CStr_DBBase& m, double testDate);
+    bool ResultExists(ZVRO::AwCEI_TestReport* report, AW::ARoObject* owner, const AnsiString& dsgn, double testDate,
+                      const AnsiString& value, const AnsiString& unit);
+
+    void ImportReportElement(CStr_REPORT& e, AW::ARoObject* owner, ZVRO::AwCEI_TestReport* report);
+    void ImportReportItem(CStr_REPORT& e, AW::ARoObject* owner, ZVRO::AwCEI_TestReport* report);
+    void ImportDefect(CStr_REPORT& e, AW::ARoObject* owner, ZVRO::AwCEI_TestReport* report);
+    AW::ARoObject* FindOrCreateDefect(const AnsiString& text);
+    AW::ARoObject* FindOrCreateDefectGroup();
+    void ImportTestEquipment(ZVRO::AwCEI_TestReport* report);
+    UnicodeString GetFirmwareText();
+
+    UnicodeString Text(int number);
+
+    ZVRO::AwCDatabase db_;
+    CFilterObject filter_;
+    CStr_TESTDEVICE device_;
+    std::vector<CStr_DBBase*> structureObjects_;
+    int measurementNo_ = 0;
+    int reportItemNo_ = 0;
+    std::vector<UnicodeString> testers_;
+    int reportState_ = 1;
+    bool itemsWritten_ = false;
+    double firstTestDate_ = 0;
+    double lastTestDate_ = 0;
+    CFinalInfo facilityInfo_;
+    CFinalInfo treeInfo_;
+    CFinalInfo reportInfo_;
+    bool nothingToImport_ = false;
+    bool updateDetails_ = true;
+    int currentElement_ = 0;
+    std::map<UnicodeString, UnicodeString> nameMap_;
+    std::vector<UnicodeString> messages_;
+    std::vector<CEI_TRI_ResultWithParameter> resultRows_;
+    std::map<int, int> saveModes_;
+    // The host's privilege answers, asked once per table and installation.
+    std::map<std::pair<int, int>, bool> privileges_;
+    int reportChoice_ = -1;
+    bool walkWarned_ = false;
+    std::vector<CStr_DBBase*> handledElements_;
+    CImportSettings settings_;
+};
+
+}  // namespace VARN_M

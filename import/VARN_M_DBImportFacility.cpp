@@ -1,0 +1,240 @@
+// Customer, facility and facility tree of the installation being written, and the decision
+// between a new test on a new tree, a new test on the current tree, or an extension.
+#include <string>
+
+#include "hostdb/AW_CRoFieldNos.h"
+#include "hostdb/AW_CRoKey.h"
+#include "import/VARN_M_DBImport.h"
+#include "instrument/VARN_M_Parsing.h"
+#include "instrument/VARN_M_Privileges.h"
+#include "platform/vcl/Exceptions.h"
+
+namespace VARN_M {
+
+namespace {
+
+// Number searches that the host keeps answering with taken numbers end here with a message
+// instead of looping for ever.
+constexpr int kMaxNumberTries = 10000;
+
+[[noreturn]] void NumberSearchFailed(const char* what) {
+    throw Exception(UnicodeString::FromUtf8(std::string("No free ") + what + " number found after " +
+                                            std::to_string(kMaxNumberTries) + " tries."));
+}
+
+AnsiString Quoted(const AnsiString& s) { return "\"" + s + "\""; }
+
+// Every occurrence from left to right; what a replacement inserted is not searched again.
+UnicodeString ReplaceEvery(const UnicodeString& text, const UnicodeString& oldText, const UnicodeString& newText) {
+    const std::u16string &s = text.str(), &o = oldText.str(), &n = newText.str();
+    std::u16string out;
+    if (o.empty()) return text;
+    size_t from = 0;
+    for (size_t at; (at = s.find(o, from)) != std::u16string::npos; from = at + o.size()) out += s.substr(from, at - from) + n;
+    out += s.substr(from);
+    return UnicodeString(out);
+}
+
+}  // namespace
+
+void CDBImport::ImportFacility(CDatabaseObject& data) {
+    ZVRO::AwCEI_Facility* facility = FindOrCreateFacility();
+    if (!facility) return;
+    ZVRO::AwCCustomer* customer = facility->GetCustomer();
+    facilityInfo_.Text = UnicodeString(Quoted(facility->GetF_NO())) + u" (" + Text(300030060) + u": " +
+                         UnicodeString(Quoted(customer ? customer->GetF_ACRONYM() : AnsiString())) + u")";
+
+    ZVRO::AwCEI_FacilityTree* tree = facility->GetFacilityTree();
+    if (tree) {
+        if (tree->GetF_PROTECTED()) {
+            tree = DuplicateFacilityTree(facility);
+            treeInfo_.IsNew = 1;
+        } else {
+            ZVRO::AwCEI_TestReport* report = facility->GetTestReport();
+            if (report && report->GetF_PROTECTED() && HasInsertPrivilege(246, db_)) {
+                tree = DuplicateFacilityTree(facility);
+                treeInfo_.IsNew = 1;
+            } else if (report && !report->GetF_PROTECTED()) {
+                reportChoice_ = -1;
+                reportChoice_ = ImportServices().AskNewTestOrExtension();
+                if (reportChoice_ == 0) {
+                    facility->SetF_REPORT_NO_GEN(facility->GetF_REPORT_NO_GEN() + 1);
+                    SaveFacility(facility);
+                }
+                treeInfo_.IsNew = 0;
+            } else {
+                treeInfo_.IsNew = 0;
+            }
+        }
+    }
+    if (!tree) {
+        int counter = facility->GetF_FACILITY_TREE_NO_GEN();
+        UnicodeString number;
+        for (int tries = 0;; ++tries) {
+            if (tries >= kMaxNumberTries) NumberSearchFailed("facility tree");
+            ++counter;
+            facility->SetF_FACILITY_TREE_NO_GEN(counter);
+            SaveFacility(facility);
+            number = db_.GenFacilityPartNo(facility->GetK_ID(), 0);
+            if (!TreeNumberExists(AnsiString(number))) break;
+        }
+        facility->SetF_FACILITY_TREE_NO_GEN(counter - 1);
+        SaveFacility(facility);
+        Mode(246) = 2;
+        tree = ZVRO::AwCEI_FacilityTree::Create(db_);
+        if (!tree) throw Exception(u"The host created no facility tree.");
+        tree->SetK_FACILITY_ID(facility->GetK_ID());
+        tree->SetF_NO(AnsiString(number));
+        tree->SetF_PROTECTED(false);
+        Save(246, tree);
+        facility->SetFacilityTree(tree);
+        SaveFacilityLinks(facility);
+        treeInfo_.IsNew = 1;
+    }
+
+    ImportStructure(data, tree, facility);
+    treeInfo_.Text = UnicodeString(Quoted(tree->GetF_NO()));
+    ImportTestReport(data, facility);
+    AddSummaryMessages();
+}
+
+ZVRO::AwCEI_Facility* CDBImport::FindOrCreateFacility() {
+    if (filter_.IsEmpty()) return SelectFacility();
+    ZVRO::AwCCustomer* customer = FindOrCreateCustomer();
+    if (!customer) return nullptr;
+    const CStr_Base& part = filter_.Installation;
+    AnsiString number = settings_.ImportExportNoAs == 0 ? part.id : settings_.ImportExportNoAs == 1 ? part.txt
+                                                                                                     : AnsiString();
+    AnsiString name = settings_.ImportExportNameAs == 1 ? part.id : settings_.ImportExportNameAs == 2 ? part.txt
+                                                                                                       : AnsiString();
+    if (number.IsEmpty()) number = AnsiString(db_.GenFacilityNo(customer->GetCUST_ID()));
+    ImportServices().SetDetailText(ReplaceEvery(Text(700020232), u"XXXX", UnicodeString(number)));
+    ImportServices().StepAndCheckCancel();
+    ZVRO::AwCEI_Facility* facility = ZVRO::AwCEI_Facility::FindByCustomerIdAndNo(db_, customer->GetCUST_ID(), number);
+    facilityInfo_.IsNew = 0;
+    if (!facility) {
+        Mode(244) = 2;
+        facility = ZVRO::AwCEI_Facility::Create(db_);
+        if (!facility) throw Exception(u"The host created no facility.");
+        facility->SetF_NO(number);
+        facility->SetF_DSGN(name);
+        facility->SetCustomer(customer);
+        SaveFacility(facility);
+        facilityInfo_.IsNew = 1;
+    } else if (updateDetails_) {
+        Mode(244) = 1;
+        // An empty chosen name leaves the designation the user gave the facility.
+        if (!name.IsEmpty()) facility->SetF_DSGN(name);
+        SaveFacility(facility);
+    }
+    return facility;
+}
+
+ZVRO::AwCCustomer* CDBImport::FindOrCreateCustomer() {
+    Mode(1) = 1;
+    AnsiString acronym = filter_.Customer.txt;
+    AnsiString number = filter_.Customer.id;
+    AnsiString memo = filter_.Customer.comment;
+    if (acronym.IsEmpty()) return SelectCustomer();
+    for (int tries = 0;; ++tries) {
+        if (tries >= kMaxNumberTries) NumberSearchFailed("customer");
+        ZVRO::AwCCustomer* r = FindCustomer(acronym, AnsiString());
+        if (r) {
+            if (number.IsEmpty() || number == r->GetCUST_NO()) return r;
+            acronym += "*";
+            number += "*";
+            if (number.Length() <= 20) continue;
+            // The suffixes ran out: a customer of another number is never taken silently.
+            return SelectCustomer();
+        }
+        if (number.IsEmpty()) number = acronym;
+        r = FindCustomer(AnsiString(), number);
+        if (r) {
+            acronym += "*";
+            number += "*";
+            if (number.Length() <= 20) continue;
+            return SelectCustomer();
+        }
+        Mode(1) = 2;
+        ZVRO::AwCCustomer* created = ZVRO::AwCCustomer::Create(db_);
+        if (!created) throw Exception(u"The host created no customer.");
+        created->SetCUST_NO(number);
+        created->SetF_ACRONYM(acronym);
+        created->SetMEMO(memo);
+        Save(1, created);
+        return created;
+    }
+}
+
+ZVRO::AwCCustomer* CDBImport::FindCustomer(const AnsiString& acronym, const AnsiString& number) {
+    AW::CRoKey key;
+    AW::CRoFieldNos fields;
+    if (!acronym.IsEmpty()) {
+        key.AddAString(acronym);
+        fields.Add(1);
+    }
+    if (!number.IsEmpty()) {
+        key.AddAString(number);
+        fields.Add(2);
+    }
+    return dynamic_cast<ZVRO::AwCCustomer*>(db_.LoadRecord(1, key, fields));
+}
+
+ZVRO::AwCCustomer* CDBImport::SelectCustomer() {
+    ImportServices().MessageBox(Text(300001501), IDBImportServices::Information);
+    int64_t id = ImportServices().SelectCustomer();
+    return id == 0 ? nullptr : ZVRO::AwCCustomer::FindById(db_, id);
+}
+
+ZVRO::AwCEI_Facility* CDBImport::SelectFacility() {
+    ImportServices().MessageBox(Text(300001500), IDBImportServices::Information);
+    int64_t id = ImportServices().SelectFacility();
+    return id == 0 ? nullptr : ZVRO::AwCEI_Facility::FindById(db_, id);
+}
+
+ZVRO::AwCEI_FacilityTree* CDBImport::DuplicateFacilityTree(ZVRO::AwCEI_Facility* facility) {
+    if (!HasInsertPrivilege(246, db_)) return nullptr;
+    AnsiString format = facility->GetF_FACILITY_TREE_NO_FORMAT();
+    ReserveTreeNumber(facility);
+    int64_t id = ImportServices().DuplicateFacilityTree(facility->GetK_ID());
+    ZVRO::AwCEI_FacilityTree* tree = id == 0 ? nullptr : LoadFacilityTree(id);
+    facility->SetF_FACILITY_TREE_NO_FORMAT(format);
+    facility->SetFacilityTree(tree);
+    SaveFacilityLinks(facility);
+    return tree;
+}
+
+void CDBImport::ReserveTreeNumber(ZVRO::AwCEI_Facility* facility) {
+    int counter = facility->GetF_FACILITY_TREE_NO_GEN();
+    for (int tries = 0;; ++tries) {
+        if (tries >= kMaxNumberTries) NumberSearchFailed("facility tree");
+        ++counter;
+        facility->SetF_FACILITY_TREE_NO_GEN(counter);
+        SaveFacility(facility);
+        if (!TreeNumberExists(AnsiString(db_.GenFacilityPartNo(facility->GetK_ID(), 0)))) break;
+    }
+    facility->SetF_FACILITY_TREE_NO_GEN(counter - 1);
+    SaveFacility(facility);
+}
+
+ZVRO::AwCEI_FacilityTree* CDBImport::LoadFacilityTree(int64_t id) {
+    try {
+        AW::CRoKey key;
+        key.AddInt64(id);
+        AW::CRoFieldNos fields;
+        fields.Add(0);
+        return dynamic_cast<ZVRO::AwCEI_FacilityTree*>(db_.LoadRecord(246, key, fields));
+    } catch (const Exception&) {
+        return nullptr;
+    }
+}
+
+bool CDBImport::TreeNumberExists(const AnsiString& number) {
+    AW::CRoKey key;
+    key.AddAString(number);
+    AW::CRoFieldNos fields;
+    fields.Add(2);  // F_NO of the facility tree
+    return db_.LoadRecord(246, key, fields) != nullptr;
+}
+
+}  // namespace VARN_M

@@ -1,0 +1,495 @@
+// The results of the installation: measurements become result rows (values in the host's
+// units, verdict, designation, standard-measuring code), sorted and grouped by test moment,
+// filtered by the user when asked, and stored; report items and defects are stored at once.
+#include <algorithm>
+#include <set>
+#include <string>
+
+#include "hostdb/AW_CRoFieldNos.h"
+#include "hostdb/AW_CRoKey.h"
+#include "import/VARN_M_DBImport.h"
+#include "instrument/VARN_M_Parsing.h"
+#include "instrument/VARN_M_Privileges.h"
+#include "instrument/VARN_M_StdMeasuring.h"
+#include "platform/vcl/DateTimeFormat.h"
+#include "platform/vcl/Exceptions.h"
+
+namespace VARN_M {
+
+namespace {
+
+UnicodeString Up(const AnsiString& s) { return UnicodeString(s).UpperCase(); }
+bool Has(const UnicodeString& upper, const char16_t* pattern) { return upper.Contains(pattern); }
+
+double DateTimeOf(ZVRO::AwCEI_TRI_Result* r) { return r->GetF_DATE().Val + r->GetF_TIME().Val; }
+
+// The date and time of a test date as the host's short forms read them back.
+void SplitDateTime(double t, UnicodeString& date, UnicodeString& time) {
+    date = time = UnicodeString();
+    if (t == 0) return;
+    date = DateToStr(TDateTime(t));
+    time = TimeToStr(TDateTime(t));
+}
+
+double TestDateOf(const AnsiString& text) {
+    return text.IsEmpty() ? 0.0 : ParseDateTimeText(UnicodeString(text)).Val;
+}
+
+void SetDateTime(ZVRO::AwAEI_TestReportItem* r, double t) {
+    if (t == 0) return;
+    UnicodeString date, time;
+    SplitDateTime(t, date, time);
+    TDateTime d, h;
+    if (TryStrToDate(date, d)) r->SetF_DATE(d);
+    if (TryStrToTime(time, h)) r->SetF_TIME(h);
+}
+
+int PassedCodeOf(const AnsiString& passed) {
+    AnsiString lower = passed.LowerCase();
+    if (lower.Pos("true") > 0) return 1;
+    if (lower.Pos("false") > 0) return 2;
+    return 0;
+}
+
+}  // namespace
+
+AW::ARoObject* CDBImport::FindOwnerPart(const CStr_DBBase& element, ZVRO::AwCEI_TestReport* report) {
+    int64_t tree = report->GetK_FACILITY_TREE_ID();
+    for (const CStr_DBBase* p = element.GetParent(); p; p = p->GetParent()) {
+        AnsiString no = AncestorNumber(*p);
+        switch (p->GetTypeId()) {
+            case kDistributionCabinet:
+            case kMachine: return ZVRO::AwCEI_Distributor::FindByTreeIdAndNo(db_, tree, no);
+            case kRcd: return ZVRO::AwCEI_RCD::FindByTreeIdAndNo(db_, tree, no);
+            case kCircuit: return ZVRO::AwCEI_Circuit::FindByTreeIdAndNo(db_, tree, no);
+            case kElectricalEquipment:
+            case kGrounding: return ZVRO::AwCEI_Equipment::FindByTreeIdAndNo(db_, tree, no);
+            default: break;
+        }
+    }
+    return nullptr;
+}
+
+void CDBImport::ImportResults(CDatabaseObject& data, ZVRO::AwCEI_TestReport* report) {
+    resultRows_.clear();
+    measurementNo_ = 1;
+    reportItemNo_ = 1;
+    for (CStr_DBBase* e : data.ObjectList) {
+        if (!e || !BelongsToInstallation(*e)) continue;
+        AW::ARoObject* owner = nullptr;
+        if (auto* m = dynamic_cast<CMeasurementObject*>(e)) {
+            owner = FindOwnerPart(*e, report);
+            ImportMeasurementResults(*m, owner, report);
+            ++measurementNo_;
+        } else if (auto* r = dynamic_cast<CStr_REPORT*>(e)) {
+            owner = FindOwnerPart(*e, report);
+            ImportReportElement(*r, owner, report);
+        }
+    }
+    std::sort(resultRows_.begin(), resultRows_.end(),
+              [](const CEI_TRI_ResultWithParameter& a, const CEI_TRI_ResultWithParameter& b) {
+                  return DateTimeOf(a.Result) < DateTimeOf(b.Result);
+              });
+    int group = 0;
+    double previous = 0;
+    for (size_t i = 0; i < resultRows_.size(); ++i) {
+        double t = DateTimeOf(resultRows_[i].Result);
+        if (i == 0 || t != previous) ++group;
+        previous = t;
+        resultRows_[i].Result->SetF_GROUPING_NO(group);
+    }
+    if (settings_.MeasurementFilter) {
+        ImportServices().StopPhase();
+        if (!resultRows_.empty()) {
+            UnicodeString message;
+            EResultFilter answer = ImportServices().FilterResults(resultRows_, message);
+            // A filter that failed must not leave the installation written without its results.
+            if (answer == EResultFilter::Failed) {
+                resultRows_.clear();
+                throw Exception(message.IsEmpty() ? UnicodeString(u"The result filter failed.") : message);
+            }
+            if (answer == EResultFilter::Cancelled) {
+                resultRows_.clear();
+                // The user is told that no measurement result went in.
+                messages_.push_back(u"No measurement result was stored: the result filter was cancelled.");
+            }
+        }
+    }
+    // The report's verdict, dates and items-written flag follow what is really stored.
+    for (CEI_TRI_ResultWithParameter& row : resultRows_) {
+        Save(263, row.Result, 2);
+        if (row.RatesReport) {
+            itemsWritten_ = true;
+            if (row.PassedCode == 2) reportState_ = 3;
+            WidenTestDates(row.TestDate);
+        }
+    }
+    Save(255, report);
+}
+
+CParameter CDBImport::ParameterOf(const CStr_DBBase& m) const {
+    CParameter p;
+    if (const CStr_DBBase* parent = m.GetParent()) {
+        if (settings_.ImportExportNoAs == 0) p.NumberText = UnicodeString(parent->id);
+        if (settings_.ImportExportNoAs == 1) p.NumberText = UnicodeString(parent->txt);
+        if (settings_.ImportExportNameAs == 0) p.NameText = u"-";
+        if (settings_.ImportExportNameAs == 1) p.NameText = UnicodeString(parent->id);
+        if (settings_.ImportExportNameAs == 2) p.NameText = UnicodeString(parent->txt);
+    }
+    return p;
+}
+
+void CDBImport::FillCommon(ZVRO::AwCEI_TRI_Result* r, ZVRO::AwCEI_TestReport* report, AW::ARoObject* owner,
+                           const CStr_DBBase& m, double testDate) {
+    r->SetTestReport(report);
+    r->SetF_CATEGORY(3);
+    if (m.GetParent() && (settings_.ImportExportNoAs == 0 || settings_.ImportExportNoAs == 1))
+        r->SetF_TREE_PART_NO(settings_.ImportExportNoAs == 0 ? m.GetParent()->id : m.GetParent()->txt);
+    r->SetF_GROUPING_NO(measurementNo_);
+    SetDateTime(r, testDate);
+    r->SetFacilityTreePart(dynamic_cast<ZVRO::AwAEI_FacilityTreePart*>(owner));
+}
+
+bool CDBImport::ResultExists(ZVRO::AwCEI_TestReport* report, AW::ARoObject* owner, const AnsiString& dsgn,
+                             double testDate, const AnsiString& value, const AnsiString& unit) {
+    UnicodeString date, time;
+    SplitDateTime(testDate, date, time);
+    AW::CRoKey key;
+    AW::CRoFieldNos fields;
+    key.AddInt64(report->GetK_ID());
+    fields.Add(1);
+    if (auto* part = dynamic_cast<ZVRO::AwAEI_FacilityTreePart*>(owner)) {
+        key.AddInt64(part->GetK_ID());
+        fields.Add(6);
+    }
+    key.AddAString(dsgn).AddString(date).AddString(time).AddInt(3).AddAString(value).AddAString(unit);
+    fields.Add(17).Add(10).Add(11).Add(15).Add(22).Add(23);
+    return db_.LoadRecord(263, key, fields) != nullptr;
+}
+
+int CDBImport::GetConductorIndex(const std::vector<CStr_PARAMETER>& params, int defaultIndex) {
+    static const struct {
+        const char* pattern;
+        int index;
+    } rows[] = {{"L+N-PE", 13}, {"L-PE", 1}, {"L1-PE", 2}, {"L2-PE", 3}, {"L3-PE", 4},  {"N-PE", 5},  {"L-N", 6},
+                {"L1-N", 7},    {"L2-N", 8}, {"L3-N", 9},  {"L1-L2", 10}, {"L2-L3", 11}, {"L1-L3", 12}};
+    for (const CStr_PARAMETER& p : params) {
+        AnsiString name = p.selectionlist.IsEmpty() ? p.description : p.selectionlist;
+        if (!Has(Up(name), u"LEITER")) continue;
+        for (const auto& r : rows)
+            if (p.value.Pos(r.pattern) > 0) return r.index;
+        return defaultIndex;
+    }
+    return defaultIndex;
+}
+
+int CDBImport::GetFactorCode(const std::vector<CStr_PARAMETER>& params) {
+    static const struct {
+        const char* pattern;
+        int code;
+    } rows[] = {{"0.5 +", 81006}, {"0.5x", 81002}, {"1.0x", 81000}, {"1.5x", 81006},
+                {"2.0x", 81003},  {"5.0x", 81001}, {"10.0x", 81004}};
+    for (const CStr_PARAMETER& p : params) {
+        AnsiString name = p.selectionlist.IsEmpty() ? p.description : p.selectionlist;
+        UnicodeString up = Up(name);
+        if (!Has(up, u"FAKTOR") && !Has(up, u"FACTOR")) continue;
+        for (const auto& r : rows)
+            if (p.value.Pos(r.pattern) > 0) return r.code;
+        return 81000;
+    }
+    return 81000;
+}
+
+namespace {
+
+AnsiString ParamValue(const std::vector<CStr_PARAMETER>& params, std::initializer_list<const char16_t*> names) {
+    for (const CStr_PARAMETER& p : params) {
+        UnicodeString up = Up(p.selectionlist.IsEmpty() ? p.description : p.selectionlist);
+        for (const char16_t* n : names)
+            if (up.Contains(n)) return p.value;
+    }
+    return AnsiString();
+}
+
+bool HasParam(const std::vector<CStr_PARAMETER>& params, const char16_t* name) {
+    for (const CStr_PARAMETER& p : params)
+        if (Up(p.selectionlist.IsEmpty() ? p.description : p.selectionlist).Contains(name)) return true;
+    return false;
+}
+
+}  // namespace
+
+void CDBImport::ImportMeasurementResults(CMeasurementObject& m, AW::ARoObject* owner,
+                                         ZVRO::AwCEI_TestReport* report) {
+    UnicodeString type = Up(m.type);
+    AnsiString suffix = ParamValue(m.ParameterList, {u"LEITER"});
+    if (Has(type, u"IDN") || Has(type, u"IF")) {
+        suffix += ParamValue(m.ParameterList, {u"FAKTOR", u"FACTOR"});
+        if (HasParam(m.ParameterList, u"WELLE")) suffix += " (" + ParamValue(m.ParameterList, {u"WELLE"}) + ")";
+    }
+    AnsiString comment = m.txt;
+    if (m.txt.LowerCase().Pos("autosave") > 0) comment = AnsiString();
+    double testDate = TestDateOf(m.testdate);
+    int factorCode = 81000, conductorIndex = 6;
+    nameMap_.clear();
+    bool duplicate = false;
+    for (size_t i = 0; i < m.ResultList.size(); ++i) {
+        const CStr_RESULT& res = m.ResultList[i];
+        double fv = 1.0, fu = 1.0, fl = 1.0;
+        UnicodeString vu(res.unit), uu(res.upperlimitunit), lu(res.lowerlimitunit);
+        UnicodeString var = Up(res.variable);
+        const char16_t* contains = nullptr;
+        UnicodeString target;
+        if (Has(type, u"RISO") || (Has(type, u"IMD") && Has(var, u"RLPE")) || (Has(type, u"ZST") && Has(var, u"ZST"))) {
+            contains = u"OHM", target = u"MOhm";
+        } else if (Has(type, u"IF") && (Has(var, u"ID") || Has(var, u"I?"))) {
+            contains = u"A", target = u"mA";
+        } else if ((Has(type, u"ZLPE") || Has(type, u"ZLOOP") || Has(type, u"ZLN")) && Has(var, u"IK")) {
+            contains = u"A", target = u"A";
+        }
+        if (contains) {
+            if (vu.UpperCase().Contains(contains)) fv = GetUnitConversionFactor(vu, target);
+            if (uu.UpperCase().Contains(contains)) fu = GetUnitConversionFactor(uu, target);
+            if (lu.UpperCase().Contains(contains)) fl = GetUnitConversionFactor(lu, target);
+        }
+        AnsiString dsgn = res.variable;
+        if (!suffix.IsEmpty()) dsgn = res.variable + " " + suffix;
+        int passed = PassedCodeOf(m.passed);
+        AnsiString value(ScaleValueText(UnicodeString(res.value), fv, false, 4));
+        if (i == 0) {
+            conductorIndex = GetConductorIndex(m.ParameterList, 6);
+            factorCode = GetFactorCode(m.ParameterList);
+        }
+        int code = GetStdMeasuringCodeOf(UnicodeString(m.type), UnicodeString(res.variable), factorCode, conductorIndex);
+        if (int textNo = StdMeasuringTextNumber(code); textNo != 0) {
+            UnicodeString host = ImportServices().DBText(textNo);
+            if (!host.IsEmpty()) dsgn = AnsiString(host);
+        }
+        if (ResultExists(report, owner, dsgn, testDate, value, AnsiString(vu))) {
+            duplicate = true;
+            break;
+        }
+        auto* r = ZVRO::AwCEI_TRI_Result::Create(db_);
+        if (r) {
+            FillCommon(r, report, owner, m, testDate);
+            r->SetF_DSGN(dsgn);
+            r->SetF_STD_MEASURING(code);
+            r->SetF_VALUE(value);
+            r->SetF_UNIT(AnsiString(vu));
+            AnsiString upper(ScaleValueText(UnicodeString(res.upperlimit), fu, true, 4));
+            AnsiString lower(ScaleValueText(UnicodeString(res.lowerlimit), fl, true, 4));
+            r->SetF_UPPER_LIMIT(upper);
+            r->SetF_LOWER_LIMIT(lower);
+            if (upper.IsEmpty() && lower.IsEmpty()) passed = 0;
+            r->SetF_TEST_RSLT(passed);
+            r->SetF_COMMENT(comment);
+            r->SetF_ITEM_NO(static_cast<int32_t>(i) + 1);
+            r->SetF_WBE(true);
+            CEI_TRI_ResultWithParameter row;
+            row.Result = r;
+            row.Parameter = ParameterOf(m);
+            row.PassedCode = passed;
+            row.TestDate = testDate;
+            row.RatesReport = true;
+            resultRows_.push_back(row);
+        }
+    }
+    if (duplicate) return;
+    if (!m.ResultList.empty()) ImportWaveSignalParameters(m, owner, report);
+    // Verification records are written once per measurement.
+    if (!m.ResultList.empty() || Has(type, u"PRCD") || Has(type, u"LADES\u00c4ULE")) ImportVerifications(m, owner, report);
+}
+
+void CDBImport::ImportVerifications(CMeasurementObject& m, AW::ARoObject* owner, ZVRO::AwCEI_TestReport* report) {
+    double testDate = TestDateOf(m.testdate);
+    for (size_t j = 0; j < m.VerificationList.size(); ++j) {
+        const CStr_VERIFICATION& v = m.VerificationList[j];
+        UnicodeString var = Up(v.variable);
+        if (!Has(var, u"DREHFELD") && !Has(var, u"ZAEHLERANLAUF") && !Has(var, u"BREAK")) continue;
+        AnsiString dsgn = v.variable;
+        if (Has(var, u"BREAK"))
+            dsgn = AnsiString(ReplaceFirst(UnicodeString(dsgn), u"BREAK", ImportServices().DBText(300040104)));
+        if (ResultExists(report, owner, dsgn, testDate, v.value, AnsiString())) continue;
+        auto* r = ZVRO::AwCEI_TRI_Result::Create(db_);
+        if (!r) continue;
+        FillCommon(r, report, owner, m, testDate);
+        r->SetF_DSGN(dsgn);
+        r->SetF_VALUE(v.value);
+        r->SetF_TEST_RSLT(PassedCodeOf(v.passed));
+        r->SetF_COMMENT(m.txt);
+        r->SetF_ITEM_NO(static_cast<int32_t>(j) + 1);
+        r->SetF_WBE(true);
+        CEI_TRI_ResultWithParameter row;
+        row.Result = r;
+        row.Parameter = ParameterOf(m);
+        resultRows_.push_back(row);
+    }
+}
+
+void CDBImport::ImportWaveSignalParameters(CMeasurementObject& m, AW::ARoObject* owner,
+                                           ZVRO::AwCEI_TestReport* report) {
+    double testDate = TestDateOf(m.testdate);
+    for (size_t k = 0; k < m.ParameterList.size(); ++k) {
+        const CStr_PARAMETER& p = m.ParameterList[k];
+        if (!Up(p.description).Contains(u"RCD - WELLE SIGNAL")) continue;
+        UnicodeString key = UnicodeString(p.description) + u" - " + UnicodeString(p.value);
+        if (nameMap_.count(key)) continue;
+        nameMap_[key] = key;
+        auto* r = ZVRO::AwCEI_TRI_Result::Create(db_);
+        if (!r) continue;
+        FillCommon(r, report, owner, m, testDate);
+        r->SetF_DSGN(p.description);
+        r->SetF_VALUE(p.value);
+        r->SetF_TEST_RSLT(0);
+        r->SetF_COMMENT(m.txt);
+        r->SetF_ITEM_NO(static_cast<int32_t>(k) + 1);
+        r->SetF_WBE(false);
+        CEI_TRI_ResultWithParameter row;
+        row.Result = r;
+        row.Parameter = ParameterOf(m);
+        resultRows_.push_back(row);
+    }
+}
+
+// Report items and defects.
+
+void CDBImport::ImportReportElement(CStr_REPORT& e, AW::ARoObject* owner, ZVRO::AwCEI_TestReport* report) {
+    if (Up(e.type) == UnicodeString(u"FEHLER"))
+        ImportDefect(e, owner, report);
+    else
+        ImportReportItem(e, owner, report);
+    ++reportItemNo_;
+}
+
+void CDBImport::ImportReportItem(CStr_REPORT& e, AW::ARoObject* owner, ZVRO::AwCEI_TestReport* report) {
+    AnsiString dsgn = e.txt;
+    double testDate = TestDateOf(e.testdate);
+    int passed = 0;
+    UnicodeString valueText;
+    if (e.passed.LowerCase().Pos("true") > 0) {
+        passed = 1, valueText = Text(300040100);
+    } else if (e.notpassed.LowerCase().Pos("true") > 0) {
+        passed = 2, valueText = Text(300040101);
+    } else {
+        valueText = Text(300040102);
+    }
+    int category = Up(e.type) == UnicodeString(u"ERPROBUNG") ? 2 : 1;
+    auto* part = dynamic_cast<ZVRO::AwAEI_FacilityTreePart*>(owner);
+    ZVRO::AwCEI_TRI_Group* group = part ? nullptr : FindOrCreateResultGroup(report, AnsiString());
+    UnicodeString date, time;
+    SplitDateTime(testDate, date, time);
+    AW::CRoKey key;
+    AW::CRoFieldNos fields;
+    key.AddInt64(report->GetK_ID());
+    fields.Add(1);
+    if (part) {
+        key.AddInt64(part->GetK_ID());
+        fields.Add(6);
+    } else {
+        key.AddInt64(group->GetK_ID());
+        fields.Add(2);
+    }
+    key.AddAString(dsgn).AddString(date).AddString(time).AddInt(category);
+    fields.Add(17).Add(10).Add(11).Add(15);
+    if (db_.LoadRecord(263, key, fields)) return;
+
+    itemsWritten_ = true;
+    auto* r = ZVRO::AwCEI_TRI_Result::Create(db_);
+    if (!r) throw Exception(u"The host created no result.");
+    r->SetTestReport(report);
+    r->SetF_CATEGORY(category);
+    r->SetF_DSGN(dsgn);
+    r->SetF_VALUE(AnsiString(valueText));
+    r->SetF_TEST_RSLT(passed);
+    r->SetF_WBE(false);
+    r->SetF_ITEM_NO(reportItemNo_);
+    r->SetF_GROUPING_NO(reportItemNo_);
+    SetDateTime(r, testDate);
+    if (e.GetParent()) r->SetF_TREE_PART_NO(AncestorNumber(*e.GetParent()));
+    if (part) {
+        r->SetFacilityTreePart(part);
+    } else {
+        r->SetTRI_Group(group);
+        r->SetF_GENERAL(true);
+        r->SetF_VALUE_TYPE(3);
+    }
+    r->SetF_COMMENT(e.type);
+    Save(263, r, 2);
+    if (category == 2 && part && e.GetParent() && e.GetParent()->GetTypeId() == kRcd && testDate != 0 &&
+        passed == 1 && (dsgn.Pos("RCD") > 0 || dsgn.Pos("FI") > 0)) {
+        if (auto* rcd = dynamic_cast<ZVRO::AwCEI_RCD*>(part); rcd && testDate > rcd->GetF_LAST_TEST().Val) {
+            rcd->SetF_LAST_TEST(testDate);
+            Save(224, rcd, 1);
+        }
+    }
+    if (passed == 2) reportState_ = 3;
+    WidenTestDates(testDate);
+    Save(255, report);
+}
+
+void CDBImport::ImportDefect(CStr_REPORT& e, AW::ARoObject* owner, ZVRO::AwCEI_TestReport* report) {
+    AnsiString text = e.txt;
+    if (text.IsEmpty()) return;
+    AW::ARoObject* catalogue = FindOrCreateDefect(text);
+    double testDate = TestDateOf(e.testdate);
+    auto* part = dynamic_cast<ZVRO::AwAEI_FacilityTreePart*>(owner);
+    UnicodeString date, time;
+    SplitDateTime(testDate, date, time);
+    AW::CRoKey key;
+    AW::CRoFieldNos fields;
+    key.AddInt64(report->GetK_ID());
+    fields.Add(1);
+    if (part) {
+        key.AddInt64(part->GetK_ID());
+        fields.Add(6);
+    }
+    key.AddAString(text).AddString(date).AddString(time).AddBool(!part);
+    fields.Add(16).Add(10).Add(11).Add(3);
+    if (db_.LoadRecord(260, key, fields)) return;
+
+    itemsWritten_ = true;
+    auto* d = ZVRO::AwCEI_TRI_Defect::Create(db_);
+    if (!d) throw Exception(u"The host created no defect.");
+    d->SetTestReport(report);
+    d->SetF_DEFECT(text);
+    if (auto* c = dynamic_cast<ZVRO::AwCEI_Defect*>(catalogue)) d->SetF_CODE(c->GetF_CODE());
+    d->SetF_ITEM_NO(reportItemNo_);
+    d->SetF_GROUPING_NO(reportItemNo_);
+    SetDateTime(d, testDate);
+    if (e.GetParent()) d->SetF_TREE_PART_NO(AncestorNumber(*e.GetParent()));
+    if (part) d->SetFacilityTreePart(part);
+    d->SetF_GENERAL(!part);
+    Save(260, d, 2);
+    reportState_ = 3;
+    WidenTestDates(testDate);
+    Save(255, report);
+}
+
+AW::ARoObject* CDBImport::FindOrCreateDefect(const AnsiString& text) {
+    AW::CRoKey key;
+    key.AddAString(text);
+    AW::CRoFieldNos fields;
+    fields.Add(3);
+    if (AW::ARoObject* found = db_.LoadRecord(271, key, fields)) return found;
+    auto* d = ZVRO::AwCEI_Defect::Create(db_);
+    if (!d) throw Exception(u"The host created no defect catalogue entry.");
+    d->SetDefectGroup(dynamic_cast<ZVRO::AwCEI_DefectGroup*>(FindOrCreateDefectGroup()));
+    d->SetF_DEFECT(text);
+    Save(271, d, 2);
+    return d;
+}
+
+AW::ARoObject* CDBImport::FindOrCreateDefectGroup() {
+    AW::CRoKey key;
+    key.AddAString("-");
+    AW::CRoFieldNos fields;
+    fields.Add(1);
+    if (AW::ARoObject* found = db_.LoadRecord(270, key, fields)) return found;
+    auto* g = ZVRO::AwCEI_DefectGroup::Create(db_);
+    if (!g) throw Exception(u"The host created no defect group.");
+    g->SetF_DSGN("-");
+    Save(270, g, 2);
+    return g;
+}
+
+}  // namespace VARN_M

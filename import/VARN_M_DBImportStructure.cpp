@@ -1,0 +1,459 @@
+// The installation structure under the facility tree: cabinets and machines, residual-current
+// devices and monitors, circuits, equipment and groundings, bonding bars and conductors, and the
+// locations of equipment, each linked to the host records of its ancestors.
+#include <string>
+
+#include "baselib/strings/Btl_str_utilitiesa.h"
+#include "hostdb/AW_CRoFieldNos.h"
+#include "hostdb/AW_CRoKey.h"
+#include "import/VARN_M_DBImport.h"
+#include "instrument/VARN_M_Parsing.h"
+#include "platform/vcl/Exceptions.h"
+#include "platform/vcl/SysUtils.h"
+
+namespace VARN_M {
+
+namespace {
+
+constexpr int kMaxNumberTries = 10000;
+constexpr int kMaxNumberLength = 40;
+
+int HeadingOf(int kind) {
+    switch (kind) {
+        case kDistributionCabinet: return 300030401;
+        case kRcd: return 300030402;
+        case kCircuit: return 300030424;
+        case kElectricalEquipment: return 300030404;
+        case kMachine: return 300030426;
+        case kGrounding: return 300030411;
+        case kRcm: return 300030412;
+        case kEpConductor: return 300030407;
+        case kEpBusbar: return 300030425;
+        default: return 0;
+    }
+}
+
+const CStr_DBBase* Climb(const CStr_DBBase& e, std::initializer_list<int> sought, bool stopAtDistributor) {
+    for (const CStr_DBBase* p = e.GetParent(); p; p = p->GetParent()) {
+        for (int k : sought)
+            if (p->GetTypeId() == k) return p;
+        if (stopAtDistributor && (p->GetTypeId() == kDistributionCabinet || p->GetTypeId() == kMachine)) return nullptr;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+AnsiString CDBImport::NumberOf(const CStr_DBBase& e) const {
+    if (settings_.ImportExportNoAs == 0) return e.id;
+    if (settings_.ImportExportNoAs == 1) return e.txt;
+    return AnsiString();
+}
+
+AnsiString CDBImport::NameOf(const CStr_DBBase& e) const {
+    if (settings_.ImportExportNameAs == 1) return e.id;
+    if (settings_.ImportExportNameAs == 2) return e.txt;
+    return AnsiString();
+}
+
+AnsiString CDBImport::AncestorNumber(const CStr_DBBase& e) const {
+    return settings_.ImportExportNoAs == 0 ? e.id : e.txt;
+}
+
+bool CDBImport::IsStructureObject(const CStr_DBBase& e) {
+    switch (e.GetTypeId()) {
+        case kDistributionCabinet:
+        case kRcd:
+        case kRcm:
+        case kCircuit:
+        case kElectricalEquipment:
+        case kEpConductor:
+        case kEpBusbar:
+        case kMachine:
+        case kGrounding: return true;
+        default: return false;
+    }
+}
+
+bool CDBImport::BelongsToInstallation(const CStr_DBBase& e) const {
+    if (filter_.IsEmpty()) return true;
+    if (!e.GetParent()) return false;
+    CFilterObject built;
+    for (const CStr_DBBase* p = e.GetParent(); p; p = p->GetParent()) {
+        if (p->GetTypeId() == kBuilding) {
+            built.Installation.id = p->id;
+            built.Installation.txt = p->txt;
+        } else if (p->GetTypeId() == kCustomer) {
+            built.Customer.id = p->id;
+            built.Customer.txt = p->txt;
+            break;
+        }
+    }
+    return built == filter_;
+}
+
+void CDBImport::ImportStructure(CDatabaseObject& data, ZVRO::AwCEI_FacilityTree* tree,
+                                ZVRO::AwCEI_Facility* facility) {
+    handledElements_.clear();
+    structureObjects_.clear();
+    walkWarned_ = false;
+    for (size_t i = 0; i < data.ObjectList.size(); ++i) {
+        CStr_DBBase* e = data.ObjectList[i];
+        if (e) {
+            currentElement_ = static_cast<int>(i);
+            if (IsStructureObject(*e) && BelongsToInstallation(*e)) ImportStructureObject(*e, tree, facility);
+        }
+        ImportServices().StepAndCheckCancel();
+    }
+    ShowChangedNumbers();
+}
+
+void CDBImport::ImportStructureObject(CStr_DBBase& e, ZVRO::AwCEI_FacilityTree* tree,
+                                      ZVRO::AwCEI_Facility* facility) {
+    if (NumberOf(e).Length() > kMaxNumberLength) {
+        if (!walkWarned_) {
+            ImportServices().MessageBox(Text(700020247), IDBImportServices::Warning);
+            walkWarned_ = true;
+        }
+        return;
+    }
+    MakeObjectNumberUnique(e);
+    switch (e.GetTypeId()) {
+        case kDistributionCabinet: ImportDistributor(e, tree, facility); break;
+        case kRcd:
+        case kRcm: ImportRCD(e, tree, facility); break;
+        case kCircuit: ImportCircuit(e, tree, facility); break;
+        case kElectricalEquipment:
+        case kGrounding: ImportEquipment(e, tree, facility); break;
+        case kMachine:
+            if (e.GetParent() &&
+                (e.GetParent()->GetTypeId() == kBuilding || e.GetParent()->GetTypeId() == kCircuit))
+                ImportDistributor(e, tree, facility);
+            break;
+        case kEpBusbar: ImportEPBBar(e, tree, facility); break;
+        case kEpConductor: ImportEPBConductor(e, tree, facility); break;
+        default: break;
+    }
+}
+
+void CDBImport::MakeObjectNumberUnique(CStr_DBBase& e) {
+    int mode = settings_.ImportExportNoAs;
+    if (mode == 0 || mode == 1) {
+        auto find = [&]() {
+            return mode == 0 ? FindObjectById(structureObjects_.begin(), structureObjects_.end(), e.GetTypeId(), e.id)
+                             : FindObjectByTxt(structureObjects_.begin(), structureObjects_.end(), e.GetTypeId(),
+                                               e.txt);
+        };
+        for (int tries = 0; find() != structureObjects_.end(); ++tries) {
+            if (tries >= kMaxNumberTries) throw Exception(u"No unique number found for " + UnicodeString(e.id));
+            handledElements_.push_back(&e);
+            if (mode == 0)
+                e.id += "*";
+            else
+                e.txt += "*";
+        }
+    }
+    structureObjects_.push_back(&e);
+}
+
+void CDBImport::ShowChangedNumbers() {
+    if (handledElements_.empty()) return;
+    UnicodeString text = Text(300040106) + u"\n\n";
+    int previous = 0;
+    bool first = true;
+    for (const CStr_DBBase* e : handledElements_) {
+        if (e->GetTypeId() != previous) {
+            if (!first) text += u"\n";
+            text += Text(HeadingOf(e->GetTypeId())) + Text(300040107);
+            previous = e->GetTypeId();
+        }
+        first = false;
+        text += UnicodeString(e->id) + u" | " + UnicodeString(e->txt) + u"\n";
+    }
+    ImportServices().MessageBox(ReplaceAll(text, u"*", u""), IDBImportServices::Warning);
+}
+
+AnsiString CDBImport::PartNumber(CStr_DBBase& e, ZVRO::AwCEI_Facility* facility, int partKind) {
+    AnsiString number = NumberOf(e);
+    if (number.IsEmpty()) {
+        number = AnsiString(db_.GenFacilityPartNo(facility->GetK_ID(), partKind));
+        e.id = number;
+    }
+    return number;
+}
+
+void CDBImport::RaiseGenerator(ZVRO::AwCEI_Facility* f, int partKind, const AnsiString& number) {
+    if (!BTL::IsInt(number)) return;
+    int n = number.ToIntDef(0);
+    auto raise = [&](int (ZVRO::AwCEI_Facility::*get)(), void (ZVRO::AwCEI_Facility::*set)(int32_t)) {
+        if ((f->*get)() < n) (f->*set)(n);
+    };
+    switch (partKind) {
+        case 6: raise(&ZVRO::AwCEI_Facility::GetF_DISTRIBUTOR_NO_GEN, &ZVRO::AwCEI_Facility::SetF_DISTRIBUTOR_NO_GEN); break;
+        case 7: raise(&ZVRO::AwCEI_Facility::GetF_RCD_NO_GEN, &ZVRO::AwCEI_Facility::SetF_RCD_NO_GEN); break;
+        case 8: raise(&ZVRO::AwCEI_Facility::GetF_CIRCUIT_NO_GEN, &ZVRO::AwCEI_Facility::SetF_CIRCUIT_NO_GEN); break;
+        case 11: raise(&ZVRO::AwCEI_Facility::GetF_EPB_BAR_NO_GEN, &ZVRO::AwCEI_Facility::SetF_EPB_BAR_NO_GEN); break;
+        case 12:
+            raise(&ZVRO::AwCEI_Facility::GetF_EPB_CONDUCTOR_NO_GEN, &ZVRO::AwCEI_Facility::SetF_EPB_CONDUCTOR_NO_GEN);
+            break;
+        case 13: raise(&ZVRO::AwCEI_Facility::GetF_EQUIPMENT_NO_GEN, &ZVRO::AwCEI_Facility::SetF_EQUIPMENT_NO_GEN); break;
+        default: break;
+    }
+    SaveFacility(f);
+}
+
+namespace {
+
+// Steps 3, 4 and the new-record fields shared by the six writers.
+template <typename Rec>
+Rec* FindOrCreatePart(ZVRO::AwCDatabase& db, ZVRO::AwCEI_FacilityTree* tree, const AnsiString& number,
+                      const AnsiString& name, const AnsiString& comment, int& mode, bool& created) {
+    Rec* r = Rec::FindByTreeIdAndNo(db, tree->GetK_ID(), number);
+    created = false;
+    if (r) {
+        mode = 1;
+        return r;
+    }
+    mode = 2;
+    r = Rec::Create(db);
+    if (!r) throw Exception(u"The host created no record of table " + UnicodeString::FromUtf8(std::to_string(Rec::kClass)));
+    r->SetK_FACILITY_TREE_ID(tree->GetK_ID());
+    r->SetF_NO(number);
+    r->SetF_MEMO(comment);
+    if (!name.IsEmpty()) r->SetF_DSGN(name);
+    created = true;
+    return r;
+}
+
+void WriteDetails(ZVRO::AwAEI_FacilityTreePart* r, const AnsiString& name, const AnsiString& comment) {
+    // An empty chosen name never overwrites the designation a record has.
+    if (!name.IsEmpty()) r->SetF_DSGN(name);
+    if (!comment.IsEmpty()) r->SetF_MEMO(comment);
+}
+
+}  // namespace
+
+void CDBImport::ImportDistributor(CStr_DBBase& e, ZVRO::AwCEI_FacilityTree* tree, ZVRO::AwCEI_Facility* facility) {
+    Mode(171) = 0;
+    ZVRO::AwCEI_Circuit* feeding = FindParentCircuit(e, tree);
+    AnsiString number = PartNumber(e, facility, 6);
+    AnsiString name = NameOf(e);
+    bool created = false;
+    auto* r = FindOrCreatePart<ZVRO::AwCEI_Distributor>(db_, tree, number, name, e.comment, Mode(222), created);
+    if (e.GetTypeId() == kMachine) {
+        AnsiString dsgn = "[" + AnsiString(Text(300030408)) + "]";
+        ZVRO::AwCEI_DistributorType* type = ZVRO::AwCEI_DistributorType::FindByDsgn(db_, dsgn);
+        bool typeCreated = false;
+        if (!type) {
+            Mode(171) = 2;
+            type = ZVRO::AwCEI_DistributorType::Create(db_);
+            if (!type) throw Exception(u"The host created no distributor type.");
+            type->SetF_DSGN(dsgn);
+            Save(171, type);
+            typeCreated = true;
+        } else {
+            Mode(171) = 1;
+            if (updateDetails_) {
+                type->SetF_DSGN(dsgn);
+                Save(171, type);
+            }
+        }
+        r->SetDistributorType(type);
+        if (typeCreated || updateDetails_) {
+            if (auto* ocp = FindOrCreateOcpType(e)) r->SetOCP_Type(ocp);
+            if (auto* cable = FindOrCreateCableType(e, false)) r->SetCableType(cable);
+        }
+    }
+    if (updateDetails_) {
+        WriteDetails(r, name, AnsiString());
+        r->SetCircuit(feeding);
+        if (!r->GetDistributorType()) {
+            AnsiString dsgn(Text(feeding ? 300040001 : 300040000));
+            if (auto* type = FindOrCreateDistributorType(dsgn)) r->SetDistributorType(type);
+        }
+        if (!e.comment.IsEmpty()) r->SetF_MEMO(e.comment);
+    }
+    Save(222, r);
+    RaiseGenerator(facility, 6, r->GetF_NO());
+}
+
+void CDBImport::ImportRCD(CStr_DBBase& e, ZVRO::AwCEI_FacilityTree* tree, ZVRO::AwCEI_Facility* facility) {
+    ZVRO::AwCEI_Distributor* distributor = FindParentDistributor(e, tree);
+    if (!distributor) return;
+    ZVRO::AwCEI_RCD* upstream = FindParentRCD(e, tree);
+    ZVRO::AwCEI_Circuit* feeding = FindParentCircuit(e, tree);
+    AnsiString number = PartNumber(e, facility, 7);
+    AnsiString name = NameOf(e);
+    bool details = updateDetails_;
+    bool created = false;
+    auto* r = FindOrCreatePart<ZVRO::AwCEI_RCD>(db_, tree, number, name, e.comment, Mode(224), created);
+    details = details || created;
+    r->SetDistributor(distributor);
+    r->SetRCD(upstream);
+    if (details) {
+        WriteDetails(r, name, e.comment);
+        if (feeding) {
+            bool same = settings_.ImportExportNoAs == 0 ? e.id == feeding->GetF_NO() : e.txt == feeding->GetF_DSGN();
+            if (same)
+                r->SetReference5(feeding->GetOCP_Type());
+            else
+                r->SetReference4(feeding->GetOCP_Type());
+        }
+        if (auto* type = FindOrCreateRcdType(e)) r->SetRCD_Type(type);
+    }
+    Save(224, r);
+    RaiseGenerator(facility, 7, r->GetF_NO());
+}
+
+void CDBImport::ImportCircuit(CStr_DBBase& e, ZVRO::AwCEI_FacilityTree* tree, ZVRO::AwCEI_Facility* facility) {
+    ZVRO::AwCEI_Distributor* distributor = FindParentDistributor(e, tree);
+    if (!distributor) return;
+    ZVRO::AwCEI_RCD* rcd = FindParentRCD(e, tree);
+    ZVRO::AwCEI_Circuit* parent = FindParentCircuit(e, tree);
+    AnsiString number = PartNumber(e, facility, 8);
+    AnsiString name = NameOf(e);
+    bool created = false;
+    auto* r = FindOrCreatePart<ZVRO::AwCEI_Circuit>(db_, tree, number, name, e.comment, Mode(228), created);
+    r->SetDistributor(distributor);
+    r->SetRCD(rcd);
+    r->SetCircuit(parent);
+    if (updateDetails_ || created) {
+        WriteDetails(r, name, e.comment);
+        if (auto* ocp = FindOrCreateOcpType(e)) r->SetOCP_Type(ocp);
+        if (auto* cable = FindOrCreateCableType(e, false)) r->SetCableType(cable);
+    }
+    Save(228, r);
+    RaiseGenerator(facility, 8, r->GetF_NO());
+}
+
+void CDBImport::ImportEquipment(CStr_DBBase& e, ZVRO::AwCEI_FacilityTree* tree, ZVRO::AwCEI_Facility* facility) {
+    ZVRO::AwCEI_Circuit* circuit = FindParentCircuit(e, tree);
+    ZVRO::AwCEI_EPB_Conductor* conductor = FindParentEPBConductor(e, tree);
+    if (!circuit && !conductor) return;
+    AnsiString number = PartNumber(e, facility, 13);
+    AnsiString name = NameOf(e);
+    bool created = false;
+    auto* r = FindOrCreatePart<ZVRO::AwCEI_Equipment>(db_, tree, number, name, e.comment, Mode(238), created);
+    bool details = updateDetails_ || created;
+    r->SetCircuit(circuit);
+    if (conductor) r->SetK_EPB_CONDUCTOR_ID(conductor->GetK_ID());
+    AnsiString fallback(Text(300000016));
+    FindOrCreateEquipmentType(fallback);
+    AnsiString typeDsgn = e.GetTypeId() == kGrounding ? "[" + AnsiString(Text(300030411)) + "]" : fallback;
+    if (auto* type = FindOrCreateEquipmentType(typeDsgn)) r->SetEquipmentType(type);
+    if (details) {
+        WriteDetails(r, name, e.comment);
+        if (auto* eq = dynamic_cast<CStr_ELECTRICALEQUIPMENT*>(&e)) {
+            if (StrToIntDef(UnicodeString(eq->count), 0) > 1) r->SetF_COUNT(StrToIntDef(UnicodeString(eq->count), 1));
+            if (auto* cable = FindOrCreateCableType(e, true)) r->SetCableType(cable);
+            if (auto* location = FindOrCreateLocation(eq->location, tree, facility)) r->SetLocation(location);
+            if (!eq->type.IsEmpty())
+                if (auto* type = FindOrCreateEquipmentType(eq->type)) r->SetEquipmentType(type);
+        }
+        if (!r->GetEquipmentType())
+            if (auto* type = FindOrCreateEquipmentType(fallback)) r->SetEquipmentType(type);
+    }
+    Save(238, r);
+    RaiseGenerator(facility, 13, r->GetF_NO());
+}
+
+void CDBImport::ImportEPBBar(CStr_DBBase& e, ZVRO::AwCEI_FacilityTree* tree, ZVRO::AwCEI_Facility* facility) {
+    AnsiString number = PartNumber(e, facility, 11);
+    AnsiString name = NameOf(e);
+    bool created = false;
+    auto* r = FindOrCreatePart<ZVRO::AwCEI_EPB_Bar>(db_, tree, number, name, e.comment, Mode(234), created);
+    if (updateDetails_ || created) {
+        WriteDetails(r, name, e.comment);
+        r->SetEPB_Conductor(FindParentEPBConductor(e, tree));
+    }
+    Save(234, r);
+    RaiseGenerator(facility, 11, r->GetF_NO());
+}
+
+void CDBImport::ImportEPBConductor(CStr_DBBase& e, ZVRO::AwCEI_FacilityTree* tree,
+                                   ZVRO::AwCEI_Facility* facility) {
+    AnsiString number = PartNumber(e, facility, 12);
+    AnsiString name = NameOf(e);
+    bool created = false;
+    auto* r = FindOrCreatePart<ZVRO::AwCEI_EPB_Conductor>(db_, tree, number, name, e.comment, Mode(236), created);
+    if (updateDetails_ || created) {
+        WriteDetails(r, name, e.comment);
+        r->SetEPB_Bar(FindParentEPBBar(e, tree));
+    }
+    AnsiString typeOf, cross;
+    if (auto* c = dynamic_cast<CStr_EP_CONDUCTOR*>(&e)) {
+        typeOf = c->typeofconduction;
+        cross = c->crosssection;
+    }
+    if (auto* type = FindOrCreateEPBConductorType(typeOf + "/" + cross)) r->SetEPB_ConductorType(type);
+    // The busbar link is optional: a conductor without one is stored all the same.
+    Save(236, r);
+    RaiseGenerator(facility, 12, r->GetF_NO());
+}
+
+ZVRO::AwCEI_Distributor* CDBImport::FindParentDistributor(const CStr_DBBase& e, ZVRO::AwCEI_FacilityTree* tree) {
+    const CStr_DBBase* p = Climb(e, {kDistributionCabinet, kMachine}, false);
+    return p ? ZVRO::AwCEI_Distributor::FindByTreeIdAndNo(db_, tree->GetK_ID(), AncestorNumber(*p)) : nullptr;
+}
+
+ZVRO::AwCEI_RCD* CDBImport::FindParentRCD(const CStr_DBBase& e, ZVRO::AwCEI_FacilityTree* tree) {
+    const CStr_DBBase* p = Climb(e, {kRcd}, true);
+    return p ? ZVRO::AwCEI_RCD::FindByTreeIdAndNo(db_, tree->GetK_ID(), AncestorNumber(*p)) : nullptr;
+}
+
+ZVRO::AwCEI_Circuit* CDBImport::FindParentCircuit(const CStr_DBBase& e, ZVRO::AwCEI_FacilityTree* tree) {
+    const CStr_DBBase* p = Climb(e, {kCircuit}, true);
+    return p ? ZVRO::AwCEI_Circuit::FindByTreeIdAndNo(db_, tree->GetK_ID(), AncestorNumber(*p)) : nullptr;
+}
+
+ZVRO::AwCEI_EPB_Conductor* CDBImport::FindParentEPBConductor(const CStr_DBBase& e, ZVRO::AwCEI_FacilityTree* tree) {
+    const CStr_DBBase* p = Climb(e, {kEpConductor}, false);
+    return p ? ZVRO::AwCEI_EPB_Conductor::FindByTreeIdAndNo(db_, tree->GetK_ID(), AncestorNumber(*p)) : nullptr;
+}
+
+ZVRO::AwCEI_EPB_Bar* CDBImport::FindParentEPBBar(const CStr_DBBase& e, ZVRO::AwCEI_FacilityTree* tree) {
+    const CStr_DBBase* p = Climb(e, {kEpBusbar}, false);
+    return p ? ZVRO::AwCEI_EPB_Bar::FindByTreeIdAndNo(db_, tree->GetK_ID(), AncestorNumber(*p)) : nullptr;
+}
+
+ZVRO::AwCEI_Location* CDBImport::FindOrCreateLocation(const AnsiString& text, ZVRO::AwCEI_FacilityTree* tree,
+                                                      ZVRO::AwCEI_Facility* facility) {
+    if (text.IsEmpty()) return nullptr;
+    if (settings_.ImportExportNoAs == 0) {
+        ZVRO::AwCEI_Location* l = ZVRO::AwCEI_Location::FindByTreeIdAndNo(db_, tree->GetK_ID(), text);
+        if (l) return l;
+        Mode(218) = 2;
+        l = ZVRO::AwCEI_Location::Create(db_);
+        if (!l) throw Exception(u"The host created no location.");
+        l->SetK_FACILITY_TREE_ID(tree->GetK_ID());
+        l->SetF_NO(text);
+        Save(218, l);
+        return l;
+    }
+    AW::CRoKey key;
+    key.AddInt64(tree->GetK_ID()).AddAString(text);
+    AW::CRoFieldNos fields;
+    fields.Add(1).Add(6);  // K_FACILITY_TREE_ID, F_DSGN of a tree part
+    if (auto* l = dynamic_cast<ZVRO::AwCEI_Location*>(db_.LoadRecord(218, key, fields))) return l;
+    Mode(218) = 2;
+    AnsiString number(db_.GenFacilityPartNo(facility->GetK_ID(), 4));
+    int counter = facility->GetF_LOCATION_NO_GEN();
+    for (int tries = 0; ZVRO::AwCEI_Location::FindByTreeIdAndNo(db_, tree->GetK_ID(), number); ++tries) {
+        if (tries >= kMaxNumberTries) throw Exception(u"No free location number found.");
+        ++counter;
+        facility->SetF_LOCATION_NO_GEN(counter);
+        SaveFacility(facility);
+        number = AnsiString(db_.GenFacilityPartNo(facility->GetK_ID(), 4));
+    }
+    facility->SetF_LOCATION_NO_GEN(counter - 1);
+    SaveFacility(facility);
+    ZVRO::AwCEI_Location* l = ZVRO::AwCEI_Location::Create(db_);
+    if (!l) throw Exception(u"The host created no location.");
+    l->SetK_FACILITY_TREE_ID(tree->GetK_ID());
+    l->SetF_NO(number);
+    l->SetF_DSGN(text);
+    Save(218, l);
+    return l;
+}
+
+}  // namespace VARN_M

@@ -1,0 +1,38 @@
+// One installation the user chose (customer and installation parts), the list of them, and
+// the summary entry of one object the import wrote.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/vcl/UnicodeString.h"
+#include "xml/VARN_M_ElementObjects.h"
+
+namespace VARN_M {
+
+class CFilterObject {
+public:
+    CStr_Base Customer;
+    CStr_Base Installation;
+    bool Done = false;
+    int Index = -1;
+
+    // Equal parts; done flag and index do not count.
+    bool operator==(const CFilterObject& other) const {
+        return Customer == other.Customer && Installation == other.Installation;
+    }
+    // Both parts without number and designation: the user picks the facility in the host.
+    bool IsEmpty() const { return *this == CFilterObject(); }
+};
+
+struct CFilterObjects {
+    int32_t Flag = 0;
+    std::vector<CFilterObject> Objects;
+};
+
+struct CFinalInfo {
+    UnicodeString Text;
+    int32_t IsNew = 0;
+};
+
+}  // namespace VARN_M
