@@ -353,8 +353,8 @@ bool CDriver::Identify() {
     FillCommandTable(xmlDialect_);
     const bool checkStatus = !xmlDialect_;
 
-    if (!reply.IsEmpty()) device.OrderNo = reply.UpperCase();
-    const AnsiString& orderNo = device.OrderNo;
+    if (!reply.IsEmpty()) device.orderno = reply.UpperCase();
+    const AnsiString& orderNo = device.orderno;
     bool direct = !orderNo.IsEmpty() && AnsiString(kDirectOrderNumbers).Pos(orderNo) > 0;
     // Everything that is not accepted directly is a compatible model, which the model check
     // must confirm.
@@ -363,15 +363,15 @@ bool CDriver::Identify() {
     TesterOrderNumber() = orderNo;
 
     if (!Transact(commands_[kTypeQuery], reply, 2, checkStatus, false)) return false;
-    identity.Type = device.Type = reply;
+    identity.Type = device.type = reply;
     Services().ProcessMessages();
     if (!Transact(commands_[kManufacturerQuery], reply, 2, checkStatus, false)) return false;
-    identity.Manufacturer = device.Manufacturer = reply.IsEmpty() ? AnsiString("VARDUN HESKEL") : reply;
+    identity.Manufacturer = device.manufacturer = reply.IsEmpty() ? AnsiString("VARDUN HESKEL") : reply;
     Services().ProcessMessages();
     if (!Transact(commands_[kSerialQuery], reply, 2, checkStatus, false)) return false;
-    identity.SerialNo = device.SerialNo = reply.IsEmpty() ? AnsiString("?") : reply;
+    identity.SerialNo = device.serialno = reply.IsEmpty() ? AnsiString("?") : reply;
     if (!Transact(commands_[kFirmwareQuery], reply, 2, checkStatus, false)) return false;
-    identity.Firmware = device.Firmware = reply.IsEmpty() ? AnsiString("?") : reply;
+    identity.Firmware = device.firmware = reply.IsEmpty() ? AnsiString("?") : reply;
     Services().ProcessMessages();
 
     bool identityXml = Transact(commands_[kIdentityXml], reply, 2, true, false);

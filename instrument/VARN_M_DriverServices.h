@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "instrument/VARN_M_TestDevice.h"
 #include "platform/vcl/AnsiString.h"
 #include "platform/vcl/UnicodeString.h"
 
@@ -57,10 +58,6 @@ public:
     virtual void ShowPort(const UnicodeString& port, const UnicodeString& baud) = 0;
 };
 
-// The identification record of the model check.
-struct CStr_TESTDEVICE {
-    AnsiString Manufacturer, Type, OrderNo, SerialNo, Firmware;
-};
 
 class IDriverServices {
 public:
