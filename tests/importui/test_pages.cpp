@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include "ScriptFixture.h"
+#include "dialogs/U_VARNM_Msg.h"
+#include "dialogs/U_VARNM_ShowInfo.h"
+
+using importui_test::Scripted;
+
+TEST(InfoPage, ShowsTheTitleLineBeforeTheMessages) {
+    struct Case {
+        std::vector<UnicodeString> lines;
+    };
+    for (const Case& c : {Case{{}}, Case{{u"Facility \"1\" created", u"Report \"2\" created"}}}) {
+        Scripted s(R"({"steps": [{"form": "TDLG_Info", "do": [{"press": "fB_Ok"}]}]})");
+        TDLG_Info form;
+        form.Execute(c.lines);
+        s.ExpectFitted();
+        TStrings* lines = form.fMemo->GetLines();
+        ASSERT_EQ(lines->Count(), static_cast<int>(c.lines.size()) + 1);
+        EXPECT_TRUE(lines->Strings(0).Pos(u"300030050") > 0);
+        for (size_t i = 0; i < c.lines.size(); ++i) EXPECT_EQ(lines->Strings(static_cast<int>(i) + 1), c.lines[i]);
+    }
+}
+
+TEST(NewTestQuestion, AnswersTheButtonPressedOrMinusOne) {
+    struct Case {
+        const char* script;
+        int answer;
+    };
+    const Case cases[] = {
+        {R"({"steps": [{"form": "TDLG_Msg", "do": [{"press": "fB_NewTest"}]}]})", 0},
+        {R"({"steps": [{"form": "TDLG_Msg", "do": [{"press": "fB_OldTest"}]}]})", 1},
+        // A form closed without a button (the script has nothing for it).
+        {R"({"steps": []})", -1},
+    };
+    for (const Case& c : cases) {
+        Scripted s(c.script);
+        TDLG_Msg form;
+        EXPECT_EQ(form.Execute(), c.answer) << c.script;
+    }
+}
