@@ -2,7 +2,15 @@
 
 #include <cstdio>
 
+#include "addin/AWU_IniFile.h"
+#include "baselib/config/Btl_paths.h"
+#include "baselib/config/Win_inifilew.h"
+#include "platform/vcl/FileNames.h"
+#include "platform/vcl/DateTimeFormat.h"
+#include "platform/vcl/Exceptions.h"
+#include "platform/vcl/FormatSettings.h"
 #include "platform/vcl/IntParse.h"
+#include "platform/vcl/SysUtils.h"
 #include "platform/win/Kernel32.h"
 
 namespace AWU {
@@ -74,6 +82,85 @@ UnicodeString AAddIn::GetShortAddInName() {
     UnicodeString name = GetAddInName();
     int p = name.Pos(u"::");
     return p > 0 ? name.SubString(p + 2, name.Length()) : name;
+}
+
+}  // namespace AWU
+
+namespace AWU {
+
+void AAddIn::Init() {
+    {
+        CIniFile settings(true, GetIniFileName());
+        settings.ReadAll();
+        // The first-use dialog is shown by the dialogs of a later version; until then the
+        // setting keeps asking for it.
+    }
+    AfterFrameworkInit();
+}
+
+TDateTime AAddIn::GetFileDate() {
+    // The record's date is written day first with points; read it so whatever the user's settings.
+    TFormatSettings saved = GetFormatSettings();
+    TFormatSettings fixed = saved;
+    fixed.DateSeparator = u'.';
+    fixed.ShortDateFormat = u"dd/mm/yyyy";
+    SetFormatSettings(fixed);
+    TDateTime date;
+    bool ok = TryStrToDate(versionInfo_.FileDate, date);
+    SetFormatSettings(saved);
+    if (!ok) throw EConvertError(u"'" + versionInfo_.FileDate + u"' is not a valid date");
+    return date;
+}
+
+UnicodeString AAddIn::GetAddInBaseName(bool keepDot) {
+    UnicodeString name = ExtractFileName(GetAddInFileName());
+    int dot = name.LastDelimiter(u".");
+    if (dot == 0) return UnicodeString();
+    UnicodeString extension = name.SubString(dot, name.Length());
+    int first = name.Pos(extension);
+    UnicodeString base = name.SubString(1, first);
+    if (!keepDot && base.EndsWith(u".")) base.SetLength(base.Length() - 1);
+    return base;
+}
+
+UnicodeString AAddIn::GetLanguageName() {
+    WIN::CIniFileW ini(u"MAIN", u"Language.ini", BTL::GetUserIniPath());
+    UnicodeString language;
+    ini.GetString(u"Language", language, u"German");
+    return language;
+}
+
+UnicodeString AAddIn::GetIniFileName() { return BTL::GetUserIniPath() + GetAddInBaseName(true) + u"ini"; }
+UnicodeString AAddIn::GetComLogFileName() { return BTL::GetLogPath() + GetAddInBaseName(true) + u"log"; }
+UnicodeString AAddIn::GetDatFileName() { return BTL::GetTempPathW() + GetAddInBaseName(true) + u"dat"; }
+
+UnicodeString AAddIn::GetDocsPath(bool withSeparator) {
+    return GetAddInPath() + u"Docs" + (withSeparator ? u"\\" : u"");
+}
+
+UnicodeString AAddIn::GetDataPath(bool withSeparator) {
+    return GetAddInPath() + u"Data" + (withSeparator ? u"\\" : u"");
+}
+
+UnicodeString AAddIn::GetHelpFileName() {
+    return GetDocsPath(true) + GetAddInBaseName(false) + u"_" + GetLanguageName() + u".chm";
+}
+
+UnicodeString AAddIn::GetHtmlHelpFileName() {
+    UnicodeString language = GetLanguageName();
+    return GetDocsPath(true) + u"Help_" + language + u"\\HTML\\Help_" + language + u".html";
+}
+
+UnicodeString AAddIn::GetManualFileName() { return GetDocsPath(true) + u"Manual_" + GetLanguageName() + u".pdf"; }
+UnicodeString AAddIn::GetReadmeFileName() { return GetDocsPath(true) + u"Readme_" + GetLanguageName() + u".rtf"; }
+UnicodeString AAddIn::GetHintsFileName() { return GetDocsPath(true) + u"Hints_" + GetLanguageName() + u".rtf"; }
+
+UnicodeString AAddIn::GetDocumentationFileName() {
+    for (const UnicodeString& f :
+         {GetHtmlHelpFileName(), GetHelpFileName(), GetManualFileName(), GetHintsFileName(), GetReadmeFileName()}) {
+        if (FileExists(f)) return f;
+    }
+    return UnicodeString();
 }
 
 }  // namespace AWU

@@ -4,6 +4,8 @@
 
 #include "addin/AW_AAddIn.h"
 #include "baselib/config/BTL_Rsrc_Utilities.h"
+#include "platform/vcl/DateTime.h"
+#include "platform/vcl/StringList.h"
 
 namespace AWU {
 
@@ -12,6 +14,8 @@ public:
     AAddIn();
     ~AAddIn() override;
 
+    // Framework initialisation (the settings file), then AfterFrameworkInit.
+    void Init() override;
     UnicodeString GetAddInName() override;
     UnicodeString GetCaption() override;
     int64_t GetVersionNo() override;
@@ -21,11 +25,34 @@ public:
     virtual UnicodeString GetPlainAddInName();
     virtual UnicodeString GetAddInCaption();
     virtual UnicodeString GetProductSubtitle();
+    virtual void AfterFrameworkInit() {}
+    // Appends the full names of the working files a support request collects.
+    virtual void AddSupportFiles(TStrings* files) { (void)files; }
 
     UnicodeString GetCompanyName() const { return versionInfo_.CompanyName; }
     UnicodeString GetProductName() const { return versionInfo_.ProductName; }
     UnicodeString GetFileVersion() const { return versionInfo_.FileVersion; }
     UnicodeString GetShortAddInName();
+    // The file date of the version record, read as a date.
+    TDateTime GetFileDate();
+
+    // Names of the add-in's files and folders.
+    UnicodeString GetAddInBaseName(bool keepDot);
+    UnicodeString GetLanguageName();
+    UnicodeString GetIniFileName();
+    UnicodeString GetComLogFileName();
+    UnicodeString GetDatFileName();
+    UnicodeString GetDocsPath(bool withSeparator);
+    UnicodeString GetDataPath(bool withSeparator);
+    UnicodeString GetHelpFileName();
+    UnicodeString GetHtmlHelpFileName();
+    UnicodeString GetManualFileName();
+    UnicodeString GetReadmeFileName();
+    UnicodeString GetHintsFileName();
+    // The first documentation file that exists: HTML help, CHM help, manual, hints, read-me.
+    UnicodeString GetDocumentationFileName();
+
+    bool HasHelp() override { return !GetDocumentationFileName().IsEmpty(); }
 
     static AAddIn* CurrentFramework();
     const BTL::CVersionInfo& VersionInfo() const { return versionInfo_; }

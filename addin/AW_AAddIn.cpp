@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "addin/AW_HostLink.h"
+#include "addin/AW_Vectors.h"
 #include "addin/KW_HostFunction.h"
 #include "platform/win/Kernel32.h"
 
@@ -12,8 +13,8 @@ namespace {
 AAddIn* gCurrent = nullptr;
 
 // Form classes announced before the binding; handed over at "Init".
-std::unique_ptr<std::vector<FormClassRef>>& Queue() {
-    static std::unique_ptr<std::vector<FormClassRef>> q;
+std::unique_ptr<CClassVector>& Queue() {
+    static std::unique_ptr<CClassVector> q;
     return q;
 }
 
@@ -145,19 +146,19 @@ void AAddIn::RegisterFormClass(FormClassRef formClass) {
             fn(HostCookie(), formClass);
         return;
     }
-    if (!Queue()) Queue() = std::make_unique<std::vector<FormClassRef>>();
+    if (!Queue()) Queue() = std::make_unique<CClassVector>();
     Queue()->push_back(formClass);
 }
 
 void AAddIn::HandOverFormClasses() {
     if (!Queue()) return;
     if (auto fn = reinterpret_cast<RegisterFormClassFn>(KW::LookupHostFunction("CAddIn", "RegisterFormClass"))) {
-        for (FormClassRef c : *Queue()) fn(HostCookie(), c);
+        for (unsigned i = 0; i < Queue()->size(); ++i) fn(HostCookie(), (*Queue())[static_cast<int>(i)]);
     }
     Queue().reset();
 }
 
-size_t AAddIn::QueuedFormClasses() { return Queue() ? Queue()->size() : 0; }
+size_t AAddIn::QueuedFormClasses() { return Queue() ? static_cast<size_t>(Queue()->size()) : 0; }
 
 int32_t AAddIn::MessageBox(const UnicodeString& text, uint32_t flags) { return MessageBox2(text, GetCaption(), flags); }
 

@@ -8,6 +8,7 @@
 #include <typeinfo>
 
 #include "addin/AW_HostProxy.h"
+#include "addin/AW_Vectors.h"
 
 namespace AW {
 namespace {
@@ -46,6 +47,38 @@ std::string TypeNameOf(const AObject& object) {
     std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(object).name(), nullptr, nullptr, &status),
                                                 std::free);
     return status == 0 && name ? std::string(name.get()) : std::string(typeid(object).name());
+}
+
+void WriteEntry(void* object, TStream* stream) {
+    KW::GuardVoid("AObject.Write", [&] {
+        if (!stream) throw Exception(u"AObject.Write without a stream");
+        CVclOutStream out(stream);
+        As<AObject>(object)->Write(out);
+    });
+}
+
+void ReadEntry(void* object, TStream* stream) {
+    KW::GuardVoid("AObject.Read", [&] {
+        if (!stream) throw Exception(u"AObject.Read without a stream");
+        CVclInStream in(stream);
+        As<AObject>(object)->Read(in);
+    });
+}
+
+void GetMemoEntry(void* m, intptr_t value, TStream* stream) {
+    KW::GuardVoid("AM_Tester.GetMemo", [&] {
+        if (!stream) throw Exception(u"AM_Tester.GetMemo without a stream");
+        CVclOutStream out(stream);
+        As<AM_Tester>(m)->GetMemo(value, out);
+    });
+}
+
+void GetImageEntry(void* m, intptr_t value, TStream* stream) {
+    KW::GuardVoid("AM_Tester.GetImage", [&] {
+        if (!stream) throw Exception(u"AM_Tester.GetImage without a stream");
+        CVclOutStream out(stream);
+        As<AM_Tester>(m)->GetImage(value, out);
+    });
 }
 
 int32_t GetAddInCIDEntry(void* object) {
@@ -163,6 +196,10 @@ void Enter() {
     done = true;
     KW::AddEntry(&DelObjectEntry, "AObject", "DelObject");
     KW::AddEntry(&GetAddInCIDEntry, "AObject", "GetAddInCID");
+    KW::AddEntry(&WriteEntry, "AObject", "Write");
+    KW::AddEntry(&ReadEntry, "AObject", "Read");
+    KW::AddEntry(&GetMemoEntry, "AM_Tester", "GetMemo");
+    KW::AddEntry(&GetImageEntry, "AM_Tester", "GetImage");
     const char* m = "AModule";
     KW::AddEntry(&DelObjectEntry, m, "DelObject");
     KW::AddEntry(&UserCancelEntry, m, "UserCancel");

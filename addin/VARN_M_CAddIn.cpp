@@ -3,6 +3,10 @@
 #include <new>
 
 #include "addin/AW_RegisteredClass.h"
+#include "addin/VARN_M_IniFile.h"
+#include "baselib/config/Btl_paths.h"
+#include "platform/vcl/FileNames.h"
+#include "platform/win/Kernel32.h"
 
 namespace VARN_M {
 namespace {
@@ -32,6 +36,63 @@ struct Finalizer {
 CAddIn::CAddIn(intptr_t) {}
 
 CAddIn::~CAddIn() = default;
+
+int32_t CAddIn::OnReceiveFrom(intptr_t, const UnicodeString& name, intptr_t) {
+    if (name == u"Options") {
+        ExecuteOptionsDialog();
+        return 1;
+    }
+    if (name == u"Import") {
+        Execute(206);
+        return 1;
+    }
+    return 0;
+}
+
+void CAddIn::AfterFrameworkInit() {
+    BuildMenus();
+    try {
+        CIniFile settings;
+        bool active = settings.addInActive;
+        int pause = settings.sendSleepTimeBetweenLines;
+        // Writing with a changed value writes every section, so the file holds every key.
+        settings.SetAddInActive(!active);
+        settings.Write();
+        bool written = !settings.IsModified();  // a failed write was reported once already
+        if (pause < 250) settings.SetSendSleepTimeBetweenLines(250);
+        settings.SetAddInActive(active);
+        if (written) settings.Write();
+    } catch (const Exception& e) {
+        // The settings file could not even be completed; go on with the defaults in memory.
+        AWU::AIniFile::ReportWriteFailure(GetIniFileName(), e.Message);
+    }
+    UnicodeString working = BTL::GetTempPathW() + u"KELDRIX_ZENTA" + u"\\";
+    if (!DirectoryExists(working)) CreateDirectoryW(working.c_str(), nullptr);
+}
+
+void CAddIn::AddSupportFiles(TStrings* files) {
+    if (!files) return;
+    UnicodeString working = BTL::GetTempPathW() + u"KELDRIX_ZENTA" + u"\\";
+    for (const char16_t* name :
+         {u"KELDRIX_ZENTA_Temp_Import.zrq", u"KELDRIX_ZENTA_Temp_Export.zrq", u"KELDRIX_ZENTA_Temp_Sequences.zrq"}) {
+        UnicodeString full = working + name;
+        if (FileExists(full)) files->Add(full);
+    }
+}
+
+void CAddIn::Execute(int command) {
+    switch (command) {
+        case 206:
+        case 207:
+        case 208:
+        case 209:
+            // The import and the exports are not part of this version yet.
+            ReportNotAvailable(command);
+            break;
+        default:
+            CCmdReceiver::Execute(command);
+    }
+}
 
 void CAddIn::RegisterFactory() { AW::CRegisteredClass::Register(TypeName(), &Factory); }
 

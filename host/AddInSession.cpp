@@ -49,8 +49,8 @@ AddInSession::AddInSession(const std::string& libraryPath) : path_(libraryPath) 
 }
 
 AddInSession::~AddInSession() {
+    // The library stays loaded: an add-in built with unique symbols cannot be unloaded anyway.
     if (gCurrent == this) gCurrent = nullptr;
-    // The library stays loaded: the platform keeps pointers into it until the process ends.
 }
 
 AddInSession* AddInSession::Current() { return gCurrent; }

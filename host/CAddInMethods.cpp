@@ -55,6 +55,7 @@ const char16_t* GetAddInFileNameWithoutExt(intptr_t) {
 
 const char16_t* GetAddInPath(intptr_t) {
     static UnicodeString slot;
+    if (!Settings().addInPath.IsEmpty()) return Keep(slot, Settings().addInPath);
     UnicodeString f = AddInFileWin();
     return Keep(slot, f.SubString(1, f.LastDelimiter(u"\\")));
 }

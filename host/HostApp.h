@@ -13,6 +13,8 @@ struct HostSettings {
     UnicodeString employeeNo = u"1";
     // Windows path of the host's log folder, with a trailing separator.
     UnicodeString logPath;
+    // The folder the host reports for the add-in; empty: the folder of the loaded library.
+    UnicodeString addInPath;
 };
 
 HostSettings& Settings();

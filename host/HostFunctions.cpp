@@ -6,14 +6,15 @@
 namespace host {
 namespace {
 
+// Both live for the whole process: an add-in still calls the host during its finalisation.
 std::map<std::pair<std::string, std::string>, void*>& Table() {
-    static std::map<std::pair<std::string, std::string>, void*> t;
-    return t;
+    static auto* t = new std::map<std::pair<std::string, std::string>, void*>;
+    return *t;
 }
 
 std::set<std::pair<std::string, std::string>>& Missing() {
-    static std::set<std::pair<std::string, std::string>> m;
-    return m;
+    static auto* m = new std::set<std::pair<std::string, std::string>>;
+    return *m;
 }
 
 }  // namespace

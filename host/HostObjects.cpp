@@ -17,9 +17,11 @@ struct Store {
     int next = 1;
 };
 
+// Kept for the whole process: the add-in releases its host objects during its own finalisation,
+// which runs after this unit's statics would have been destroyed.
 Store& TheStore() {
-    static Store s;
-    return s;
+    static Store* s = new Store;
+    return *s;
 }
 
 struct RightKey {
@@ -28,8 +30,8 @@ struct RightKey {
 };
 
 std::map<RightKey, int>& Rights() {
-    static std::map<RightKey, int> r;
-    return r;
+    static auto* r = new std::map<RightKey, int>;
+    return *r;
 }
 
 template <typename T>

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -15,10 +16,12 @@
 #include "host/HostDatabase.h"
 #include "host/HostObjects.h"
 #include "host/RecordObjects.h"
+#include "platform/ids/IDS_PROC.h"
 #include "platform/ui/ScriptDriver.h"
 #include "platform/ui/TerminalDriver.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/vcl/Exceptions.h"
+#include "platform/win/DriveMap.h"
 #include "platform/win/Kernel32.h"
 
 namespace {
@@ -204,6 +207,11 @@ int Run(int argc, char** argv) {
 
     host::Settings().logPath = UnicodeString(u"C:\\TORVANEX\\Log\\");
     MakeFolders(host::Settings().logPath);
+    // The host's text catalogue, beside the program; without it texts show as markers.
+    const char* language = std::getenv("ZENTA_HOST_LANGUAGE");
+    std::string catalogue = ProgramFolder() + "/ids/IDS_" + (language && *language ? language : "de") + ".ini";
+    if (!ZRQ_IDS::Startup(UnicodeString(drivemap::ToWindows(catalogue)))->Has(u"ids_AWU", u"IDS_Err_WriteIni"))
+        std::cerr << "zenta-host: no text catalogue at " << catalogue << "\n";
     host::RegisterAddInMethods();
     host::RegisterObjectMethods();
     if (rightsFile.empty()) {
@@ -218,7 +226,9 @@ int Run(int argc, char** argv) {
     if (!privilegesFile.empty()) host::db::LoadRights(privilegesFile);
 
     int rc;
-    host::AddInSession session(addin);
+    // The host keeps its add-in until the process ends: the add-in's finalisation at exit still
+    // calls the host through the link block that the session holds.
+    host::AddInSession& session = *new host::AddInSession(addin);
     if (command[0] == "info") {
         if (command.size() != 1) throw UsageError("info takes no arguments");
         rc = Info(session);

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "addin/AW_Modules.h"
+#include "baselib/values/BTL_IOStream.h"
+#include "platform/vcl/Classes_Streams.h"
 #include "host/AddInSession.h"
 #include "host/HostApp.h"
 #include "host/HostObjects.h"
@@ -42,6 +44,19 @@ public:
         h->DeviceFound(&d);
         return h->Notify();
     }
+};
+
+class Persistent : public ImportOnly {
+public:
+    void Write(BTL::COutStream& out) override { out << "state=" << 42; }
+    void Read(BTL::CInStream& in) override {
+        char buf[16] = {};
+        in.read(buf, 6);
+        in >> value;
+        tag = buf;
+    }
+    std::string tag;
+    int value = 0;
 };
 
 std::vector<std::string> gDetection;
@@ -112,6 +127,21 @@ TEST_F(Modules, DetectionReportsThroughTheHostTable) {
     AW::DetectionFunctions table{&ShowPort, &DeviceFound, &Notify};
     EXPECT_EQ(Entry<int32_t (*)(void*, const AW::DetectionFunctions*)>("AM_Tester", "DetectTester")(&tester, &table), 7);
     EXPECT_EQ(gDetection, (std::vector<std::string>{"COM3@115200", "device 31"})) << "a null device is not reported";
+}
+
+TEST_F(Modules, ObjectsWriteAndReadThroughTheHostsStream) {
+    Persistent object;
+    TMemoryStream stream;
+    stream.Write("xx", 2);  // writing goes on at the stream's position
+    Entry<void (*)(void*, TStream*)>("AObject", "Write")(&object, &stream);
+    std::string bytes(reinterpret_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size()));
+    EXPECT_EQ(bytes, "xxstate=42");
+    TMemoryStream input;
+    input.Write("state=7", 7);  // reading starts at the beginning, wherever the stream stands
+    Entry<void (*)(void*, TStream*)>("AObject", "Read")(&object, &input);
+    EXPECT_EQ(object.tag, "state=");
+    EXPECT_EQ(object.value, 7);
+    EXPECT_NE(Entry<void (*)(void*, intptr_t, TStream*)>("AM_Tester", "GetMemo"), nullptr);
 }
 
 TEST_F(Modules, ModuleEntriesWithoutTheirObjectFailCleanly) {

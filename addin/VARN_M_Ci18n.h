@@ -1,0 +1,21 @@
+// The add-in's texts by number, from its language files in "Data\IDS\" beside the library:
+// "AddIn_KELDRIX_ZENTA_<language>.ids". Each lookup builds its own reader.
+#pragma once
+
+#include "addin/BTL_Ci18nIniFile.h"
+
+namespace VARN_M {
+
+// The add-in's text numbers are nine-digit integers (300000012, 600020010, ...).
+using EIDS = int;
+
+// In the user-interface language.
+class Ci18n : public BTL::Gi18nIniFile<EIDS> {
+public:
+    Ci18n();
+};
+
+// One text in the user-interface language.
+UnicodeString Text(EIDS number);
+
+}  // namespace VARN_M

@@ -1,0 +1,93 @@
+#include "addin/VARN_M_CmdReceiver.h"
+
+#include "addin/AWU_AAddIn.h"
+#include "addin/VARN_M_Ci18n.h"
+#include "platform/vcl/FileNames.h"
+#include "platform/win/Shell.h"
+
+namespace VARN_M {
+namespace {
+
+const char16_t kInstrument[] = u"KELDRIX ZENTA";
+
+void OpenDocument(const UnicodeString& file) {
+    // The shell's answer is not examined.
+    ShellExecuteW(nullptr, u"open", file.c_str(), u"", u"", SW_SHOWNORMAL);
+}
+
+}  // namespace
+
+CCmdReceiver::~CCmdReceiver() {
+    for (auto* item : info_) AW::CMenuItem::Release(item);
+    for (auto* item : settings_) AW::CMenuItem::Release(item);
+    AW::CMenuItem::Release(import_);
+    AW::CMenuItem::Release(export_);
+    AW::CMenuItem::Release(machineExport_);
+}
+
+void CCmdReceiver::BuildMenus() {
+    UnicodeString aboutText = Text(300000012);
+    UnicodeString settingsText = Text(300000002);
+    UnicodeString manualText = Text(300000014);
+    UnicodeString helpText = Text(300000013);
+    UnicodeString hintsText = Text(300000015);
+    UnicodeString settingsCaption = UnicodeString(kInstrument) + u" - " + settingsText;
+    UnicodeString workCaption = UnicodeString(kInstrument) + u"\u2026";
+
+    settings_[0] = AW::CMenuItem::Create(this, 205, settingsCaption, 2, 5);
+    settings_[1] = AW::CMenuItem::Create(this, 205, settingsCaption, 36, 5);
+    import_ = AW::CMenuItem::Create(this, 206, workCaption, 36, 3);
+    export_ = AW::CMenuItem::Create(this, 207, workCaption, 36, 4);
+    machineExport_ = AW::CMenuItem::Create(this, 209, workCaption, 5, 4);
+    const int menus[3] = {2, 20, 36};
+    for (int i = 0; i < 3; ++i) info_[i] = AW::CMenuItem::Create(this, 200, kInstrument, menus[i], 7);
+    for (int i = 0; i < 3; ++i) {
+        hints_[i] = info_[i]->AddItem(this, 202, hintsText);
+        manual_[i] = info_[i]->AddItem(this, 203, manualText);
+        help_[i] = info_[i]->AddItem(this, 204, helpText);
+        about_[i] = info_[i]->AddItem(this, 201, aboutText);
+    }
+    // The items' bitmaps would come from the library's bitmap resources, which this build has none of.
+}
+
+void CCmdReceiver::Execute(int command) {
+    AWU::AAddIn* fw = AWU::AAddIn::CurrentFramework();
+    switch (command) {
+        case 200: {
+            if (!fw) return;
+            bool manual = FileExists(fw->GetManualFileName());
+            bool help = fw->HasHelp();
+            bool hints = FileExists(fw->GetHintsFileName());
+            for (auto* item : hints_)
+                if (item) item->SetEnabled(hints);
+            for (auto* item : manual_)
+                if (item) item->SetEnabled(manual);
+            for (auto* item : help_)
+                if (item) item->SetEnabled(help);
+            break;
+        }
+        case 202:
+            // The hints document whose presence enables the item.
+            if (fw) OpenDocument(fw->GetHintsFileName());
+            break;
+        case 203:
+            if (fw) OpenDocument(fw->GetManualFileName());
+            break;
+        case 201:
+        case 204:
+        case 205:
+            ReportNotAvailable(command);
+            break;
+        default:
+            break;
+    }
+}
+
+void ReportNotAvailable(int command) {
+    if (AW::AAddIn* addIn = AW::AAddIn::Current())
+        addIn->MessageBox(UnicodeString(u"Command ") + UnicodeString(std::to_string(command).c_str()) +
+                              u" is not available in this version of the add-in; nothing was changed.",
+                          MB_OK | MB_ICONINFORMATION);
+}
+
+}  // namespace VARN_M

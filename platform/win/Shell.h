@@ -1,0 +1,35 @@
+// Starting documents and links through the shell. Here every start is recorded (tests and the
+// transcript see it); it is handed to a real program only when ZENTA_SHELL_COMMAND names one
+// (for example "xdg-open"), which then gets the host path or the link as its one argument.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/win/WinTypes.h"
+
+constexpr int SW_HIDE = 0;
+constexpr int SW_SHOWNORMAL = 1;
+constexpr int SW_SHOW = 5;
+
+// Shell start results; above 32 means success.
+constexpr intptr_t SE_ERR_FNF = 2;
+constexpr intptr_t SE_ERR_PNF = 3;
+constexpr intptr_t SE_ERR_ACCESSDENIED = 5;
+constexpr intptr_t SE_ERR_NOASSOC = 31;
+
+HINSTANCE ShellExecuteW(HWND window, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LPCWSTR folder, int show);
+
+namespace shell {
+
+struct Start {
+    std::u16string verb;
+    std::u16string file;
+    std::u16string parameters;
+};
+
+// The starts recorded so far, oldest first; Clear forgets them.
+std::vector<Start> Recorded();
+void ClearRecorded();
+
+}  // namespace shell

@@ -1,0 +1,125 @@
+// The add-in object through the host's "Init": settings correction, menus, commands, messages.
+#include "addin/VARN_M_CAddIn.h"
+#include "addin/VARN_M_IniFile.h"
+#include "host/AddInHostFixture.h"
+#include "platform/ui/ScriptDriver.h"
+#include "platform/win/Shell.h"
+
+namespace {
+
+class AddInObject : public AddInHostFixture {
+protected:
+    void Init() {
+        auto init = session->EntryAs<void (*)(void*)>("AAddIn", "Init");
+        ASSERT_NE(init, nullptr);
+        init(session->AddInObject());
+    }
+    std::string Ini() { return drivemap::ToHost(VARN_M::CAddIn::Instance()->GetIniFileName().str()); }
+    void WriteIni(const std::string& text) {
+        std::filesystem::create_directories(std::filesystem::path(Ini()).parent_path());
+        std::ofstream(Ini()) << text;
+    }
+    host::MenuItem* Top(int menu, int command) {
+        for (int h : host::MenuItemsOf(menu)) {
+            auto* item = host::FindObjectAs<host::MenuItem>(h);
+            if (item && item->command == command) return item;
+        }
+        return nullptr;
+    }
+    void Click(host::MenuItem* item) {
+        ASSERT_NE(item, nullptr);
+        session->EntryAs<void (*)(void*)>("CMenuItem", "Click")(item->proxy);
+    }
+};
+
+TEST_F(AddInObject, InitPutsTheEntriesIntoTheHostMenus) {
+    Init();
+    EXPECT_EQ(host::HostMenus(), (std::vector<int>{2, 5, 20, 36}));
+    struct Entry {
+        int menu, position, command;
+    };
+    for (const Entry& e : {Entry{2, 5, 205}, Entry{36, 5, 205}, Entry{36, 3, 206}, Entry{36, 4, 207},
+                           Entry{5, 4, 209}, Entry{2, 7, 200}, Entry{20, 7, 200}, Entry{36, 7, 200}}) {
+        host::MenuItem* item = Top(e.menu, e.command);
+        ASSERT_NE(item, nullptr) << e.command << " in menu " << e.menu;
+        EXPECT_EQ(item->position, e.position);
+    }
+    host::MenuItem* info = Top(20, 200);
+    std::vector<int> commands;
+    for (int h : info->children) commands.push_back(host::FindObjectAs<host::MenuItem>(h)->command);
+    EXPECT_EQ(commands, (std::vector<int>{202, 203, 204, 201}));
+    EXPECT_EQ(Top(36, 206)->caption, u"KELDRIX ZENTA\u2026");
+    EXPECT_EQ(Top(2, 205)->caption, u"KELDRIX ZENTA - Einstellungen");
+}
+
+TEST_F(AddInObject, InitCorrectsTheSettingsFile) {
+    WriteIni("[STANDARD]\nAddIn is active=0\n[SPECIFIC]\nIniFile_Version=11\nSendSleepTimeBetweenLines=150\n");
+    Init();
+    VARN_M::CIniFile ini;
+    EXPECT_FALSE(ini.addInActive) << "unchanged";
+    EXPECT_EQ(ini.sendSleepTimeBetweenLines, 250);
+    std::string text = ReadFile(Ini());
+    for (const char* key : {"Logging active=", "Data file mode=", "BaudRate=", "RCD type="})
+        EXPECT_NE(text.find(key), std::string::npos) << key << " written";
+    EXPECT_TRUE(std::filesystem::is_directory(*tmp / "UserData/Temp/KELDRIX_ZENTA")) << "working folder made";
+}
+
+TEST_F(AddInObject, APauseAboveTheMinimumStays) {
+    WriteIni("[SPECIFIC]\nIniFile_Version=11\nSendSleepTimeBetweenLines=400\n");
+    Init();
+    EXPECT_EQ(VARN_M::CIniFile().sendSleepTimeBetweenLines, 400);
+}
+
+TEST_F(AddInObject, TheInformationEntryEnablesWhatExists) {
+    std::filesystem::create_directories(*tmp / "addin/Docs");
+    host::Settings().addInPath = UnicodeString(drivemap::ToWindows(*tmp / "addin")) + u"\\";
+    std::ofstream(*tmp / "addin/Docs/Manual_German.pdf") << "%PDF";
+    Init();
+    Click(Top(2, 200));
+    auto* info = Top(2, 200);
+    auto stateOf = [&](int command) {
+        for (int h : info->children)
+            if (host::FindObjectAs<host::MenuItem>(h)->command == command) return host::FindObjectAs<host::MenuItem>(h)->enabled;
+        return true;
+    };
+    EXPECT_TRUE(stateOf(203)) << "manual";
+    EXPECT_TRUE(stateOf(204)) << "the manual is documentation, so help is there too";
+    EXPECT_FALSE(stateOf(202)) << "no hints document";
+    shell::ClearRecorded();
+    for (int h : info->children)
+        if (host::FindObjectAs<host::MenuItem>(h)->command == 203)
+            session->EntryAs<void (*)(void*)>("CMenuItem", "Click")(host::FindObject(h)->proxy);
+    ASSERT_EQ(shell::Recorded().size(), 1u);
+    EXPECT_EQ(shell::Recorded()[0].file, VARN_M::CAddIn::Instance()->GetManualFileName().str());
+    host::Settings().addInPath = UnicodeString();
+}
+
+TEST_F(AddInObject, MessagesByNameAndCommandsWithoutTheirWorker) {
+    Init();
+    auto send = session->EntryAs<int32_t (*)(void*, intptr_t, const UnicodeString*, intptr_t)>("AAddIn", "OnReceiveFrom");
+    UnicodeString lower = u"options", options = u"Options", import = u"Import";
+    auto script = std::make_unique<ui::ScriptDriver>();
+    script->ExpectMessage(u"205 is not available", "OK").ExpectMessage(u"206 is not available", "OK");
+    ui::ScriptDriver* driver = script.get();
+    ui::Install(std::move(script));
+    EXPECT_EQ(send(session->AddInObject(), 0, &lower, 0), 0) << "names are case-sensitive";
+    EXPECT_EQ(send(session->AddInObject(), 0, &options, 0), 1);
+    EXPECT_EQ(send(session->AddInObject(), 0, &import, 0), 1);
+    for (const auto& f : driver->Failures()) ADD_FAILURE() << f;
+    ui::Install(nullptr);
+    auto hasOptions = session->EntryAs<int32_t (*)(void*)>("AAddIn", "HasOptionsDialog");
+    EXPECT_EQ(hasOptions(session->AddInObject()), 1);
+}
+
+TEST_F(AddInObject, SupportFilesAreTheWorkingFilesThatExist) {
+    Init();
+    TStringList files;
+    VARN_M::CAddIn::Instance()->AddSupportFiles(&files);
+    EXPECT_EQ(files.Count(), 0);
+    std::ofstream(*tmp / "UserData/Temp/KELDRIX_ZENTA/KELDRIX_ZENTA_Temp_Export.zrq") << "x";
+    VARN_M::CAddIn::Instance()->AddSupportFiles(&files);
+    ASSERT_EQ(files.Count(), 1);
+    EXPECT_TRUE(files[0].EndsWith(u"KELDRIX_ZENTA\\KELDRIX_ZENTA_Temp_Export.zrq")) << files[0];
+}
+
+}  // namespace
