@@ -1,6 +1,8 @@
 #include "dialogs/VARN_M_DialogServices.h"
 
-#include "instrument/VARN_M_DriverServices.h"
+#include <string>
+
+#include "addin/VARN_M_Ci18n.h"
 #include "platform/vcl/Forms.h"
 
 namespace VARN_M {
@@ -9,7 +11,13 @@ namespace {
 ShowWarningAfterCancelReader gReader = nullptr;
 }
 
-UnicodeString DialogText(int number) { return Services().Text(number); }
+// A number without a text in the language file shows as the number, so the box still says which
+// message it is.
+UnicodeString DialogText(int number) {
+    UnicodeString text = Text(number);
+    if (!text.IsEmpty()) return text;
+    return u"[" + UnicodeString(std::to_string(number).c_str()) + u"]";
+}
 
 void SetShowWarningAfterCancelReader(ShowWarningAfterCancelReader reader) { gReader = reader; }
 

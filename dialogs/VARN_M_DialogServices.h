@@ -1,6 +1,5 @@
 // What the import dialogs need of the rest of the add-in: texts by number, the host's option
-// "ShowWarningAfterCancel", message boxes under the instrument's name and F1 help. Texts go to
-// the instrument link's text service, which the add-in fills from its language file.
+// "ShowWarningAfterCancel" and message boxes under the instrument's name.
 #pragma once
 
 #include "platform/vcl/UnicodeString.h"

@@ -1,5 +1,6 @@
 #include "import/VARN_M_Import.h"
 
+#include "addin/VARN_M_IniFile.h"
 #include "baselib/config/Btl_paths.h"
 #include "dialogs/U_VARNM_Filter.h"
 #include "dialogs/U_VARNM_ShowInfo.h"
@@ -28,8 +29,8 @@ void Tell(int text, UINT icon) { DialogMessageBox(DialogText(text), MB_OK | icon
 
 void CImport::Import() {
     CImportServices& services = ImportServices();
-    bool showChoice = services.ShowChoiceDialog ? services.ShowChoiceDialog() : true;
-    if (showChoice) {
+    CIniFile settings;
+    if (settings.showChoiceDLG) {
         fileName_ = UnicodeString();
         if (!services.ChooseSource)
             throw Exception(u"The source choice of the import is not available in this build.");

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "ScriptFixture.h"
+#include "host/AddInHostFixture.h"
 #include "dialogs/U_VARNM_Filter.h"
 
 using importui_test::Scripted;
+
+class Filter : public AddInHostFixture {};
 using VARN_M::CFilterObject;
 using VARN_M::CFilterObjects;
 
@@ -26,12 +29,12 @@ CFilterObjects ThreeInstallations() {
 
 }  // namespace
 
-TEST(Filter, ItemTextNamesCustomerAndBuildingWithTheirIds) {
+TEST_F(Filter, ItemTextNamesCustomerAndBuildingWithTheirIds) {
     CFilterObjects list = ThreeInstallations();
     EXPECT_EQ(TDLG_Filter::ItemText(list[0]), UnicodeString(u"Customer A (ID: 7) - Hall 2 (ID: 12) "));
 }
 
-TEST(Filter, ImportModeGreysWrittenInstallationsAndReturnsOnlyNewChoices) {
+TEST_F(Filter, ImportModeGreysWrittenInstallationsAndReturnsOnlyNewChoices) {
     CFilterObjects input = ThreeInstallations();
     input[1].Done = true;
     CFilterObjects chosen;
@@ -48,7 +51,7 @@ TEST(Filter, ImportModeGreysWrittenInstallationsAndReturnsOnlyNewChoices) {
     for (int k = 0; k < 3; ++k) EXPECT_EQ(input[k].Index, k);
 }
 
-TEST(Filter, AGreyedEntryCannotBeUncheckedByTheUser) {
+TEST_F(Filter, AGreyedEntryCannotBeUncheckedByTheUser) {
     CFilterObjects input = ThreeInstallations();
     input[0].Done = true;
     CFilterObjects chosen;
@@ -60,7 +63,7 @@ TEST(Filter, AGreyedEntryCannotBeUncheckedByTheUser) {
     EXPECT_EQ(chosen.Count(), 0);
 }
 
-TEST(Filter, EmptyChoiceIsRefusedUntilSomethingIsChecked) {
+TEST_F(Filter, EmptyChoiceIsRefusedUntilSomethingIsChecked) {
     CFilterObjects input = ThreeInstallations();
     input[0].Done = true;
     CFilterObjects chosen;
@@ -74,7 +77,7 @@ TEST(Filter, EmptyChoiceIsRefusedUntilSomethingIsChecked) {
     EXPECT_EQ(chosen.Count(), 0);
 }
 
-TEST(Filter, SelectionModeLeadsWithTheEntryWithoutInstallationAndChecksTheFirst) {
+TEST_F(Filter, SelectionModeLeadsWithTheEntryWithoutInstallationAndChecksTheFirst) {
     struct Case {
         bool flag;
         int entries;

@@ -2,11 +2,10 @@
 
 #include <fstream>
 
-#include "FakeHost.h"
+#include "host/AddInHostFixture.h"
 #include "ScriptFixture.h"
 #include "import/VARN_M_Import.h"
 #include "instrument/VARN_M_DriverServices.h"
-#include "support/TempFolder.h"
 
 using importui_test::Scripted;
 
@@ -55,10 +54,10 @@ bool ChooseFile(int& mode, UnicodeString& fileName) {
 }
 bool CancelChoice(int&, UnicodeString&) { return false; }
 
-class ImportCommand : public ::testing::Test {
+class ImportCommand : public AddInHostFixture {
 protected:
     void SetUp() override {
-        importui_test::BindHost();
+        AddInHostFixture::SetUp();
         auto s = std::make_unique<AcceptingServices>();
         services_ = s.get();
         previous_ = VARN_M::InstallServices(std::move(s));
@@ -75,16 +74,16 @@ protected:
         VARN_M::InstallServices(std::move(previous_));
         VARN_M::ImportServices() = {};
         gWritten = nullptr;
+        AddInHostFixture::TearDown();
     }
     // A data set with the given DATABASE content.
     void UseDataSet(const std::string& database) {
-        gFile = folder_ / "set.xml";
+        gFile = *tmp / "set.xml";
         std::ofstream(gFile) << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<KELDRIX_M version=\"2.1\">"
                                 "<TESTDEVICE manufacturer=\"KELDRIX\" type=\"ZENTA 863\" orderno=\"T863P\" "
                                 "firmware=\"2.04.1\"/><DATABASE version=\"2.1\">"
                              << database << "</DATABASE></KELDRIX_M>\n";
     }
-    testing_support::TempFolder folder_;
     AcceptingServices* services_ = nullptr;
     std::unique_ptr<VARN_M::IDriverServices> previous_;
     Written written_;
@@ -173,7 +172,7 @@ TEST_F(ImportCommand, RefusedModelOrCancelledSourceEndsWithoutWriting) {
 }
 
 TEST_F(ImportCommand, ABrokenFileEndsTheCommandWithTheReadersWarning) {
-    gFile = folder_ / "broken.xml";
+    gFile = *tmp / "broken.xml";
     std::ofstream(gFile) << "<KELDRIX_M><DATABASE><BUILDING id=";
     Scripted s(R"({"steps": [{"messageBox": "", "press": "OK"}]})");
     VARN_M::CImport().Import();

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "ScriptFixture.h"
+#include "host/AddInHostFixture.h"
 #include "dialogs/U_VARNM_Msg.h"
 #include "dialogs/U_VARNM_ShowInfo.h"
 
 using importui_test::Scripted;
 
-TEST(InfoPage, ShowsTheTitleLineBeforeTheMessages) {
+class InfoPage : public AddInHostFixture {};
+class NewTestQuestion : public AddInHostFixture {};
+
+TEST_F(InfoPage, ShowsTheTitleLineBeforeTheMessages) {
     struct Case {
         std::vector<UnicodeString> lines;
     };
@@ -22,7 +26,7 @@ TEST(InfoPage, ShowsTheTitleLineBeforeTheMessages) {
     }
 }
 
-TEST(NewTestQuestion, AnswersTheButtonPressedOrMinusOne) {
+TEST_F(NewTestQuestion, AnswersTheButtonPressedOrMinusOne) {
     struct Case {
         const char* script;
         int answer;
