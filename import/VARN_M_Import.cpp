@@ -2,6 +2,7 @@
 
 #include "addin/VARN_M_IniFile.h"
 #include "baselib/config/Btl_paths.h"
+#include "dialogs/U_VARNM_Choice.h"
 #include "dialogs/U_VARNM_Filter.h"
 #include "dialogs/U_VARNM_ShowInfo.h"
 #include "dialogs/VARN_M_DialogServices.h"
@@ -28,13 +29,11 @@ void Tell(int text, UINT icon) { DialogMessageBox(DialogText(text), MB_OK | icon
 }  // namespace
 
 void CImport::Import() {
-    CImportServices& services = ImportServices();
     CIniFile settings;
     if (settings.showChoiceDLG) {
         fileName_ = UnicodeString();
-        if (!services.ChooseSource)
-            throw Exception(u"The source choice of the import is not available in this build.");
-        if (!services.ChooseSource(sourceChoice_, fileName_)) return;
+        std::unique_ptr<TDLG_Choice> page(new TDLG_Choice(nullptr));
+        if (!page->Execute(sourceChoice_, fileName_)) return;
     } else {
         sourceChoice_ = 0;
         fileName_ = TempDataFileNameIn(BTL::GetTempPathW(), true);

@@ -32,9 +32,6 @@ public:
 struct CImportServices {
     // The writer of one pass. Missing: no installation can be written; the command says so.
     std::unique_ptr<IInstallationWriter> (*NewWriter)() = nullptr;
-    // The source choice page: mode 0, 1 or 2 and the file name; false when the user cancelled.
-    // Missing while the setting is on: the command says so and ends.
-    bool (*ChooseSource)(int& mode, UnicodeString& fileName) = nullptr;
     // The progress form of the connection and read-out. Missing: a progress that shows nothing
     // and keeps the interface alive.
     std::unique_ptr<IProgress> (*NewProgress)() = nullptr;

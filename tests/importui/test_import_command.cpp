@@ -4,6 +4,8 @@
 
 #include "host/AddInHostFixture.h"
 #include "ScriptFixture.h"
+#include "addin/VARN_M_IniFile.h"
+#include "dialogs/U_VARNM_Choice.h"
 #include "import/VARN_M_Import.h"
 #include "instrument/VARN_M_DriverServices.h"
 
@@ -47,12 +49,17 @@ private:
 
 std::string gFile;
 
-bool ChooseFile(int& mode, UnicodeString& fileName) {
-    mode = 2;
-    fileName = UnicodeString(("Z:" + gFile).c_str());
-    return true;
+// The source page answered with "read a file" and the open dialog with the data set.
+std::string FileSource();
+// A script that starts with the file source.
+std::string Steps(const std::string& more) {
+    return "{\"steps\": [" + FileSource() + (more.empty() ? "" : ", " + more) + "]}";
 }
-bool CancelChoice(int&, UnicodeString&) { return false; }
+
+std::string FileSource() {
+    return R"({"form": "TDLG_Choice", "do": [{"check": "fcxRB_File2DB"}, {"press": "fcxBtn_OK"}]},
+              {"fileDialog": "open", "file": "Z:)" + gFile + "\"}";
+}
 
 class ImportCommand : public AddInHostFixture {
 protected:
@@ -67,7 +74,6 @@ protected:
             ++gWritten->writers;
             return std::unique_ptr<VARN_M::IInstallationWriter>(new RecordingWriter);
         };
-        VARN_M::ImportServices().ChooseSource = &ChooseFile;
         gFile = std::string(ZENTA_SOURCE_DIR) + "/data/samples/dataset-small.xml";
     }
     void TearDown() override {
@@ -92,12 +98,12 @@ protected:
 }  // namespace
 
 TEST_F(ImportCommand, ThreeInstallationsAreChosenInPassesAndEachWrittenOnce) {
-    Scripted s(R"({"steps": [
+    Scripted s(Steps(R"(
         {"form": "TDLG_Filter", "do": [{"check": "fCLB_Anlage", "value": "0"}, {"check": "fCLB_Anlage", "value": "2"},
                                       {"press": "fcxBtn_OK"}]},
         {"form": "TDLG_Info", "do": [{"press": "fB_Ok"}]},
         {"form": "TDLG_Filter", "do": [{"check": "fCLB_Anlage", "value": "1"}, {"press": "fcxBtn_OK"}]},
-        {"form": "TDLG_Info", "do": [{"press": "fB_Ok"}]}]})");
+        {"form": "TDLG_Info", "do": [{"press": "fB_Ok"}]})"));
     VARN_M::CImport().Import();
     s.ExpectFitted();
     ASSERT_EQ(written_.installations.size(), 3u);
@@ -110,15 +116,15 @@ TEST_F(ImportCommand, ThreeInstallationsAreChosenInPassesAndEachWrittenOnce) {
 
 TEST_F(ImportCommand, AFailedWriteEndsThePassAndTheCommand) {
     written_.failAt = 0;
-    Scripted s(R"({"steps": [
-        {"form": "TDLG_Filter", "do": [{"press": "fcxB_SelectAll"}, {"press": "fcxBtn_OK"}]}]})");
+    Scripted s(Steps(R"(
+        {"form": "TDLG_Filter", "do": [{"press": "fcxB_SelectAll"}, {"press": "fcxBtn_OK"}]})"));
     VARN_M::CImport().Import();
     s.ExpectFitted();
     EXPECT_EQ(written_.installations.size(), 1u);
 }
 
 TEST_F(ImportCommand, CancelledFilterWritesNothing) {
-    Scripted s(R"({"steps": [{"form": "TDLG_Filter", "do": [{"press": "fcxBtn_Cancel"}]}]})");
+    Scripted s(Steps(R"({"form": "TDLG_Filter", "do": [{"press": "fcxBtn_Cancel"}]})"));
     VARN_M::CImport().Import();
     s.ExpectFitted();
     EXPECT_TRUE(written_.installations.empty());
@@ -127,7 +133,7 @@ TEST_F(ImportCommand, CancelledFilterWritesNothing) {
 
 TEST_F(ImportCommand, OneInstallationIsWrittenWithoutTheFilter) {
     UseDataSet("<BUILDING id=\"5\" txt=\"Alone\"/>");
-    Scripted s(R"({"steps": [{"form": "TDLG_Info", "do": [{"press": "fB_Ok"}]}]})");
+    Scripted s(Steps(R"({"form": "TDLG_Info", "do": [{"press": "fB_Ok"}]})"));
     VARN_M::CImport().Import();
     s.ExpectFitted();
     ASSERT_EQ(written_.installations.size(), 1u);
@@ -142,12 +148,12 @@ TEST_F(ImportCommand, WhatTheDataSetHoldsDecidesTheMessage) {
     };
     const Case cases[] = {
         {"<CUSTOMER id=\"1\" txt=\"C\"><MACHINE id=\"9\" txt=\"Press\"/></CUSTOMER>",
-         R"({"steps": [{"messageBox": "300010183", "press": "OK"}]})"},
-        {"", R"({"steps": []})"},
+         R"({"messageBox": "300010183", "press": "OK"})"},
+        {"", ""},
     };
     for (const Case& c : cases) {
         UseDataSet(c.database);
-        Scripted s(c.script);
+        Scripted s(Steps(c.script));
         VARN_M::CImport().Import();
         s.ExpectFitted();
         EXPECT_TRUE(written_.installations.empty()) << c.database;
@@ -157,14 +163,13 @@ TEST_F(ImportCommand, WhatTheDataSetHoldsDecidesTheMessage) {
 TEST_F(ImportCommand, RefusedModelOrCancelledSourceEndsWithoutWriting) {
     services_->accept = false;
     {
-        Scripted s(R"({"steps": []})");
+        Scripted s(Steps(""));
         VARN_M::CImport().Import();
         s.ExpectFitted();
     }
     services_->accept = true;
-    VARN_M::ImportServices().ChooseSource = &CancelChoice;
     {
-        Scripted s(R"({"steps": []})");
+        Scripted s(R"({"steps": [{"form": "TDLG_Choice", "do": [{"press": "fcxBtn_Cancel"}]}]})");
         VARN_M::CImport().Import();
         s.ExpectFitted();
     }
@@ -174,8 +179,59 @@ TEST_F(ImportCommand, RefusedModelOrCancelledSourceEndsWithoutWriting) {
 TEST_F(ImportCommand, ABrokenFileEndsTheCommandWithTheReadersWarning) {
     gFile = *tmp / "broken.xml";
     std::ofstream(gFile) << "<KELDRIX_M><DATABASE><BUILDING id=";
-    Scripted s(R"({"steps": [{"messageBox": "", "press": "OK"}]})");
+    Scripted s(Steps(R"({"messageBox": "", "press": "OK"})"));
     VARN_M::CImport().Import();
     s.ExpectFitted();
     EXPECT_TRUE(written_.installations.empty());
+}
+
+TEST_F(ImportCommand, TheSourcePageRemembersTheModeAndTheFile) {
+    UseDataSet("");
+    {
+        Scripted s(Steps(""));
+        VARN_M::CImport().Import();
+        s.ExpectFitted();
+    }
+    VARN_M::CIniFile settings;
+    EXPECT_EQ(settings.lastImportChoice, 2);
+    EXPECT_EQ(settings.lastChoiceFilePathName, UnicodeString(("Z:" + gFile).c_str()));
+    // The next page starts on the file choice and proposes that file.
+    Scripted s(R"({"steps": [{"form": "TDLG_Choice", "do": [{"press": "fcxBtn_Cancel"}]}]})");
+    TDLG_Choice page;
+    int mode = -1;
+    UnicodeString name;
+    EXPECT_FALSE(page.Execute(mode, name));
+    s.ExpectFitted();
+    EXPECT_TRUE(page.fcxRB_File2DB->GetChecked());
+    EXPECT_EQ(mode, -1);
+    EXPECT_EQ(name, UnicodeString(("Z:" + gFile + ".zrq").c_str()));
+}
+
+TEST_F(ImportCommand, SavingNamesGetTheContainerExtensionAndAnExistingFileIsConfirmed) {
+    std::string existing = *tmp / "kept.zrq";
+    std::ofstream(existing) << "x";
+    struct Case {
+        std::string answer;    // the name chosen in the save dialog
+        std::string question;  // the overwrite answer, when asked
+        std::string expected;
+    };
+    const Case cases[] = {
+        {*tmp / "A.ZRQ", "", *tmp / "A.ZRQ.zrq"},
+        {*tmp / "a.zrq.bak", "", *tmp / "a.zrq.bak"},
+        {existing, "Yes", existing},
+    };
+    for (const Case& c : cases) {
+        std::string script = R"({"steps": [{"form": "TDLG_Choice", "do": [{"check": "fcxRB_Tester2DB2"}, {"press": "fcxBtn_OK"}]},
+            {"fileDialog": "save", "file": "Z:)" + c.answer + "\"}";
+        if (!c.question.empty()) script += R"(, {"messageBox": "", "press": ")" + c.question + "\"}";
+        script += "]}";
+        Scripted s(script);
+        TDLG_Choice page;
+        int mode = -1;
+        UnicodeString name;
+        ASSERT_TRUE(page.Execute(mode, name)) << c.answer;
+        s.ExpectFitted();
+        EXPECT_EQ(mode, 1);
+        EXPECT_EQ(name, UnicodeString(("Z:" + c.expected).c_str()));
+    }
 }
