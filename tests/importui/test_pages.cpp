@@ -2,6 +2,7 @@
 
 #include "ScriptFixture.h"
 #include "host/AddInHostFixture.h"
+#include "dialogs/U_VARNM_ImportInfo.h"
 #include "dialogs/U_VARNM_Msg.h"
 #include "dialogs/U_VARNM_ShowInfo.h"
 
@@ -42,4 +43,42 @@ TEST_F(NewTestQuestion, AnswersTheButtonPressedOrMinusOne) {
         TDLG_Msg form;
         EXPECT_EQ(form.Execute(), c.answer) << c.script;
     }
+}
+
+class ImportInfoPage : public AddInHostFixture {};
+
+TEST_F(ImportInfoPage, TheCheckBoxSwitchesThePageOffOnlyWhenTheUserGoesOn) {
+    struct Case {
+        const char* script;
+        bool answer;
+        bool show;  // after the call, from true
+    };
+    const Case cases[] = {
+        {R"({"steps": [{"form": "TDLG_ImportInfo", "do": [{"press": "fcxBtn_OK"}]}]})", true, true},
+        {R"({"steps": [{"form": "TDLG_ImportInfo", "do": [{"check": "fCB_DontShowAgain"}, {"press": "fcxBtn_OK"}]}]})", true, false},
+        {R"({"steps": [{"form": "TDLG_ImportInfo", "do": [{"check": "fCB_DontShowAgain"}, {"press": "fcxBtn_Cancel"}]}]})", false, true},
+    };
+    for (const Case& c : cases) {
+        Scripted s(c.script);
+        TDLG_ImportInfo form;
+        bool show = true;
+        EXPECT_EQ(form.Execute(u"Intro", show), c.answer) << c.script;
+        s.ExpectFitted();
+        EXPECT_EQ(show, c.show) << c.script;
+        EXPECT_EQ(form.fRE_Info->GetText(), UnicodeString(u"Intro"));
+    }
+}
+
+TEST_F(ImportInfoPage, QuestionAndClosingPageShowTheirOwnButtons) {
+    Scripted s(R"({"steps": [{"form": "TDLG_ImportInfo", "do": [{"press": "fcxBtn_OK"}]},
+                              {"form": "TDLG_ImportInfo", "do": [{"press": "fcxBtn_Finish"}]}]})");
+    TDLG_ImportInfo form;
+    EXPECT_TRUE(form.ExecuteQuestion(u"Go on?"));
+    EXPECT_FALSE(form.fCB_DontShowAgain->GetVisible());
+    EXPECT_FALSE(form.fcxBtn_Finish->GetVisible());
+    form.ShowFinish(u"Done");
+    s.ExpectFitted();
+    EXPECT_FALSE(form.fcxBtn_OK->GetVisible());
+    EXPECT_FALSE(form.fcxBtn_Cancel->GetVisible());
+    EXPECT_TRUE(form.fcxBtn_Finish->GetVisible());
 }
