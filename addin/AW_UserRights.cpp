@@ -1,5 +1,10 @@
 #include "addin/AW_UserRights.h"
 
+#include <memory>
+
+#include "addin/AW_HostObjects.h"
+#include "platform/vcl/DB.h"
+
 namespace AW {
 namespace {
 
@@ -58,5 +63,19 @@ UnicodeString SetIdsFileLanguage(const UnicodeString& baseName, const UnicodeStr
 }
 
 UnicodeString LanguageOfCountry(int countryCode) { return countryCode == 826 ? u"en_GB" : u"de"; }
+
+int GetCountryCode() {
+    int code = 276;
+    CDatabase database(0, true);
+    CTransaction scope(&database);
+    std::unique_ptr<TDataSet> query(static_cast<TDataSet*>(database.CreateQuery(u"select CODE from SP_GET_COUNTRY", 0)));
+    if (!query) throw Exception(u"the host gave no query for the database's country");
+    query->Open();
+    if (TField* field = query->FindField(u"CODE")) code = field->AsInteger();
+    query->Close();
+    return code;
+}
+
+UnicodeString GetDatabaseLanguage() { return LanguageOfCountry(GetCountryCode()); }
 
 }  // namespace AW

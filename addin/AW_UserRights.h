@@ -25,5 +25,8 @@ UnicodeString SetIdsFileLanguage(const UnicodeString& baseName, const UnicodeStr
                                  const UnicodeString& fileName);
 // "de" for country 276, "en_GB" for 826, "de" for every other code.
 UnicodeString LanguageOfCountry(int countryCode);
+// The country code of the host database (276 when the database does not say).
+int GetCountryCode();
+UnicodeString GetDatabaseLanguage();
 
 }  // namespace AW

@@ -4,7 +4,8 @@
 
 #include "addin/AW_RegisteredClass.h"
 #include "addin/VARN_M_IniFile.h"
-#include "baselib/config/Btl_paths.h"
+#include "instrument/VARN_M_Privileges.h"
+#include "instrument/VARN_M_WorkingFiles.h"
 #include "platform/vcl/FileNames.h"
 #include "platform/win/Kernel32.h"
 
@@ -66,13 +67,13 @@ void CAddIn::AfterFrameworkInit() {
         // The settings file could not even be completed; go on with the defaults in memory.
         AWU::AIniFile::ReportWriteFailure(GetIniFileName(), e.Message);
     }
-    UnicodeString working = BTL::GetTempPathW() + u"KELDRIX_ZENTA" + u"\\";
+    UnicodeString working = GetWorkingFolder();
     if (!DirectoryExists(working)) CreateDirectoryW(working.c_str(), nullptr);
 }
 
 void CAddIn::AddSupportFiles(TStrings* files) {
     if (!files) return;
-    UnicodeString working = BTL::GetTempPathW() + u"KELDRIX_ZENTA" + u"\\";
+    UnicodeString working = GetWorkingFolder();
     for (const char16_t* name :
          {u"KELDRIX_ZENTA_Temp_Import.zrq", u"KELDRIX_ZENTA_Temp_Export.zrq", u"KELDRIX_ZENTA_Temp_Sequences.zrq"}) {
         UnicodeString full = working + name;
@@ -83,11 +84,13 @@ void CAddIn::AddSupportFiles(TStrings* files) {
 void CAddIn::Execute(int command) {
     switch (command) {
         case 206:
+            // Without both rights nothing happens and nothing is shown.
+            if (HasEisTestingRight() && HasImportRight()) ReportNotAvailable(command);
+            break;
         case 207:
-        case 208:
+        case 208:  // tester names and machines leave the host too: the export right
         case 209:
-            // The import and the exports are not part of this version yet.
-            ReportNotAvailable(command);
+            if (HasExportRight()) ReportNotAvailable(command);
             break;
         default:
             CCmdReceiver::Execute(command);

@@ -1,6 +1,7 @@
 #include "addin/VARN_M_Ci18n.h"
 
 #include "addin/AW_AAddIn.h"
+#include "addin/AW_UserRights.h"
 #include "platform/vcl/FileNames.h"
 
 namespace VARN_M {
@@ -19,6 +20,24 @@ Ci18n::Ci18n() : BTL::Gi18nIniFile<EIDS>(kBaseName) {
     // The product's IDS folder only decides the name; the file is the add-in's own.
     UnicodeString name = ExtractFileName(getFileName());
     Rebind(u"IDS", name, nullptr, IdsFolder());
+}
+
+UnicodeString Ci18nDB::DatabaseLanguage() {
+    static UnicodeString language;
+    if (language.IsEmpty()) language = AW::GetDatabaseLanguage();
+    return language;
+}
+
+Ci18nDB::Ci18nDB() : BTL::Gi18nIniFile<EIDS>(kBaseName) {
+    UnicodeString wanted = DatabaseLanguage();
+    UnicodeString name = ExtractFileName(getFileName());
+    name = AW::SetIdsFileLanguage(kBaseName, wanted, name);
+    Rebind(u"IDS", name, nullptr, IdsFolder());
+}
+
+UnicodeString TextDB(EIDS number) {
+    Ci18nDB texts;
+    return texts.GetString(number);
 }
 
 UnicodeString Text(EIDS number) {

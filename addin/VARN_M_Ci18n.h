@@ -15,7 +15,17 @@ public:
     Ci18n();
 };
 
+// In the language of the host database's country, for texts stored in the database.
+class Ci18nDB : public BTL::Gi18nIniFile<EIDS> {
+public:
+    Ci18nDB();
+    // Asked of the host once per process.
+    static UnicodeString DatabaseLanguage();
+};
+
 // One text in the user-interface language.
 UnicodeString Text(EIDS number);
+// One text in the database's language.
+UnicodeString TextDB(EIDS number);
 
 }  // namespace VARN_M

@@ -89,6 +89,11 @@ void Open(const std::string& path) {
         for (int i = 0; i < count; ++i) Exec(sql[i]);
         Exec("CREATE TABLE IF NOT EXISTS \"_NUMBER_GENERATOR\" (\"SCOPE\" TEXT, \"OWNER\" INTEGER, \"KIND\" INTEGER, "
              "\"LAST_NO\" INTEGER, PRIMARY KEY (\"SCOPE\", \"OWNER\", \"KIND\"))");
+        // The database's country, which the host answers through a stored procedure; 276 until
+        // someone changes the row.
+        Exec("CREATE TABLE IF NOT EXISTS \"_COUNTRY\" (\"CODE\" INTEGER NOT NULL)");
+        Exec("INSERT INTO \"_COUNTRY\" (\"CODE\") SELECT 276 WHERE NOT EXISTS (SELECT 1 FROM \"_COUNTRY\")");
+        Exec("CREATE VIEW IF NOT EXISTS \"SP_GET_COUNTRY\" AS SELECT \"CODE\" FROM \"_COUNTRY\" LIMIT 1");
         CommitTransaction();
     } catch (...) {
         Close();
@@ -188,6 +193,11 @@ Cell Statement::Column(int index) const {
 int64_t Statement::ColumnInt(int index) const { return sqlite3_column_int64(stmt_, index); }
 
 int Statement::ColumnCount() const { return sqlite3_column_count(stmt_); }
+
+std::string Statement::ColumnName(int index) const {
+    const char* name = sqlite3_column_name(stmt_, index);
+    return name ? std::string(name) : std::string();
+}
 
 void Exec(const std::string& sql) {
     Statement s(sql);

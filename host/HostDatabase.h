@@ -50,6 +50,7 @@ public:
     Cell Column(int index) const;
     int64_t ColumnInt(int index) const;
     int ColumnCount() const;
+    std::string ColumnName(int index) const;
 
 private:
     sqlite3_stmt* stmt_ = nullptr;

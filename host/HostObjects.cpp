@@ -8,6 +8,7 @@
 
 #include "host/AddInSession.h"
 #include "host/HostFunctions.h"
+#include "host/HostQuery.h"
 
 namespace host {
 namespace {
@@ -195,6 +196,7 @@ void LoadRightsFile(const std::string& hostPath) {
 }
 
 void RegisterObjectMethods() {
+    RegisterQueryMethods();
     RegisterFunction("CMenuItem", "NewLink", AsFunction(&MenuNewLink));
     RegisterFunction("CMenuItem", "DelLink", AsFunction(&MenuDelLink));
     RegisterFunction("CMenuItem", "InsertIn", AsFunction(&MenuInsertIn));

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "import/VARN_M_ImportFilterObjects.h"
-#include "instrument/VARN_M_TestDevice.h"
+#include "xml/VARN_M_CompleteXMLObject.h"
 #include "platform/vcl/AnsiString.h"
 #include "platform/vcl/UnicodeString.h"
 
@@ -14,8 +14,6 @@ namespace VARN_M {
 
 class CDriver;
 class IProgress;
-class CCompleteXMLObject;
-class CDatabaseObject;
 
 // The database writer as the command drives it: one per pass, one call per installation.
 class IInstallationWriter {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "baselib/values/BTL_Stream.h"
 #include "instrument/AWU_UnzipReader.h"
 #include "instrument/AWU_ZipWriter.h"
 #include "instrument/VARN_M_WorkingFiles.h"
@@ -57,6 +58,14 @@ bool WriteContainerFileVia(const UnicodeString& text, const UnicodeString& targe
     return added == AWU::kZipOk && closed == AWU::kZipOk;
 }
 
+bool WriteContainerFile(const UnicodeString& text, const UnicodeString& target) {
+    return WriteContainerFileVia(text, target, GetWorkingFileName(kContainerScratchFile));
+}
+
+bool SaveDataFile(const AnsiString& text, const UnicodeString& fileName) {
+    return WriteContainerFile(UnicodeString(text), fileName);
+}
+
 AnsiString ReadContainerFile(const UnicodeString& fileName) {
     if (!FileExists(fileName)) return AnsiString();
     AnsiString password = GetContainerPassword();
@@ -97,22 +106,9 @@ AnsiString LoadDataFileText(const UnicodeString& fileName) {
         UnicodeString(folderEnd == std::u16string::npos ? fileName.str() : fileName.str().substr(folderEnd + 1)).UpperCase();
     if (upper.Contains(u".ZRQ")) return ReadContainerFile(fileName);
     if (!upper.Contains(u".XML") && !upper.Contains(u".ORQ")) return AnsiString();
-    HANDLE h = CreateFileW(fileName.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                           0, nullptr);
-    if (h == INVALID_HANDLE_VALUE) throw EFOpenError(u"Cannot open file \"" + fileName + u"\"");
-    std::string bytes;
-    char buf[65536];
-    for (;;) {
-        DWORD n = 0;
-        if (!ReadFile(h, buf, sizeof buf, &n, nullptr)) {
-            CloseHandle(h);
-            throw EReadError(u"Cannot read file \"" + fileName + u"\"");
-        }
-        if (n == 0) break;
-        bytes.append(buf, n);
-    }
-    CloseHandle(h);
-    return AnsiString(std::move(bytes));
+    // Read only, others may go on reading and writing it (open mode 64).
+    BTL::CFileStream file(fileName, 64);
+    return file.ReadAll();
 }
 
 }  // namespace VARN_M

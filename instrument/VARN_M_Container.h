@@ -25,6 +25,11 @@ UnicodeString ContainerFileName(const UnicodeString& target);
 // file exception when the scratch file cannot be written; no archive is made then.
 bool WriteContainerFileVia(const UnicodeString& text, const UnicodeString& target, const UnicodeString& scratchFile);
 
+// The same through the working folder's scratch file "Temp_File.zr".
+bool WriteContainerFile(const UnicodeString& text, const UnicodeString& target);
+// Stores the 8-bit text as a container under the file name (renamed as above).
+bool SaveDataFile(const AnsiString& text, const UnicodeString& fileName);
+
 // The text of the entry "backup.zr" (found without regard to case) up to its first zero byte;
 // empty when the file does not exist, is no container, has no such entry or cannot be unpacked.
 AnsiString ReadContainerFile(const UnicodeString& fileName);

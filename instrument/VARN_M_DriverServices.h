@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "instrument/VARN_M_TestDevice.h"
 #include "platform/vcl/AnsiString.h"
 #include "platform/vcl/UnicodeString.h"
+#include "xml/VARN_M_CompleteXMLObject.h"
 
 namespace VARN_M {
 
@@ -58,6 +58,7 @@ public:
     virtual void ShowPort(const UnicodeString& port, const UnicodeString& baud) = 0;
 };
 
+// The model check takes the instrument's identity record of the data set (CStr_TESTDEVICE).
 
 class IDriverServices {
 public:

@@ -1,38 +1,36 @@
 #include "instrument/VARN_M_ModelChecks.h"
 
-#include <set>
 #include <string>
+
+#include "addin/AW_AAddIn.h"
+#include "addin/VARN_M_Ci18n.h"
+#include "baselib/forms/BTL_MessageBox.h"
+#include "instrument/VARN_M_WorkingFiles.h"
+#include "platform/win/Kernel32.h"
+#include "xml/VARN_M_ValueLists.h"
+#include "xml/VARN_M_Xml_Import.h"
 
 namespace VARN_M {
 
 namespace {
 
-// This unit's copy of the instrument's value lists, made at first use.
-using TList = std::set<std::string>;
-
-const TList& Characteristics() {
-    static const TList list = {"A",           "B",           "C",         "D",         "E",       "G",
-                               "L",           "H",           "K",         "gL/gG <0.2s", "gL/gG <0.4s", "gL/gG <1s",
-                               "gL/gG <5s",   "PKZM 10",     "PKZM 12",   "PKZM 14",   "PKZM 6",  "PKZM 8"};
-    return list;
-}
-const TList& RatedCurrents() {
-    static const TList list = {"6A", "10A", "13A", "16A", "20A", "25A", "32A", "40A", "63A", "80A", "100A", "125A"};
-    return list;
-}
-const TList& RcdTypes() {
-    static const TList list = {"A",  "A - EV", "AC",     "B",       "B - MI",     "B+",
-                               "B+ - MI", "F", "F - EV", "F-audio", "RCMB (6mA)", "RDC (6mA)"};
-    return list;
-}
-const TList& RcdKinds() {
-    static const TList list = {"G/R (VSK)", "PRCD-K", "PRCD-S", "RCBO", "RCD", "RCD-S", "RCMB", "RDC", "SRCD"};
-    return list;
-}
-const char* const kCompatibleModelCodes[] = {"T863", "T874"};
-
 bool IsPieceOf(const AnsiString& piece, const char* text) {
     return !piece.IsEmpty() && std::string(text).find(piece.str()) != std::string::npos;
+}
+
+template <size_t N>
+bool IsInList(const AnsiString& text, const std::array<UnicodeString, N>& list) {
+    const UnicodeString wide(text);
+    for (const UnicodeString& entry : list)
+        if (entry == wide) return true;
+    return false;
+}
+
+int Box(const UnicodeString& text, UINT flags) { return BTL::MessageBoxW(text.c_str(), static_cast<int>(flags)); }
+
+bool FileExists(const UnicodeString& name) {
+    DWORD a = GetFileAttributesW(name.c_str());
+    return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 }  // namespace
@@ -40,16 +38,64 @@ bool IsPieceOf(const AnsiString& piece, const char* text) {
 bool IsSupportedOrderNumber(const AnsiString& orderNumber) { return IsPieceOf(orderNumber, kSupportedOrderNumbers); }
 
 bool IsCompatibleModel(const AnsiString& orderNumber) {
-    for (const char* code : kCompatibleModelCodes)
-        if (orderNumber.Pos(code) > 0) return true;
+    const UnicodeString wide(orderNumber);
+    for (const UnicodeString& code : FamilyModelCodes)
+        if (wide.Contains(code)) return true;
     return false;
 }
 
 bool IsT885ModelGroup(const AnsiString& orderNumber) { return IsPieceOf(orderNumber, kT885OrderNumbers); }
 
-bool IsCharacteristicInList(const AnsiString& text) { return Characteristics().count(text.str()) > 0; }
-bool IsRatedCurrentInList(const AnsiString& text) { return RatedCurrents().count(text.str()) > 0; }
-bool IsRcdTypeInList(const AnsiString& text) { return RcdTypes().count(text.str()) > 0; }
-bool IsRcdKindInList(const AnsiString& text) { return RcdKinds().count(text.str()) > 0; }
+bool CheckInstrumentModel(const CStr_TESTDEVICE& device, bool forExport) {
+    if (device.orderno.IsEmpty()) return false;
+    if (IsSupportedOrderNumber(device.orderno)) return true;
+    if (IsCompatibleModel(device.orderno)) return ConfirmCompatibleModel(device, forExport);
+    Box(Text(600020011) + u"KELDRIX ZENTA", MB_OK | MB_ICONWARNING);
+    return false;
+}
+
+bool ConfirmCompatibleModel(const CStr_TESTDEVICE& device, bool forExport) {
+    UnicodeString model = device.manufacturer.IsEmpty() && device.type.IsEmpty()
+                              ? UnicodeString(u"???")
+                              : UnicodeString(device.manufacturer) + u" " + UnicodeString(device.type);
+    UnicodeString text = Text(300001162) + model + Text(300001163) + UnicodeString(device.orderno) + Text(300001164) +
+                         UnicodeString(kConfirmedOrderNumbers) + Text(forExport ? 300001166 : 300001165);
+    return Box(text, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+bool IsCharacteristicInList(const AnsiString& text) { return IsInList(text, CharacteristicsFull); }
+bool IsRatedCurrentInList(const AnsiString& text) { return IsInList(text, RatedCurrents); }
+bool IsRcdTypeInList(const AnsiString& text) { return IsInList(text, RcdTypes); }
+bool IsRcdKindInList(const AnsiString& text) { return IsInList(text, RcdKinds); }
+
+bool ImportXmlFile(CCompleteXMLObject& data, const UnicodeString& fileName, bool checkFirmware) {
+    if (fileName.IsEmpty()) {
+        Box(Text(300010120), MB_OK | MB_ICONERROR);
+        return false;
+    }
+    CXml_Import importer;
+    return importer.Import(data, fileName, checkFirmware) == 0;
+}
+
+bool LoadDefinitionListsFrom(CDefList& lists, const UnicodeString& source, const UnicodeString& copy) {
+    DeleteFileW(copy.c_str());
+    CopyFileW(source.c_str(), copy.c_str(), TRUE);
+    if (!FileExists(copy)) return false;
+    CJsonList reader(copy);
+    if (reader.Parse()) {
+        CDefList read = reader.GetDefList();
+        lists.RcdKinds = read.RcdKinds;
+        lists.RcdTypes = read.RcdTypes;
+        lists.Characteristics = read.Characteristics;
+        lists.EquipmentKinds = read.EquipmentKinds;
+    }
+    return true;
+}
+
+bool LoadDefinitionLists(CDefList& lists) {
+    AW::AAddIn* addIn = AW::AAddIn::Current();
+    UnicodeString source = (addIn ? addIn->GetAddInPath() : UnicodeString()) + u"Data\\Def.json";
+    return LoadDefinitionListsFrom(lists, source, GetWorkingFileName(kDefinitionListFile));
+}
 
 }  // namespace VARN_M

@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "baselib/strings/BTL_CRTF2Plain.h"
+#include "baselib/strings/Btl_datetimeutilities.h"
+#include "platform/vcl/Exceptions.h"
 #include "platform/vcl/FloatToStr.h"
 #include "platform/win/Objbase.h"
 
@@ -179,6 +182,21 @@ AnsiString ExtractRcdTypeTag(const UnicodeString& text) {
     size_t close = rest.find(u']');
     if (close != std::u16string::npos) rest.erase(close, 1);
     return AnsiString(UnicodeString(rest));
+}
+
+TDateTime ParseDateTimeText(const UnicodeString& text) {
+    const char16_t* layout = text.Contains(u"-") ? u"yyyy-mm-dd hh:nn:ss" : u"dd.mm.yyyy hh:nn:ss";
+    try {
+        return BTL::StrToDateTime(layout, text);
+    } catch (const Exception&) {
+        return TDateTime(0.0);
+    }
+}
+
+UnicodeString RtfToPlainText(const UnicodeString& text) {
+    if (text.IsEmpty()) return text;
+    BTL::CRTF2Plain converter(text, UnicodeString());
+    return converter.Convert();
 }
 
 UnicodeString CreateGuidText() {

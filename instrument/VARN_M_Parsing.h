@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/vcl/AnsiString.h"
+#include "platform/vcl/DateTime.h"
 #include "platform/vcl/UnicodeString.h"
 
 namespace VARN_M {
@@ -26,6 +27,10 @@ double GetUnitConversionFactor(UnicodeString& unit, const UnicodeString& target)
 // Rounded to the decimals with halves away from zero, then cut to its integer part.
 int64_t RoundHalfAwayFromZero(int decimals, double value);
 
+// "yyyy-mm-dd hh:nn:ss" when the text holds a "-", otherwise "dd.mm.yyyy hh:nn:ss"; 0 when the
+// text does not read in its layout.
+TDateTime ParseDateTimeText(const UnicodeString& text);
+
 // Replacement, case-sensitive; the input is never changed.
 UnicodeString ReplaceFirst(const UnicodeString& text, const UnicodeString& oldText, const UnicodeString& newText);
 UnicodeString ReplaceFirstMatch(const UnicodeString& text, const UnicodeString& oldText, const UnicodeString& newText);
@@ -40,6 +45,9 @@ AnsiString CutBeforeReply(const AnsiString& text);
 
 // The type behind a leading "[RCD-TYP:" tag (any case) without the tag's "]"; empty otherwise.
 AnsiString ExtractRcdTypeTag(const UnicodeString& text);
+
+// The plain text of an RTF text, without line breaks; any other text unchanged.
+UnicodeString RtfToPlainText(const UnicodeString& text);
 
 // A new GUID in braces with upper-case digits, 38 characters.
 UnicodeString CreateGuidText();

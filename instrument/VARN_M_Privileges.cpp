@@ -1,5 +1,11 @@
 #include "instrument/VARN_M_Privileges.h"
 
+#include "addin/AW_UserRights.h"
+#include "addin/VARN_M_Ci18n.h"
+#include "baselib/forms/BTL_MessageBox.h"
+#include "hostdb/AW_CRoDatabase.h"
+#include "platform/win/WinTypes.h"
+
 namespace VARN_M {
 
 const int kImportPrivilegeTables[19] = {244, 246, 1, 222, 171, 228, 173, 224, 172, 236,
@@ -27,7 +33,64 @@ constexpr TRefusalTexts kTexts[] = {
     {466, 600020077, 600020078, 700020284},
 };
 
+bool AskRight(const UnicodeString& group, const UnicodeString& right, int level) {
+    AW::CUserRights rights;
+    return rights.HasPrivilege(group, right, level, -1);
+}
+
+bool CheckPrivilege(int tableClass, int privilege, UnicodeString& refusal, AW::CRoDatabase& database) {
+    refusal = UnicodeString();
+    if (database.HasPrivilege(tableClass, privilege)) return true;
+    int text = PrivilegeRefusalTextNumber(tableClass, privilege);
+    if (text) refusal = Text(text);
+    return false;
+}
+
+int Box(const UnicodeString& text, UINT flags) { return BTL::MessageBoxW(text.c_str(), static_cast<int>(flags)); }
+
 }  // namespace
+
+bool HasImportRight() { return AskRight(u"GLOBAL", u"DB", 5); }
+bool HasExportRight() { return AskRight(u"GLOBAL", u"DB", 6); }
+bool HasEisTestingRight() { return AskRight(u"GLOBAL", u"EIS_TESTING", 0); }
+
+bool HasInsertPrivilege(int tableClass, AW::CRoDatabase& database) {
+    return database.HasPrivilege(tableClass, kPrivilegeInsert);
+}
+bool HasUpdatePrivilege(int tableClass, AW::CRoDatabase& database) {
+    return database.HasPrivilege(tableClass, kPrivilegeUpdate);
+}
+bool HasPrivilegeFive(int tableClass, AW::CRoDatabase& database) {
+    return database.HasPrivilege(tableClass, kPrivilegeFive);
+}
+
+bool CheckInsertPrivilege(int tableClass, UnicodeString& refusal, AW::CRoDatabase& database) {
+    return CheckPrivilege(tableClass, kPrivilegeInsert, refusal, database);
+}
+bool CheckUpdatePrivilege(int tableClass, UnicodeString& refusal, AW::CRoDatabase& database) {
+    return CheckPrivilege(tableClass, kPrivilegeUpdate, refusal, database);
+}
+bool CheckPrivilegeFive(int tableClass, UnicodeString& refusal, AW::CRoDatabase& database) {
+    return CheckPrivilege(tableClass, kPrivilegeFive, refusal, database);
+}
+
+bool CheckImportPrivileges(AW::CRoDatabase& database) {
+    bool mayGoOn = true;
+    UnicodeString collected;
+    using Check = bool (*)(int, UnicodeString&, AW::CRoDatabase&);
+    const Check checks[] = {&CheckInsertPrivilege, &CheckUpdatePrivilege, &CheckPrivilegeFive};
+    for (int table : kImportPrivilegeTables) {
+        for (Check check : checks) {
+            UnicodeString refusal;
+            if (check(table, refusal, database)) continue;
+            mayGoOn = false;
+            collected += refusal;
+        }
+    }
+    if (!mayGoOn && !collected.IsEmpty())
+        mayGoOn = Box(Text(600020090) + collected + Text(600020091), MB_YESNO | MB_ICONWARNING) == IDYES;
+    return mayGoOn;
+}
 
 int PrivilegeRefusalTextNumber(int tableClass, int privilege) {
     for (const TRefusalTexts& t : kTexts) {

@@ -2,6 +2,12 @@
 
 #include <string>
 
+#include "addin/VARN_M_Ci18n.h"
+#include "hostdb/AW_CRoFieldNos.h"
+#include "hostdb/AW_CRoKey.h"
+#include "hostdb/ZVRO_AwCDatabase.h"
+#include "platform/vcl/Exceptions.h"
+
 namespace VARN_M {
 
 namespace {
@@ -44,6 +50,29 @@ int StdMeasuringTextNumber(int code) {
     for (const TCodeRange& r : kRanges)
         if (code >= r.firstCode && code <= r.lastCode) return r.firstText + (code - r.firstCode);
     return 0;
+}
+
+UnicodeString GetStdMeasuringText(int code) {
+    int number = StdMeasuringTextNumber(code);
+    return number ? TextDB(number) : UnicodeString();
+}
+
+UnicodeString GetStdMeasuringDesignation(int code) {
+    UnicodeString text = GetStdMeasuringText(code);
+    if (!text.IsEmpty()) return text;
+    try {
+        ZVRO::AwCDatabase db;
+        AW::CRoKey key;
+        key.AddInt(code);
+        AW::CRoFieldNos fields;
+        fields.Add(0);
+        // The record belongs to the host and goes with the database object.
+        AW::ARoObject* found = db.LoadRecord(ZVRO::AwCEI_LuStdMeasuring::kClass, key, fields);
+        auto* record = dynamic_cast<ZVRO::AwCEI_LuStdMeasuring*>(found);
+        return record ? UnicodeString(record->GetF_DSGN()) : UnicodeString();
+    } catch (const Exception& e) {
+        throw Exception(e.Message);
+    }
 }
 
 UnicodeString BuildStdMeasuringInsertSql(int code, const UnicodeString& designation,

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "baselib/config/Btl_paths.h"
 #include "platform/vcl/Exceptions.h"
+#include "platform/vcl/IniFiles.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/Kernel32.h"
 
@@ -19,6 +21,21 @@ UnicodeString WorkingFileNameIn(const UnicodeString& tempPath, const UnicodeStri
 UnicodeString TempDataFileNameIn(const UnicodeString& tempPath, bool import) {
     return WorkingFileNameIn(tempPath, import ? kTempImportFile : kTempExportFile);
 }
+
+UnicodeString GetWorkingFolder() { return WorkingFolderIn(BTL::GetTempPathW()); }
+
+UnicodeString GetWorkingFileName(const UnicodeString& fileName) {
+    return WorkingFileNameIn(BTL::GetTempPathW(), fileName);
+}
+
+UnicodeString GetTempDataFileName(bool import) { return TempDataFileNameIn(BTL::GetTempPathW(), import); }
+
+bool ReadShowWarningAfterCancel(const UnicodeString& zvIniFile) {
+    TIniFile ini(zvIniFile);
+    return ini.ReadString(u"OPTIONS", u"ShowWarningAfterCancel", u"FALSE").Trim().UpperCase() == u"TRUE";
+}
+
+bool GetShowWarningAfterCancel() { return ReadShowWarningAfterCancel(BTL::GetUserIniPath() + u"zv.ini"); }
 
 bool WriteTextFile(const AnsiString& text, const UnicodeString& fileName) {
     std::string bytes = text.str();

@@ -30,6 +30,20 @@ UnicodeString WorkingFileNameIn(const UnicodeString& tempPath, const UnicodeStri
 // The data file of an import (true) or of an export (false).
 UnicodeString TempDataFileNameIn(const UnicodeString& tempPath, bool import);
 
+// The working folder below the base library's temporary folder, ending with a separator.
+UnicodeString GetWorkingFolder();
+// A working file's full name in the working folder.
+UnicodeString GetWorkingFileName(const UnicodeString& fileName);
+// The full name of the data file of an import (true) or of an export (false).
+UnicodeString GetTempDataFileName(bool import);
+
+// The host's option "ShowWarningAfterCancel" (section "OPTIONS" of its zv.ini in the user's ini
+// folder), trimmed and compared with "TRUE" without regard to case; read at every call, so the
+// host's own changes count at once. A missing file or key reads "FALSE".
+bool GetShowWarningAfterCancel();
+// The same on a given zv.ini.
+bool ReadShowWarningAfterCancel(const UnicodeString& zvIniFile);
+
 // Creates or replaces the file and writes the text; a text that names "UTF-8" (in any case) is
 // converted from the ANSI code page to UTF-8 first. No byte-order mark. Raises EFCreateError when
 // the file cannot be created and EWriteError when it cannot be written.

@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "instrument/VARN_M_TestDevice.h"
 #include "platform/vcl/AnsiString.h"
 #include "xml/VARN_M_ElementObjects.h"
 
@@ -12,6 +11,11 @@ namespace VARN_M {
 
 struct CStr_Root {
     AnsiString version, date, language, country;
+};
+
+struct CStr_TESTDEVICE {
+    AnsiString manufacturer, type, orderno, serialno, firmware, hardware, calibdate, recalibdate,
+        adjustmentdate, protocol, xml;
 };
 
 struct CStr_CONFIG {

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "instrument/VARN_M_Container.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/win/Objbase.h"
 #include "platform/win/Kernel32.h"
@@ -176,28 +177,6 @@ void CXml_Import::SetFirmwareCheck(FirmwareCheck check) {
     gFirmwareCheck = check;
 }
 
-AnsiString LoadDataSetText(const UnicodeString& fileName) {
-    const UnicodeString upper = fileName.UpperCase();
-    if (upper.Contains(u".ZRQ"))
-        throw ENotSupportedException(u"The data-set container \"" + fileName +
-                                     u"\" cannot be read: the container reader is not part of this build");
-    if (!upper.Contains(u".XML") && !upper.Contains(u".ORQ")) return AnsiString();
-    HANDLE h = CreateFileW(fileName.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) throw EFOpenError(u"Cannot open file \"" + fileName + u"\"");
-    std::string bytes;
-    LONGLONG size = 0;
-    if (GetFileSizeEx(h, &size) && size > 0) bytes.reserve(static_cast<size_t>(size));
-    std::vector<char> buffer(1 << 20);
-    DWORD got = 0;
-    BOOL ok = TRUE;
-    while ((ok = ReadFile(h, buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr)) && got > 0)
-        bytes.append(buffer.data(), got);
-    CloseHandle(h);
-    if (!ok) throw EReadError(u"Cannot read file \"" + fileName + u"\"");
-    return AnsiString(std::move(bytes));
-}
-
 TTranslationTable TranslationTableFromText(const AnsiString& text) {
     TTranslationTable table;
     if (text.IsEmpty()) return table;
@@ -285,7 +264,7 @@ AnsiString CXml_Import::ReadAttribute(std::u16string_view name, const XML::CAttr
 
 int CXml_Import::Import(CCompleteXMLObject& data, const UnicodeString& fileName, bool checkFirmware) {
     checkFirmware_ = checkFirmware;
-    AnsiString text = LoadDataSetText(fileName);
+    AnsiString text = LoadDataFileText(fileName);
     if (text.IsEmpty()) return -1;
     return ImportText(data, text, checkFirmware);
 }

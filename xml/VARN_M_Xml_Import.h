@@ -23,6 +23,7 @@ public:
     CXml_Import(const CXml_Import&) = delete;
     CXml_Import& operator=(const CXml_Import&) = delete;
 
+    // The file is read as a data file: a .zrq container unpacked, an .xml or .orq file whole.
     // 0 when the file was read into the data set, -1 when it has no text, does not parse (the
     // reader's warning is shown) or the firmware check refused the instrument.
     int Import(CCompleteXMLObject& data, const UnicodeString& fileName, bool checkFirmware);
@@ -55,11 +56,6 @@ private:
     XML::CNodes nodes_;
     TTranslationTable translations_;
 };
-
-// The text of a data-set file: an .xml or .orq file whole, empty for a name with none of the
-// three extensions. A .zrq container needs the container reader of the instrument link, which is
-// not part of this unit: such a name raises ENotSupportedException.
-AnsiString LoadDataSetText(const UnicodeString& fileName);
 
 // The translation table of a translation file's text: the elements inside "sl:TRANSLATIONS" of
 // the "sl:MoFile" whose "Culture" is "de-DE", each "Key" with its text; empty keys are skipped.

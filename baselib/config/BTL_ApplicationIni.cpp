@@ -7,6 +7,7 @@
 #include "baselib/config/BTL_IniFile_Old.h"
 #include "baselib/config/Btl_paths.h"
 #include "platform/vcl/FileNames.h"
+#include "platform/vcl/Forms.h"
 #include "platform/win/Kernel32.h"
 
 namespace BTL {
@@ -101,6 +102,12 @@ UnicodeString CApplicationIni::getHelpFileEx() const { return GetHelpPath() + He
 
 UnicodeString CApplicationIni::getIB_ErrorHelpFile() const {
     return IB_ErrorHelpFile.IsEmpty() ? UnicodeString() : GetHelpPath() + IB_ErrorHelpFile;
+}
+
+void CApplicationIni::AssignToCurrApplication() const {
+    if (!Application) return;
+    Application->SetTitle(getTitle());
+    Application->SetHelpFile(getHelpFileEx());
 }
 
 UnicodeString CApplicationIni::getDefaultDBFileEx() const { return GetUserDBPath() + DefaultDBFile; }

@@ -21,6 +21,8 @@ public:
     UnicodeString getHelpFileEx() const;
     UnicodeString getIB_ErrorHelpFile() const;
     UnicodeString getDefaultDBFileEx() const;
+    // The application's title and help file from these values.
+    void AssignToCurrApplication() const;
     // A help file by language: key (key base + "_" + language), else the fallback name below the sub folder.
     UnicodeString GetHelpFile(const UnicodeString& subFolder, const UnicodeString& keyBase) const;
 

@@ -2,10 +2,10 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <mutex>
 
 #include "platform/ids/IDS_PROC.h"
 #include "platform/ui/UiDriver.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/WideFormat.h"
 
 namespace Ci18nRep {
@@ -13,16 +13,6 @@ namespace {
 
 constexpr int kFormatBuffer = 1024;
 const char* const kUnitFile = "BTL_Ci18n.cpp";
-
-std::mutex& TitleLock() {
-    static std::mutex m;
-    return m;
-}
-
-UnicodeString& Title() {
-    static UnicodeString t;
-    return t;
-}
 
 ZRQ_IDS* Ids() { return _g_IDS.instance; }
 
@@ -45,15 +35,7 @@ int Show(const UnicodeString& text, const UnicodeString& caption, int flags) {
 
 bool Initialized() { return Ids() != nullptr; }
 
-void SetApplicationTitle(const UnicodeString& title) {
-    std::lock_guard<std::mutex> lock(TitleLock());
-    Title() = title;
-}
-
-UnicodeString ApplicationTitle() {
-    std::lock_guard<std::mutex> lock(TitleLock());
-    return Title();
-}
+UnicodeString ApplicationTitle() { return Application ? Application->GetTitle() : UnicodeString(); }
 
 UnicodeString GetString(const UnicodeString& key) {
     if (!Ids()) return u"ERROR: g_IDS not initialized - " + key;

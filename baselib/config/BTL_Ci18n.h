@@ -26,8 +26,7 @@ int MessageBox2_VA(UnicodeString textKey, UnicodeString captionKey, int flags, .
 int MessageBox3_VA(UnicodeString key, UnicodeString caption, int flags, ...);
 int MessageBox3_VASect(UnicodeString section, UnicodeString key, UnicodeString caption, int flags, ...);
 
-// The caption of the library's message boxes (the application's title).
-void SetApplicationTitle(const UnicodeString& title);
+// The caption of the library's message boxes: the application's title, empty without an application.
 UnicodeString ApplicationTitle();
 
 }  // namespace Ci18nRep

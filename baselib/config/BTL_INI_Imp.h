@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "baselib/values/Btl_pascalobject.h"
 #include "platform/vcl/StringList.h"
 #include "platform/vcl/UnicodeString.h"
 
@@ -94,22 +95,6 @@ public:
 private:
     AIniImp* imp_;
     UnicodeString saved_;
-};
-
-// BeginUpdate/EndUpdate of a list for a scope.
-class CListUpdate {
-public:
-    explicit CListUpdate(TStrings* list) : list_(list) {
-        if (list_) list_->BeginUpdate();
-    }
-    ~CListUpdate() {
-        if (list_) list_->EndUpdate();
-    }
-    CListUpdate(const CListUpdate&) = delete;
-    CListUpdate& operator=(const CListUpdate&) = delete;
-
-private:
-    TStrings* list_;
 };
 
 }  // namespace BTL

@@ -62,7 +62,7 @@ bool CWIN_IniFileImp::KeyExists(const UnicodeString& section, const UnicodeStrin
 }
 
 void CWIN_IniFileImp::ReadList(const char16_t* section, TStrings* list) {
-    CListUpdate update(list);
+    CStringsUpdate update(list);
     list->Clear();
     std::vector<char16_t> buf(kListBuffer, 0);
     DWORD n = GetPrivateProfileStringW(section, nullptr, nullptr, buf.data(), kListBuffer - 1, OrNull(GetFile()));

@@ -69,22 +69,22 @@ bool AIni::ShowReadOnlyWarinig() {
 void AIni::ReadKeys(TStrings* list) { ReadKeys(getSection(), list); }
 
 void AIni::ReadKeys(const UnicodeString& section, TStrings* list) {
-    CListUpdate update(list);
+    CStringsUpdate update(list);
     imp_->ReadKeys(section, list);
 }
 
 void AIni::ReadValues(const UnicodeString& section, TStrings* list) {
-    CListUpdate update(list);
+    CStringsUpdate update(list);
     imp_->ReadValues(section, list);
 }
 
 void AIni::ReadSectionValues(const UnicodeString& section, TStrings* list) {
-    CListUpdate update(list);
+    CStringsUpdate update(list);
     imp_->ReadSectionValues(section, list);
 }
 
 void AIni::ReadSectionValues(const UnicodeString& section, TStrings* keys, TStrings* values) {
-    CListUpdate u1(keys), u2(values);
+    CStringsUpdate u1(keys), u2(values);
     imp_->ReadSectionValues2(section, keys, values);
 }
 

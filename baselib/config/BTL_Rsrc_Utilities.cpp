@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "baselib/strings/Btl_str_utilitiesw.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/vcl/AnsiString.h"
 #include "platform/vcl/DateTime.h"
@@ -176,6 +177,42 @@ void GetFileDescriptions(const UnicodeString& folder, const UnicodeString& mask,
     CVersionInfo info;
     for (const auto& file : files)
         if (ReadVersionInfoTagged(file, info, tag)) list.push_back(info);
+}
+
+namespace {
+
+bool VersionNumbers(const UnicodeString& text, unsigned& major, unsigned& minor, unsigned& release, unsigned& build) {
+    return VersionStrToVersionNos(text, major, minor, release, build);
+}
+
+UnicodeString OwnExecutable() {
+    char16_t buf[4096];
+    DWORD n = GetModuleFileNameW(nullptr, buf, 4096);
+    return UnicodeString(buf, static_cast<int>(n));
+}
+
+}  // namespace
+
+bool GetFileVersionNos(const UnicodeString& fileName, unsigned& major, unsigned& minor, unsigned& release,
+                       unsigned& build) {
+    CVersionInfo info;
+    UnicodeString text = ReadVersionInfoTagged(fileName, info, 0) ? info.FileVersion : UnicodeString();
+    return VersionNumbers(text, major, minor, release, build);
+}
+
+bool GetFileVersionNos(unsigned& major, unsigned& minor, unsigned& release, unsigned& build) {
+    return GetFileVersionNos(OwnExecutable(), major, minor, release, build);
+}
+
+bool GetProductVersionNos(const UnicodeString& fileName, unsigned& major, unsigned& minor, unsigned& release,
+                          unsigned& build) {
+    CVersionInfo info;
+    UnicodeString text = ReadVersionInfoTagged(fileName, info, 0) ? info.ProductVersion : UnicodeString();
+    return VersionNumbers(text, major, minor, release, build);
+}
+
+bool GetProductVersionNos(unsigned& major, unsigned& minor, unsigned& release, unsigned& build) {
+    return GetProductVersionNos(OwnExecutable(), major, minor, release, build);
 }
 
 bool ReadVersionInfo(const UnicodeString& fileName, CVersionInfo& info) {

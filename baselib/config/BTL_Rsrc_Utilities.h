@@ -37,6 +37,16 @@ using CFileList = std::vector<CVersionInfo>;
 // mask and has a version block.
 void GetFileDescriptions(const UnicodeString& folder, const UnicodeString& mask, CFileList& list, int tag);
 
+// The file (or product) version text of a file, or of the running executable, as four numbers
+// (the rules of the library's version-text reading: "1.2.3.4"); the answer of that reading. A
+// file without a record reads the empty text.
+bool GetFileVersionNos(const UnicodeString& fileName, unsigned& major, unsigned& minor, unsigned& release,
+                       unsigned& build);
+bool GetFileVersionNos(unsigned& major, unsigned& minor, unsigned& release, unsigned& build);
+bool GetProductVersionNos(const UnicodeString& fileName, unsigned& major, unsigned& minor, unsigned& release,
+                          unsigned& build);
+bool GetProductVersionNos(unsigned& major, unsigned& minor, unsigned& release, unsigned& build);
+
 // The reader shared with the list functions, with the caller's tag.
 bool ReadVersionInfoTagged(const UnicodeString& fileName, CVersionInfo& info, int tag);
 

@@ -4,33 +4,14 @@
 
 #include "baselib/config/BTL_INI_WIN_IniFile.h"
 #include "baselib/config/Btl_pathsutilities.h"
-#include "baselib/config/ConfigText.h"
+#include "baselib/strings/Btl_str_utilitiesw.h"
 #include "platform/vcl/FileNames.h"
-#include "platform/vcl/IntParse.h"
 #include "platform/win/Kernel32.h"
 
 namespace BTL {
 namespace {
 
 UnicodeString BareName(const UnicodeString& fileName) { return ChangeFileExt(::ExtractFileName(fileName), u""); }
-
-// Sign and decimal digits, nothing else.
-bool IsIntStrong(const UnicodeString& s, int64_t& value) {
-    const std::u16string& t = s.str();
-    size_t i = (!t.empty() && (t[0] == u'-' || t[0] == u'+')) ? 1 : 0;
-    if (i >= t.size()) return false;
-    for (size_t j = i; j < t.size(); ++j)
-        if (t[j] < u'0' || t[j] > u'9') return false;
-    return vcl::ParseInt64(t, value);
-}
-
-bool IsDouble(const UnicodeString& s, double& value) {
-    if (s.Trim().IsEmpty()) return false;
-    double a = configtext::ToDoubleDef(s, 1.0), b = configtext::ToDoubleDef(s, 2.0);
-    if (a != b) return false;  // the default came back: no number
-    value = a;
-    return true;
-}
 
 // Names in the folder matching the mask, neither read-only nor hidden, no sub-folders.
 std::vector<UnicodeString> FilesOf(const UnicodeString& folder, const UnicodeString& mask) {
@@ -72,14 +53,12 @@ void CJsonIni::ImportIniFiles(const UnicodeString& folder, const UnicodeString& 
             ini.ReadKeys(sections[s], &keys);
             for (int k = 0; k < keys.Count(); ++k) {
                 UnicodeString text = ini.ReadString(keys[k], UnicodeString());
-                int64_t i;
-                double d;
                 if (text == u"true" || text == u"false") {
                     imp_->WriteBool(keys[k], text == u"true");
-                } else if (IsIntStrong(text, i)) {
-                    imp_->WriteInt64(keys[k], i);
-                } else if (IsDouble(text, d)) {
-                    imp_->WriteFloat(keys[k], d);
+                } else if (IsIntStrong(text)) {
+                    imp_->WriteInt64(keys[k], StrToInt64Def(text, 0));
+                } else if (IsDouble(text)) {
+                    imp_->WriteFloat(keys[k], static_cast<double>(ToDouble(text)));
                 } else {
                     imp_->WriteString(keys[k], text);
                 }

@@ -135,7 +135,7 @@ bool CJsonIniImp::KeyExists2(const UnicodeString& key) {
 }
 
 void CJsonIniImp::ReadSections(TStrings* list) {
-    CListUpdate update(list);
+    CStringsUpdate update(list);
     list->Clear();
     Json::Value* f = BoundFile();
     if (!f || !f->isObject()) return;
@@ -143,7 +143,7 @@ void CJsonIniImp::ReadSections(TStrings* list) {
 }
 
 void CJsonIniImp::ReadKeys(const UnicodeString& section, TStrings* list) {
-    CListUpdate update(list);
+    CStringsUpdate update(list);
     list->Clear();
     Json::Value* f = BoundFile();
     const Json::Value* s = f ? Found(f, U8(section)) : nullptr;

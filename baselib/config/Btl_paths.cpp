@@ -1,5 +1,6 @@
 #include "baselib/config/Btl_paths.h"
 
+
 #include <map>
 #include <mutex>
 #include <string>
@@ -79,13 +80,6 @@ void ResetPathCaches() {
 void SetApplicationPathForTests(const UnicodeString& folder) {
     std::lock_guard<std::recursive_mutex> lock(C().lock);
     C().applicationOverride = folder.IsEmpty() ? folder : AddPathDelimiter(folder);
-}
-
-UnicodeString GetShellPath(int csidl) {
-    char16_t path[MAX_PATH];
-    HRESULT r = SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path);
-    if (r != S_OK && r != S_FALSE) return UnicodeString();
-    return AddPathDelimiter(UnicodeString(path));
 }
 
 UnicodeString GetApplicationPath() {

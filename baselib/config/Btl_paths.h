@@ -58,6 +58,7 @@ UnicodeString GetReplicationPath(const UnicodeString& subPath);
 UnicodeString GetReplicationTemp2Path();
 
 // The folder of a shell folder number with a trailing backslash; empty when the platform does not know it.
+// Defined with the system utilities.
 UnicodeString GetShellPath(int csidl);
 
 // For tests and tools: forget every kept folder, and take another executable folder as anchor

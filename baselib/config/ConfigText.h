@@ -1,7 +1,6 @@
 // The text rules the configuration units apply to stored values: escape sequences, number
-// pictures of text ids, hexadecimal bytes and numbers read with either decimal mark. They are
-// the library's rules as the string utilities define them, kept here for the configuration
-// units alone (not exported).
+// pictures of text ids, hexadecimal bytes and numbers read with either decimal mark, taken from
+// the library's string utilities; and the few file and code-page helpers the units share.
 #pragma once
 
 #include <cstdint>

@@ -9,6 +9,7 @@
 
 #include "baselib/config/ConfigText.h"
 #include "baselib/config/Win_lasterror.h"
+#include "baselib/strings/UTL_STR_String.h"
 #include "platform/ids/IDS_PROC.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/vcl/FileNames.h"
@@ -263,6 +264,14 @@ AnsiString CIniFileW::GetAnsiString(const AnsiString& key, const char* defaultVa
     std::vector<char> buf(kStringBuffer, 0);
     DWORD n = GetString(key, buf.data(), kStringBuffer, defaultValue);
     return n ? AnsiString(buf.data(), static_cast<int>(n)) : AnsiString();
+}
+
+UTL::CString CIniFileW::GetSTDString(const AnsiString& key, const char* defaultValue) const {
+    return UTL::CString(GetAnsiString(key, defaultValue));
+}
+
+bool CIniFileW::WriteSTDString(const UnicodeString& key, const UTL::CString& value) {
+    return WriteString(key, UnicodeString(AnsiString(static_cast<const std::string&>(value))));
 }
 
 UnicodeString CIniFileW::GetEscSeqString(const UnicodeString& key, const UnicodeString& defaultValue) const {

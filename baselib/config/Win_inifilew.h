@@ -8,6 +8,10 @@
 #include "platform/vcl/UnicodeString.h"
 #include "platform/win/WinTypes.h"
 
+namespace UTL {
+class CString;
+}  // namespace UTL
+
 namespace WIN {
 
 class CIniFileW {
@@ -57,6 +61,7 @@ public:
     UnicodeString GetVclString(const UnicodeString& key, const UnicodeString& defaultValue);
     UnicodeString GetUnicodeString(const UnicodeString& key, const char16_t* defaultValue) const;
     AnsiString GetAnsiString(const AnsiString& key, const char* defaultValue) const;
+    UTL::CString GetSTDString(const AnsiString& key, const char* defaultValue) const;
     UnicodeString GetEscSeqString(const UnicodeString& key, const UnicodeString& defaultValue) const;
     bool GetCommaText(const UnicodeString& key, UnicodeString& value, const UnicodeString& defaultValue) const;
     UnicodeString GetCommaText(const UnicodeString& key, const UnicodeString& defaultValue) const;
@@ -72,6 +77,8 @@ public:
     bool WriteEscSeqString(const UnicodeString& key, const UnicodeString& value);
     bool WriteCommaText(const UnicodeString& key, const UnicodeString& commaText);
     bool WriteUTF8String(const UnicodeString& key, const UnicodeString& value);
+    // The narrow text taken in the ANSI code page.
+    bool WriteSTDString(const UnicodeString& key, const UTL::CString& value);
     // Answer false on failure; nothing is raised.
     bool DeleteKey(const UnicodeString& key);
     bool DeleteSection();

@@ -3,10 +3,13 @@
 #include <atomic>
 
 #include "baselib/strings/Btl_str_utilitiesw.h"
+#include "baselib/values/Btl_pascalobject.h"
 #include "platform/vcl/DateTimeFormat.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/FormatSettings.h"
+#include "platform/vcl/StringList.h"
 #include "platform/vcl/SysUtils.h"
+#include "platform/vcl/Variant.h"
 
 namespace BTL {
 namespace {
@@ -276,5 +279,71 @@ AnsiString HexToBinaryData(const AnsiString& hex) { return HexToBinaryData(W(hex
 AnsiString BinaryDataToStringA(const AnsiString& data) { return A(BinaryDataToStringW(data)); }
 AnsiString StringToBinaryDataA(const AnsiString& s) { return StringToBinaryDataW(W(s)); }
 AnsiString StringToBinaryData(const AnsiString& s) { return StringToBinaryDataA(s); }
+
+}  // namespace BTL
+
+namespace BTL {
+
+using namespace System;
+
+AnsiString GetStringA(const Variant& v) {
+    TVarType t = v.Type();
+    if (t == varSingle || t == varDouble) return AnsiString(::FloatToStr(static_cast<long double>(v.AsDouble())));
+    return AnsiString(VarToStr(v));
+}
+
+Variant GetVariant(const AnsiString& s) {
+    Variant w = GetVariant(W(s));
+    if (w.Type() == varUString) return Variant(s);
+    return w;
+}
+
+void Exchange1stSubStrs(TStrings* list, const AnsiString& oldText, const AnsiString& newText, int max) {
+    if (!list) throw EArgumentNilException(u"Exchange1stSubStrs: no string list");
+    for (int i = 0; i < list->Count(); ++i)
+        list->Put(i, UnicodeString(Exchange1stSubStr(AnsiString(list->Get(i)), oldText, newText, max)));
+}
+
+AnsiString ApplyMacro(const AnsiString& text, const AnsiString& macro, const AnsiString& expansion) {
+    return A(ApplyMacro(W(text), W(macro), W(expansion)));
+}
+
+AnsiString GetDelimitedTextEx(TStrings* list, char delim, char quote) {
+    if (!list) throw EArgumentNilException(u"GetDelimitedTextEx: no string list");
+    std::string r;
+    for (int i = 0; i < list->Count(); ++i) {
+        if (i > 0) r += delim;
+        AnsiString item(list->Get(i));
+        r += item.str().find(delim) != std::string::npos ? AnsiString(AnsiQuotedStr(UnicodeString(item), W(quote))).str()
+                                                          : item.str();
+    }
+    return AnsiString(std::move(r));
+}
+
+void SetDelimitedTextEx(TStrings* list, const AnsiString& text, char delim, char quote) {
+    if (!list) throw EArgumentNilException(u"SetDelimitedTextEx: no string list");
+    // Byte for byte, so that only the codes 0 to 32 are blanks; each item then goes through the
+    // system code page into the list.
+    TStringList bytes;
+    SetDelimitedTextEx(&bytes, W(text), W(delim), W(quote));
+    CStringsUpdate update(list);
+    list->Clear();
+    for (int i = 0; i < bytes.Count(); ++i) list->Add(UnicodeString(A(bytes[i])));
+}
+
+AnsiString GetDelimitedText(TStrings* list, const AnsiString& sep) {
+    if (!list) return AnsiString();
+    std::string r;
+    for (int i = 0; i < list->Count(); ++i) {
+        if (i > 0) r += sep.str();
+        r += AnsiString(list->Get(i)).str();
+    }
+    return AnsiString(std::move(r));
+}
+
+AnsiString CommaTextA(TStrings* list, const AnsiString& sep) { return GetDelimitedText(list, sep); }
+AnsiString CommaTextA(TStrings* list) { return GetDelimitedText(list, AnsiString(",")); }
+
+AnsiString LinesToCommaText(const AnsiString& s) { return AnsiString(LinesToCommaText(UnicodeString(s))); }
 
 }  // namespace BTL

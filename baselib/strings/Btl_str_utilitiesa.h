@@ -8,6 +8,9 @@
 
 #include "platform/vcl/AnsiString.h"
 
+class TStrings;
+#include "platform/vcl/Variant.h"
+
 namespace BTL {
 
 // ---- Numbers in text ----
@@ -39,6 +42,9 @@ int GetDigits(const AnsiString& s);
 void GetFloatFormat(const AnsiString& s, int& precision, int& digits);
 char GetPrefix(const AnsiString& s);
 AnsiString ClearPrefix(const AnsiString& s);
+// A non-float Variant becomes an 8-bit string; an unreadable text stays an 8-bit string Variant.
+AnsiString GetStringA(const Variant& v);
+Variant GetVariant(const AnsiString& s);
 
 // ---- Substrings, search and replace ----
 int CharPos(const char* s, char c);
@@ -76,6 +82,8 @@ AnsiString ClearBlanks(const AnsiString& s);
 AnsiString Exchange1stSubStr(const AnsiString& s, const AnsiString& oldText, const AnsiString& newText, int max);
 AnsiString ExchangeAll(const AnsiString& s, const AnsiString& oldText, const AnsiString& newText);
 AnsiString ExchangeAll(const AnsiString& s, char c, const AnsiString& newText);
+// The list's strings pass through the system code page for the replacement.
+void Exchange1stSubStrs(TStrings* list, const AnsiString& oldText, const AnsiString& newText, int max);
 
 // ---- Commands, quoting, escapes ----
 AnsiString GetSubString(const AnsiString& s, int& pos, bool skipBlanks, char open, char close, char escape);
@@ -96,6 +104,15 @@ AnsiString TransformToValidIdent(const AnsiString& s, char replacement, const An
 int ShortCutPos(const AnsiString& s, char marker);
 AnsiString ClearShortCut(const AnsiString& s, char marker);
 AnsiString DeleteSubStrings(const AnsiString& s, char open, char close);
+AnsiString ApplyMacro(const AnsiString& text, const AnsiString& macro, const AnsiString& expansion);
+
+// ---- Delimited text: the list's strings pass through the system code page ----
+AnsiString GetDelimitedTextEx(TStrings* list, char delim, char quote);
+void SetDelimitedTextEx(TStrings* list, const AnsiString& text, char delim, char quote);
+AnsiString GetDelimitedText(TStrings* list, const AnsiString& sep);
+AnsiString CommaTextA(TStrings* list, const AnsiString& sep);
+AnsiString CommaTextA(TStrings* list);
+AnsiString LinesToCommaText(const AnsiString& s);
 
 // ---- SQL text, binary data ----
 AnsiString SQLValueDelim(const AnsiString& s);

@@ -1,5 +1,6 @@
 #include "baselib/strings/Btl_str_utilitiesw.h"
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <limits>
@@ -8,10 +9,13 @@
 #include "baselib/strings/Btl_str_cstringbuilder.h"
 #include "baselib/strings/Pasu_stringtointeger.h"
 #include "baselib/strings/Utl_str_utilitiesw.h"
+#include "baselib/values/Btl_pascalobject.h"
 #include "platform/vcl/DateTimeFormat.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/FormatSettings.h"
+#include "platform/vcl/StringList.h"
 #include "platform/vcl/SysUtils.h"
+#include "platform/vcl/Variant.h"
 #include "platform/win/CodePage.h"
 
 namespace BTL {
@@ -1033,6 +1037,149 @@ bool VersionStrToVersionNos(const UnicodeString& s, unsigned& major, unsigned& m
 bool VersionStrToVersionNos(const UnicodeString& s, unsigned& major, unsigned& minor, unsigned& release) {
     unsigned build = 0;
     return VersionStrToVersionNos(s, major, minor, release, build);
+}
+
+}  // namespace BTL
+
+namespace BTL {
+namespace {
+
+void RequireList(const TStrings* list, const char16_t* function) {
+    if (!list) throw EArgumentNilException(UnicodeString(function) + u": no string list");
+}
+
+// An optional sign and digits, nothing else, within the 64-bit range.
+bool WholeInt64(const std::u16string& t, int64_t& v) {
+    size_t i = 0;
+    bool negative = false;
+    if (i < t.size() && (t[i] == u'+' || t[i] == u'-')) negative = t[i++] == u'-';
+    if (i >= t.size()) return false;
+    uint64_t limit = negative ? uint64_t(std::numeric_limits<int64_t>::max()) + 1 : uint64_t(std::numeric_limits<int64_t>::max());
+    uint64_t mag = 0;
+    for (; i < t.size(); ++i) {
+        if (t[i] < u'0' || t[i] > u'9') return false;
+        unsigned d = t[i] - u'0';
+        if (mag > (limit - d) / 10) return false;
+        mag = mag * 10 + d;
+    }
+    v = negative ? int64_t(0 - mag) : int64_t(mag);
+    return true;
+}
+
+}  // namespace
+
+using namespace System;
+
+// ---- Variants ----
+
+UnicodeString GetStringW(const Variant& v) {
+    TVarType t = v.Type();
+    if (t == varSingle || t == varDouble) return ::FloatToStr(static_cast<long double>(v.AsDouble()));
+    return VarToStr(v);
+}
+
+Variant GetVariant(const UnicodeString& s) {
+    int64_t i = 0;
+    if (WholeInt64(s.Trim().str(), i)) return Variant(i);
+    double d = 0;
+    if (ToDouble(s, d)) return Variant(d);
+    return Variant(s);
+}
+
+// ---- Lists ----
+
+void Exchange1stSubStrs(TStrings* list, const UnicodeString& oldText, const UnicodeString& newText, int max) {
+    RequireList(list, u"Exchange1stSubStrs");
+    for (int i = 0; i < list->Count(); ++i) list->Put(i, Exchange1stSubStr(list->Get(i), oldText, newText, max));
+}
+
+UnicodeString ApplyMacro(const UnicodeString& text, const UnicodeString& macro, const UnicodeString& expansion) {
+    int open = Pos(macro, u'(');
+    if (open == 0) return ExchangeAll(text, macro, expansion);
+    UnicodeString name = macro.SubString(1, open - 1);
+    if (name.IsEmpty()) return text;
+    TStringList formal;
+    formal.CommaText(DelimSubString2(macro, u'(', u')', 1));
+    std::u16string work = text.str();
+    const std::u16string& n = name.str();
+    size_t from = 0;
+    for (;;) {
+        size_t at = work.find(n, from);
+        if (at == std::u16string::npos) break;
+        size_t close = work.find(u')', at + n.size());
+        if (close == std::u16string::npos) break;  // an unclosed call: nothing more to expand
+        size_t lp = work.find(u'(', at + n.size());
+        TStringList actual;
+        if (lp != std::u16string::npos && lp < close) actual.CommaText(UnicodeString(work.substr(lp + 1, close - lp - 1)));
+        UnicodeString expanded = expansion;
+        int count = std::min(formal.Count(), actual.Count());
+        for (int k = 0; k < count; ++k) expanded = ExchangeAll(expanded, u"%" + formal[k], actual[k]);
+        work.replace(at, close + 1 - at, expanded.str());
+        // Searching on after the expansion: an expansion that names the macro stays as it is.
+        from = at + expanded.str().size();
+    }
+    return UnicodeString(std::move(work));
+}
+
+// ---- Delimited text ----
+
+UnicodeString GetDelimitedTextEx(TStrings* list, char16_t delim, char16_t quote) {
+    RequireList(list, u"GetDelimitedTextEx");
+    std::u16string r;
+    for (int i = 0; i < list->Count(); ++i) {
+        if (i > 0) r += delim;
+        UnicodeString item = list->Get(i);
+        r += item.str().find(delim) != std::u16string::npos ? AnsiQuotedStr(item, quote).str() : item.str();
+    }
+    return UnicodeString(std::move(r));
+}
+
+void SetDelimitedTextEx(TStrings* list, const UnicodeString& text, char16_t delim, char16_t quote) {
+    RequireList(list, u"SetDelimitedTextEx");
+    CStringsUpdate update(list);
+    list->Clear();
+    const std::u16string& t = text.str();
+    size_t i = 0;
+    auto skipBlanks = [&] {
+        while (i < t.size() && t[i] <= u' ') ++i;
+    };
+    skipBlanks();
+    while (i < t.size()) {
+        UnicodeString item;
+        if (t[i] == quote) {
+            item = AnsiExtractQuotedStr(text, i, quote);
+        } else {
+            size_t b = i;
+            while (i < t.size() && t[i] > u' ' && t[i] != delim) ++i;
+            item = UnicodeString(t.substr(b, i - b));
+        }
+        list->Add(item);
+        skipBlanks();
+        if (i < t.size() && t[i] == delim) {
+            ++i;
+            skipBlanks();
+        }
+    }
+}
+
+UnicodeString GetDelimitedText(TStrings* list, const UnicodeString& sep) {
+    std::u16string r;
+    if (!list) return UnicodeString();
+    for (int i = 0; i < list->Count(); ++i) {
+        if (i > 0) r += sep.str();
+        r += list->Get(i).str();
+    }
+    return UnicodeString(std::move(r));
+}
+
+UnicodeString CommaText(TStrings* list, const UnicodeString& sep) { return GetDelimitedText(list, sep); }
+UnicodeString CommaText(TStrings* list) { return GetDelimitedText(list, u","); }
+
+UnicodeString LinesToCommaText(const UnicodeString& s) {
+    if (s.str().find(u"\r\n") == std::u16string::npos) return s;
+    TStringList lines;
+    lines.Text(s);
+    return lines.CommaText();
 }
 
 }  // namespace BTL

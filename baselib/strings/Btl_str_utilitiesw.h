@@ -10,6 +10,9 @@
 #include "platform/vcl/AnsiString.h"
 #include "platform/vcl/UnicodeString.h"
 
+class TStrings;
+#include "platform/vcl/Variant.h"
+
 namespace BTL {
 
 // ---- Numbers in text ----------------------------------------------------------------------
@@ -47,6 +50,12 @@ int GetDigits(const UnicodeString& s);
 void GetFloatFormat(const UnicodeString& s, int& precision, int& digits);
 char16_t GetPrefix(const UnicodeString& s);
 UnicodeString ClearPrefix(const UnicodeString& s);
+// Floats in the general float text with the current separator; everything else by the Variant's
+// own text conversion.
+UnicodeString GetStringW(const Variant& v);
+// An Int64 when the whole trimmed text is one integer, else a double when the text reads as a
+// float, else the text as a string.
+Variant GetVariant(const UnicodeString& s);
 
 // ---- Substrings, search and replace -------------------------------------------------------
 int CharPos(const char16_t* s, char16_t c);
@@ -101,6 +110,8 @@ UnicodeString ExchangeAll(const UnicodeString& s, const UnicodeString& oldText, 
 UnicodeString ExchangeAll(const UnicodeString& s, char16_t c, const UnicodeString& newText);
 UnicodeString ExchangeAll(const UnicodeString& s, const UnicodeString& oldText, const UnicodeString& newText,
                           const UnicodeString& quotes);
+// Exchange1stSubStr on every string of the list, written back in place; the list is required.
+void Exchange1stSubStrs(TStrings* list, const UnicodeString& oldText, const UnicodeString& newText, int max);
 
 // ---- Commands, quoting, escapes -----------------------------------------------------------
 UnicodeString GetSubString(const UnicodeString& s, int& pos, bool skipBlanks, char16_t open, char16_t close,
@@ -130,10 +141,29 @@ UnicodeString TransformToValidIdent(const UnicodeString& s, char16_t replacement
 int ShortCutPos(const UnicodeString& s, char16_t marker);
 UnicodeString ClearShortCut(const UnicodeString& s, char16_t marker);
 UnicodeString DeleteSubStrings(const UnicodeString& s, char16_t open, char16_t close);
+// Expands every call of the macro. A macro "NAME(a,b)" takes its call's actual parameters, split
+// as comma texts, for "%a" and "%b" in the expansion; a call ends at the first ")" after the
+// name. A macro without "(" is a plain replacement. The search goes on after each inserted
+// expansion, and a call without ")" ends it, so the expansion always ends.
+UnicodeString ApplyMacro(const UnicodeString& text, const UnicodeString& macro, const UnicodeString& expansion);
 UnicodeString DelDelimitedSubStrings(const UnicodeString& s, const UnicodeString& begin, const UnicodeString& end,
                                      const UnicodeString& quotes);
 
-// ---- CSV and SQL text ---------------------------------------------------------------------
+// ---- Delimited, CSV and SQL text ----------------------------------------------------------
+// The items joined by delim; an item that holds delim is put in quote characters with inner
+// quotes doubled. The list is required.
+UnicodeString GetDelimitedTextEx(TStrings* list, char16_t delim, char16_t quote);
+// Clears and refills the list: blanks (codes up to 32) separate items as the delimiter does, a
+// quoted item may hold both, two delimiters in a row give an empty item, a delimiter at the end
+// none. The list is required.
+void SetDelimitedTextEx(TStrings* list, const UnicodeString& text, char16_t delim, char16_t quote);
+// The items joined by sep without quoting; empty for a null list.
+UnicodeString GetDelimitedText(TStrings* list, const UnicodeString& sep);
+UnicodeString CommaText(TStrings* list, const UnicodeString& sep);
+UnicodeString CommaText(TStrings* list);
+// A text of several lines (CR LF) becomes the platform list's comma text of its lines; a text
+// of one line comes back unchanged.
+UnicodeString LinesToCommaText(const UnicodeString& s);
 UnicodeString& AddCSVString(UnicodeString& line, const UnicodeString& value, const UnicodeString& sep);
 UnicodeString SQLValueDelim(const UnicodeString& s);
 // An unterminated quoted name or string literal runs to the end of the text.

@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <string>
 
 #include "baselib/values/Utl_ValueText.h"
@@ -49,7 +50,7 @@ char AStream::DoReadChar() {
     char c = 0;
     int64_t n = 0;
     try {
-        n = stream_->Read(&c, 1);
+        n = stream_->ReadByte(&c);
     } catch (...) {
         SetState(kBad);
         throw;
@@ -68,11 +69,18 @@ char AStream::DoGetChar() {
     return c;
 }
 
+// The end shows as a read that delivers nothing; the size is not asked for every word.
 void AStream::DoSkipWhiteSpaces() {
-    int64_t size = Size();
-    while (good() && GetPosition() < size) {
-        char c = DoReadChar();
-        if (eof()) return;
+    while (good()) {
+        char c = 0;
+        int64_t n = 0;
+        try {
+            n = stream_->ReadByte(&c);
+        } catch (...) {
+            SetState(kBad);
+            throw;
+        }
+        if (n <= 0) return;
         if (static_cast<unsigned char>(c) > 0x20) {
             stream_->Seek(-1, soCurrent);
             return;
@@ -145,6 +153,18 @@ void AStream::DoGetLine(char* buffer, int64_t n, char delimiter) {
     int64_t count = 0;
     bool found = false;
     while (count < n - 1) {
+        // Fast path: scan the bytes the platform stream has read ahead.
+        if (size_t avail = stream_->WindowSize(); avail > 0 && good()) {
+            const uint8_t* w = stream_->Window();
+            size_t limit = std::min<size_t>(avail, static_cast<size_t>(n - 1 - count));
+            size_t i = 0;
+            while (i < limit && w[i] != static_cast<uint8_t>(delimiter) && w[i] != 0) ++i;
+            std::memcpy(buffer + count, w, i);
+            count += static_cast<int64_t>(i);
+            stream_->Consume(i);
+            lastCount_ = 1;
+            if (i == limit) continue;  // window used up or buffer full: the loop decides
+        }
         char c = DoReadChar();
         if (eof()) break;
         buffer[count++] = c;
@@ -177,21 +197,18 @@ bool IsNumberByte(char c) {
 
 void AStream::DoReadTillWS(AnsiString& word) {
     word = AnsiString();
-    int64_t size = Size();
-    int64_t start = GetPosition();
-    if (start >= size) {
-        SetState(kEof);
-        return;
-    }
     std::string out;
     char c = 0;
-    while (stream_->Read(&c, 1) == 1) {
+    bool any = false;
+    while (stream_->ReadByte(&c) == 1) {
+        any = true;
         if (!IsWordByte(c)) {
             stream_->Seek(-1, soCurrent);  // the byte that ended the word stays unread
             break;
         }
         out += c;
     }
+    if (!any) SetState(kEof);
     lastCount_ = static_cast<int64_t>(out.size());
     word = AnsiString(std::move(out));
 }
@@ -205,7 +222,7 @@ void AStream::DoReadNumStr(AnsiString& text) {
     }
     std::string out;
     char c = 0;
-    while (stream_->Read(&c, 1) == 1) {
+    while (stream_->ReadByte(&c) == 1) {
         if (!IsNumberByte(c)) {
             stream_->Seek(-1, soCurrent);
             break;

@@ -11,7 +11,7 @@ namespace {
 
 constexpr int64_t kCopyBlock = 1048576;
 
-bool Next(TStream* stream, char& c) { return stream->Read(&c, 1) == 1; }
+bool Next(TStream* stream, char& c) { return stream->ReadByte(&c) == 1; }
 
 }  // namespace
 

@@ -19,7 +19,7 @@ bool FileExists(const UnicodeString& fileName) {
 }
 
 // One byte; false at the end.
-bool Next(TStream* stream, char& c) { return stream->Read(&c, 1) == 1; }
+bool Next(TStream* stream, char& c) { return stream->ReadByte(&c) == 1; }
 
 void Back(TStream* stream, int64_t count) { stream->Seek(-count, soCurrent); }
 

@@ -30,6 +30,14 @@ void ReadItems(const UnicodeString& text, Add add) {
 
 UnicodeString Digits(int64_t v) { return UnicodeString(std::to_string(v).c_str()); }
 
+[[noreturn]] void NotA(const UnicodeString& item, const char16_t* what) {
+    std::u16string message(u"'");
+    message.append(item.view());
+    message.append(u"' is not a valid ");
+    message.append(what);
+    throw EConvertError(UnicodeString(std::move(message)));
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -64,7 +72,7 @@ void CIntVector::setCommaText(UnicodeString text) {
     clear();
     ReadItems(text, [this](const UnicodeString& item) {
         int32_t v = 0;
-        if (!vcl::ParseInt32(item.view(), v)) throw EConvertError(u"'" + item + u"' is not a valid integer value");
+        if (!vcl::ParseInt32(item.view(), v)) NotA(item, u"integer value");
         push_back(v);
     });
 }
@@ -94,7 +102,7 @@ void CInt64Vector::setCommaText(UnicodeString text) {
     clear();
     ReadItems(text, [this](const UnicodeString& item) {
         int64_t v = 0;
-        if (!vcl::ParseInt64(item.view(), v)) throw EConvertError(u"'" + item + u"' is not a valid integer value");
+        if (!vcl::ParseInt64(item.view(), v)) NotA(item, u"integer value");
         push_back(v);
     });
 }
@@ -140,8 +148,7 @@ void CDoubleVector::setCommaText(UnicodeString text) {
     clear();
     ReadItems(text, [this](const UnicodeString& item) {
         long double v = 0;
-        if (!vcl::vartext::ParseFloat(item.view(), u'.', v))
-            throw EConvertError(u"'" + item + u"' is not a valid floating point value");
+        if (!vcl::vartext::ParseFloat(item.view(), u'.', v)) NotA(item, u"floating point value");
         push_back(static_cast<double>(v));
     });
 }

@@ -208,7 +208,7 @@ void TerminalDriver::FormShown(ModalForm& form) {
     if (!buttons.empty()) os << "  (type the number and Enter)";
     os << "\n";
     Write(os.str());
-    ProcessMessages();
+    Redraw();
 }
 
 void TerminalDriver::FormHidden(ModalForm& form) {
@@ -218,7 +218,7 @@ void TerminalDriver::FormHidden(ModalForm& form) {
     Write("\n");
 }
 
-void TerminalDriver::ProcessMessages() {
+void TerminalDriver::Redraw() {
     for (auto& s : shown_) {
         std::string line = ProgressLine(*s.form);
         if (line != s.last) {
@@ -226,6 +226,17 @@ void TerminalDriver::ProcessMessages() {
             s.last = line;
         }
     }
+}
+
+void TerminalDriver::ProcessMessages() {
+    // A button's handler may pump again: its input waits for the next round.
+    if (inPump_) return;
+    inPump_ = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{inPump_};
+    Redraw();
     if (shown_.empty()) return;
     std::string typed;
     while (ReadLine(typed, false)) {

@@ -41,6 +41,7 @@ private:
     bool ReadLine(std::string& line, bool wait);
     std::string ProgressLine(ModalForm& form) const;
     void ShowForm(ModalForm& form);
+    void Redraw();
     // Runs one command typed on a form; answers false when it was not understood.
     bool RunCommand(ModalForm& form, const std::string& line,
                     const std::vector<std::pair<UnicodeString, UnicodeString>>& buttons);
@@ -50,6 +51,7 @@ private:
     std::string buffer_;
     bool eof_ = false;
     std::vector<Shown> shown_;
+    bool inPump_ = false;
 };
 
 }  // namespace ui

@@ -75,8 +75,20 @@ int64_t TStream::CopyFrom(TStream* source, int64_t count, int64_t bufferSize) {
 // ---------------------------------------------------------------------------------------------
 // THandleStream
 
+// The window covers the buffered bytes from the position on.
+void THandleStream::OpenWindow() {
+    if (bufferLength_ > 0 && position_ >= bufferStart_ && position_ < bufferStart_ + int64_t(bufferLength_)) {
+        windowCur_ = buffer_.data() + (position_ - bufferStart_);
+        windowEnd_ = buffer_.data() + bufferLength_;
+    }
+}
+
 int64_t THandleStream::Read(void* buffer, int64_t count) {
-    if (count <= 0) return 0;
+    SyncWindow();
+    if (count <= 0) {
+        OpenWindow();
+        return 0;
+    }
     auto* out = static_cast<uint8_t*>(buffer);
     int64_t done = 0;
     while (done < count) {
@@ -112,12 +124,13 @@ int64_t THandleStream::Read(void* buffer, int64_t count) {
         bufferLength_ = got;
         if (got == 0) break;
     }
+    OpenWindow();
     return done;
 }
 
 int64_t THandleStream::Write(const void* buffer, int64_t count) {
     if (count <= 0) return 0;
-    DropBuffer();
+    DropBuffer();  // also takes in what ReadByte consumed
     LONGLONG ignored = 0;
     if (!SetFilePointerEx(handle_, position_, &ignored, FILE_BEGIN)) return 0;
     auto* p = static_cast<const uint8_t*>(buffer);
@@ -132,6 +145,7 @@ int64_t THandleStream::Write(const void* buffer, int64_t count) {
 }
 
 int64_t THandleStream::Seek(int64_t offset, TSeekOrigin origin) {
+    SyncWindow();
     int64_t target = 0;
     switch (origin) {
         case soBeginning: target = offset; break;
@@ -140,12 +154,15 @@ int64_t THandleStream::Seek(int64_t offset, TSeekOrigin origin) {
     }
     if (target < 0) throw EStreamError(u"Invalid stream position");
     position_ = target;
+    OpenWindow();
     return position_;
 }
 
 int64_t THandleStream::Size() {
+    SyncWindow();
     LONGLONG size = 0;
     if (!GetFileSizeEx(handle_, &size)) throw EStreamError(u"Stream size unknown: " + ErrorText(GetLastError()));
+    OpenWindow();
     return size;
 }
 

@@ -52,8 +52,29 @@ public:
     // A count of 0 (or less) copies the whole source from its start.
     int64_t CopyFrom(TStream* source, int64_t count, int64_t bufferSize = 0);
 
+    // One byte, as Read(buffer, 1) answers it; cheap while the stream has bytes in its read
+    // window.
+    int64_t ReadByte(void* byte) {
+        if (windowCur_ < windowEnd_) {
+            *static_cast<uint8_t*>(byte) = *windowCur_++;
+            return 1;
+        }
+        return Read(byte, 1);
+    }
+
+    // The bytes read ahead at the position (none for streams without a window), and taking n
+    // of them, for readers that scan many bytes at once.
+    size_t WindowSize() const { return static_cast<size_t>(windowEnd_ - windowCur_); }
+    const uint8_t* Window() const { return windowCur_; }
+    void Consume(size_t n) { windowCur_ += n; }
+
 protected:
     virtual void SetSize(int64_t size);
+
+    // Bytes a derived stream has read ahead at its position; ReadByte takes them without a call.
+    // The derived stream accounts for the bytes taken when its own operations run.
+    const uint8_t* windowCur_ = nullptr;
+    const uint8_t* windowEnd_ = nullptr;
 };
 
 // A stream over a handle that someone else owns. Reads go through a buffer behind the exact
@@ -74,7 +95,19 @@ public:
 
 protected:
     void SetSize(int64_t size) override;
-    void DropBuffer() { bufferLength_ = 0; }
+    void DropBuffer() {
+        SyncWindow();
+        bufferLength_ = 0;
+        windowCur_ = windowEnd_ = nullptr;
+    }
+    // Takes the bytes that ReadByte consumed from the window into the position.
+    void SyncWindow() {
+        if (windowEnd_) {
+            position_ = bufferStart_ + (windowCur_ - buffer_.data());
+            windowCur_ = windowEnd_ = nullptr;
+        }
+    }
+    void OpenWindow();
 
     HANDLE handle_;
 

@@ -60,20 +60,20 @@ void TControl::SetBounds(int left, int top, int width, int height) {
 }
 
 void TControl::RequestAlign() {
-    if (parent_ && align_ != alNone && visible_) parent_->AlignControls();
+    if (parent_ && align_ != alNone && visible_) parent_->AlignControls(this);
 }
 
 void TControl::SetAlign(TAlign v) {
     if (v == align_) return;
     TAlign old = align_;
     align_ = v;
-    if (parent_ && (old != alNone || v != alNone)) parent_->AlignControls();
+    if (parent_ && (old != alNone || v != alNone)) parent_->AlignControls(this);
 }
 
 void TControl::SetVisible(bool v) {
     if (v == visible_) return;
     visible_ = v;
-    if (parent_ && align_ != alNone) parent_->AlignControls();
+    if (parent_ && align_ != alNone) parent_->AlignControls(this);
     VisibleChanged();
 }
 
@@ -167,14 +167,14 @@ void TWinControl::InsertControl(TControl* control) {
     controls_.push_back(control);
     control->parent_ = this;
     control->InheritFromParent();
-    if (control->align_ != alNone) AlignControls();
+    AlignControls(control);
 }
 
 void TWinControl::RemoveControl(TControl* control) {
     if (!control || control->parent_ != this) return;
     controls_.erase(std::remove(controls_.begin(), controls_.end(), control), controls_.end());
     control->parent_ = nullptr;
-    if (control->align_ != alNone && !ComponentState().Contains(csDestroying)) AlignControls();
+    if (!ComponentState().Contains(csDestroying)) AlignControls();
 }
 
 bool TWinControl::ContainsControl(const TControl* control) const {
@@ -246,24 +246,28 @@ void TWinControl::ClientResized(int oldWidth, int oldHeight) {
     AlignControls();
 }
 
-void TWinControl::AlignControls() {
+void TWinControl::AlignControls(TControl* trigger) {
     if (alignDisabled_ > 0 || aligning_ || ComponentState().Contains(csLoading)) return;
     aligning_ = true;
     TRect r = AdjustClientRect();
     for (TAlign align : {alTop, alBottom, alLeft, alRight, alClient}) {
-        std::vector<TControl*> list;
-        for (TControl* c : controls_)
-            if (c->align_ == align && c->visible_) list.push_back(c);
-        auto key = [align](const TControl* c) {
+        auto before = [align](const TControl* a, const TControl* b) {
             switch (align) {
-                case alTop: return c->top_;
-                case alBottom: return -(c->top_ + c->height_);
-                case alLeft: return c->left_;
-                case alRight: return -(c->left_ + c->width_);
-                default: return 0;
+                case alTop: return a->top_ < b->top_;
+                case alBottom: return a->top_ + a->height_ >= b->top_ + b->height_;
+                case alLeft: return a->left_ < b->left_;
+                case alRight: return a->left_ + a->width_ >= b->left_ + b->width_;
+                default: return false;
             }
         };
-        std::stable_sort(list.begin(), list.end(), [&](TControl* a, TControl* b) { return key(a) < key(b); });
+        std::vector<TControl*> list;
+        if (trigger && trigger->parent_ == this && trigger->align_ == align && trigger->visible_) list.push_back(trigger);
+        for (TControl* c : controls_) {
+            if (c == trigger || c->align_ != align || !c->visible_) continue;
+            size_t i = 0;
+            while (i < list.size() && !before(c, list[i])) ++i;
+            list.insert(list.begin() + static_cast<std::ptrdiff_t>(i), c);
+        }
         for (TControl* c : list) {
             switch (align) {
                 case alTop:

@@ -222,8 +222,11 @@ public:
     void DisableAlign() { ++alignDisabled_; }
     void EnableAlign();
     void Realign() { AlignControls(); }
-    // Places the aligned children in the client area: top, bottom, left, right, client.
-    virtual void AlignControls();
+    // Places the aligned children in the client area: top, bottom, left, right, client. The
+    // control whose change asked for it goes first among those of its alignment, the others
+    // before it only when they stand strictly before it, as the platform orders them.
+    void AlignControls() { AlignControls(nullptr); }
+    virtual void AlignControls(TControl* trigger);
 
     TKeyEvent OnKeyDown;
     TKeyEvent OnKeyUp;
@@ -234,6 +237,10 @@ public:
 protected:
     // The client area less borders; panels take their bevels off too.
     virtual TRect AdjustClientRect() const;
+    // For layouts of their own: places a child without asking for realignment.
+    static void SetChildBounds(TControl* c, int left, int top, int width, int height) {
+        c->SetBoundsRaw(left, top, width, height);
+    }
     void FontChanged() override;
     void ColorChangedForChildren();
     friend class TControl;

@@ -5,6 +5,7 @@
 #include "platform/ui/UiDriver.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/FormDriverAdapter.h"
+#include "platform/vcl/MainThread.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Timers.h"
 
@@ -201,6 +202,7 @@ void TCustomForm::PressKey(WORD key, TShiftState shift) {
 
 void TApplication::ProcessMessages() {
     ui::Current().ProcessMessages();
+    CheckSynchronize();
     vcltimers::RunDue();
     std::vector<TCustomForm*> release;
     release.swap(releases_);

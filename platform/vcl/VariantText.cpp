@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -41,20 +42,29 @@ std::u16string FormatFloat(long double value, char16_t decimalSeparator) {
     std::string out;
     if (exponent > -5 && exponent < 15) {
         if (exponent >= 0) {
-            std::string intPart = digits.substr(0, std::min(digits.size(), size_t(exponent + 1)));
-            while (intPart.size() < size_t(exponent + 1)) intPart += '0';
-            std::string frac = digits.size() > size_t(exponent + 1) ? digits.substr(exponent + 1) : "";
-            out = intPart;
-            if (!frac.empty()) out += '\x01' + frac;
+            size_t intDigits = size_t(exponent) + 1;
+            out.append(digits, 0, std::min(digits.size(), intDigits));
+            out.append(intDigits > digits.size() ? intDigits - digits.size() : 0, '0');
+            if (digits.size() > intDigits) {
+                out.push_back('\x01');
+                out.append(digits, intDigits, std::string::npos);
+            }
         } else {
-            out = "0\x01" + std::string(size_t(-exponent - 1), '0') + digits;
+            out.append("0\x01");
+            out.append(size_t(-exponent - 1), '0');
+            out.append(digits);
         }
     } else {
-        out = digits.substr(0, 1);
-        if (digits.size() > 1) out += '\x01' + digits.substr(1);
-        out += "E" + std::to_string(exponent);
+        out.push_back(digits[0]);
+        if (digits.size() > 1) {
+            out.push_back('\x01');
+            out.append(digits, 1, std::string::npos);
+        }
+        out.push_back('E');
+        out.append(std::to_string(exponent));
     }
-    std::u16string result = Widen((negative ? "-" : "") + out);
+    if (negative) out.insert(out.begin(), '-');
+    std::u16string result = Widen(out);
     for (char16_t& c : result)
         if (c == 1) c = decimalSeparator;
     return result;

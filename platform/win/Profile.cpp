@@ -355,11 +355,17 @@ std::u16string Wide(LPCSTR s) { return s ? codepage::ToUtf16(s, CP_ACP) : std::u
 DWORD NarrowInto(const std::u16string& wide, DWORD n, LPSTR buffer, DWORD size, bool list) {
     if (!buffer || size == 0) return 0;
     std::string bytes = codepage::FromUtf16(std::u16string_view(wide.data(), n), CP_ACP);
-    size_t room = list ? (size >= 2 ? size - 2 : 0) : size - 1;
-    if (bytes.size() > room) bytes.resize(room);
+    if (bytes.size() + 1 > size) {
+        // Cut as the wide read cuts: a value ends with one zero, a list with two.
+        size_t keep = list ? (size >= 2 ? size - 2 : 0) : size - 1;
+        bytes.resize(keep);
+        std::memcpy(buffer, bytes.data(), bytes.size());
+        buffer[bytes.size()] = 0;
+        if (list && bytes.size() + 1 < size) buffer[bytes.size() + 1] = 0;
+        return static_cast<DWORD>(bytes.size());
+    }
     std::memcpy(buffer, bytes.data(), bytes.size());
     buffer[bytes.size()] = 0;
-    if (list && bytes.size() + 1 < size) buffer[bytes.size() + 1] = 0;
     return static_cast<DWORD>(bytes.size());
 }
 

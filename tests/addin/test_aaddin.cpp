@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "addin/AWE_FormCreator.h"
 #include "addin/AW_AAddIn.h"
 #include "addin/AW_AMetaModule.h"
 #include "addin/AW_HostLink.h"
@@ -112,12 +113,16 @@ TEST_F(AddInObject, GlobalObjectIsBoundWithItsName) {
 
 TEST_F(AddInObject, InitMakesModulesFirstAndHandsOverQueuedFormClasses) {
     static AW::GMetaModule<TestModule> meta;
-    EXPECT_EQ(AW::AAddIn::QueuedFormClasses(), 2u);
+    // The add-in's own form units announce their classes too, before this test's two.
+    const size_t queued = AW::AAddIn::QueuedFormClasses();
+    EXPECT_GE(queued, 2u);
     EXPECT_TRUE(gHost.formClasses.empty());
     TestAddIn addIn;
     EntryOf<void (*)(void*)>("Init")(&addIn);
     EXPECT_EQ(gHost.events, (std::vector<std::string>{"module", "Init"}));
-    EXPECT_EQ(gHost.formClasses, (std::vector<const void*>{&kFormA, &kFormB}));
+    ASSERT_EQ(gHost.formClasses.size(), queued);
+    EXPECT_EQ(std::vector<const void*>(gHost.formClasses.end() - 2, gHost.formClasses.end()),
+              (std::vector<const void*>{&kFormA, &kFormB}));
     EXPECT_EQ(AW::AAddIn::QueuedFormClasses(), 0u);
     AW::AAddIn::RegisterFormClass(&kFormC);  // after the binding: at once
     EXPECT_EQ(gHost.formClasses.back(), &kFormC);
@@ -125,6 +130,18 @@ TEST_F(AddInObject, InitMakesModulesFirstAndHandsOverQueuedFormClasses) {
     EntryOf<void (*)(void*)>("Init")(&addIn);
     EXPECT_EQ(gHost.events, (std::vector<std::string>{"Init"})) << "the module is made once";
     delete TestModule::made;  // the host owns the module; here the test is the host
+}
+
+TEST_F(AddInObject, AddInFormCreatorsAnnounceTheirFormClass) {
+    TForm* form = nullptr;
+    {
+        AWE::GAuto_FormCreator<TForm> creator(form, false, true);
+        ASSERT_FALSE(gHost.formClasses.empty());
+        EXPECT_EQ(gHost.formClasses.back(), static_cast<const void*>(TForm::StaticClass()));
+        creator.CreateForm();
+        EXPECT_NE(form, nullptr);
+    }
+    EXPECT_EQ(form, nullptr) << "an owning creator frees its form";
 }
 
 TEST_F(AddInObject, NoExceptionCrossesTheBoundary) {

@@ -19,6 +19,7 @@
 #include "platform/ids/IDS_PROC.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/vcl/FileNames.h"
+#include "platform/vcl/Forms.h"
 #include "platform/win/Kernel32.h"
 #include "platform/win/ShellFolders.h"
 #include "support/TempFolder.h"
@@ -186,6 +187,14 @@ TEST_F(Layout, ApplicationIniDefaultsAndValues) {
     Application("HelpFile_en=en.html\r\n");
     EXPECT_EQ(app_->HelpFile, u"en.html");
     EXPECT_EQ(app_->getHelpFileEx(), u"C:\\Prod\\EXE\\Help\\en.html");
+    Application("Title=Prod Title\r\nHelpFile_en=en.html\r\n");
+    TApplication application;
+    TApplication* saved = ::Application;
+    ::Application = &application;
+    app_->AssignToCurrApplication();
+    ::Application = saved;
+    EXPECT_EQ(application.GetTitle(), u"Prod Title");
+    EXPECT_EQ(application.GetHelpFile(), u"C:\\Prod\\EXE\\Help\\en.html");
 }
 
 TEST_F(Layout, LanguageSelection) {
@@ -319,6 +328,15 @@ TEST(VersionRecord, StartsEmptyForEveryFile) {
     EXPECT_EQ(list[0].Tag, 7);
     BTL::GetFileDescriptions(BTL::ExtractFilePath(addIn), u"*.nothing", list, 7);
     EXPECT_EQ(list.size(), 1u);
+    unsigned v[4] = {9, 9, 9, 9};
+    EXPECT_TRUE(BTL::GetFileVersionNos(addIn, v[0], v[1], v[2], v[3]));
+    EXPECT_EQ(UnicodeString((std::to_string(v[0]) + "." + std::to_string(v[1]) + "." + std::to_string(v[2]) + "." +
+                             std::to_string(v[3])).c_str()),
+              info.FileVersion);
+    testing_support::TempFolder tmp;
+    WriteBytes(tmp / "plain.txt", "no record");
+    EXPECT_TRUE(BTL::GetProductVersionNos(u"C:\\plain.txt", v[0], v[1], v[2], v[3])) << "the empty text reads";
+    EXPECT_EQ(v[0] + v[1] + v[2] + v[3], 0u);
 }
 
 }  // namespace

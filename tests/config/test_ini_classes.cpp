@@ -12,8 +12,12 @@
 #include "baselib/config/BTL_INI_WIN_IniFile.h"
 #include "baselib/config/BTL_IniFileEx.h"
 #include "baselib/config/BTL_IniFile_Old.h"
+#include "baselib/config/WIN_IniFileA.h"
+#include "baselib/config/WIN_IniFileOld.h"
 #include "baselib/config/Win_inifilew.h"
+#include "baselib/config/Win_inifilew2.h"
 #include "baselib/config/Win_lasterror.h"
+#include "baselib/strings/UTL_STR_String.h"
 #include "baselib/values/Utl_NumberVectors.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/win/International.h"
@@ -86,6 +90,10 @@ TEST(CIniFileW, WritesInFixedForms) {
     EXPECT_EQ(ReadBytes(tmp / "w.ini"),
               "[S]\r\nb=TRUE\r\ni=-3\r\nf1=0.5\r\nf2=1.23457e+06\r\nf3=1e-05\r\ne=a\\tb\\\\c\\n\r\nc=[x,y]\r\nu=\xC3\xBC\r\n");
     EXPECT_EQ(ini.GetEscSeqString(u"e", u""), u"a\tb\\c\n");
+    ini.WriteSTDString(u"std", UTL::CString("gr\xFC\xDF"));
+    EXPECT_EQ(ini.GetUnicodeString(u"std", u""), u"gr\u00FC\u00DF");
+    EXPECT_EQ(static_cast<const std::string&>(ini.GetSTDString("std", "")), "gr\xFC\xDF");
+    ini.DeleteKey(u"std");
     EXPECT_EQ(ini.GetUTF8String(u"u", u""), u"\u00FC");
     EXPECT_TRUE(ini.DeleteKey(u"b"));
     EXPECT_EQ(ini.GetInt(u"b", 5), 5);
@@ -387,6 +395,45 @@ TEST(CIniFileEx, TheFacadeOnThePlatformIniFile) {
     p.ReadKeys(u"S", &keys);
     EXPECT_EQ(keys.CommaText(), u"f,bin");
     EXPECT_THROW(BTL::CIniFileEx().ReadString(u"k", u""), Exception) << "no file yet";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(IniFileTwins, DefaultFoldersAndAnswers) {
+    WIN::CIniFileOld::SetPath(u"C:\\Cfg\\");
+    WIN::CIniFileW::SetPath(u"C:\\Cfg\\");
+    EXPECT_EQ(WIN::CIniFileOld(u"S", u"D:\\x\\a.ini").GetIniFileName(), u"C:\\Cfg\\D:\\x\\a.ini");
+    EXPECT_EQ(WIN::CIniFileW(u"S", u"D:\\x\\a.ini").GetIniFileName(), u"D:\\x\\a.ini");
+    WIN::CIniFileOld::SetPath(u"");
+    WIN::CIniFileW::SetPath(u"");
+    EXPECT_EQ(WIN::CIniFileOld(u"S", u"D:\\x\\a.ini").GetIniFileName(), u"D:\\x\\a.ini");
+
+    testing_support::TempFolder tmp;
+    WriteBytes(tmp / "t.ini", "[S]\r\nk=v\r\nb=True\r\n");
+    WIN::CIniFileOld old(u"S", u"C:\\t.ini");
+    char16_t wide[64];
+    char narrow[64];
+    EXPECT_TRUE(old.GetSections(wide, 64));
+    EXPECT_TRUE(old.GetKeys(narrow, 64));
+    EXPECT_EQ(std::string(narrow), "k");
+    WIN::CIniFileOld none(u"S", u"C:\\none.ini");
+    EXPECT_FALSE(none.GetSections(wide, 64));
+
+    WIN::CIniFileW2::SetPath(u"C:\\");
+    WIN::CIniFileW2 two(u"S", u"t.ini");
+    WIN::CIniFileW one(u"S", u"C:\\t.ini");
+    EXPECT_EQ(two.ReadString(u"k", u"d"), one.GetVclString(u"k", u"d"));
+    EXPECT_EQ(two.ReadString(u"x", u"d"), u"d");
+    EXPECT_TRUE(two.ReadBool(u"b", false));
+    WIN::CIniFileW2::SetPath(u"");
+
+    WIN::CIniFileA ansi("S", "C:\\t.ini");
+    EXPECT_EQ(ansi.GetVclString("k", "d"), AnsiString("v"));
+    ansi.WriteUTF8String("u", AnsiString("gr\xFC\xDF"));
+    EXPECT_EQ(ansi.GetUTF8String("u", u""), AnsiString("gr\xFC\xDF")) << "every character exists in the code page";
+    EXPECT_EQ(one.GetVclString(u"u"), u"gr\u00C3\u00BC\u00C3\u0178") << "the UTF-8 bytes seen as ANSI characters";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The private-profile rules, run against real files on drive C: of a temporary folder.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -110,6 +111,21 @@ TEST(Profile, BufferLimits) {
     n = GetPrivateProfileStringW(u"S", u"k", u"", large.data(), 100000, u"C:\\big.ini");
     EXPECT_EQ(n, 65534u);
     EXPECT_EQ(large[65534], u'\0');
+}
+
+TEST(Profile, AnsiFormsMatchTheWideOnes) {
+    testing_support::TempFolder tmp;
+    WriteBytes(tmp / "a.ini", "[S]\r\nab=gr\xFC\xDF\r\n");
+    char buf[16];
+    std::memset(buf, '#', sizeof buf);
+    EXPECT_EQ(GetPrivateProfileStringA("S", nullptr, nullptr, buf, 4, "C:\\a.ini"), 3u);
+    EXPECT_EQ(std::string(buf, 4), std::string("ab\0\0", 4));
+    EXPECT_EQ(GetPrivateProfileStringA("S", "AB", "", buf, 16, "C:\\a.ini"), 4u);
+    EXPECT_EQ(std::string(buf), "gr\xFC\xDF");
+    EXPECT_EQ(GetPrivateProfileStringA("S", "ab", "", buf, 3, "C:\\a.ini"), 2u);
+    EXPECT_EQ(std::string(buf), "gr");
+    ASSERT_TRUE(WritePrivateProfileStringA("T", "k", "\xE9t\xE9", "C:\\a.ini"));
+    EXPECT_EQ(Get(u"T", u"k", u"", u"C:\\a.ini"), u"\u00E9t\u00E9");
 }
 
 TEST(Profile, Integers) {

@@ -220,6 +220,34 @@ TEST(Parsing, GuidTexts) {
     EXPECT_EQ(seen.size(), 50u);
 }
 
+TEST(Parsing, DateTimeTextsInBothLayouts) {
+    const TDateTime expected(EncodeDate(2024, 3, 5).Val + EncodeTime(14, 7, 9, 0).Val);
+    struct Case {
+        const char* text;
+        double value;  // 0: does not read
+    } cases[] = {
+        {"2024-03-05 14:07:09", expected.Val}, {"05.03.2024 14:07:09", expected.Val},
+        {"2024-02-30 10:00:00", 0},            {"31.04.2024 10:00:00", 0},
+        {"05.03.2024 25:00:00", 0},            {"2024-xx-05 14:07:09", 0},
+        {"05.03.2024", EncodeDate(2024, 3, 5).Val},
+        {"", 0},
+    };
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(VARN_M::ParseDateTimeText(c.text).Val, c.value) << c.text;
+}
+
+TEST(Parsing, RtfToPlainText) {
+    struct Case {
+        const char16_t* text;
+        const char16_t* plain;
+    } cases[] = {
+        {u"", u""},
+        {u"plain comment", u"plain comment"},
+        {u"{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 First\\par Second\\par}", u"FirstSecond"},
+        {u"{\\rtf1 Gr\\'fc\\'dfe}", u"Gr\u00fc\u00dfe"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(VARN_M::RtfToPlainText(c.text), c.plain) << UnicodeString(c.text).ToUtf8();
+}
+
 TEST(ModelChecks, OrderNumbers) {
     struct Case {
         const char* orderNumber;

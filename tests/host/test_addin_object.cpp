@@ -111,6 +111,23 @@ TEST_F(AddInObject, MessagesByNameAndCommandsWithoutTheirWorker) {
     EXPECT_EQ(hasOptions(session->AddInObject()), 1);
 }
 
+TEST_F(AddInObject, ImportAndExportsAskTheirRightsFirst) {
+    Init();
+    host::ClearRights();
+    host::GrantRight(u"GLOBAL", u"DB", 5);  // may import, may not export
+    auto script = std::make_unique<ui::ScriptDriver>();
+    script->ExpectMessage(u"206 is not available", "OK");  // the rights hold: only the worker is missing
+    ui::ScriptDriver* driver = script.get();
+    ui::Install(std::move(script));
+    auto* addIn = VARN_M::CAddIn::Instance();
+    addIn->Execute(206);  // without EIS_TESTING nothing happens at all
+    host::GrantRight(u"GLOBAL", u"EIS_TESTING", 0);
+    addIn->Execute(206);
+    for (int command : {207, 208, 209}) addIn->Execute(command);  // no export right: nothing
+    for (const auto& f : driver->Failures()) ADD_FAILURE() << f;
+    ui::Install(nullptr);
+}
+
 TEST_F(AddInObject, SupportFilesAreTheWorkingFilesThatExist) {
     Init();
     TStringList files;

@@ -1,5 +1,7 @@
 // The add-in's texts by number from its language files beside the library.
+#include "addin/AW_UserRights.h"
 #include "addin/VARN_M_Ci18n.h"
+#include "host/HostDatabase.h"
 #include "host/AddInHostFixture.h"
 
 namespace {
@@ -24,6 +26,22 @@ TEST_F(Texts, AMissingNumberOrFileGivesAnEmptyText) {
     EXPECT_EQ(VARN_M::Text(999999999), u"") << "never the number itself";
     SetLanguage("fr");
     EXPECT_EQ(VARN_M::Text(300000002), u"") << "no file for the language";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Texts, DatabaseTextsFollowTheDatabaseCountryAskedOnce) {
+    host::db::Open(":memory:");
+    host::db::Exec("UPDATE \"_COUNTRY\" SET \"CODE\" = 826");
+    EXPECT_EQ(AW::GetCountryCode(), 826);
+    EXPECT_EQ(VARN_M::Text(300000002), u"Einstellungen");
+    EXPECT_EQ(VARN_M::TextDB(300000002), u"Settings");
+    host::db::Exec("UPDATE \"_COUNTRY\" SET \"CODE\" = 40");
+    EXPECT_EQ(AW::GetDatabaseLanguage(), u"de");
+    EXPECT_EQ(VARN_M::TextDB(300000002), u"Settings") << "the language is asked once per process";
+    host::db::Close();
 }
 
 }  // namespace

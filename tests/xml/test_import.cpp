@@ -326,8 +326,3 @@ TEST(XmlImport, NormaliseOhmAndTheValueHelpers) {
     EXPECT_EQ(SplitResultValue("---"), std::make_pair(AnsiString("---"), AnsiString("")));
 }
 
-TEST(XmlImport, ReadsDataSetFilesByName) {
-    EXPECT_TRUE(LoadDataSetText(u"C:\\data.txt").IsEmpty());
-    EXPECT_THROW(LoadDataSetText(u"C:\\data.zrq"), ENotSupportedException);
-    EXPECT_THROW(LoadDataSetText(u"C:\\none-here\\data.xml"), EFOpenError);
-}

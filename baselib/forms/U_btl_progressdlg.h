@@ -1,0 +1,185 @@
+// The progress window: a caption, a bar, two texts, an optional box of lines and Ok and Cancel
+// buttons. Long operations prepare it, show it, advance it and hide it again; every step runs
+// the message loop, and a Cancel pressed meanwhile becomes the cancel value of
+// EProgressException at the next step of a phase prepared with throw-on-cancel.
+#pragma once
+
+#include <vector>
+
+#include "baselib/forms/BTL_FormCreator.h"
+#include "baselib/forms/CheckedFormat.h"
+#include "baselib/forms/Ctl_label.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/StdCtrls.h"
+
+// Thrown (by value, caught as const EProgressException&) when the user cancelled.
+enum EProgressException : int32_t { kProgressUserCancel = 0 };
+
+using FPtr_ControlButtonClick = TClosure<TObject*>;
+
+class TProgressDLG : public TForm {
+    ZENTA_CLASS(TProgressDLG, TForm)
+public:
+    explicit TProgressDLG(TComponent* owner = nullptr);
+
+    TPanel* fPanel1;
+    TProgressBar* fProgressBar;
+    TPanel* fPanel2;
+    TCTL_Label* fLabel1;
+    TPanel* fPanel3;
+    TCTL_Label* fLabel2;
+    TPanel* fPanel4;
+    TPanel* fPanel_Spacer1;
+    TPanel* fPanel_Spacer2;
+    TMemo* fMemo;
+    TPanel* fPanel5;
+    TBevel* fBevel1;
+    TButton* fBtn_Ok;
+    TButton* fBtn_Cancel;
+    TTimer* fTimer;
+
+    FPtr_ControlButtonClick OnTimer;
+    FPtr_ControlButtonClick OnMaxPosition;
+    FPtr_ControlButtonClick OnUserOk;
+    FPtr_ControlButtonClick OnUserCancel;
+
+    void Prepare(int max, bool throwOnCancel, bool showCancel, const UnicodeString& caption, const UnicodeString& text1,
+                 const UnicodeString& text2, TStrings* lines, int width);
+    void Start(int max);
+    void Stop();
+    static void SetTop(int top) { smTop = top; }
+
+    void SetPosition(int position);
+    void IncPosition(int delta);
+    // Lets the timer move the bar to target over duration ms in ticks of interval ms; an
+    // interval of 0 sets the position at once, one longer than the duration makes one tick.
+    void SetPositionDelayed(int target, unsigned duration, unsigned interval);
+    int GetPosition() const { return fProgressBar->GetPosition(); }
+    int GetMax() const { return fProgressBar->GetMax(); }
+    void SetMax(int max) { fProgressBar->SetMax(max); }
+    void StepIt() { fProgressBar->StepIt(); }
+    void StepBy(int delta) { fProgressBar->StepBy(delta); }
+    void PositionChanged();
+
+    void ThrowIfUserCancel() const;
+    void UserCancelClick() { fBtn_CancelClick(fBtn_Cancel); }
+    bool GetUserCancel() const { return userCancel_; }
+    void SetUserCancel(bool on) { userCancel_ = on; }
+    bool GetThrowOnCancel() const { return throwOnCancel_; }
+
+    void SetText1(const UnicodeString& text);
+    void SetText2(const UnicodeString& text);
+    UnicodeString GetText1() const { return fLabel1->GetCaption(); }
+    UnicodeString GetText2() const { return fLabel2->GetCaption(); }
+    void SetText(int index, const UnicodeString& text);
+    UnicodeString GetText(int index) const;
+    // printf-style, the arguments checked against the format (CheckedFormat.h).
+    template <class... A>
+    void SetText_VA(int index, const UnicodeString& format, const A&... args) {
+        SetText(index, BTL::FormatChecked(format, {BTL::FormatArg(args)...}, 0));
+    }
+    void IncPositionExt(int delta, int index, const UnicodeString& text) {
+        IncPosition(delta);
+        SetText(index, text);
+    }
+    template <class... A>
+    void IncPositionExt_VA(int delta, int index, const UnicodeString& format, const A&... args) {
+        IncPosition(delta);
+        SetText_VA(index, format, args...);
+    }
+
+    TStrings* GetLines() const { return fMemo->GetLines(); }
+    void SetProgressBar(bool show) { SetShowPanel(fPanel1, show); }
+    void SetShowText1(bool show) { SetShowPanel(fPanel2, show); }
+    void SetShowText2(bool show) { SetShowPanel(fPanel3, show); }
+    void SetShowLines(bool show) { SetShowPanel(fPanel4, show); }
+    void SetShowOk(bool show);
+    void SetShowCancel(bool show);
+    bool GetShowOk() const { return fPanel5->GetVisible() && fBtn_Ok->GetVisible(); }
+    bool GetShowCancel() const { return fPanel5->GetVisible() && fBtn_Cancel->GetVisible(); }
+    void SetShowPanel(TPanel* panel, bool show);
+    void AlignPanels();
+    void InitControls();
+    void SetLinesHeight(int height);
+
+    void FormShow(TObject* sender);
+    void FormHide(TObject* sender);
+    void FormClose(TObject* sender, TCloseAction& action);
+    void fTimerTimer(TObject* sender);
+    void fBtn_CancelClick(TObject* sender);
+    void fBtn_OkClick(TObject* sender);
+
+protected:
+    // The cancel mark as the buttons and the close box set it.
+    void MarkUserCancel();
+    int delayedTarget_ = 0;
+    int delayedStep_ = 0;
+
+private:
+    bool userCancel_ = false;
+    bool throwOnCancel_ = false;
+    static int smTop;
+};
+
+extern TProgressDLG* ProgressDLG;
+extern BTL::GAuto_FormCreator<TProgressDLG> gProgressDLG;
+
+namespace BTL {
+
+// A private progress dialog owned by the object; without its form every operation does nothing.
+class CProgressDialog : public GAuto_FormPtr<TProgressDLG> {
+public:
+    explicit CProgressDialog(bool createNow = true) {
+        if (createNow) CreateForm();
+    }
+    void Prepare(int max, bool throwOnCancel, bool showCancel, const UnicodeString& caption, const UnicodeString& text1,
+                 const UnicodeString& text2, TStrings* lines, int width) {
+        if (get()) get()->Prepare(max, throwOnCancel, showCancel, caption, text1, text2, lines, width);
+    }
+    void Start(int max) {
+        if (get()) get()->Start(max);
+    }
+    void Stop() {
+        if (get()) get()->Stop();
+    }
+    void ThrowIfUserCancel() const {
+        if (get()) get()->ThrowIfUserCancel();
+    }
+    void IncPosition(int delta) {
+        if (get()) get()->IncPosition(delta);
+    }
+    void setMax(int max) {
+        if (get()) get()->SetMax(max);
+    }
+    void setPosition(int position) {
+        if (get()) get()->SetPosition(position);
+    }
+    void setText1(const UnicodeString& t) {
+        if (get()) get()->SetText1(t);
+    }
+    void setText2(const UnicodeString& t) {
+        if (get()) get()->SetText2(t);
+    }
+    template <class... A>
+    void SetText_VA(int index, const UnicodeString& format, const A&... args) {
+        if (get()) get()->SetText_VA(index, format, args...);
+    }
+    void UserCancelClick() {
+        if (get()) get()->UserCancelClick();
+    }
+    void setWidth(int width) {
+        if (get()) get()->SetWidth(width);
+    }
+    int getMax() const { return get() ? get()->GetMax() : 2147483647; }
+    int getPosition() const { return get() ? get()->GetPosition() : 2147483647; }
+    UnicodeString getText1() const { return get() ? get()->GetText1() : UnicodeString(); }
+    UnicodeString getText2() const { return get() ? get()->GetText2() : UnicodeString(); }
+    int getWidth() const { return get() ? get()->GetWidth() : 0; }
+    bool getUserCancel() const { return get() ? get()->GetUserCancel() : false; }
+    void setUserCancel(bool on) {
+        if (get()) get()->SetUserCancel(on);
+    }
+};
+
+}  // namespace BTL

@@ -1,0 +1,140 @@
+#include "dialogs/U_VARNM_PROGRESSBAR.h"
+
+#include <string>
+
+#include "addin/AW_AAddIn.h"
+#include "baselib/forms/BTL_HourGlassCursor.h"
+
+TDLG_PROGRESSBAR* DLG_PROGRESSBAR = nullptr;
+
+namespace {
+const char16_t* const kCaption = u"KELDRIX ZENTA";
+
+// The form class is known to the host from the unit's initialisation on.
+BTL::GAuto_FormCreator<TDLG_PROGRESSBAR> gDLG_PROGRESSBAR(DLG_PROGRESSBAR, false, false);
+const bool kAnnounced = (AW::AAddIn::RegisterFormClass(TDLG_PROGRESSBAR::StaticClass()), true);
+}  // namespace
+
+UnicodeString ProgressBarText(int id) { return u"[" + UnicodeString(std::to_string(id).c_str()) + u"]"; }
+
+TDLG_PROGRESSBAR::TDLG_PROGRESSBAR(TComponent* owner) : TProgressDLG(owner) {
+    SetName(u"DLG_PROGRESSBAR");
+    SetCaption(u"DLG_PROGRESSBAR");
+    SetClientWidth(362);
+    // The design is 163 high with the lines box, which the base form has hidden already.
+    SetClientHeight(163 - fPanel4->GetHeight());
+    SetKeyPreview(true);
+    fProgressBar->SetBounds(fProgressBar->GetLeft(), 12, 339, 12);
+    fLabel2->GetFont()->SetColor(clBlue);
+
+    FLabel3 = new TLabel(this);
+    FLabel3->SetName(u"FLabel3");
+    FLabel3->SetParent(fPanel3);
+    FLabel3->SetAlignment(taRightJustify);
+    FLabel3->GetFont()->SetColor(clBlue);
+    FLabel3->SetCaption(u"...");
+    FLabel3->SetBounds(fPanel3->GetClientWidth() - 8 - FLabel3->GetWidth(), 1, FLabel3->GetWidth(), FLabel3->GetHeight());
+    FLabel3->SetAnchors({akTop, akRight});
+
+    FLabel0 = new TLabel(this);
+    FLabel0->SetName(u"FLabel0");
+    FLabel0->SetParent(fPanel1);
+    FLabel0->GetFont()->SetStyle({fsBold});
+    FLabel0->SetCaption(u"...");
+    FLabel0->SetVisible(false);
+
+    OnShow = TNotifyEvent(this, &TDLG_PROGRESSBAR::FormShow);
+    OnHide = TNotifyEvent(this, &TDLG_PROGRESSBAR::FormHide);
+    OnClose = TCloseEvent(this, &TDLG_PROGRESSBAR::FormClose);
+    fBtn_Cancel->OnClick = TNotifyEvent(this, &TDLG_PROGRESSBAR::fBtn_CancelClick);
+    fTimer->OnTimer = TNotifyEvent(this, &TDLG_PROGRESSBAR::fTimerTimer);
+
+    fBtn_Ok->SetCaption(ProgressBarText(700020176));
+    fBtn_Cancel->SetCaption(ProgressBarText(300030115));
+}
+
+void TDLG_PROGRESSBAR::Pump() {
+    if (Application) Application->ProcessMessages();
+}
+
+void TDLG_PROGRESSBAR::Phase(int textId, int max, const UnicodeString& text2, bool pump) {
+    Prepare(max, true, true, kCaption, ProgressBarText(textId), text2, nullptr, 0);
+    FLabel3->SetCaption(UnicodeString());
+    if (pump) Pump();
+}
+
+void TDLG_PROGRESSBAR::PrepareDetection() { Phase(300010040, 20, u" ", true); }
+void TDLG_PROGRESSBAR::PrepareConnection(int max) { Phase(300010041, max, UnicodeString(), true); }
+void TDLG_PROGRESSBAR::PrepareXmlImport(int max) { Phase(700020167, max, UnicodeString(), true); }
+void TDLG_PROGRESSBAR::PrepareTranslationRead() { Phase(600020009, 1000, UnicodeString(), true); }
+void TDLG_PROGRESSBAR::PrepareSequencesRead() { Phase(700020168, 1000, UnicodeString(), true); }
+void TDLG_PROGRESSBAR::PrepareSequencesUpload() { Phase(300040105, 1000, UnicodeString(), true); }
+void TDLG_PROGRESSBAR::PrepareLanguageRead(int max) { Phase(600020012, max, UnicodeString(), false); }
+
+void TDLG_PROGRESSBAR::PrepareDatabaseImport(int max) {
+    Prepare(max, true, true, kCaption, ProgressBarText(700020169), UnicodeString(), nullptr, 0);
+    SetShowText2(true);
+    fLabel2->SetCaption(UnicodeString());
+    FLabel3->SetCaption(UnicodeString());
+    SetHeight(140);
+    Pump();
+}
+
+void TDLG_PROGRESSBAR::PrepareMeasurementConvert(int max) { Phase(700020170, max, UnicodeString(), false); }
+void TDLG_PROGRESSBAR::PrepareResultWrite(int max) { Phase(700020171, max, UnicodeString(), false); }
+void TDLG_PROGRESSBAR::PrepareUploadSetup(int max) { Phase(700020172, max, UnicodeString(), false); }
+void TDLG_PROGRESSBAR::PrepareExportCollect(int max) { Phase(700020173, max, UnicodeString(), false); }
+void TDLG_PROGRESSBAR::PrepareMissingParameters(int max) { Phase(700020174, max, UnicodeString(), false); }
+void TDLG_PROGRESSBAR::PrepareDatabaseUpload(int max) { Phase(700020175, max, UnicodeString(), false); }
+
+void TDLG_PROGRESSBAR::StartPhase() {
+    BTL::CHourGlassCursorAppStart cursor(true);
+    Start(0);
+    Pump();
+}
+
+void TDLG_PROGRESSBAR::StopPhase() {
+    Stop();
+    fTimer->SetEnabled(false);
+}
+
+void TDLG_PROGRESSBAR::StepAndCheckCancel() {
+    fProgressBar->SetPosition(GetPosition() + 1);
+    Pump();
+    ThrowIfUserCancel();
+}
+
+void TDLG_PROGRESSBAR::StepBelowThreeQuarters() {
+    if (GetPosition() < GetMax() * 3 / 4) fProgressBar->SetPosition(GetPosition() + 1);
+    Pump();
+    ThrowIfUserCancel();
+}
+
+void TDLG_PROGRESSBAR::StepWithoutCancel() {
+    fProgressBar->SetPosition(GetPosition() + 1);
+    Pump();
+}
+
+void TDLG_PROGRESSBAR::SetPositionNow(int position) {
+    fProgressBar->SetPosition(position);
+    Pump();
+}
+
+void TDLG_PROGRESSBAR::SetDetailText(const UnicodeString& text) {
+    fLabel2->SetCaption(text);
+    Pump();
+}
+
+// The base form's show handling (the library's button texts) is not run: the captions stay.
+void TDLG_PROGRESSBAR::FormShow(TObject*) {}
+
+void TDLG_PROGRESSBAR::FormHide(TObject* sender) { TProgressDLG::FormHide(sender); }
+
+void TDLG_PROGRESSBAR::FormClose(TObject* sender, TCloseAction& action) { TProgressDLG::FormClose(sender, action); }
+
+void TDLG_PROGRESSBAR::fBtn_CancelClick(TObject*) {
+    MarkUserCancel();
+    Pump();
+}
+
+void TDLG_PROGRESSBAR::fTimerTimer(TObject*) { StepAndCheckCancel(); }

@@ -1,0 +1,56 @@
+// The add-in's progress window: fourteen fixed phases, each with its caption, first text line,
+// bar maximum and second line; the task runs on the user-interface thread and looks at Cancel
+// at the steps it chooses.
+#pragma once
+
+#include "baselib/forms/U_btl_progressdlg.h"
+
+class TDLG_PROGRESSBAR : public TProgressDLG {
+    ZENTA_CLASS(TDLG_PROGRESSBAR, TProgressDLG)
+public:
+    explicit TDLG_PROGRESSBAR(TComponent* owner = nullptr);
+
+    TLabel* FLabel3;
+    TLabel* FLabel0;
+
+    void PrepareDetection();
+    void PrepareConnection(int max);
+    void PrepareXmlImport(int max);
+    void PrepareTranslationRead();
+    void PrepareSequencesRead();
+    void PrepareSequencesUpload();
+    void PrepareLanguageRead(int max);
+    void PrepareDatabaseImport(int max);
+    void PrepareMeasurementConvert(int max);
+    void PrepareResultWrite(int max);
+    void PrepareUploadSetup(int max);
+    void PrepareExportCollect(int max);
+    void PrepareMissingParameters(int max);
+    void PrepareDatabaseUpload(int max);
+
+    // Shows the window for the prepared phase (a cancel left from before is cleared).
+    void StartPhase();
+    void StopPhase();
+    // One step and the message loop; the first two throw the cancel value when the user cancelled.
+    void StepAndCheckCancel();
+    void StepBelowThreeQuarters();
+    void StepWithoutCancel();
+    void SetPositionNow(int position);
+    void SetDetailText(const UnicodeString& text);
+
+    void FormShow(TObject* sender);
+    void FormHide(TObject* sender);
+    void FormClose(TObject* sender, TCloseAction& action);
+    void fBtn_CancelClick(TObject* sender);
+    void fTimerTimer(TObject* sender);
+
+private:
+    void Phase(int textId, int max, const UnicodeString& text2, bool pump);
+    static void Pump();
+};
+
+extern TDLG_PROGRESSBAR* DLG_PROGRESSBAR;
+
+// The text of a number of the add-in's language file. The language file is read by the add-in
+// core, which does not exist yet; until it does, the number shows as "[number]".
+UnicodeString ProgressBarText(int id);

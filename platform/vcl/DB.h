@@ -1,0 +1,71 @@
+// The platform's data sets, as far as the system reads them: a data set is opened, walked row
+// by row, and its fields read by name. Rows are held in memory; a subclass fills them when the
+// data set opens (a query runs its statement, for example).
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/vcl/Classes.h"
+#include "platform/vcl/Exceptions.h"
+#include "platform/vcl/Variant.h"
+
+class TDataSet;
+
+class TField : public TObject {
+    ZENTA_ABSTRACT_CLASS(TField, TObject)
+public:
+    TField(TDataSet* dataSet, const UnicodeString& name, int index) : dataSet_(dataSet), name_(name), index_(index) {}
+
+    const UnicodeString& FieldName() const { return name_; }
+    // The value in the current row; Null when there is none.
+    Variant Value() const;
+    bool IsNull() const { return Value().IsNull(); }
+    UnicodeString AsString() const;
+    int AsInteger() const;
+    int64_t AsLargeInt() const;
+    double AsFloat() const;
+
+private:
+    TDataSet* dataSet_;
+    UnicodeString name_;
+    int index_;
+};
+
+class TDataSet : public TComponent {
+    ZENTA_ABSTRACT_CLASS(TDataSet, TComponent)
+public:
+    explicit TDataSet(TComponent* owner = nullptr) : TComponent(owner) {}
+    ~TDataSet() override;
+
+    // Raises EDatabaseError when the data cannot be fetched.
+    void Open();
+    void Close();
+    bool Active() const { return active_; }
+    bool Eof() const { return !active_ || row_ >= rows_.size(); }
+    bool Bof() const { return row_ == 0; }
+    void First() { row_ = 0; }
+    void Next() {
+        if (row_ < rows_.size()) ++row_;
+    }
+    int RecordCount() const { return static_cast<int>(rows_.size()); }
+    int FieldCount() const { return static_cast<int>(fields_.size()); }
+    TField* Fields(int index) const;
+    // The field of that name (any letter case), null when the data set has none.
+    TField* FindField(const UnicodeString& name) const;
+    // As FindField, but raises EDatabaseError for a missing field.
+    TField* FieldByName(const UnicodeString& name) const;
+
+    Variant CurrentValue(int index) const;
+
+protected:
+    // Fills the columns and rows; called by Open.
+    virtual void InternalOpen() = 0;
+    void SetResult(const std::vector<UnicodeString>& columns, std::vector<std::vector<Variant>> rows);
+
+private:
+    bool active_ = false;
+    size_t row_ = 0;
+    std::vector<std::unique_ptr<TField>> fields_;
+    std::vector<std::vector<Variant>> rows_;
+};
