@@ -1,0 +1,141 @@
+#include "dialogs/U_VARNM_Choice.h"
+
+#include "addin/VARN_M_IniFile.h"
+#include "baselib/config/Btl_paths.h"
+#include "dialogs/VARN_M_DialogServices.h"
+#include "instrument/VARN_M_WorkingFiles.h"
+#include "platform/ui/UiDriver.h"
+#include "platform/vcl/FileNames.h"
+
+using VARN_M::DialogText;
+
+namespace {
+
+template <class T>
+T* Make(TComponent* owner, TWinControl* parent, const char16_t* name, int left, int top, int width, int height) {
+    T* c = new T(owner);
+    c->SetName(name);
+    c->SetParent(parent);
+    c->SetBounds(left, top, width, height);
+    return c;
+}
+
+// The extension test looks for ".zrq" anywhere in the name, in this letter case only.
+UnicodeString WithZrq(const UnicodeString& name) { return name.Pos(u".zrq") > 0 ? name : name + u".zrq"; }
+
+}  // namespace
+
+TDLG_Choice::TDLG_Choice(TComponent* owner) : TForm(owner) {
+    SetName(u"DLG_Choice");
+    SetCaption(DialogText(700020201) + VARN_M::kInstrumentCaption);
+    SetBorderStyle(bsSingle);
+    SetPosition(poScreenCenter);
+    SetKeyPreview(true);
+    SetHelpContext(150000);
+    SetClientWidth(460);
+    SetClientHeight(330);
+
+    fRE_Info = Make<TRichEdit>(this, this, u"fRE_Info", 8, 8, 444, 50);
+    fRE_Info->SetReadOnly(true);
+    fRE_Info->SetEnabled(false);
+    fRE_Info->SetColor(clWhite);
+    fRE_Info->SetText(DialogText(600020008));
+
+    GroupBox1 = Make<TPanel>(this, this, u"GroupBox1", 8, 64, 444, 220);
+    GroupBox1->SetCaption(UnicodeString());
+    fcxRB_Tester2DB1 = Make<TRadioButton>(this, GroupBox1, u"fcxRB_Tester2DB1", 12, 10, 420, 20);
+    fcxRB_Tester2DB1->SetCaption(DialogText(600020004));
+    Lbl_Tester2DB1 = Make<TLabel>(this, GroupBox1, u"Lbl_Tester2DB1", 32, 32, 400, 30);
+    Lbl_Tester2DB1->SetCaption(DialogText(600020005));
+    fcxRB_Tester2DB2 = Make<TRadioButton>(this, GroupBox1, u"fcxRB_Tester2DB2", 12, 80, 420, 20);
+    fcxRB_Tester2DB2->SetCaption(DialogText(600020004));
+    Lbl_Tester2DB2 = Make<TLabel>(this, GroupBox1, u"Lbl_Tester2DB2", 32, 102, 400, 30);
+    Lbl_Tester2DB2->SetCaption(DialogText(600020006));
+    fcxRB_File2DB = Make<TRadioButton>(this, GroupBox1, u"fcxRB_File2DB", 12, 150, 420, 20);
+    fcxRB_File2DB->SetCaption(DialogText(600020007));
+
+    fcxBtn_OK = Make<TButton>(this, this, u"fcxBtn_OK", 176, 294, 86, 25);
+    fcxBtn_OK->SetCaption(DialogText(700020131));
+    fcxBtn_OK->SetDefault(true);
+    fcxBtn_OK->SetModalResult(mrOk);
+    fcxBtn_Cancel = Make<TButton>(this, this, u"fcxBtn_Cancel", 270, 294, 86, 25);
+    fcxBtn_Cancel->SetCaption(DialogText(300030115));
+    fcxBtn_Cancel->SetCancel(true);
+    fcxBtn_Help = Make<TButton>(this, this, u"fcxBtn_Help", 364, 294, 86, 25);
+    fcxBtn_Help->SetCaption(DialogText(700020132));
+
+    Lbl_Tester2DB1->OnClick = TNotifyEvent(this, &TDLG_Choice::Lbl_Tester2DB1Click);
+    Lbl_Tester2DB2->OnClick = TNotifyEvent(this, &TDLG_Choice::Lbl_Tester2DB2Click);
+    for (TControl* c : std::initializer_list<TControl*>{fcxRB_Tester2DB1, fcxRB_Tester2DB2, fcxRB_File2DB,
+                                                        Lbl_Tester2DB1, Lbl_Tester2DB2})
+        c->OnDblClick = TNotifyEvent(this, &TDLG_Choice::ChoiceDblClick);
+    fcxBtn_Cancel->OnClick = TNotifyEvent(this, &TDLG_Choice::fcxBtn_CancelClick);
+}
+
+bool TDLG_Choice::Execute(int& mode, UnicodeString& fileName) {
+    VARN_M::CIniFile settings;
+    UnicodeString proposed = settings.lastChoiceFilePathName;
+    if (proposed.IsEmpty())
+        proposed = BTL::GetTempPathW() + VARN_M::kWorkingFolderName + u"\\" + VARN_M::kInstrumentCaption + u".zrq";
+    fileName_ = proposed;
+    fileName = WithZrq(proposed);
+    switch (settings.lastImportChoice) {
+        case 1: fcxRB_Tester2DB2->SetChecked(true); break;
+        case 2: fcxRB_File2DB->SetChecked(true); break;
+        default: fcxRB_Tester2DB1->SetChecked(true);
+    }
+    if (ShowModal() != mrOk) return false;
+    int chosen = fcxRB_Tester2DB1->GetChecked() ? 0 : fcxRB_Tester2DB2->GetChecked() ? 1 : 2;
+    settings.SetLastImportChoice(chosen);
+    settings.Write();
+    if (chosen == 0) {
+        mode = 0;
+        fileName = VARN_M::TempDataFileNameIn(BTL::GetTempPathW(), true);
+        return true;
+    }
+    if (!(chosen == 1 ? ChooseSaveFile() : ChooseOpenFile())) return false;
+    fileName = fileName_;
+    settings.SetLastChoiceFilePathName(fileName);
+    settings.Write();
+    mode = chosen;
+    return true;
+}
+
+bool TDLG_Choice::ChooseSaveFile() {
+    for (;;) {
+        ui::FileDialogRequest request;
+        request.save = true;
+        request.title = DialogText(300002000);
+        request.filter = kSaveFilter;
+        request.fileName = fileName_;
+        request.initialDir = ExtractFilePath(fileName_);
+        if (!ui::Current().FileDialog(request)) return false;
+        fileName_ = WithZrq(request.fileName);
+        if (!FileExists(fileName_)) return true;
+        UnicodeString question = DialogText(300002100) + fileName_ + DialogText(300002101);
+        if (VARN_M::DialogMessageBox(question, MB_YESNO | MB_ICONWARNING) == IDYES) return true;
+    }
+}
+
+bool TDLG_Choice::ChooseOpenFile() {
+    for (;;) {
+        ui::FileDialogRequest request;
+        request.save = false;
+        request.filter = kOpenFilter;
+        request.fileName = fileName_;
+        request.initialDir = ExtractFilePath(fileName_);
+        if (!ui::Current().FileDialog(request)) return false;
+        fileName_ = request.fileName;
+        if (FileExists(fileName_)) return true;
+    }
+}
+
+void TDLG_Choice::Lbl_Tester2DB1Click(TObject*) { fcxRB_Tester2DB1->SetChecked(true); }
+
+void TDLG_Choice::Lbl_Tester2DB2Click(TObject*) { fcxRB_Tester2DB2->SetChecked(true); }
+
+void TDLG_Choice::ChoiceDblClick(TObject*) { SetModalResult(mrOk); }
+
+void TDLG_Choice::fcxBtn_CancelClick(TObject*) {
+    if (VARN_M::ConfirmCancel(300001100)) SetModalResult(mrCancel);
+}

@@ -1,0 +1,170 @@
+#include "dialogs/U_VARNM_Filter.h"
+
+#include "dialogs/VARN_M_DialogServices.h"
+#include "platform/vcl/Exceptions.h"
+
+using VARN_M::DialogText;
+
+bool TVARNM_CheckListBox::ItemEnabled(int index) const {
+    return index < 0 || static_cast<size_t>(index) >= disabled_.size() || !disabled_[static_cast<size_t>(index)];
+}
+
+void TVARNM_CheckListBox::SetItemEnabled(int index, bool on) {
+    if (index < 0 || index >= GetItems()->Count()) throw EListError(u"List index out of bounds");
+    if (disabled_.size() < static_cast<size_t>(GetItems()->Count())) disabled_.resize(static_cast<size_t>(GetItems()->Count()));
+    disabled_[static_cast<size_t>(index)] = !on;
+}
+
+void TVARNM_CheckListBox::DriverAction(const std::string& verb, const UnicodeString& value) {
+    if (verb == "check" || verb == "uncheck") {
+        int i = FindItem(value);
+        if (i >= 0 && !ItemEnabled(i))
+            throw EInvalidOperation(u"the entry \"" + GetItems()->Strings(i) + u"\" of " + GetName() + u" is greyed");
+    }
+    TCheckListBox::DriverAction(verb, value);
+}
+
+UnicodeString TVARNM_CheckListBox::Describe() const {
+    UnicodeString r = GetName() + u":";
+    for (int i = 0; i < GetItems()->Count(); ++i) {
+        UnicodeString box = Checked(i) ? u"[x]" : u"[ ]";
+        if (!ItemEnabled(i)) box = Checked(i) ? u"[#]" : u"[-]";
+        r += u" " + box + u" " + GetItems()->Strings(i);
+    }
+    return r;
+}
+
+namespace {
+
+template <class T>
+T* Make(TComponent* owner, TWinControl* parent, const char16_t* name) {
+    T* c = new T(owner);
+    c->SetName(name);
+    c->SetParent(parent);
+    return c;
+}
+
+}  // namespace
+
+TDLG_Filter::TDLG_Filter(TComponent* owner) : TForm(owner) {
+    SetName(u"DLG_Filter");
+    SetCaption(DialogText(700020139) + VARN_M::kInstrumentCaption);
+    SetBorderStyle(bsSizeable);
+    SetPosition(poScreenCenter);
+    SetKeyPreview(true);
+    SetClientWidth(520);
+    SetClientHeight(360);
+
+    fRE_Info = Make<TRichEdit>(this, this, u"fRE_Info");
+    fRE_Info->SetAlign(alTop);
+    fRE_Info->SetHeight(60);
+    fRE_Info->SetReadOnly(true);
+    fRE_Info->SetEnabled(false);
+    fRE_Info->SetColor(clWhite);
+    fRE_Info->SetText(DialogText(700020140));
+
+    TPanel* bottom = Make<TPanel>(this, this, u"fPnl_Bottom");
+    bottom->SetAlign(alBottom);
+    bottom->SetHeight(40);
+    bottom->SetCaption(UnicodeString());
+    fcxB_SelectAll = Make<TButton>(this, bottom, u"fcxB_SelectAll");
+    fcxB_SelectAll->SetCaption(DialogText(700020142));
+    fcxB_SelectAll->SetBounds(8, 8, 110, 25);
+    fcxB_DeselectAll = Make<TButton>(this, bottom, u"fcxB_DeselectAll");
+    fcxB_DeselectAll->SetCaption(DialogText(700020143));
+    fcxB_DeselectAll->SetBounds(124, 8, 110, 25);
+    fcxBtn_OK = Make<TButton>(this, bottom, u"fcxBtn_OK");
+    fcxBtn_OK->SetCaption(DialogText(300030125));
+    fcxBtn_OK->SetDefault(true);
+    fcxBtn_OK->SetBounds(320, 8, 90, 25);
+    fcxBtn_Cancel = Make<TButton>(this, bottom, u"fcxBtn_Cancel");
+    fcxBtn_Cancel->SetCaption(DialogText(300030115));
+    fcxBtn_Cancel->SetCancel(true);
+    fcxBtn_Cancel->SetBounds(418, 8, 90, 25);
+
+    fcxGB_Anlage = Make<TPanel>(this, this, u"fcxGB_Anlage");
+    fcxGB_Anlage->SetAlign(alClient);
+    fcxGB_Anlage->SetCaption(DialogText(700020141));
+    fCLB_Anlage = Make<TVARNM_CheckListBox>(this, fcxGB_Anlage, u"fCLB_Anlage");
+    fCLB_Anlage->SetAlign(alClient);
+
+    fcxBtn_OK->OnClick = TNotifyEvent(this, &TDLG_Filter::fcxBtn_OKClick);
+    fcxBtn_Cancel->OnClick = TNotifyEvent(this, &TDLG_Filter::fcxBtn_CancelClick);
+    fcxB_SelectAll->OnClick = TNotifyEvent(this, &TDLG_Filter::MI_SelectAllClick);
+    fcxB_DeselectAll->OnClick = TNotifyEvent(this, &TDLG_Filter::MI_DeselectAllClick);
+    fCLB_Anlage->OnClickCheck = TNotifyEvent(this, &TDLG_Filter::fCLB_AnlageClickCheck);
+}
+
+UnicodeString TDLG_Filter::ItemText(const VARN_M::CFilterObject& o) {
+    return UnicodeString(o.Customer.txt) + u" (ID: " + UnicodeString(o.Customer.id) + u") - " +
+           UnicodeString(o.Installation.txt) + u" (ID: " + UnicodeString(o.Installation.id) + u") ";
+}
+
+void TDLG_Filter::FillList(VARN_M::CFilterObjects& input) {
+    fCLB_Anlage->GetItems()->Clear();
+    entries_.clear();
+    if (!importMode_ && input.WithoutInstallation) {
+        fCLB_Anlage->GetItems()->Add(DialogText(300030110));
+        entries_.push_back(nullptr);
+    }
+    for (int k = 0; k < input.Count(); ++k) {
+        VARN_M::CFilterObject& o = input[k];
+        o.Index = k;
+        int entry = fCLB_Anlage->GetItems()->Add(ItemText(o));
+        entries_.push_back(&o);
+        if (importMode_ && o.Done) {
+            fCLB_Anlage->SetChecked(entry, true);
+            fCLB_Anlage->SetItemEnabled(entry, false);
+        }
+    }
+}
+
+void TDLG_Filter::CheckFirstEntry() {
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        fCLB_Anlage->SetChecked(static_cast<int>(i), true);
+        if (entries_[i]) break;
+    }
+}
+
+bool TDLG_Filter::Execute(VARN_M::CFilterObjects& input, VARN_M::CFilterObjects& chosen, bool importMode) {
+    importMode_ = importMode;
+    FillList(input);
+    if (!importMode_) CheckFirstEntry();
+    fRE_Info->SetText(DialogText(importMode_ ? 300030101 : 300030100));
+    fcxGB_Anlage->SetCaption(DialogText(importMode_ ? 300030103 : 300030102));
+    fcxBtn_Cancel->SetCaption(DialogText(importMode_ ? 300030116 : 300030115));
+    if (ShowModal() != mrOk) return false;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        int entry = static_cast<int>(i);
+        if (!fCLB_Anlage->Checked(entry)) continue;
+        if (!entries_[i])
+            chosen.WithoutInstallation = 1;
+        else if (fCLB_Anlage->ItemEnabled(entry))
+            chosen.Add(*entries_[i]);
+    }
+    return true;
+}
+
+void TDLG_Filter::fcxBtn_OKClick(TObject*) {
+    for (int i = 0; i < fCLB_Anlage->GetItems()->Count(); ++i)
+        if (fCLB_Anlage->Checked(i)) {
+            SetModalResult(mrOk);
+            return;
+        }
+    VARN_M::DialogMessageBox(DialogText(300001101), MB_OK | MB_ICONINFORMATION);
+}
+
+void TDLG_Filter::fcxBtn_CancelClick(TObject*) {
+    if (VARN_M::ConfirmCancel(importMode_ ? 300001102 : 300001100)) SetModalResult(mrCancel);
+}
+
+void TDLG_Filter::MI_SelectAllClick(TObject*) {
+    for (int i = 0; i < fCLB_Anlage->GetItems()->Count(); ++i) fCLB_Anlage->SetChecked(i, true);
+}
+
+// Greyed entries are unchecked too; OK then refuses an empty choice.
+void TDLG_Filter::MI_DeselectAllClick(TObject*) {
+    for (int i = 0; i < fCLB_Anlage->GetItems()->Count(); ++i) fCLB_Anlage->SetChecked(i, false);
+}
+
+void TDLG_Filter::fCLB_AnlageClickCheck(TObject*) {}

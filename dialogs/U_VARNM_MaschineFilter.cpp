@@ -1,0 +1,89 @@
+#include "dialogs/U_VARNM_MaschineFilter.h"
+
+#include "dialogs/VARN_M_DialogServices.h"
+
+using VARN_M::DialogText;
+
+namespace {
+
+template <class T>
+T* Make(TComponent* owner, TWinControl* parent, const char16_t* name) {
+    T* c = new T(owner);
+    c->SetName(name);
+    c->SetParent(parent);
+    return c;
+}
+
+}  // namespace
+
+TDLG_MFilter::TDLG_MFilter(TComponent* owner) : TForm(owner) {
+    SetName(u"DLG_MFilter");
+    SetCaption(DialogText(700020139) + VARN_M::kInstrumentCaption);
+    SetBorderStyle(bsSizeable);
+    SetPosition(poScreenCenter);
+    SetKeyPreview(true);
+    SetClientWidth(520);
+    SetClientHeight(360);
+
+    fRE_Info = Make<TRichEdit>(this, this, u"fRE_Info");
+    fRE_Info->SetAlign(alTop);
+    fRE_Info->SetHeight(60);
+    fRE_Info->SetReadOnly(true);
+    fRE_Info->SetEnabled(false);
+    fRE_Info->SetColor(clWhite);
+    fRE_Info->SetText(DialogText(700020146));
+
+    TPanel* bottom = Make<TPanel>(this, this, u"fPnl_Bottom");
+    bottom->SetAlign(alBottom);
+    bottom->SetHeight(40);
+    bottom->SetCaption(UnicodeString());
+    fcxB_SelectAll = Make<TButton>(this, bottom, u"fcxB_SelectAll");
+    fcxB_SelectAll->SetCaption(DialogText(700020142));
+    fcxB_SelectAll->SetBounds(8, 8, 110, 25);
+    cxButton1 = Make<TButton>(this, bottom, u"cxButton1");
+    cxButton1->SetCaption(u"Alles a&bw\u00E4hlen");
+    cxButton1->SetBounds(124, 8, 110, 25);
+    fcxBtn_OK = Make<TButton>(this, bottom, u"fcxBtn_OK");
+    fcxBtn_OK->SetCaption(DialogText(300030125));
+    fcxBtn_OK->SetDefault(true);
+    fcxBtn_OK->SetBounds(320, 8, 90, 25);
+    fcxBtn_Cancel = Make<TButton>(this, bottom, u"fcxBtn_Cancel");
+    fcxBtn_Cancel->SetCaption(DialogText(300030115));
+    fcxBtn_Cancel->SetCancel(true);
+    fcxBtn_Cancel->SetBounds(418, 8, 90, 25);
+
+    fcxGB_Anlage = Make<TPanel>(this, this, u"fcxGB_Anlage");
+    fcxGB_Anlage->SetAlign(alClient);
+    fcxGB_Anlage->SetCaption(DialogText(300030126));
+    fCLB_Anlage = Make<TVARNM_CheckListBox>(this, fcxGB_Anlage, u"fCLB_Anlage");
+    fCLB_Anlage->SetAlign(alClient);
+
+    fcxBtn_OK->OnClick = TNotifyEvent(this, &TDLG_MFilter::fcxBtn_OKClick);
+    fcxBtn_Cancel->OnClick = TNotifyEvent(this, &TDLG_MFilter::fcxBtn_CancelClick);
+    fcxB_SelectAll->OnClick = TNotifyEvent(this, &TDLG_MFilter::MI_SelectAllClick);
+    cxButton1->OnClick = TNotifyEvent(this, &TDLG_MFilter::MI_DeselectAllClick);
+    fCLB_Anlage->OnClickCheck = TNotifyEvent(this, &TDLG_MFilter::fCLB_AnlageClickCheck);
+}
+
+void TDLG_MFilter::fcxBtn_OKClick(TObject*) {
+    for (int i = 0; i < fCLB_Anlage->GetItems()->Count(); ++i)
+        if (fCLB_Anlage->Checked(i)) {
+            SetModalResult(mrOk);
+            return;
+        }
+    VARN_M::DialogMessageBox(DialogText(600020013), MB_OK | MB_ICONINFORMATION);
+}
+
+void TDLG_MFilter::fcxBtn_CancelClick(TObject*) {
+    if (VARN_M::ConfirmCancel(300001100)) SetModalResult(mrCancel);
+}
+
+void TDLG_MFilter::MI_SelectAllClick(TObject*) {
+    for (int i = 0; i < fCLB_Anlage->GetItems()->Count(); ++i) fCLB_Anlage->SetChecked(i, true);
+}
+
+void TDLG_MFilter::MI_DeselectAllClick(TObject*) {
+    for (int i = 0; i < fCLB_Anlage->GetItems()->Count(); ++i) fCLB_Anlage->SetChecked(i, false);
+}
+
+void TDLG_MFilter::fCLB_AnlageClickCheck(TObject*) {}

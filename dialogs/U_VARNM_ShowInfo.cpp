@@ -1,0 +1,42 @@
+#include "dialogs/U_VARNM_ShowInfo.h"
+
+#include "dialogs/VARN_M_DialogServices.h"
+#include "platform/vcl/ExtCtrls.h"
+
+TDLG_Info::TDLG_Info(TComponent* owner) : TForm(owner) {
+    SetName(u"DLG_Info");
+    SetCaption(u"Information");
+    SetBorderStyle(bsSizeable);
+    SetPosition(poScreenCenter);
+    SetKeyPreview(true);
+    SetClientWidth(560);
+    SetClientHeight(320);
+
+    auto* bottom = new TPanel(this);
+    bottom->SetName(u"fPnl_Bottom");
+    bottom->SetParent(this);
+    bottom->SetAlign(alBottom);
+    bottom->SetHeight(40);
+    bottom->SetCaption(UnicodeString());
+    fB_Ok = new TButton(this);
+    fB_Ok->SetName(u"fB_Ok");
+    fB_Ok->SetParent(bottom);
+    fB_Ok->SetCaption(u"Ok");
+    fB_Ok->SetModalResult(mrOk);
+    fB_Ok->SetDefault(true);
+    fB_Ok->SetBounds(460, 8, 90, 25);
+
+    fMemo = new TMemo(this);
+    fMemo->SetName(u"fMemo");
+    fMemo->SetParent(this);
+    fMemo->SetAlign(alClient);
+    fMemo->SetReadOnly(true);
+    fMemo->SetScrollBars(ssBoth);
+}
+
+void TDLG_Info::Execute(std::vector<UnicodeString> lines) {
+    fMemo->GetLines()->Clear();
+    fMemo->GetLines()->Add(VARN_M::DialogText(300030050));
+    for (const UnicodeString& line : lines) fMemo->GetLines()->Add(line);
+    ShowModal();
+}

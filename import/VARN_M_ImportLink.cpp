@@ -1,0 +1,78 @@
+// The import command's side of the instrument link: read-out into a container, the model check,
+// the progress of a file source and the command's driver and progress objects.
+#include "baselib/config/Btl_paths.h"
+#include "import/VARN_M_Import.h"
+#include "instrument/VARN_M_Connection.h"
+#include "instrument/VARN_M_Container.h"
+#include "instrument/VARN_M_DriverServices.h"
+#include "instrument/VARN_M_WorkingFiles.h"
+#include "platform/vcl/FileNames.h"
+
+namespace VARN_M {
+
+namespace {
+
+// Shows nothing; steps keep the interface alive and there is no cancel button to honour.
+class CQuietProgress : public IProgress {
+public:
+    void PrepareDetection() override {}
+    void PrepareConnection(int maximum) override { max_ = maximum; }
+    void PrepareTranslationRead() override {}
+    void PrepareLanguageRead(int maximum) override { max_ = maximum; }
+    void PrepareSequencesRead() override {}
+    void PrepareUploadSetup(int steps) override { max_ = steps; }
+    void PrepareDatabaseUpload(int maximum) override { max_ = maximum; }
+    void StartPhase() override {}
+    void StopPhase() override {}
+    void SetPositionNow(int) override {}
+    void StepWithoutCancel() override { Services().ProcessMessages(); }
+    void StepAndCheckCancel() override { Services().ProcessMessages(); }
+    void StepBelowThreeQuarters() override { Services().ProcessMessages(); }
+    int GetMax() const override { return max_; }
+    void CheckCancel() override { Services().ProcessMessages(); }
+    void ShowPort(const UnicodeString&, const UnicodeString&) override {}
+
+private:
+    int max_ = 0;
+};
+
+}  // namespace
+
+CImport::CImport() {
+    progress_ = ImportServices().NewProgress ? ImportServices().NewProgress() : std::make_unique<CQuietProgress>();
+}
+
+CImport::~CImport() { ImportLink::DeleteDriver(driver_); }
+
+namespace ImportLink {
+
+void DeleteDriver(CDriver*& driver) {
+    delete driver;
+    driver = nullptr;
+}
+
+bool ReadInstrumentToFile(CDriver*& driver, IProgress& progress, const UnicodeString& fileName) {
+    if (!ConnectInstrument(driver, progress, false)) return false;
+    UnicodeString text;
+    if (!ReadInstrumentData(text, driver, progress)) return false;
+    ForceDirectories(WorkingFolderIn(BTL::GetTempPathW()));
+    UnicodeString scratch = WorkingFileNameIn(BTL::GetTempPathW(), kContainerScratchFile);
+    return WriteContainerFileVia(text, fileName, scratch);
+}
+
+bool CheckModel(const CStr_TESTDEVICE& device) { return Services().CheckInstrumentModel(device, false); }
+
+void StartFileSource(IProgress& progress) {
+    progress.PrepareConnection(2);
+    progress.StartPhase();
+}
+
+UnicodeString DataFileName(const UnicodeString& fileName) { return Services().DataFileName(fileName); }
+
+void StopPhase(IProgress& progress) { progress.StopPhase(); }
+
+void StepAndCheckCancel(IProgress& progress) { progress.StepAndCheckCancel(); }
+
+}  // namespace ImportLink
+
+}  // namespace VARN_M
