@@ -17,7 +17,7 @@ namespace {
 // A table without a refusal text of its own is named by its class.
 UnicodeString RefusalText(int cls, int privilege) {
     int number = PrivilegeRefusalTextNumber(cls, privilege);
-    if (number != 0) return ImportServices().Text(number);
+    if (number != 0) return DBImportServices().Text(number);
     return UnicodeString();
 }
 
@@ -33,7 +33,7 @@ bool CheckWrittenTablePrivileges(AW::CRoDatabase& db) {
     bool granted = CollectImportRefusals([&](int cls, int privilege) { return db.HasPrivilege(cls, privilege); },
                                          numbers);
     UnicodeString lines;
-    for (int n : numbers) lines += u"\n" + ImportServices().Text(n);
+    for (int n : numbers) lines += u"\n" + DBImportServices().Text(n);
     // The report's tables are written too; a refusal there would otherwise surface only midway.
     for (int cls : kDBImportTables) {
         bool listed = false;
@@ -46,14 +46,14 @@ bool CheckWrittenTablePrivileges(AW::CRoDatabase& db) {
         }
     }
     if (granted) return true;
-    UnicodeString text = ImportServices().Text(600020090) + lines + u"\n\n" + ImportServices().Text(600020091);
-    return ImportServices().MessageBox(text, IDBImportServices::YesNoWarning);
+    UnicodeString text = DBImportServices().Text(600020090) + lines + u"\n\n" + DBImportServices().Text(600020091);
+    return DBImportServices().MessageBox(text, IDBImportServices::YesNoWarning);
 }
 
 CDBImport::CDBImport() = default;
 CDBImport::~CDBImport() = default;
 
-UnicodeString CDBImport::Text(int number) { return ImportServices().Text(number); }
+UnicodeString CDBImport::Text(int number) { return DBImportServices().Text(number); }
 
 bool CDBImport::Import(CDatabaseObject& data, const CFilterObject& filter, const CStr_TESTDEVICE& device) {
     messages_.clear();
@@ -65,14 +65,14 @@ bool CDBImport::Import(CDatabaseObject& data, const CFilterObject& filter, const
     nothingToImport_ = false;
     itemsWritten_ = false;
     firstTestDate_ = lastTestDate_ = 0;
-    settings_ = ImportServices().ReadSettings();
+    settings_ = DBImportServices().ReadSettings();
     bool success = true;
     filter_ = filter;
     device_ = device;
     updateDetails_ = settings_.ImportEI_UpdateDetails;
     db_.ClearCaches();
     db_.StartTransaction();
-    IDBImportServices& ui = ImportServices();
+    IDBImportServices& ui = DBImportServices();
     ui.PrepareDatabaseImport(static_cast<int>(data.ObjectList.size()) + 1);
     ui.StartPhase();
     try {
@@ -149,7 +149,7 @@ std::unique_ptr<IDBImportServices>& Slot() {
 }
 }  // namespace
 
-IDBImportServices& ImportServices() { return *Slot(); }
+IDBImportServices& DBImportServices() { return *Slot(); }
 
 std::unique_ptr<IDBImportServices> InstallImportServices(std::unique_ptr<IDBImportServices> services) {
     std::unique_ptr<IDBImportServices> previous = std::move(Slot());

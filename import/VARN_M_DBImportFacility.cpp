@@ -56,7 +56,7 @@ void CDBImport::ImportFacility(CDatabaseObject& data) {
                 treeInfo_.IsNew = 1;
             } else if (report && !report->GetF_PROTECTED()) {
                 reportChoice_ = -1;
-                reportChoice_ = ImportServices().AskNewTestOrExtension();
+                reportChoice_ = DBImportServices().AskNewTestOrExtension();
                 if (reportChoice_ == 0) {
                     facility->SetF_REPORT_NO_GEN(facility->GetF_REPORT_NO_GEN() + 1);
                     SaveFacility(facility);
@@ -108,8 +108,8 @@ ZVRO::AwCEI_Facility* CDBImport::FindOrCreateFacility() {
     AnsiString name = settings_.ImportExportNameAs == 1 ? part.id : settings_.ImportExportNameAs == 2 ? part.txt
                                                                                                        : AnsiString();
     if (number.IsEmpty()) number = AnsiString(db_.GenFacilityNo(customer->GetCUST_ID()));
-    ImportServices().SetDetailText(ReplaceEvery(Text(700020232), u"XXXX", UnicodeString(number)));
-    ImportServices().StepAndCheckCancel();
+    DBImportServices().SetDetailText(ReplaceEvery(Text(700020232), u"XXXX", UnicodeString(number)));
+    DBImportServices().StepAndCheckCancel();
     ZVRO::AwCEI_Facility* facility = ZVRO::AwCEI_Facility::FindByCustomerIdAndNo(db_, customer->GetCUST_ID(), number);
     facilityInfo_.IsNew = 0;
     if (!facility) {
@@ -181,14 +181,14 @@ ZVRO::AwCCustomer* CDBImport::FindCustomer(const AnsiString& acronym, const Ansi
 }
 
 ZVRO::AwCCustomer* CDBImport::SelectCustomer() {
-    ImportServices().MessageBox(Text(300001501), IDBImportServices::Information);
-    int64_t id = ImportServices().SelectCustomer();
+    DBImportServices().MessageBox(Text(300001501), IDBImportServices::Information);
+    int64_t id = DBImportServices().SelectCustomer();
     return id == 0 ? nullptr : ZVRO::AwCCustomer::FindById(db_, id);
 }
 
 ZVRO::AwCEI_Facility* CDBImport::SelectFacility() {
-    ImportServices().MessageBox(Text(300001500), IDBImportServices::Information);
-    int64_t id = ImportServices().SelectFacility();
+    DBImportServices().MessageBox(Text(300001500), IDBImportServices::Information);
+    int64_t id = DBImportServices().SelectFacility();
     return id == 0 ? nullptr : ZVRO::AwCEI_Facility::FindById(db_, id);
 }
 
@@ -196,7 +196,7 @@ ZVRO::AwCEI_FacilityTree* CDBImport::DuplicateFacilityTree(ZVRO::AwCEI_Facility*
     if (!HasInsertPrivilege(246, db_)) return nullptr;
     AnsiString format = facility->GetF_FACILITY_TREE_NO_FORMAT();
     ReserveTreeNumber(facility);
-    int64_t id = ImportServices().DuplicateFacilityTree(facility->GetK_ID());
+    int64_t id = DBImportServices().DuplicateFacilityTree(facility->GetK_ID());
     ZVRO::AwCEI_FacilityTree* tree = id == 0 ? nullptr : LoadFacilityTree(id);
     facility->SetF_FACILITY_TREE_NO_FORMAT(format);
     facility->SetFacilityTree(tree);

@@ -105,8 +105,8 @@ void CDBImport::ImportTestReport(CDatabaseObject& data, ZVRO::AwCEI_Facility* fa
     }
     CollectTesterNames(data);
     if (testers_.empty()) {
-        ImportServices().MessageBox(Text(700020123), IDBImportServices::Information);
-        int64_t id = ImportServices().SelectEmployee();
+        DBImportServices().MessageBox(Text(700020123), IDBImportServices::Information);
+        int64_t id = DBImportServices().SelectEmployee();
         if (id == 0) return;
         testers_.push_back(GetEmployeeName(id));
     }

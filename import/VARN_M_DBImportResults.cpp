@@ -99,10 +99,10 @@ void CDBImport::ImportResults(CDatabaseObject& data, ZVRO::AwCEI_TestReport* rep
         resultRows_[i].Result->SetF_GROUPING_NO(group);
     }
     if (settings_.MeasurementFilter) {
-        ImportServices().StopPhase();
+        DBImportServices().StopPhase();
         if (!resultRows_.empty()) {
             UnicodeString message;
-            EResultFilter answer = ImportServices().FilterResults(resultRows_, message);
+            EResultFilter answer = DBImportServices().FilterResults(resultRows_, message);
             // A filter that failed must not leave the installation written without its results.
             if (answer == EResultFilter::Failed) {
                 resultRows_.clear();
@@ -262,7 +262,7 @@ void CDBImport::ImportMeasurementResults(CMeasurementObject& m, AW::ARoObject* o
         }
         int code = GetStdMeasuringCodeOf(UnicodeString(m.type), UnicodeString(res.variable), factorCode, conductorIndex);
         if (int textNo = StdMeasuringTextNumber(code); textNo != 0) {
-            UnicodeString host = ImportServices().DBText(textNo);
+            UnicodeString host = DBImportServices().DBText(textNo);
             if (!host.IsEmpty()) dsgn = AnsiString(host);
         }
         if (ResultExists(report, owner, dsgn, testDate, value, AnsiString(vu))) {
@@ -308,7 +308,7 @@ void CDBImport::ImportVerifications(CMeasurementObject& m, AW::ARoObject* owner,
         if (!Has(var, u"DREHFELD") && !Has(var, u"ZAEHLERANLAUF") && !Has(var, u"BREAK")) continue;
         AnsiString dsgn = v.variable;
         if (Has(var, u"BREAK"))
-            dsgn = AnsiString(ReplaceFirst(UnicodeString(dsgn), u"BREAK", ImportServices().DBText(300040104)));
+            dsgn = AnsiString(ReplaceFirst(UnicodeString(dsgn), u"BREAK", DBImportServices().DBText(300040104)));
         if (ResultExists(report, owner, dsgn, testDate, v.value, AnsiString())) continue;
         auto* r = ZVRO::AwCEI_TRI_Result::Create(db_);
         if (!r) continue;

@@ -70,7 +70,7 @@ public:
 };
 
 // The services in force, and their replacement (answers the previous ones).
-IDBImportServices& ImportServices();
+IDBImportServices& DBImportServices();
 std::unique_ptr<IDBImportServices> InstallImportServices(std::unique_ptr<IDBImportServices> services);
 
 // The defaults until the add-in's import dialogs are installed: the add-in's settings file and

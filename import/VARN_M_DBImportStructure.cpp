@@ -103,7 +103,7 @@ void CDBImport::ImportStructure(CDatabaseObject& data, ZVRO::AwCEI_FacilityTree*
             currentElement_ = static_cast<int>(i);
             if (IsStructureObject(*e) && BelongsToInstallation(*e)) ImportStructureObject(*e, tree, facility);
         }
-        ImportServices().StepAndCheckCancel();
+        DBImportServices().StepAndCheckCancel();
     }
     ShowChangedNumbers();
 }
@@ -112,7 +112,7 @@ void CDBImport::ImportStructureObject(CStr_DBBase& e, ZVRO::AwCEI_FacilityTree* 
                                       ZVRO::AwCEI_Facility* facility) {
     if (NumberOf(e).Length() > kMaxNumberLength) {
         if (!walkWarned_) {
-            ImportServices().MessageBox(Text(700020247), IDBImportServices::Warning);
+            DBImportServices().MessageBox(Text(700020247), IDBImportServices::Warning);
             walkWarned_ = true;
         }
         return;
@@ -170,7 +170,7 @@ void CDBImport::ShowChangedNumbers() {
         first = false;
         text += UnicodeString(e->id) + u" | " + UnicodeString(e->txt) + u"\n";
     }
-    ImportServices().MessageBox(ReplaceAll(text, u"*", u""), IDBImportServices::Warning);
+    DBImportServices().MessageBox(ReplaceAll(text, u"*", u""), IDBImportServices::Warning);
 }
 
 AnsiString CDBImport::PartNumber(CStr_DBBase& e, ZVRO::AwCEI_Facility* facility, int partKind) {

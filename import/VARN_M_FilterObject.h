@@ -25,9 +25,16 @@ public:
     bool IsEmpty() const { return *this == CFilterObject(); }
 };
 
-struct CFilterObjects {
-    int32_t Flag = 0;
+class CFilterObjects {
+public:
+    // Measurements without installation are offered too (the installation-test import's flag).
+    int32_t WithoutInstallation = 0;
     std::vector<CFilterObject> Objects;
+
+    void Add(const CFilterObject& object) { Objects.push_back(object); }
+    int Count() const { return static_cast<int>(Objects.size()); }
+    CFilterObject& operator[](int index) { return Objects.at(static_cast<size_t>(index)); }
+    const CFilterObject& operator[](int index) const { return Objects.at(static_cast<size_t>(index)); }
 };
 
 struct CFinalInfo {
