@@ -3,6 +3,7 @@
 #include "instrument/VARN_M_ReplyReader.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/win/Kernel32.h"
+#include "xml/VARN_M_Xml_Import.h"
 
 namespace VARN_M {
 namespace {
@@ -26,6 +27,9 @@ void Cancelled(CDriver*& slot, IProgress& form) {
     DropDriver(slot);
 }
 
+// The XML import asks the instrument link whether an instrument's firmware is supported.
+[[maybe_unused]] const bool kFirmwareCheckConnected = (CXml_Import::SetFirmwareCheck(&IsFirmwareSupported), true);
+
 }  // namespace
 
 bool ConnectInstrument(CDriver*& slot, IProgress& form, bool forExport) {
@@ -36,7 +40,7 @@ bool ConnectInstrument(CDriver*& slot, IProgress& form, bool forExport) {
     bool found = false;
     try {
         found = slot->Detect(form, forExport);
-    } catch (const CProgressCancel&) {
+    } catch (const EProgressException&) {
         Cancelled(slot, form);
         return false;
     } catch (const Exception& e) {
@@ -83,7 +87,7 @@ bool ReadInstrumentData(UnicodeString& out, CDriver*& slot, IProgress& form) {
         bool read = slot->ReadAllData(out);
         form.StopPhase();
         result = read && slot->IsXmlDialect() ? ReadLanguageFile(slot, form) : read;
-    } catch (const CProgressCancel&) {
+    } catch (const EProgressException&) {
         Cancelled(slot, form);
         return false;
     } catch (const Exception&) {
@@ -109,7 +113,7 @@ bool ReadLanguageFile(CDriver*& slot, IProgress& form) {
     bool read = false;
     try {
         read = slot->ReadTranslationFile(text);
-    } catch (const CProgressCancel&) {
+    } catch (const EProgressException&) {
         Cancelled(slot, form);
         return false;
     }

@@ -338,7 +338,7 @@ bool CDriver::Identify() {
     commands_[kPlainOrderProbe] = "IDN:GET:ORDERNO";
     TesterOrderNumber() = AnsiString();
     CStr_TESTDEVICE device;
-    CTesterIdentity& identity = TesterIdentity();
+    AW::CTesterInfo& identity = TesterIdentity();
     AnsiString reply;
 
     bool xmlAnswered = Transact(commands_[kXmlOrderProbe], reply, 1, false, false);
@@ -363,15 +363,19 @@ bool CDriver::Identify() {
     TesterOrderNumber() = orderNo;
 
     if (!Transact(commands_[kTypeQuery], reply, 2, checkStatus, false)) return false;
-    identity.Type = device.type = reply;
+    device.type = reply;
+    identity.type = UnicodeString(device.type);
     Services().ProcessMessages();
     if (!Transact(commands_[kManufacturerQuery], reply, 2, checkStatus, false)) return false;
-    identity.Manufacturer = device.manufacturer = reply.IsEmpty() ? AnsiString("VARDUN HESKEL") : reply;
+    device.manufacturer = reply.IsEmpty() ? AnsiString("VARDUN HESKEL") : reply;
+    identity.manufacturer = UnicodeString(device.manufacturer);
     Services().ProcessMessages();
     if (!Transact(commands_[kSerialQuery], reply, 2, checkStatus, false)) return false;
-    identity.SerialNo = device.serialno = reply.IsEmpty() ? AnsiString("?") : reply;
+    device.serialno = reply.IsEmpty() ? AnsiString("?") : reply;
+    identity.serialNumber = UnicodeString(device.serialno);
     if (!Transact(commands_[kFirmwareQuery], reply, 2, checkStatus, false)) return false;
-    identity.Firmware = device.firmware = reply.IsEmpty() ? AnsiString("?") : reply;
+    device.firmware = reply.IsEmpty() ? AnsiString("?") : reply;
+    identity.firmware = UnicodeString(device.firmware);
     Services().ProcessMessages();
 
     bool identityXml = Transact(commands_[kIdentityXml], reply, 2, true, false);

@@ -1,13 +1,15 @@
 // What the instrument driver needs of units that are built elsewhere: its settings, texts by
 // number, the progress form, the model checks and the data-file store. Each need is one small
-// interface here, so that the driver is written against it once; the add-in installs the real
-// services, and until it does the defaults below answer.
+// interface here, so that the driver is written against it once; the add-in's own units answer
+// by default, and tests may install services of their own.
 #pragma once
 
 #include <map>
 #include <memory>
 #include <vector>
 
+#include "addin/AW_Modules.h"
+#include "dialogs/U_VARNM_PROGRESSBAR.h"
 #include "platform/vcl/AnsiString.h"
 #include "platform/vcl/UnicodeString.h"
 #include "xml/VARN_M_CStr_TESTDEVICE.h"
@@ -26,15 +28,9 @@ struct CDriverSettings {
     int ExportSequences = 1;
 };
 
-// The user's cancel in the progress form. It is not of the platform's exception family, so that
-// no retry or swallowing of errors ever catches it.
-class CProgressCancel : public std::exception {
-public:
-    const char* what() const noexcept override { return "cancelled by the user"; }
-};
-
 // The progress form as the driver and the connection functions drive it. The step functions
-// raise CProgressCancel when the user pressed Cancel.
+// raise the progress form's cancel value (EProgressException) when the user pressed Cancel; it is
+// not of the platform's exception family, so no retry or swallowing of errors ever catches it.
 class IProgress {
 public:
     virtual ~IProgress() = default;
@@ -52,7 +48,7 @@ public:
     virtual void StepAndCheckCancel() = 0;
     virtual void StepBelowThreeQuarters() = 0;
     virtual int GetMax() const = 0;
-    // Lets the platform process pending messages and raises CProgressCancel after a Cancel.
+    // Lets the platform process pending messages and raises the cancel value after a Cancel.
     virtual void CheckCancel() = 0;
     // Shows which port the detection tries.
     virtual void ShowPort(const UnicodeString& port, const UnicodeString& baud) = 0;
@@ -87,28 +83,51 @@ public:
 IDriverServices& Services();
 std::unique_ptr<IDriverServices> InstallServices(std::unique_ptr<IDriverServices> services);
 
-// The defaults until the add-in's own services exist: the settings' defaults; texts as their
-// number in brackets; no compatible models; no T885 group; no container store and no folders.
-class CDefaultDriverServices : public IDriverServices {
+// The add-in's units: the settings file, the texts by number, the model checks, the container
+// store of the working folder and the add-in's data folder.
+class CAddInDriverServices : public IDriverServices {
 public:
-    CDriverSettings ReadSettings() override { return CDriverSettings(); }
+    CDriverSettings ReadSettings() override;
     UnicodeString Text(int number) override;
-    bool IsCompatibleModel(const AnsiString&) override { return false; }
-    bool CheckInstrumentModel(const CStr_TESTDEVICE&, bool) override { return false; }
-    bool IsT885ModelGroup(const AnsiString&) override { return false; }
-    bool SaveDataFile(const AnsiString&, const UnicodeString&) override { return false; }
-    AnsiString LoadDataFileText(const UnicodeString&) override { return AnsiString(); }
-    UnicodeString WorkingFileName(const UnicodeString&) override { return UnicodeString(); }
-    UnicodeString DataFileName(const UnicodeString&) override { return UnicodeString(); }
+    bool IsCompatibleModel(const AnsiString& orderNo) override;
+    bool CheckInstrumentModel(const CStr_TESTDEVICE& device, bool forExport) override;
+    bool IsT885ModelGroup(const AnsiString& orderNo) override;
+    bool SaveDataFile(const AnsiString& text, const UnicodeString& fileName) override;
+    AnsiString LoadDataFileText(const UnicodeString& fileName) override;
+    UnicodeString WorkingFileName(const UnicodeString& fileName) override;
+    // Empty while no add-in is loaded.
+    UnicodeString DataFileName(const UnicodeString& fileName) override;
     void ProcessMessages() override;
+};
+
+// The add-in's progress form as the driver drives it.
+class CProgressBarForm : public IProgress {
+public:
+    explicit CProgressBarForm(TDLG_PROGRESSBAR& form) : form_(form) {}
+    void PrepareDetection() override { form_.PrepareDetection(); }
+    void PrepareConnection(int maximum) override { form_.PrepareConnection(maximum); }
+    void PrepareTranslationRead() override { form_.PrepareTranslationRead(); }
+    void PrepareLanguageRead(int maximum) override { form_.PrepareLanguageRead(maximum); }
+    void PrepareSequencesRead() override { form_.PrepareSequencesRead(); }
+    void PrepareUploadSetup(int steps) override { form_.PrepareUploadSetup(steps); }
+    void PrepareDatabaseUpload(int maximum) override { form_.PrepareDatabaseUpload(maximum); }
+    void StartPhase() override { form_.StartPhase(); }
+    void StopPhase() override { form_.StopPhase(); }
+    void SetPositionNow(int position) override { form_.SetPositionNow(position); }
+    void StepWithoutCancel() override { form_.StepWithoutCancel(); }
+    void StepAndCheckCancel() override { form_.StepAndCheckCancel(); }
+    void StepBelowThreeQuarters() override { form_.StepBelowThreeQuarters(); }
+    int GetMax() const override { return form_.fProgressBar->GetMax(); }
+    void CheckCancel() override;
+    void ShowPort(const UnicodeString& port, const UnicodeString& baud) override;
+
+private:
+    TDLG_PROGRESSBAR& form_;
 };
 
 // The process-wide identity of the last identified instrument (manufacturer, type, serial
 // number, firmware), and its order number (upper case; empty while none is identified).
-struct CTesterIdentity {
-    AnsiString Manufacturer, Type, SerialNo, Firmware;
-};
-CTesterIdentity& TesterIdentity();
+AW::CTesterInfo& TesterIdentity();
 AnsiString& TesterOrderNumber();
 
 }  // namespace VARN_M

@@ -69,7 +69,7 @@ struct TestProgress : VARN_M::IProgress {
         ++steps;
         if (cancelAtStep >= 0 && steps >= cancelAtStep) {
             cancelAtStep = -1;  // Cancel is pressed once
-            throw VARN_M::CProgressCancel();
+            throw kProgressUserCancel;
         }
     }
     void PrepareDetection() override { calls.push_back("detection"), max = 20; }
@@ -87,7 +87,7 @@ struct TestProgress : VARN_M::IProgress {
     void StepBelowThreeQuarters() override { Step(); }
     int GetMax() const override { return max; }
     void CheckCancel() override {
-        if (cancelAtStep == 0) throw VARN_M::CProgressCancel();
+        if (cancelAtStep == 0) throw kProgressUserCancel;
     }
     void ShowPort(const UnicodeString& port, const UnicodeString& baud) override {
         ports.push_back(port.ToUtf8() + "@" + baud.ToUtf8());

@@ -27,10 +27,10 @@ TEST_P(Dialects, IdentifiesAndReadsALargeDataSet) {
     ASSERT_NE(slot, nullptr);
     EXPECT_EQ(slot->IsXmlDialect(), c.xml);
     EXPECT_EQ(VARN_M::TesterOrderNumber(), "T841C");
-    EXPECT_EQ(VARN_M::TesterIdentity().Type, "ZENTA 250");
-    EXPECT_EQ(VARN_M::TesterIdentity().Manufacturer, "VARDUN HESKEL");  // an empty answer
-    EXPECT_EQ(VARN_M::TesterIdentity().SerialNo, "A-17");
-    EXPECT_EQ(VARN_M::TesterIdentity().Firmware, "2.4");
+    EXPECT_EQ(VARN_M::TesterIdentity().type, u"ZENTA 250");
+    EXPECT_EQ(VARN_M::TesterIdentity().manufacturer, u"VARDUN HESKEL");  // an empty answer
+    EXPECT_EQ(VARN_M::TesterIdentity().serialNumber, u"A-17");
+    EXPECT_EQ(VARN_M::TesterIdentity().firmware, u"2.4");
     EXPECT_EQ(slot->XmlVersion(), "1.7");
     COMMTIMEOUTS t;
     ASSERT_TRUE(slot->Port()->GetTimeouts(&t));
