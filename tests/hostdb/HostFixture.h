@@ -9,6 +9,7 @@
 #include <string>
 
 #include "host/AddInSession.h"
+#include "host/HostApp.h"
 #include "host/HostDatabase.h"
 #include "host/RecordObjects.h"
 
@@ -17,6 +18,7 @@ namespace hostdb_test {
 class HostEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
+        host::RegisterAddInMethods();
         host::RegisterRecordObjectMethods();
         session = std::make_unique<host::AddInSession>(ZENTA_ADDIN_PATH);
         ASSERT_TRUE(session->Bind());

@@ -14,7 +14,7 @@ using importui_test::Scripted;
 namespace {
 
 // Accepts every model; texts stay their numbers.
-class AcceptingServices : public VARN_M::CDefaultDriverServices {
+class AcceptingServices : public VARN_M::CAddInDriverServices {
 public:
     bool CheckInstrumentModel(const VARN_M::CStr_TESTDEVICE& d, bool) override {
         lastOrderNo = d.orderno;

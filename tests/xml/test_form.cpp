@@ -39,7 +39,7 @@ std::string SourceFile(const std::string& relative) {
 }
 
 // The data files of the working folder, as the add-in's services give them to the instrument link.
-struct WorkingFolderServices : VARN_M::CDefaultDriverServices {
+struct WorkingFolderServices : VARN_M::CAddInDriverServices {
     AnsiString LoadDataFileText(const UnicodeString& name) override {
         return VARN_M::LoadDataFileText(WorkingFile(name.c_str()));
     }
