@@ -70,7 +70,7 @@ TEST_F(HostStdMeasurings, CatalogueTextsFirstThenTheHostTable) {
         {70000, u"Continuity", u"Continuity"},  // 70000 and 70001 take their numbers in reverse
         {70001, u"Protective conductor resistance", u"Protective conductor resistance"},
         {81005, u"", u"Touch current"},  // not listed: the host's designation
-        {81006, u"", u""},               // listed, without a text in the file, nor a host row
+        {81006, u"Trip time (ramp)", u"Trip time (ramp)"},  // listed, its text from the file
         {4711, u"", u""},
     };
     for (const Case& c : cases) {
