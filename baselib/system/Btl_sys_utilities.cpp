@@ -1,8 +1,13 @@
 #include "baselib/system/Btl_sys_utilities.h"
 
+#include <string>
 #include <vector>
 
 #include "baselib/config/Btl_pathsutilities.h"
+#include "baselib/system/Win_error.h"
+#include "baselib/system/Win_exception.h"
+#include "baselib/system/Win_sys_utilitiesa.h"
+#include "baselib/system/Win_sys_utilitiesw.h"
 #include "platform/win/Kernel32.h"
 #include "platform/win/ShellFolders.h"
 
@@ -64,5 +69,28 @@ UnicodeString GetShellPath(int csidl) {
 }
 
 UnicodeString GetCommonAppDataPath() { return GetShellPath(CSIDL_COMMON_APPDATA); }
+
+bool CreateProcessW(char* application, char* commandLine, int show) {
+    return WIN::CreateProcessW(application, commandLine, show);
+}
+bool CreateProcessW(char* application, char* commandLine, PROCESS_INFORMATION& info) {
+    return WIN::CreateProcessW(application, commandLine, info);
+}
+bool CreateProcessW(char16_t* application, char16_t* commandLine, int show) {
+    return WIN::CreateProcessW(application, commandLine, show);
+}
+bool CreateProcessW(char16_t* application, char16_t* commandLine, PROCESS_INFORMATION& info) {
+    return WIN::CreateProcessW(application, commandLine, info);
+}
+
+bool WinExecAndWait(const UnicodeString& commandLine, int show) {
+    std::u16string writable(commandLine.c_str());  // the platform may write into it
+    return WIN::WinExecAndWait(writable.data(), show);
+}
+bool WinExecAndWait(const UnicodeString& commandLine) { return WinExecAndWait(commandLine, 1); }
+
+UnicodeString GetSystemMessage(unsigned long code) { return WIN::GetSystemMessage(code); }
+UnicodeString GetLastError() { return WIN::GetLastError(); }
+void ThrowLastError(const char* file, int line) { WIN::ThrowLastError(UnicodeString(file ? file : ""), line); }
 
 }  // namespace BTL

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/vcl/UnicodeString.h"
+#include "platform/win/Processes.h"
 #include "platform/win/WinTypes.h"
 
 namespace BTL {
@@ -19,5 +20,18 @@ UnicodeString GetModulePath(HINSTANCE module);
 // Empty for a folder the shell does not know.
 UnicodeString GetShellPath(int csidl);
 UnicodeString GetCommonAppDataPath();
+
+// Program starts, handed to the WIN functions of the same names.
+bool CreateProcessW(char* application, char* commandLine, int show);
+bool CreateProcessW(char* application, char* commandLine, PROCESS_INFORMATION& info);
+bool CreateProcessW(char16_t* application, char16_t* commandLine, int show);
+bool CreateProcessW(char16_t* application, char16_t* commandLine, PROCESS_INFORMATION& info);
+bool WinExecAndWait(const UnicodeString& commandLine, int show);
+bool WinExecAndWait(const UnicodeString& commandLine);
+
+// The Windows error functions under the library's names.
+UnicodeString GetSystemMessage(unsigned long code);
+UnicodeString GetLastError();
+void ThrowLastError(const char* file, int line);
 
 }  // namespace BTL

@@ -11,7 +11,9 @@
 #include <string>
 #include <thread>
 
+#include "baselib/system/Btl_sys_utilities.h"
 #include "baselib/system/WIN_Process.h"
+#include "baselib/system/Win_error.h"
 #include "baselib/system/Win_cselfprocess.h"
 #include "baselib/system/Win_exception.h"
 #include "baselib/system/Win_foreachprocess.h"
@@ -145,6 +147,25 @@ TEST(SelfProcess, PrioritiesIdentityAndMemory) {
     const DWORD none = 0x7FFFFFF0u;
     EXPECT_EQ(WIN::GetProcessMemoryInfoWithoutException(none), 0u);
     EXPECT_THROW(WIN::K32GetProcessMemoryInfo(none), WIN::XLastError);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Processes, TheLibraryNamesHandOverToTheWindowsFunctions) {
+    EXPECT_TRUE(BTL::WinExecAndWait(u"C:\\Tools\\echo.sh library"));
+    EXPECT_EQ(ReadAll(tmp_ / "Tools/echo.txt"), "library\n");
+    EXPECT_EQ(BTL::GetSystemMessage(5), WIN::GetSystemMessage(5));
+    SetLastError(2);
+    EXPECT_EQ(BTL::GetLastError(), u"The system cannot find the file specified.\r\n");
+    try {
+        BTL::ThrowLastError("u.cpp", 3);
+        ADD_FAILURE() << "nothing raised";
+    } catch (const WIN::XLastError& e) {
+        EXPECT_EQ(e.Message, u"The system cannot find the file specified.\r\n\nFile:u.cpp\nLine: 3\n");
+    }
+    SetLastError(0);
 }
 
 }  // namespace
