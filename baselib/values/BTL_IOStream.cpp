@@ -8,7 +8,6 @@
 
 #include "baselib/values/Utl_ValueText.h"
 #include "platform/vcl/IntParse.h"
-#include "platform/vcl/VariantText.h"
 
 namespace BTL {
 
@@ -280,7 +279,7 @@ long double AStream::ReadLDouble() {
         SetState(kFail);
     } else if (good()) {
         std::u16string wide(text.str().begin(), text.str().end());
-        if (!vcl::vartext::ParseFloat(wide, u'.', value)) {
+        if (!UTL::valuetext::ToFloatWithPoint(UnicodeString(std::move(wide)), value)) {
             value = 0;
             SetState(kFail);
         }

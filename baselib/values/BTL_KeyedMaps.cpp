@@ -1,5 +1,8 @@
 #include "baselib/values/BTL_KeyedMaps.h"
 
+#include "baselib/values/BTL_StringList.h"
+#include "baselib/values/Btl_pascalobject.h"
+
 namespace BTL {
 
 void CStrStrMap::SetValues(const TStrings* keys, const TStrings* values) {
@@ -100,6 +103,180 @@ void CIntToVarMap::Add(const UTL::CIntVector& keys) {
 
 void CIntToVarMap::Add(const UTL::CIntVector& keys, const Variant& value) {
     for (int key : keys) (*this)[key] = value;
+}
+
+UnicodeString CIntToStrMap::GetDelimitedValues(const UnicodeString& delimiter) const {
+    CStringList values;
+    for (const auto& [key, value] : *this) values.getList()->Add(value);
+    return values.GetDelimitedText(delimiter);
+}
+
+TStringIdPairList::TStringIdPairList() { OwnsObjects(true); }
+
+void TStringIdPairList::AddStringIdPair(const UnicodeString& text, int64_t id) { BTL::AddStringIdPair(this, text, id); }
+
+int64_t TStringIdPairList::getId(int index) const {
+    auto* line = dynamic_cast<Private::TId*>(GetObject(index));
+    return line ? line->Id : 0;
+}
+
+void TStringIdPairList::setId(int index, int64_t id) { SetIdAt(this, index, id); }
+
+void AddStringIdPair(TStringList* list, const UnicodeString& text, int64_t id) {
+    list->OwnsObjects(true);
+    if (id != 0) {
+        auto line = std::make_unique<Private::TId>(id);
+        list->AddObject(text, line.get());
+        line.release();  // the list owns it now
+    } else {
+        list->Add(text);
+    }
+}
+
+void SetIdAt(TStringList* list, int index, int64_t id) {
+    list->OwnsObjects(true);
+    if (auto* line = dynamic_cast<Private::TId*>(list->GetObject(index))) {
+        line->Id = id;
+        return;
+    }
+    auto line = std::make_unique<Private::TId>(id);
+    list->PutObject(index, line.get());
+    line.release();
+}
+
+int64_t GetIdAt(TStrings* list, int index) {
+    if (index < 0) return 0;
+    auto* line = dynamic_cast<Private::TId*>(list->GetObject(index));
+    return line ? line->Id : 0;
+}
+
+struct CI64StrMap::Impl {
+    std::map<int64_t, UnicodeString> ids;
+    std::unique_ptr<std::map<UnicodeString, int64_t>> index;
+
+    std::map<UnicodeString, int64_t>& Index() {
+        if (!index) {
+            index = std::make_unique<std::map<UnicodeString, int64_t>>();
+            for (const auto& [id, text] : ids) (*index)[text] = id;
+        }
+        return *index;
+    }
+};
+
+CI64StrMap::CI64StrMap() : impl_(std::make_unique<Impl>()) {}
+CI64StrMap::CI64StrMap(const CI64StrMap& other) : CI64StrMap() { impl_->ids = other.impl_->ids; }
+CI64StrMap::CI64StrMap(const CI64StrMap* other) : CI64StrMap() {
+    if (other) impl_->ids = other->impl_->ids;
+}
+CI64StrMap::~CI64StrMap() = default;
+
+CI64StrMap& CI64StrMap::operator=(const CI64StrMap& other) { return *this = &other; }
+
+CI64StrMap& CI64StrMap::operator=(const CI64StrMap* other) {
+    if (other == this) return *this;
+    if (other) impl_->ids = other->impl_->ids;
+    else impl_->ids.clear();
+    impl_->index.reset();
+    return *this;
+}
+
+void CI64StrMap::Clear() {
+    impl_->ids.clear();
+    impl_->index.reset();
+}
+
+void CI64StrMap::Add(int64_t id, const UnicodeString& text) {
+    auto it = impl_->ids.find(id);
+    if (it != impl_->ids.end() && it->second != text) impl_->index.reset();
+    impl_->ids[id] = text;
+    if (impl_->index) (*impl_->index)[text] = id;
+}
+
+bool CI64StrMap::IsEmpty() const { return impl_->ids.empty(); }
+int CI64StrMap::GetCount() const { return static_cast<int>(impl_->ids.size()); }
+bool CI64StrMap::Contains(int64_t id) const { return impl_->ids.count(id) != 0; }
+
+int CI64StrMap::Erase(int64_t id) {
+    int removed = static_cast<int>(impl_->ids.erase(id));
+    if (removed) impl_->index.reset();
+    return removed;
+}
+
+const UnicodeString& CI64StrMap::GetString(int64_t id) const {
+    static const UnicodeString empty;
+    auto it = impl_->ids.find(id);
+    return it == impl_->ids.end() ? empty : it->second;
+}
+
+UnicodeString& CI64StrMap::operator[](int64_t id) {
+    // The caller may change the text through the reference: the index cannot follow it.
+    impl_->index.reset();
+    return impl_->ids[id];
+}
+
+bool CI64StrMap::GetKey(int64_t& id, const UnicodeString& text) const {
+    auto& index = impl_->Index();
+    auto it = index.find(text);
+    if (it == index.end()) return false;
+    id = it->second;
+    return true;
+}
+
+int64_t CI64StrMap::Find(const UnicodeString& text) const {
+    int64_t id = 0;
+    GetKey(id, text);
+    return id;
+}
+
+void CI64StrMap::Delete(const UnicodeString& text) {
+    int64_t id = 0;
+    if (GetKey(id, text)) Erase(id);
+}
+
+void CI64StrMap::AddStringsTo(TStrings* list) const {
+    CStringsUpdate update(list);
+    for (const auto& [id, text] : impl_->ids) list->Add(text);
+}
+
+void CI64StrMap::GetStrings(TStrings* list) const {
+    list->Clear();
+    AddStringsTo(list);
+}
+
+UnicodeString CI64StrMap::GetCommaText() const {
+    TStringList texts;
+    AddStringsTo(&texts);
+    return texts.CommaText();
+}
+
+void CI64StrMap::AddStringIdPairsTo(TStringList* list) const {
+    for (const auto& [id, text] : impl_->ids) AddStringIdPair(list, text, id);
+}
+
+void CI64StrMap::AddStringIdPairsTo(TStringIdPairList* list) const {
+    for (const auto& [id, text] : impl_->ids) list->AddStringIdPair(text, id);
+}
+
+void CI64StrMap::GetStringIdPairs(TStringList* list) const {
+    list->Clear();
+    AddStringIdPairsTo(list);
+}
+
+void CI64StrMap::GetStringIdPairs(TStringIdPairList* list) const {
+    list->Clear();
+    AddStringIdPairsTo(list);
+}
+
+void CI64StrMap::SetStringIdPairs(TStringList* list, int64_t skipId) {
+    Clear();
+    for (int i = 0; i < list->Count(); ++i) {
+        int64_t id = GetIdAt(list, i);
+        if (id != skipId) impl_->ids[id] = list->Strings(i);
+    }
+}
+
+void CI64StrMap::SetStringIdPairs(TStringIdPairList* list, int64_t skipId) {
+    SetStringIdPairs(static_cast<TStringList*>(list), skipId);
 }
 
 }  // namespace BTL

@@ -105,13 +105,86 @@ public:
     void AddValuesTo(UTL::CInt64Vector& values) const;
 };
 
-class CIntToStrMap : public std::map<int, UnicodeString> {};
+class CIntToStrMap : public std::map<int, UnicodeString> {
+public:
+    // The values in key order joined by the delimiter, nothing quoted.
+    UnicodeString GetDelimitedValues(const UnicodeString& delimiter) const;
+};
 
 class CIntToVarMap : public std::map<int, Variant> {
 public:
     // Every key gets an unassigned Variant (a present key's value is reset), or the value.
     void Add(const UTL::CIntVector& keys);
     void Add(const UTL::CIntVector& keys, const Variant& value);
+};
+
+namespace Private {
+
+// The id carried by a line of a string-id list.
+class TId : public TObject {
+    ZENTA_CLASS(TId, TObject)
+public:
+    explicit TId(int64_t id = 0) : Id(id) {}
+    int64_t Id;
+};
+
+}  // namespace Private
+
+// The list owns its line objects; a line with id 0 carries none.
+class TStringIdPairList : public TStringList {
+    ZENTA_CLASS(TStringIdPairList, TStringList)
+public:
+    TStringIdPairList();
+    void AddStringIdPair(const UnicodeString& text, int64_t id);
+    // Both raise the list's index error for an index outside the list.
+    int64_t getId(int index) const;
+    void setId(int index, int64_t id);
+};
+
+// Both switch the list to owning its line objects.
+void AddStringIdPair(TStringList* list, const UnicodeString& text, int64_t id);
+void SetIdAt(TStringList* list, int index, int64_t id);
+// 0 for a negative index and for a line without id.
+int64_t GetIdAt(TStrings* list, int index);
+
+// Id to text, with a reverse index from text to id built on demand: a text carried by several
+// ids answers the greatest of them, and never an id that no longer carries it.
+class CI64StrMap {
+public:
+    CI64StrMap();
+    CI64StrMap(const CI64StrMap& other);
+    explicit CI64StrMap(const CI64StrMap* other);
+    ~CI64StrMap();
+    CI64StrMap& operator=(const CI64StrMap& other);
+    CI64StrMap& operator=(const CI64StrMap* other);
+
+    void Clear();
+    void Add(int64_t id, const UnicodeString& text);
+    bool IsEmpty() const;
+    int GetCount() const;
+    bool Contains(int64_t id) const;
+    int Erase(int64_t id);
+    const UnicodeString& GetString(int64_t id) const;
+    // An absent id is added with an empty text.
+    UnicodeString& operator[](int64_t id);
+    bool GetKey(int64_t& id, const UnicodeString& text) const;
+    // 0 when no id carries the text.
+    int64_t Find(const UnicodeString& text) const;
+    void Delete(const UnicodeString& text);
+
+    void AddStringsTo(TStrings* list) const;
+    void GetStrings(TStrings* list) const;
+    UnicodeString GetCommaText() const;
+    void AddStringIdPairsTo(TStringList* list) const;
+    void AddStringIdPairsTo(TStringIdPairList* list) const;
+    void GetStringIdPairs(TStringList* list) const;
+    void GetStringIdPairs(TStringIdPairList* list) const;
+    void SetStringIdPairs(TStringList* list, int64_t skipId);
+    void SetStringIdPairs(TStringIdPairList* list, int64_t skipId);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace BTL

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "baselib/values/BTL_Stream.h"
+#include "baselib/values/BTL_StringList.h"
 
 namespace BTL {
 
@@ -86,6 +87,12 @@ UnicodeString CStringSet::getCommaText() const {
     TStringList items;
     AddStringsTo(&items);
     return items.CommaText();
+}
+
+UnicodeString CStringSet::GetDelimitedText(const UnicodeString& delimiter) const {
+    CStringList items;
+    AddStringsTo(items.getList());
+    return items.GetDelimitedText(delimiter);
 }
 
 void CStringSet::setCommaText(UnicodeString commaText) {

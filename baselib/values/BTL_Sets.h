@@ -37,6 +37,8 @@ public:
     void GetStrings(TStrings* list) const;
     void SetStrings(const TStrings* lines);
     UnicodeString getCommaText() const;
+    // The texts in ascending order joined by the delimiter, nothing quoted.
+    UnicodeString GetDelimitedText(const UnicodeString& delimiter) const;
     void setCommaText(UnicodeString commaText);
 };
 

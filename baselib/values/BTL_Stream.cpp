@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "baselib/strings/Utl_str_utilitiesa.h"
 #include "platform/vcl/Exceptions.h"
 
 namespace BTL {
@@ -126,6 +127,8 @@ AnsiString MStream::ReadLineUntil(char stop, bool& endedByLineFeed) {
     }
     return AnsiString(std::move(out));
 }
+
+AnsiString MStream::ReadWord(int& start) { return ReadWord(start, UTL::GetWordCharsA(), UTL::GetWordChars2A()); }
 
 AnsiString MStream::ReadWord(int& start, const unsigned char* startChars, const unsigned char* wordChars) {
     if (!wordChars) wordChars = startChars;

@@ -47,6 +47,8 @@ public:
     AnsiString ReadLineUntil(char stop);
     AnsiString ReadLineUntil(char stop, bool& endedByLineFeed);
     // Tables of 256 flags; a null word table means the start table.
+    // With the library's own 8-bit word tables.
+    AnsiString ReadWord(int& start);
     AnsiString ReadWord(int& start, const unsigned char* startChars, const unsigned char* wordChars);
     int Search(const AnsiString& text, int from) { return BTL::Search(text, stream_, from); }
 

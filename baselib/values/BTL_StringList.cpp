@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "baselib/strings/Btl_str_utilitiesw.h"
 #include "baselib/values/BTL_Stream.h"
 
 namespace BTL {
@@ -237,6 +238,10 @@ CAutoStringList& CAutoStringList::operator=(const CAutoStringList& other) {
         CopySettings(object_, other.object_);
     }
     return *this;
+}
+
+UnicodeString MStringList::GetDelimitedText(const UnicodeString& delimiter) const {
+    return BTL::GetDelimitedText(list_, delimiter);
 }
 
 }  // namespace BTL

@@ -38,6 +38,8 @@ public:
     int getCount() const { return list_->Count(); }
     UnicodeString operator[](int index) const { return list_->Get(index); }
     UnicodeString GetCommaText() const { return list_->CommaText(); }
+    // The items joined by the delimiter, nothing quoted.
+    UnicodeString GetDelimitedText(const UnicodeString& delimiter) const;
     void DeleteLast();
     void DeleteAllAt(int count);
     void DeleteAt(int index, int count);

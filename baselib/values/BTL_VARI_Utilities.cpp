@@ -4,10 +4,13 @@
 #include <limits>
 #include <string>
 
+#include "baselib/strings/BTL_STR_UtilitiesW2.h"
+#include "baselib/strings/Btl_str_setdecimalseparator.h"
+#include "baselib/strings/Btl_str_utilitiesw.h"
 #include "baselib/values/Utl_ValueText.h"
+#include "platform/vcl/SysUtils.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/IntParse.h"
-#include "platform/vcl/VariantText.h"
 
 namespace BTL {
 
@@ -202,7 +205,7 @@ bool VarToStr(const Variant& v, UnicodeString& value) {
         return true;
     }
     if (t == varDate) {
-        value = UnicodeString(vcl::vartext::FormatDate(System::VarToDateTime(v)));
+        value = UTL::valuetext::DateToStr(System::VarToDateTime(v));
         return true;
     }
     if (t == varSmallint || t == varInteger || t == varDecimal) {
@@ -387,6 +390,56 @@ Variant StringToBestPropertyValue(const UnicodeString& text) {
     if (text == u"true") return Variant(1);
     if (text.IsEmpty() || text == u"null") return Null();
     return Variant(text);
+}
+
+bool VarWithUnitToDouble(const Variant& v, double& value) {
+    TVarType t = System::VarType(v) & varTypeMask;
+    if (t == varOleStr || t == varString || t == varUString) return ValueWithUnitToDouble(v.AsString(), value);
+    return VarToDouble(v, value);
+}
+
+UnicodeString VarToVStr(const Variant& v) {
+    TVarType t = System::VarType(v) & varTypeMask;
+    UnicodeString text = ::IntToStr(static_cast<int>(t)) + u":";
+    switch (t) {
+        case varEmpty: case varNull: return text;
+        case varSmallint: case varInteger: case varBoolean: case varByte:
+            return text + ::IntToStr(v.AsInt());
+        case varSingle: case varDouble: return text + ::FloatToStr(static_cast<long double>(v.AsDouble()));
+        case varCurrency: {
+            CSetDecimalSeparator point('.');
+            return text + Variant(v.AsCurrency()).AsString();
+        }
+        case varDate: {
+            CSetDecimalSeparator point('.');
+            return text + ::FloatToStr(static_cast<long double>(v.AsDateTime().Val));
+        }
+        case varDecimal: case varInt64: case varUInt64: return text + ::IntToStr(v.AsInt64());
+        default: return text + BinaryDataToStringW(v.AsAnsiString());
+    }
+}
+
+Variant VStrToVar(const UnicodeString& text) {
+    int colon = text.Pos(u":");
+    if (colon == 0) return System::Null();
+    int code = ::StrToIntDef(text.SubString(1, colon - 1), 1);
+    UnicodeString value = text.SubString(colon + 1, text.Length() - colon);
+    switch (code) {
+        case varEmpty: return Variant();
+        case varNull: return System::Null();
+        case varSmallint: case varInteger: case varBoolean: case varByte: return Variant(::StrToInt(value));
+        case varSingle: case varDouble: return Variant(static_cast<double>(::StrToFloat(value)));
+        case varCurrency: {
+            CSetDecimalSeparator point('.');
+            return Variant(Variant(value).AsCurrency());
+        }
+        case varDate: {
+            CSetDecimalSeparator point('.');
+            return Variant(TDateTime(static_cast<double>(::StrToFloat(value))));
+        }
+        case varDecimal: case varInt64: case varUInt64: return Variant(::StrToInt64(value));
+        default: return Variant(StringToBinaryData(value));
+    }
 }
 
 }  // namespace BTL

@@ -31,6 +31,13 @@ bool VarToCurrency(const Variant& v, Currency& value);
 bool VarToDateTime(const Variant& v, TDateTime& value);
 bool VarToStr(const Variant& v, UnicodeString& value);
 bool VarToSqlValue(const Variant& v, UnicodeString& value);
+// A text holds a number with a unit and unit prefix; every other type as VarToDouble.
+bool VarWithUnitToDouble(const Variant& v, double& value);
+
+// The type-tagged text "<type code>:<value text>" and its reading; the value survives the round
+// trip, the type not always (small integers come back as 32-bit, every text as 8-bit string).
+UnicodeString VarToVStr(const Variant& v);
+Variant VStrToVar(const UnicodeString& text);
 
 int ToInt(const Variant& v);          // EConvertError when it does not convert
 int64_t ToInt64(const Variant& v);    // EConvertError when it does not convert

@@ -151,4 +151,10 @@ UnicodeString CNameValuePairs::GetSqlUpdateAssign() const {
     return s;
 }
 
+UnicodeString CStrVariantMap::getDebugText() const {
+    UnicodeString text;
+    for (const auto& [key, value] : *this) text += u"[" + key + u"]='" + VarToVStr(value) + u";";
+    return text;
+}
+
 }  // namespace BTL

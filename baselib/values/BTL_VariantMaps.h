@@ -52,6 +52,8 @@ public:
     int64_t FindInt64(const UnicodeString& key, int64_t def) const;
     int FindPropertyInt(const UnicodeString& key, int def) const;
     void AddInfoTextTo(TStrings* lines) const;
+    // "[key]='<type-tagged value>;" for every entry in key order, on one line.
+    UnicodeString getDebugText() const;
 };
 
 class CInt64VariantMap : public std::map<int64_t, Variant> {

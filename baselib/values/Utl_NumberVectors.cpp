@@ -7,7 +7,6 @@
 #include "platform/vcl/IntParse.h"
 #include "platform/vcl/Math.h"
 #include "platform/vcl/StringList.h"
-#include "platform/vcl/VariantText.h"
 
 namespace UTL {
 
@@ -148,7 +147,7 @@ void CDoubleVector::setCommaText(UnicodeString text) {
     clear();
     ReadItems(text, [this](const UnicodeString& item) {
         long double v = 0;
-        if (!vcl::vartext::ParseFloat(item.view(), u'.', v)) NotA(item, u"floating point value");
+        if (!valuetext::ToFloatWithPoint(item, v)) NotA(item, u"floating point value");
         push_back(static_cast<double>(v));
     });
 }

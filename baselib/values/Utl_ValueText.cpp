@@ -3,8 +3,8 @@
 #include <cwctype>
 #include <limits>
 
-#include "platform/vcl/VariantText.h"
-#include "platform/win/International.h"
+#include "platform/vcl/DateTimeFormat.h"
+#include "platform/vcl/SysUtils.h"
 
 namespace UTL::valuetext {
 
@@ -58,9 +58,9 @@ bool ToInt(const UnicodeString& s, int& value) { return ReadLenient<int>(s, valu
 bool ToInt64(const UnicodeString& s, int64_t& value) { return ReadLenient<int64_t>(s, value); }
 
 bool ToDouble(const UnicodeString& s, double& value) {
-    char16_t separator = GetRegionalSettings().decimalSeparator;
+    TFormatSettings settings = GetFormatSettings();
     long double v = 0;
-    if (!vcl::vartext::ParseFloat(AdaptSeparator(s, separator).Trim().view(), separator, v)) return false;
+    if (!::TextToFloat(AdaptSeparator(s, settings.DecimalSeparator), v, settings)) return false;
     value = static_cast<double>(v);
     return true;
 }
@@ -70,14 +70,23 @@ bool IsDouble(const UnicodeString& s) {
     return ToDouble(s, v);
 }
 
-bool ToDateTime(const UnicodeString& s, TDateTime& value) { return vcl::vartext::ParseDateTime(s.view(), value); }
-
-UnicodeString FloatToStr(double value) { return FloatToStr(value, GetRegionalSettings().decimalSeparator); }
-
-UnicodeString FloatToStr(double value, char16_t decimalSeparator) {
-    return UnicodeString(vcl::vartext::FormatFloat(value, decimalSeparator));
+bool ToFloatWithPoint(const UnicodeString& s, long double& value) {
+    TFormatSettings settings = GetFormatSettings();
+    settings.DecimalSeparator = u'.';
+    return ::TextToFloat(s, value, settings);
 }
 
-UnicodeString DateTimeToStr(const TDateTime& value) { return UnicodeString(vcl::vartext::FormatDateTime(value)); }
+bool ToDateTime(const UnicodeString& s, TDateTime& value) { return TryStrToDateTime(s, value); }
+
+UnicodeString FloatToStr(double value) { return ::FloatToStr(static_cast<long double>(value)); }
+
+UnicodeString FloatToStr(double value, char16_t decimalSeparator) {
+    TFormatSettings settings = GetFormatSettings();
+    settings.DecimalSeparator = decimalSeparator;
+    return ::FloatToStr(static_cast<long double>(value), settings);
+}
+
+UnicodeString DateTimeToStr(const TDateTime& value) { return ::DateTimeToStr(value); }
+UnicodeString DateToStr(const TDateTime& value) { return ::DateToStr(value); }
 
 }  // namespace UTL::valuetext

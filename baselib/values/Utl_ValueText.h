@@ -1,6 +1,6 @@
 // The number and date readings that the tagged value and the variant utilities need of text:
 // the lenient integer readers, the float reader with either separator, the general float text.
-// Private to this folder until the string utilities are merged in; they follow the same rules.
+// Floats and dates go through the platform's conversions; only the leniency is added here.
 #pragma once
 
 #include <cstdint>
@@ -19,11 +19,14 @@ bool ToInt64(const UnicodeString& s, int64_t& value);
 // the number are allowed; thousands separators are not.
 bool ToDouble(const UnicodeString& s, double& value);
 bool IsDouble(const UnicodeString& s);
+// The platform float text with a point as the decimal separator, whatever the settings (files).
+bool ToFloatWithPoint(const UnicodeString& s, long double& value);
 // A date (and time) in the user's short date format; false for a text that is no date.
 bool ToDateTime(const UnicodeString& s, TDateTime& value);
 // General float text with the current (or the given) decimal separator.
 UnicodeString FloatToStr(double value);
 UnicodeString FloatToStr(double value, char16_t decimalSeparator);
 UnicodeString DateTimeToStr(const TDateTime& value);
+UnicodeString DateToStr(const TDateTime& value);
 
 }  // namespace UTL::valuetext

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/vcl/IntParse.h"
-#include "platform/vcl/VariantText.h"
-#include "platform/win/International.h"
+#include "platform/vcl/DateTimeFormat.h"
+#include "platform/vcl/SysUtils.h"
 
 namespace System {
 
@@ -38,7 +38,22 @@ bool IsFloatCode(TVarType t) {
     return t == varSingle || t == varDouble || t == varCurrency || t == varDate || t == varDecimal;
 }
 
-char16_t DecimalSeparator() { return GetRegionalSettings().decimalSeparator; }
+char16_t DecimalSeparator() { return GetFormatSettings().DecimalSeparator; }
+
+// Fixed notation with up to four decimals, exact for the whole range of the scaled amount.
+UnicodeString CurrencyText(int64_t scaled) {
+    bool negative = scaled < 0;
+    uint64_t magnitude = negative ? uint64_t(0) - uint64_t(scaled) : uint64_t(scaled);
+    std::string out = (negative ? "-" : "") + std::to_string(magnitude / 10000);
+    unsigned frac = unsigned(magnitude % 10000);
+    UnicodeString text(out.c_str());
+    if (frac != 0) {
+        std::string f = std::to_string(frac + 10000).substr(1);
+        while (!f.empty() && f.back() == '0') f.pop_back();
+        text += UnicodeString(std::u16string(1, DecimalSeparator())) + UnicodeString(f.c_str());
+    }
+    return text;
+}
 
 [[noreturn]] void CastError(TVarType from, TVarType to) {
     throw EVariantError(u"Could not convert variant of type (" + VarTypeAsText(from) + u") into type (" +
@@ -59,7 +74,6 @@ long double DecimalValue(const TDecimal& d) {
 // Round half to even, as the platform rounds floats to integers.
 long double RoundEven(long double x) { return std::nearbyintl(x); }
 
-bool TextToFloat(const UnicodeString& s, long double& out) { return vcl::vartext::ParseFloat(s.view(), DecimalSeparator(), out); }
 
 bool TextToBool(const UnicodeString& s, bool& out) {
     UnicodeString t = s.Trim();
@@ -240,7 +254,7 @@ Currency Variant::AsCurrency() const {
 TDateTime Variant::AsDateTime() const {
     if (IsStringCode(type_)) {
         TDateTime dt;
-        if (vcl::vartext::ParseDateTime(AsString().view(), dt)) return dt;
+        if (TryStrToDateTime(AsString(), dt)) return dt;
         CastError(type_, varDate);
     }
     if (type_ == varNull || IsArray()) CastError(type_, varDate);
@@ -282,9 +296,9 @@ UnicodeString Variant::AsString() const {
             return UnicodeString(std::to_string(v_.i64).c_str());
         case varUInt64: return UnicodeString(std::to_string(v_.u64).c_str());
         case varSingle: case varDouble:
-            return UnicodeString(vcl::vartext::FormatFloat(v_.d, DecimalSeparator()));
-        case varCurrency: return UnicodeString(vcl::vartext::FormatCurrency(v_.i64, DecimalSeparator()));
-        case varDate: return UnicodeString(vcl::vartext::FormatDateTime(TDateTime(v_.d)));
+            return FloatToStr(static_cast<long double>(v_.d));
+        case varCurrency: return CurrencyText(v_.i64);
+        case varDate: return DateTimeToStr(TDateTime(v_.d));
         case varDecimal: return UnicodeString(DecimalText(dec_));
         default:
             CastError(t, varUString);
