@@ -4,12 +4,24 @@
 #include <string>
 
 #include "platform/vcl/Exceptions.h"
-#include "platform/vcl/VariantText.h"
+#include "platform/vcl/SysUtils.h"
 
 UnicodeString CurrToStr(const Currency& value) { return CurrToStr(value, GetFormatSettings()); }
 
+// Fixed notation with up to four decimals, exact for the whole range of the scaled amount.
 UnicodeString CurrToStr(const Currency& value, const TFormatSettings& settings) {
-    return UnicodeString(vcl::vartext::FormatCurrency(value.Val, settings.DecimalSeparator));
+    int64_t scaled = value.Val;
+    bool negative = scaled < 0;
+    uint64_t magnitude = negative ? uint64_t(0) - uint64_t(scaled) : uint64_t(scaled);
+    std::string out = (negative ? "-" : "") + std::to_string(magnitude / 10000);
+    unsigned frac = unsigned(magnitude % 10000);
+    UnicodeString text(out.c_str());
+    if (frac != 0) {
+        std::string f = std::to_string(frac + 10000).substr(1);
+        while (!f.empty() && f.back() == '0') f.pop_back();
+        text += UnicodeString(std::u16string(1, settings.DecimalSeparator)) + UnicodeString(f.c_str());
+    }
+    return text;
 }
 
 bool TryStrToCurr(const UnicodeString& s, Currency& value) { return TryStrToCurr(s, value, GetFormatSettings()); }
@@ -72,7 +84,7 @@ bool ExactScaled(std::u16string_view t, char16_t sep, int64_t& scaled) {
 bool TryStrToCurr(const UnicodeString& s, Currency& value, const TFormatSettings& settings) {
     // The platform's float reader decides what is a number; the amount is then taken exactly.
     long double v = 0;
-    if (!vcl::vartext::ParseFloat(s.view(), settings.DecimalSeparator, v)) return false;
+    if (!TextToFloat(s, v, settings)) return false;
     int64_t scaled = 0;
     if (!ExactScaled(s.view(), settings.DecimalSeparator, scaled)) return false;
     value = Currency::FromScaled(scaled);

@@ -1,5 +1,7 @@
 #include "platform/vcl/Variant.h"
 
+#include "platform/vcl/CurrencyText.h"
+
 #include <cmath>
 #include <limits>
 #include <string>
@@ -40,20 +42,7 @@ bool IsFloatCode(TVarType t) {
 
 char16_t DecimalSeparator() { return GetFormatSettings().DecimalSeparator; }
 
-// Fixed notation with up to four decimals, exact for the whole range of the scaled amount.
-UnicodeString CurrencyText(int64_t scaled) {
-    bool negative = scaled < 0;
-    uint64_t magnitude = negative ? uint64_t(0) - uint64_t(scaled) : uint64_t(scaled);
-    std::string out = (negative ? "-" : "") + std::to_string(magnitude / 10000);
-    unsigned frac = unsigned(magnitude % 10000);
-    UnicodeString text(out.c_str());
-    if (frac != 0) {
-        std::string f = std::to_string(frac + 10000).substr(1);
-        while (!f.empty() && f.back() == '0') f.pop_back();
-        text += UnicodeString(std::u16string(1, DecimalSeparator())) + UnicodeString(f.c_str());
-    }
-    return text;
-}
+UnicodeString CurrencyText(int64_t scaled) { return CurrToStr(Currency::FromScaled(scaled)); }
 
 [[noreturn]] void CastError(TVarType from, TVarType to) {
     throw EVariantError(u"Could not convert variant of type (" + VarTypeAsText(from) + u") into type (" +
