@@ -4,6 +4,7 @@
 
 #include "addin/AW_RegisteredClass.h"
 #include "addin/VARN_M_IniFile.h"
+#include "import/VARN_M_Import.h"
 #include "instrument/VARN_M_Privileges.h"
 #include "instrument/VARN_M_WorkingFiles.h"
 #include "platform/vcl/FileNames.h"
@@ -85,7 +86,10 @@ void CAddIn::Execute(int command) {
     switch (command) {
         case 206:
             // Without both rights nothing happens and nothing is shown.
-            if (HasEisTestingRight() && HasImportRight()) ReportNotAvailable(command);
+            if (HasEisTestingRight() && HasImportRight()) {
+                CImport import;
+                import.Import();
+            }
             break;
         case 207:
         case 208:  // tester names and machines leave the host too: the export right

@@ -99,7 +99,8 @@ TEST_F(AddInObject, MessagesByNameAndCommandsWithoutTheirWorker) {
     auto send = session->EntryAs<int32_t (*)(void*, intptr_t, const UnicodeString*, intptr_t)>("AAddIn", "OnReceiveFrom");
     UnicodeString lower = u"options", options = u"Options", import = u"Import";
     auto script = std::make_unique<ui::ScriptDriver>();
-    script->ExpectForm(u"TDLG_Settings", {{"press", u"fcxBtn_Cancel", u""}}).ExpectMessage(u"206 is not available", "OK");
+    script->ExpectForm(u"TDLG_Settings", {{"press", u"fcxBtn_Cancel", u""}})
+        .ExpectForm(u"TDLG_Choice", {{"press", u"fcxBtn_Cancel", u""}});  // "Import" starts the import
     ui::ScriptDriver* driver = script.get();
     ui::Install(std::move(script));
     EXPECT_EQ(send(session->AddInObject(), 0, &lower, 0), 0) << "names are case-sensitive";
@@ -116,7 +117,7 @@ TEST_F(AddInObject, ImportAndExportsAskTheirRightsFirst) {
     host::ClearRights();
     host::GrantRight(u"GLOBAL", u"DB", 5);  // may import, may not export
     auto script = std::make_unique<ui::ScriptDriver>();
-    script->ExpectMessage(u"206 is not available", "OK");  // the rights hold: only the worker is missing
+    script->ExpectForm(u"TDLG_Choice", {{"press", u"fcxBtn_Cancel", u""}});  // with both rights the import starts
     ui::ScriptDriver* driver = script.get();
     ui::Install(std::move(script));
     auto* addIn = VARN_M::CAddIn::Instance();

@@ -1,0 +1,42 @@
+// The import command's writer and progress form: the database writer and the add-in's
+// progress form, installed when the library loads.
+#include "dialogs/U_VARNM_PROGRESSBAR.h"
+#include "import/VARN_M_DBImport.h"
+#include "import/VARN_M_Import.h"
+#include "instrument/VARN_M_DriverServices.h"
+
+namespace VARN_M {
+namespace {
+
+class CDBImportWriter : public IInstallationWriter {
+public:
+    bool Import(CDatabaseObject& database, const CFilterObject& installation, const CStr_TESTDEVICE& device) override {
+        return writer_.Import(database, installation, device);
+    }
+    std::vector<UnicodeString> GetMessages() const override { return writer_.GetMessages(); }
+
+private:
+    CDBImport writer_;
+};
+
+// The form lives as long as the progress that shows it.
+struct ProgressFormHolder {
+    std::unique_ptr<TDLG_PROGRESSBAR> form = std::make_unique<TDLG_PROGRESSBAR>(nullptr);
+};
+
+class COwnedProgressForm : private ProgressFormHolder, public CProgressBarForm {
+public:
+    COwnedProgressForm() : CProgressBarForm(*form) {}
+};
+
+std::unique_ptr<IInstallationWriter> NewWriter() { return std::make_unique<CDBImportWriter>(); }
+std::unique_ptr<IProgress> NewProgress() { return std::make_unique<COwnedProgressForm>(); }
+
+[[maybe_unused]] const bool kInstalled = [] {
+    ImportServices().NewWriter = &NewWriter;
+    ImportServices().NewProgress = &NewProgress;
+    return true;
+}();
+
+}  // namespace
+}  // namespace VARN_M
