@@ -8,6 +8,7 @@
 #include "addin/AWU_AAddIn.h"
 #include "baselib/config/Btl_paths.h"
 #include "instrument/VARN_M_Container.h"
+#include "instrument/VARN_M_DriverServices.h"
 #include "instrument/VARN_M_Parsing.h"
 #include "instrument/VARN_M_WorkingFiles.h"
 #include "platform/win/Kernel32.h"
@@ -54,33 +55,6 @@ std::pair<AnsiString, AnsiString> SplitValue(const AnsiString& text) {
     auto [number, unit] = SplitValueAndUnit(FromAnsi(text));
     return {ToAnsi(number), ToAnsi(unit)};
 }
-
-// The add-in's progress form as the instrument link's translation reader drives it.
-class CProgressFormLink : public IProgress {
-public:
-    explicit CProgressFormLink(TDLG_PROGRESSBAR& form) : form_(form) {}
-    void PrepareDetection() override { form_.PrepareDetection(); }
-    void PrepareConnection(int maximum) override { form_.PrepareConnection(maximum); }
-    void PrepareTranslationRead() override { form_.PrepareTranslationRead(); }
-    void PrepareLanguageRead(int maximum) override { form_.PrepareLanguageRead(maximum); }
-    void PrepareSequencesRead() override { form_.PrepareSequencesRead(); }
-    void PrepareUploadSetup(int steps) override { form_.PrepareUploadSetup(steps); }
-    void PrepareDatabaseUpload(int maximum) override { form_.PrepareDatabaseUpload(maximum); }
-    void StartPhase() override { form_.StartPhase(); }
-    void StopPhase() override { form_.StopPhase(); }
-    void SetPositionNow(int position) override { form_.SetPositionNow(position); }
-    void StepWithoutCancel() override { form_.StepWithoutCancel(); }
-    void StepAndCheckCancel() override { form_.StepAndCheckCancel(); }
-    void StepBelowThreeQuarters() override { form_.StepBelowThreeQuarters(); }
-    int GetMax() const override { return form_.GetMax(); }
-    void CheckCancel() override { form_.ThrowIfUserCancel(); }
-    void ShowPort(const UnicodeString& port, const UnicodeString& baud) override {
-        form_.SetDetailText(port + u" " + baud);
-    }
-
-private:
-    TDLG_PROGRESSBAR& form_;
-};
 
 void ReplaceEvery(std::string& s, std::string_view from, std::string_view to) {
     size_t at = 0;
@@ -250,7 +224,7 @@ bool CXml_Import::ParseText(const AnsiString& text) {
 }
 
 void CXml_Import::LoadTranslations() {
-    CProgressFormLink form(*progress_);
+    CProgressBarForm form(*progress_);
     translations_ = LoadTranslationTable(form);
     if (!translations_.empty()) return;
     // No working copy (or an empty one): the shipped file takes its place. A copy that fails
