@@ -2,13 +2,16 @@
 
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include "baselib/config/BTL_INI_WIN_IniFile.h"
 #include "baselib/config/BTL_IniFile_Old.h"
 #include "baselib/config/Btl_paths.h"
+#include "baselib/system/Win_sys_utilitiesw.h"
 #include "platform/vcl/FileNames.h"
 #include "platform/vcl/Forms.h"
 #include "platform/win/Kernel32.h"
+#include "platform/win/Shell.h"
 
 namespace BTL {
 namespace {
@@ -106,8 +109,25 @@ UnicodeString CApplicationIni::getIB_ErrorHelpFile() const {
 
 void CApplicationIni::AssignToCurrApplication() const {
     if (!Application) return;
+    if (MainFormOnTaskBar != -1) Application->SetMainFormOnTaskBar(MainFormOnTaskBar != 0);
     Application->SetTitle(getTitle());
     Application->SetHelpFile(getHelpFileEx());
+}
+
+UnicodeString CApplicationIni::ExternalAppCommandLine() const {
+    if (ExternalAppExe.IsEmpty()) return UnicodeString();
+    // Unquoted, a program below a folder with blanks would be split at the first blank and
+    // another program started in its place.
+    UnicodeString program = ExternalAppExe;
+    if (program.Pos(u" ") > 0 && program[1] != u'"') program = u"\"" + program + u"\"";
+    return ExternalAppParams.IsEmpty() ? program : program + u" " + ExternalAppParams;
+}
+
+void CApplicationIni::OpenExternalApp() const {
+    UnicodeString commandLine = ExternalAppCommandLine();
+    if (commandLine.IsEmpty()) return;
+    std::u16string line = commandLine.str();  // the platform wants a writable line
+    WIN::ExecApplication(nullptr, line.data(), SW_SHOWNORMAL);
 }
 
 UnicodeString CApplicationIni::getDefaultDBFileEx() const { return GetUserDBPath() + DefaultDBFile; }

@@ -21,8 +21,14 @@ public:
     UnicodeString getHelpFileEx() const;
     UnicodeString getIB_ErrorHelpFile() const;
     UnicodeString getDefaultDBFileEx() const;
-    // The application's title and help file from these values.
+    // The application's taskbar switch (unless -1), title and help file from these values.
     void AssignToCurrApplication() const;
+    // Starts ExternalAppExe with ExternalAppParams; nothing when ExternalAppExe is empty. A failed
+    // start raises the Windows error. The line is split into arguments, never run by a shell.
+    void OpenExternalApp() const;
+    // The command line OpenExternalApp starts: the program (quoted when it holds blanks) and the
+    // parameters; empty without a program.
+    UnicodeString ExternalAppCommandLine() const;
     // A help file by language: key (key base + "_" + language), else the fallback name below the sub folder.
     UnicodeString GetHelpFile(const UnicodeString& subFolder, const UnicodeString& keyBase) const;
 

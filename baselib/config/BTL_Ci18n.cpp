@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "baselib/forms/Btl_msgboxex.h"
 #include "platform/ids/IDS_PROC.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/vcl/Forms.h"
@@ -137,6 +138,20 @@ int MessageBox3_VASect(UnicodeString section, UnicodeString key, UnicodeString c
     UnicodeString text = Format(Ids()->ValueS(key), ap);
     va_end(ap);
     return Show(text, caption, flags);
+}
+
+int MessageDlg(const UnicodeString& key, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext) {
+    UnicodeString text = Ids() ? Ids()->ValueS(key) : SourcePlace(__LINE__);
+    return CMsgBoxExRep::MessageDlg(text, type, buttons, helpContext);
+}
+
+int MessageDlg_VA(UnicodeString key, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext, ...) {
+    if (!Ids()) return CMsgBoxExRep::MessageDlg(SourcePlace(__LINE__), type, buttons, helpContext);
+    va_list ap;
+    va_start(ap, helpContext);
+    UnicodeString text = Format(Ids()->ValueS(key), ap);
+    va_end(ap);
+    return CMsgBoxExRep::MessageDlg(text, type, buttons, helpContext);
 }
 
 }  // namespace Ci18nRep

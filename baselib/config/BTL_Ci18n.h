@@ -3,6 +3,7 @@
 // catalogue the functions answer or show a fixed error text that names the key.
 #pragma once
 
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/UnicodeString.h"
 
 namespace Ci18nRep {
@@ -25,6 +26,11 @@ int MessageBox1_VASect(UnicodeString section, UnicodeString key, int flags, ...)
 int MessageBox2_VA(UnicodeString textKey, UnicodeString captionKey, int flags, ...);
 int MessageBox3_VA(UnicodeString key, UnicodeString caption, int flags, ...);
 int MessageBox3_VASect(UnicodeString section, UnicodeString key, UnicodeString caption, int flags, ...);
+
+// The platform's message dialog with the key's text; a help context other than 0 adds the Help
+// button. They answer the modal result.
+int MessageDlg(const UnicodeString& key, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext);
+int MessageDlg_VA(UnicodeString key, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext, ...);
 
 // The caption of the library's message boxes: the application's title, empty without an application.
 UnicodeString ApplicationTitle();

@@ -6,6 +6,7 @@
 #include "platform/ids/IDS_PROC.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/vcl/Exceptions.h"
+#include "platform/vcl/InputDialogs.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/WideFormat.h"
 
@@ -96,6 +97,33 @@ int AID_Strings::MessageBox3_VA(int textId, UnicodeString caption, int flags, ..
     int r = MessageBox3_V(textId, caption, flags, ap);
     va_end(ap);
     return r;
+}
+
+int AID_Strings::MessageDlg(int textId, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext) {
+    return ::MessageDlg(GetString(textId), type, buttons, helpContext);
+}
+int AID_Strings::MessageDlg_V(int textId, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext, va_list args) {
+    return ::MessageDlg(GetString_V(textId, args), type, buttons, helpContext);
+}
+int AID_Strings::MessageDlg_VA(int textId, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext, ...) {
+    va_list ap;
+    va_start(ap, helpContext);
+    UnicodeString text = GetString_V(textId, ap);
+    va_end(ap);
+    return ::MessageDlg(text, type, buttons, helpContext);
+}
+
+UnicodeString AID_Strings::InputBox(int captionId, int promptId, const UnicodeString& defaultValue) {
+    return ::InputBox(GetString(captionId), GetString(promptId), defaultValue);
+}
+UnicodeString AID_Strings::InputBox(int captionId, int promptId, int defaultId) {
+    return ::InputBox(GetString(captionId), GetString(promptId), GetString(defaultId));
+}
+bool AID_Strings::InputQuery(int captionId, int promptId, UnicodeString& value) {
+    UnicodeString field;
+    bool confirmed = ::InputQuery(GetString(captionId), GetString(promptId), field);
+    value = field;
+    return confirmed;
 }
 
 void AID_Strings::ThrowMessage(const UnicodeString& message, int helpContext) { throw Exception(message, helpContext); }

@@ -4,6 +4,7 @@
 
 #include <cstdarg>
 
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/StringList.h"
 #include "platform/vcl/UnicodeString.h"
 
@@ -34,6 +35,18 @@ public:
     int MessageBox1_VA(int textId, int flags, ...);
     int MessageBox2_VA(int textId, int captionId, int flags, ...);
     int MessageBox3_VA(int textId, UnicodeString caption, int flags, ...);
+
+    // The platform's message dialog; the buttons go on unchanged (no Help button is added).
+    int MessageDlg(int textId, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext);
+    int MessageDlg_V(int textId, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext, va_list args);
+    int MessageDlg_VA(int textId, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext, ...);
+
+    // The platform's input box: the field's text, or the default when cancelled.
+    UnicodeString InputBox(int captionId, int promptId, const UnicodeString& defaultValue);
+    UnicodeString InputBox(int captionId, int promptId, int defaultId);
+    // The field starts empty whatever value holds; value is the field's text after OK and
+    // empty after a cancel. True when confirmed.
+    bool InputQuery(int captionId, int promptId, UnicodeString& value);
 
     [[noreturn]] void ThrowMessage(const UnicodeString& message, int helpContext);
     [[noreturn]] void ThrowMessage(int textId, int helpContext);

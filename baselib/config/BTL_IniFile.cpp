@@ -5,6 +5,7 @@
 #include "baselib/config/BTL_Ci18n.h"
 #include "baselib/config/BTL_CryptString.h"
 #include "baselib/config/ConfigText.h"
+#include "baselib/values/Utl_CFlags.h"
 #include "baselib/values/Utl_NumberVectors.h"
 #include "platform/vcl/AnsiString.h"
 #include "baselib/strings/Btl_str_setdecimalseparator.h"
@@ -88,12 +89,11 @@ void AIni::ReadSectionValues(const UnicodeString& section, TStrings* keys, TStri
     imp_->ReadSectionValues2(section, keys, values);
 }
 
-void AIni::ReadSectionValues(const UnicodeString& section,
-                             std::vector<std::pair<UnicodeString, UnicodeString>>& pairs) {
+void AIni::ReadSectionValues(const UnicodeString& section, CStringPairs& pairs) {
     TStringList keys, values;
     imp_->ReadSectionValues2(section, &keys, &values);
-    pairs.clear();
-    for (int i = 0; i < keys.Count() && i < values.Count(); ++i) pairs.emplace_back(keys[i], values[i]);
+    pairs.Clear();
+    pairs.Add(&keys, &values);
 }
 
 void AIni::WriteMissingSectionValues(const UnicodeString& section, TStrings* lines) {
@@ -105,6 +105,17 @@ void AIni::WriteSectionValues(const UnicodeString& section, TStrings* lines) { i
 void AIni::SetSectionValues(const UnicodeString& section, TStrings* lines) {
     EraseSection(section);
     WriteSectionValues(section, lines);
+}
+
+void AIni::WriteSectionValues(const UnicodeString& section, const CStringPairs& pairs) {
+    TStringList lines;
+    pairs.GetPairs(&lines);
+    WriteSectionValues(section, &lines);
+}
+
+void AIni::SetSectionValues(const UnicodeString& section, const CStringPairs& pairs) {
+    EraseSection(section);
+    WriteSectionValues(section, pairs);
 }
 
 void AIni::WriteMissingSectionValues(const UnicodeString& section, AIni& other, const UnicodeString& otherSection) {
@@ -227,6 +238,11 @@ void AIni::ReadStrings(const char* key, TStrings* list) { ReadStrings(K(key), li
 void AIni::ReadStrings(const UnicodeString& key, TStrings* list) { list->CommaText(ReadCommaText(key, UnicodeString())); }
 void AIni::WriteStrings(const char* key, TStrings* list) { WriteStrings(K(key), list); }
 void AIni::WriteStrings(const UnicodeString& key, TStrings* list) { WriteCommaText(key, list->CommaText()); }
+
+void AIni::ReadFlags(const UnicodeString& key, UTL::CFlags& flags) {
+    flags.setCommaText(ReadCommaText(key, UnicodeString()));
+}
+void AIni::WriteFlags(const UnicodeString& key, const UTL::CFlags& flags) { WriteCommaText(key, flags.getCommaText()); }
 
 void AIni::ReadInts(const UnicodeString& key, UTL::CIntVector& values) {
     values.setCommaText(ReadCommaText(key, UnicodeString()));

@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "baselib/config/BTL_INI_Imp.h"
+#include "baselib/values/BTL_StringPairs.h"
 #include "platform/vcl/DateTime.h"
 #include "platform/vcl/StringList.h"
 #include "platform/vcl/UnicodeString.h"
 
 namespace UTL {
+class CFlags;
 class CIntVector;
 class CInt64Vector;
 class CDoubleVector;
@@ -64,7 +66,8 @@ public:
     void ReadValues(const UnicodeString& section, TStrings* list);
     void ReadSectionValues(const UnicodeString& section, TStrings* list);
     void ReadSectionValues(const UnicodeString& section, TStrings* keys, TStrings* values);
-    void ReadSectionValues(const UnicodeString& section, std::vector<std::pair<UnicodeString, UnicodeString>>& pairs);
+    // The pairs are cleared, then key i is paired with value i.
+    void ReadSectionValues(const UnicodeString& section, CStringPairs& pairs);
     void Clear() { imp_->Clear(); }
     void EraseSection(const UnicodeString& section) { imp_->EraseSection(section); }
     void DeleteSection() { imp_->EraseSection(getSection()); }
@@ -73,6 +76,8 @@ public:
     void WriteMissingSectionValues(const UnicodeString& section, TStrings* lines);
     void WriteSectionValues(const UnicodeString& section, TStrings* lines);
     void SetSectionValues(const UnicodeString& section, TStrings* lines);
+    void WriteSectionValues(const UnicodeString& section, const CStringPairs& pairs);
+    void SetSectionValues(const UnicodeString& section, const CStringPairs& pairs);
     void WriteMissingSectionValues(const UnicodeString& section, AIni& other, const UnicodeString& otherSection);
     void WriteSectionValues(const UnicodeString& section, AIni& other, const UnicodeString& otherSection);
     void SetSectionValues(const UnicodeString& section, AIni& other, const UnicodeString& otherSection);
@@ -130,6 +135,9 @@ public:
     void ReadStrings(const UnicodeString& key, TStrings* list);
     void WriteStrings(const char* key, TStrings* list);
     void WriteStrings(const UnicodeString& key, TStrings* list);
+    // Flags as their comma text of 0 and 1 in square brackets; an absent key gives no flags.
+    void ReadFlags(const UnicodeString& key, UTL::CFlags& flags);
+    void WriteFlags(const UnicodeString& key, const UTL::CFlags& flags);
     // Vectors as their comma texts in square brackets; doubles with a point.
     void ReadInts(const UnicodeString& key, UTL::CIntVector& values);
     void ReadInts(const UnicodeString& key, UTL::CInt64Vector& values);

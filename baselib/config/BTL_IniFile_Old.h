@@ -1,9 +1,10 @@
 // The older ini wrappers: a section of a Windows ini file with a read action per key, a reader
-// of every section, typed shortcuts, an owned in-memory ini, and one-call file helpers.
+// of every section, typed shortcuts and an owned in-memory ini.
 #pragma once
 
 #include <functional>
 
+#include "baselib/config/BTL_IniFile_Utilities.h"
 #include "baselib/config/Win_inifilew.h"
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/StringList.h"
@@ -97,14 +98,5 @@ private:
     TCustomIniFile* ini_ = nullptr;
     MIniFile values_{ini_};
 };
-
-// One platform TIniFile per call.
-bool SectionExists(const UnicodeString& fileName, const UnicodeString& section);
-void ReadSections(const UnicodeString& fileName, TStrings* list);
-// Raises EStringListError when there are fewer values than keys, after the earlier pairs.
-void WriteSection(const UnicodeString& fileName, const UnicodeString& section, TStrings* keys, TStrings* values);
-void ReadSection(const UnicodeString& fileName, const UnicodeString& section, TStrings* keys, TStrings* values);
-void ReadSectionValues(const UnicodeString& fileName, const UnicodeString& section, TStrings* values);
-void CopyIniFile(const UnicodeString& target, const UnicodeString& source);
 
 }  // namespace BTL

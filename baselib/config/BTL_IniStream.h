@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "baselib/config/BTL_IniFile.h"
 #include "platform/vcl/AnsiString.h"
@@ -107,6 +108,18 @@ public:
     UnicodeString getHeadline() const { return streamImp_->headline; }
     void setHeadline(const UnicodeString& h) { streamImp_->headline = h; }
     CIniStreamImp* GetStreamImp() const { return streamImp_; }
+
+    // The back-end's callbacks, read or replaced.
+    CIniStreamImp::ReadHeadlineEvent getOnReadHeadline() const { return streamImp_->OnReadHeadline; }
+    void setOnReadHeadline(CIniStreamImp::ReadHeadlineEvent e) { streamImp_->OnReadHeadline = std::move(e); }
+    CIniStreamImp::LoadSectionEvent getOnLoadSection() const { return streamImp_->OnLoadSection; }
+    void setOnLoadSection(CIniStreamImp::LoadSectionEvent e) { streamImp_->OnLoadSection = std::move(e); }
+    CIniStreamImp::LoadKeyEvent getOnLoadKey() const { return streamImp_->OnLoadKey; }
+    void setOnLoadKey(CIniStreamImp::LoadKeyEvent e) { streamImp_->OnLoadKey = std::move(e); }
+    CIniStreamImp::SaveSectionEvent getOnSaveSection() const { return streamImp_->OnSaveSection; }
+    void setOnSaveSection(CIniStreamImp::SaveSectionEvent e) { streamImp_->OnSaveSection = std::move(e); }
+    CIniStreamImp::SaveKeyEvent getOnSaveKey() const { return streamImp_->OnSaveKey; }
+    void setOnSaveKey(CIniStreamImp::SaveKeyEvent e) { streamImp_->OnSaveKey = std::move(e); }
 
 protected:
     CIniStreamImp* streamImp_;

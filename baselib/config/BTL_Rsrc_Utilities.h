@@ -36,6 +36,10 @@ using CFileList = std::vector<CVersionInfo>;
 // Appends the record of every file below the folder (sub-folders included) that matches the
 // mask and has a version block.
 void GetFileDescriptions(const UnicodeString& folder, const UnicodeString& mask, CFileList& list, int tag);
+// The same while a progress window shows the caption ("Suche Versionsinformationen ..." when
+// empty), the folder searched and the matches counted, then steps through the files read.
+void GetFileDescriptionsProgressed(const UnicodeString& folder, const UnicodeString& mask, CFileList& list, int tag,
+                                   const UnicodeString& caption);
 
 // The file (or product) version text of a file, or of the running executable, as four numbers
 // (the rules of the library's version-text reading: "1.2.3.4"); the answer of that reading. A

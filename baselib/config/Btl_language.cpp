@@ -6,7 +6,6 @@
 #include "baselib/config/BTL_ApplicationIni.h"
 #include "baselib/config/BTL_IniFile_Old.h"
 #include "baselib/config/Btl_paths.h"
-#include "platform/vcl/AnsiString.h"
 #include "platform/vcl/FileNames.h"
 #include "platform/win/Kernel32.h"
 
@@ -50,8 +49,6 @@ struct State {
     UnicodeString dbDef;
     bool subCodeRead = false;
     UnicodeString subCode, subName, subPath;
-    bool logSet = false;
-    UnicodeString logFile;
 };
 
 State& S() {
@@ -167,32 +164,6 @@ UnicodeString GetProgramDBDefPath(const UnicodeString& subFolder) {
         ForceDirectories(S().subPath);
     }
     return S().subPath;
-}
-
-void SetLogFile(const UnicodeString& fileName) {
-    std::lock_guard<std::mutex> lock(Lock());
-    S().logFile = fileName;
-    S().logSet = true;
-}
-
-void Log(const UnicodeString& text) {
-    UnicodeString file;
-    {
-        std::lock_guard<std::mutex> lock(Lock());
-        if (!S().logSet) {
-            S().logFile = GetBinPath() + u"Log.txt";
-            S().logSet = true;
-        }
-        file = S().logFile;
-    }
-    if (file.IsEmpty()) return;
-    HANDLE h = CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return;  // the log never fails its caller
-    std::string line = AnsiString(text).str() + "\r\n";
-    SetFilePointerEx(h, 0, nullptr, FILE_END);
-    DWORD written = 0;
-    WriteFile(h, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
-    CloseHandle(h);
 }
 
 }  // namespace BTL

@@ -1,6 +1,6 @@
 // The user-interface language: the code in the user's Language.ini (section "MAIN", key
 // "Language"), the process-wide current language, the tables of names and acronyms and the
-// language-specific folders.
+// language-specific folders. The one-line log is BTL_Log.h.
 #pragma once
 
 #include "platform/vcl/UnicodeString.h"
@@ -39,9 +39,5 @@ UnicodeString GetI18NLanguageDataPath();
 UnicodeString GetI18NLanguageBinPath(ELanguage language);
 UnicodeString GetProgramDBDefPath();
 UnicodeString GetProgramDBDefPath(const UnicodeString& subFolder);
-
-// A one-line log: an empty name switches it off.
-void SetLogFile(const UnicodeString& fileName);
-void Log(const UnicodeString& text);
 
 }  // namespace BTL

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "baselib/config/Btl_paths.h"
 #include "platform/vcl/FileNames.h"
 
 namespace BTL {
@@ -40,6 +41,35 @@ UnicodeString GetEndSubPath(const UnicodeString& path, int count) {
     UnicodeString out;
     for (size_t i = static_cast<size_t>(start); i < parts.size(); ++i) out += parts[i] + u"\\";
     return out;
+}
+
+void AddDefaultPathMacrosTo(CStringPairs& macros) {
+    macros.Add(u"%Root", GetRootPath());
+    macros.Add(u"%Bin", GetBinPath());
+    macros.Add(u"%AddIns", GetAddInsPath());
+    macros.Add(u"%ProgramData", GetProgramDataPath());
+    macros.Add(u"%TestData", GetTestDataPath());
+    macros.Add(u"%UserData", GetUserDataPath());
+    macros.Add(u"%Temp", GetTempPathW());
+}
+
+void AddDefaultPathMacrosTo2(CStringPairs& macros) {
+    AddDefaultPathMacrosTo(macros);
+    macros.Add(u"%DATA", GetUserDataPath());
+    macros.Add(u"%PDATA", GetProgramDataPath());
+    macros.Add(u"%TDATA", GetTestDataPath());
+}
+
+UnicodeString ReplaceMacroToPath(const UnicodeString& text) {
+    CStringPairs macros;
+    AddDefaultPathMacrosTo2(macros);
+    return macros.ReplaceMacroToPath(text);
+}
+
+UnicodeString ReplacePathToMacro(const UnicodeString& text) {
+    CStringPairs macros;
+    AddDefaultPathMacrosTo(macros);
+    return macros.ReplacePathToMacro(text);
 }
 
 }  // namespace BTL

@@ -141,6 +141,9 @@ public:
     void SetMainForm(TCustomForm* v) { mainForm_ = v; }
     UnicodeString GetHelpFile() const { return helpFile_; }
     void SetHelpFile(const UnicodeString& v) { helpFile_ = v; }
+    // Whether the main form, rather than the application, has the taskbar button.
+    bool GetMainFormOnTaskBar() const { return mainFormOnTaskBar_; }
+    void SetMainFormOnTaskBar(bool v) { mainFormOnTaskBar_ = v; }
     bool Terminated() const { return terminated_; }
     void Terminate() { terminated_ = true; }
 
@@ -163,6 +166,7 @@ private:
     UnicodeString title_ = u"Application";
     TCustomForm* mainForm_ = nullptr;
     UnicodeString helpFile_;
+    bool mainFormOnTaskBar_ = false;
     bool terminated_ = false;
     std::vector<TCustomForm*> releases_;
 };

@@ -2,20 +2,25 @@
 // version records, on Windows paths of drive C: in a temporary folder.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 #include "baselib/config/BTL_ApplicationIni.h"
 #include "baselib/config/BTL_Ci18n.h"
+#include "baselib/config/BTL_Log.h"
 #include "baselib/config/BTL_Rsrc_Utilities.h"
 #include "baselib/config/Btl_language.h"
-#include "baselib/config/Btl_pathmacros.h"
 #include "baselib/config/Btl_paths.h"
 #include "baselib/config/Btl_pathsutilities.h"
 #include "baselib/config/Btl_registry.h"
 #include "baselib/config/Win_inifilew.h"
+#include "baselib/system/Win_exception.h"
 #include "platform/ids/IDS_PROC.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/vcl/FileNames.h"
@@ -152,6 +157,32 @@ TEST_F(Layout, PathMacros) {
         {BTL::ReplacePathToMacro(u"D:\\elsewhere"), u"D:\\elsewhere"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
+
+    BTL::CStringPairs standard, all;
+    standard.Add(u"%Mine", u"C:\\Mine\\");
+    BTL::AddDefaultPathMacrosTo(standard);
+    BTL::AddDefaultPathMacrosTo2(all);
+    const std::vector<BTL::CStringPair> want = {
+        {u"%Root", u"C:\\Prod\\"},
+        {u"%Bin", u"C:\\Prod\\EXE\\"},
+        {u"%AddIns", u"C:\\Prod\\AddIns\\"},
+        {u"%ProgramData", u"C:\\Prod\\ProgramData\\"},
+        {u"%TestData", u"C:\\Prod\\TestData\\"},
+        {u"%UserData", u"C:\\Users\\anna\\"},
+        {u"%Temp", u"C:\\Users\\anna\\Temp\\"},
+        {u"%DATA", u"C:\\Users\\anna\\"},
+        {u"%PDATA", u"C:\\Prod\\ProgramData\\"},
+        {u"%TDATA", u"C:\\Prod\\TestData\\"},
+    };
+    ASSERT_EQ(standard.size(), 8u) << "appended after what the table held";
+    EXPECT_EQ(standard[0].first, u"%Mine");
+    ASSERT_EQ(all.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        if (i < 7) {
+            EXPECT_EQ(standard[i + 1], want[i]) << i;
+        }
+        EXPECT_EQ(all[i], want[i]) << i;
+    }
 }
 
 TEST_F(Layout, ReplicationFolder) {
@@ -191,10 +222,66 @@ TEST_F(Layout, ApplicationIniDefaultsAndValues) {
     TApplication application;
     TApplication* saved = ::Application;
     ::Application = &application;
+    application.SetMainFormOnTaskBar(true);
+    app_->AssignToCurrApplication();
+    EXPECT_TRUE(application.GetMainFormOnTaskBar()) << "an absent key leaves the switch";
+    Application("MainFormOnTaskBar=0\r\n");
+    app_->AssignToCurrApplication();
+    EXPECT_FALSE(application.GetMainFormOnTaskBar());
+    Application("MainFormOnTaskBar=1\r\nTitle=Prod Title\r\nHelpFile_en=en.html\r\n");
     app_->AssignToCurrApplication();
     ::Application = saved;
+    EXPECT_TRUE(application.GetMainFormOnTaskBar());
     EXPECT_EQ(application.GetTitle(), u"Prod Title");
     EXPECT_EQ(application.GetHelpFile(), u"C:\\Prod\\EXE\\Help\\en.html");
+}
+
+// The external program's arguments as the program saw them, one per line.
+std::string ArgumentsSeen(const std::filesystem::path& file) {
+    for (int i = 0; i < 500 && !std::filesystem::exists(file); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::ifstream in(file);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+TEST_F(Layout, ExternalProgramStartsWithoutAShell) {
+    std::filesystem::create_directories(tmp_ / "My Tools");
+    const auto script = tmp_ / "My Tools/args.sh";
+    std::ofstream(script) << "#!/bin/sh\nd=$(dirname \"$0\")\nprintf '%s\\n' \"$@\" > \"$d/args.tmp\" && mv \"$d/args.tmp\" \"$d/args.txt\"\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    const auto seen = tmp_ / "My Tools/args.txt";
+    const struct {
+        const char* lines;
+        const char16_t* commandLine;
+        const char* arguments;  // null: nothing starts
+    } cases[] = {
+        {"ExternalAppExe=C:\\My Tools\\args.sh\r\nExternalAppParams=one \"two words\"\r\n",
+         u"\"C:\\My Tools\\args.sh\" one \"two words\"", "one\ntwo words\n"},
+        {"ExternalAppExe=C:\\My Tools\\args.sh\r\nExternalAppParams=a;b $(id) `id` |x\r\n",
+         u"\"C:\\My Tools\\args.sh\" a;b $(id) `id` |x", "a;b\n$(id)\n`id`\n|x\n"},
+        {"ExternalAppExe=\"C:\\My Tools\\args.sh\"\r\n", u"\"C:\\My Tools\\args.sh\"", "\n"},
+        {"ExternalAppParams=one\r\n", u"", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        std::filesystem::remove(seen);
+        Application(c.lines);
+        EXPECT_EQ(app_->ExternalAppCommandLine(), c.commandLine);
+        app_->OpenExternalApp();
+        if (c.arguments) {
+            EXPECT_EQ(ArgumentsSeen(seen), c.arguments);
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(seen)) << "a line without a program starts nothing";
+    Application("ExternalAppExe=C:\\My Tools\\missing.exe\r\n");
+    try {
+        app_->OpenExternalApp();
+        ADD_FAILURE() << "a failed start raises";
+    } catch (const WIN::XLastError& e) {
+        EXPECT_EQ(e.ErrorCode, 2u);
+    }
 }
 
 TEST_F(Layout, LanguageSelection) {
@@ -309,6 +396,65 @@ TEST(CatalogueAccess, WithAndWithoutTheCatalogue) {
     EXPECT_EQ(driver->shown[2].text, u"The file \"C:\\100%s.ini\" is read-only.\nChanges cannot be saved.");
     EXPECT_EQ(driver->shown[2].flags, static_cast<UINT>(MB_ICONWARNING));
     ZRQ_IDS::Shutdown();
+    ui::Install(std::move(previous));
+}
+
+// Records the windows shown without modality and their hiding.
+class ProgressWatcher : public ui::Driver {
+public:
+    const char* Name() const override { return "progress watcher"; }
+    int MessageBox(const ui::MessageBoxRequest&) override {
+        ADD_FAILURE() << "no message box expected";
+        return IDOK;
+    }
+    int ShowModal(ui::ModalForm&) override {
+        ADD_FAILURE() << "no modal form expected";
+        return 0;
+    }
+    bool FileDialog(ui::FileDialogRequest&) override { return false; }
+    void FormShown(ui::ModalForm& form) override {
+        shown.push_back(form.FormCaption());
+        ++open;
+    }
+    void FormHidden(ui::ModalForm&) override { --open; }
+    std::vector<UnicodeString> shown;
+    int open = 0;
+};
+
+TEST(VersionRecord, DescriptionsWithProgress) {
+    char16_t buf[4096];
+    DWORD n = GetModuleFileNameW(ModuleOfAddress(reinterpret_cast<const void*>(&BTL::GetRootPath)), buf, 4096);
+    UnicodeString folder = BTL::ExtractFilePath(UnicodeString(buf, static_cast<int>(n)));
+    auto* watcher = new ProgressWatcher;
+    auto previous = ui::Install(std::unique_ptr<ui::Driver>(watcher));
+    const struct {
+        const char16_t* mask;
+        const char16_t* caption;
+        const char16_t* shown;
+    } cases[] = {
+        {u"*.so", u"", u"Suche Versionsinformationen ..."},
+        {u"AddIn_VARN_ZENTA*", u"Versionen", u"Versionen"},
+        {u"*.nothing", u"", u"Suche Versionsinformationen ..."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(UnicodeString(c.mask).ToUtf8());
+        BTL::CFileList plain, progressed;
+        BTL::GetFileDescriptions(folder, c.mask, plain, 3);
+        progressed.emplace_back();
+        progressed[0].FileName = u"kept";
+        BTL::GetFileDescriptionsProgressed(folder, c.mask, progressed, 3, c.caption);
+        ASSERT_EQ(progressed.size(), plain.size() + 1) << "appended to what the list held";
+        EXPECT_EQ(progressed[0].FileName, u"kept");
+        for (size_t i = 0; i < plain.size(); ++i) {
+            EXPECT_EQ(progressed[i + 1].FileName, plain[i].FileName);
+            EXPECT_EQ(progressed[i + 1].FileVersion, plain[i].FileVersion);
+            EXPECT_EQ(progressed[i + 1].Tag, 3);
+        }
+        ASSERT_FALSE(watcher->shown.empty());
+        EXPECT_EQ(watcher->shown.back(), c.shown);
+        EXPECT_EQ(watcher->open, 0) << "the window goes when the search ends";
+    }
+    EXPECT_EQ(watcher->shown.size(), 3u);
     ui::Install(std::move(previous));
 }
 

@@ -18,6 +18,8 @@
 #include "baselib/config/Win_inifilew2.h"
 #include "baselib/config/Win_lasterror.h"
 #include "baselib/strings/UTL_STR_String.h"
+#include "baselib/values/BTL_StringPairs.h"
+#include "baselib/values/Utl_CFlags.h"
 #include "baselib/values/Utl_NumberVectors.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/win/International.h"
@@ -230,6 +232,52 @@ TEST(AIniImp, DefaultsBuiltOnTheTextOperations) {
     EXPECT_EQ(two[1], 0xAD);
     ini.WriteBinaryData(u"bin", bytes, 0);
     EXPECT_EQ(ini.ReadString(u"bin", u"x"), u"");
+}
+
+TEST(AIni, FlagsAndStringPairs) {
+    testing_support::TempFolder tmp;
+    WriteBytes(tmp / "p.ini", "[S]\r\nbare=1,0,1,1\r\ntext=[0,x,2]\r\n[Old]\r\nstale=1\r\n");
+    BTL::CWIN_IniFile ini(u"C:\\p.ini", u"S");
+    UTL::CFlags flags(5);
+    flags.setItem(1, true);
+    flags.setItem(4, true);
+    ini.WriteFlags(u"f", flags);
+    EXPECT_NE(ReadBytes(tmp / "p.ini").find("f=[0,1,0,0,1]\r\n"), std::string::npos);
+    const struct {
+        const char16_t* key;
+        const char16_t* commaText;
+    } reads[] = {
+        {u"f", u"0,1,0,0,1"},
+        {u"bare", u"1,0,1,1"},    // brackets are optional on reading
+        {u"text", u"0,0,1"},      // a text that is no number is false
+        {u"absent", u""},         // no flags at all
+    };
+    for (const auto& r : reads) {
+        UTL::CFlags got(3, true);
+        ini.ReadFlags(r.key, got);
+        EXPECT_EQ(got.getCommaText(), r.commaText) << UnicodeString(r.key);
+    }
+    UTL::CFlags none;
+    ini.WriteFlags(u"none", none);
+    EXPECT_EQ(ini.ReadString(u"none", u"x"), u"[]");
+
+    BTL::CStringPairs pairs;
+    pairs.Add(u"b", u" two ");
+    pairs.Add(u"a", u"one");
+    ini.WriteSectionValues(u"New", pairs);
+    EXPECT_EQ(ini.getSection(), u"S");
+    BTL::CStringPairs back;
+    back.Add(u"left", u"over");
+    ini.ReadSectionValues(u"New", back);
+    ASSERT_EQ(back.size(), 2u) << "cleared, then filled in file order";
+    EXPECT_EQ(back[0], BTL::CStringPair(u"b", u"two"));
+    EXPECT_EQ(back[1], BTL::CStringPair(u"a", u"one"));
+    BTL::CStringPairs one;
+    one.Add(u"only", u"1");
+    ini.SetSectionValues(u"Old", one);
+    ini.ReadSectionValues(u"Old", back);
+    ASSERT_EQ(back.size(), 1u) << "the section is erased first";
+    EXPECT_EQ(back[0], BTL::CStringPair(u"only", u"1"));
 }
 
 TEST(CWIN_IniFileImp, PlatformRules) {

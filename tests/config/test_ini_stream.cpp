@@ -31,10 +31,10 @@ TEST(IniStream, FormatReadAndWritten) {
          "A=upper\r\n[b]\r\nmore=2\r\n");
     BTL::CIniStream ini(&m, false);
     std::vector<std::string> events;
-    ini.GetStreamImp()->OnReadHeadline = [&](const AnsiString& h) { events.push_back("head:" + h.str()); };
-    ini.GetStreamImp()->OnLoadKey = [&](const AnsiString& k, const AnsiString& v, int) {
-        events.push_back(k.str() + "=" + v.str());
-    };
+    ini.setOnReadHeadline([&](const AnsiString& h) { events.push_back("head:" + h.str()); });
+    ini.setOnLoadKey([&](const AnsiString& k, const AnsiString& v, int) { events.push_back(k.str() + "=" + v.str()); });
+    EXPECT_FALSE(ini.getOnLoadSection()) << "unset until given";
+    EXPECT_TRUE(ini.getOnLoadKey());
     ini.setHeadline(u"?");  // a headline set before the load is read
     ini.Load();
     EXPECT_EQ(ini.getHeadline(), u"Headline text");
@@ -54,7 +54,15 @@ TEST(IniStream, FormatReadAndWritten) {
     ini.setSection(u"c");
     ini.WriteString(u"  z ", u"\u00FC");
     ini.setSection(u"empty");
+    std::vector<std::string> saved;
+    ini.setOnSaveSection([&](const AnsiString& name) { saved.push_back("[" + name.str() + "]"); });
+    ini.setOnSaveKey([&](const AnsiString& k, const AnsiString&, int index) {
+        saved.push_back(k.str() + "#" + std::to_string(index));
+    });
     ini.Save();
+    EXPECT_EQ(saved, (std::vector<std::string>{"[a]", "A#0", "k#1", "[b]", "more#2", "q#3", "x#4", "[c]", "z#5"}));
+    ini.setOnSaveKey(nullptr);
+    ini.setOnSaveSection(nullptr);
     EXPECT_EQ(Bytes(m),
               "Headline text\r\n\r\n[a]\r\nA=upper\r\nk=v\r\n\r\n[b]\r\nmore=2\r\nq=  in quotes  \r\nx=1\r\n\r\n"
               "[c]\r\nz=\xC3\xBC\r\n\r\n");
