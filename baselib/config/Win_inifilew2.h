@@ -48,6 +48,9 @@ public:
     DWORD ReadStringBuf(const UnicodeString& key, char16_t* buffer, unsigned size, const char16_t* def) const {
         return ini_.GetString(key, buffer, size, def);
     }
+    DWORD ReadStringBuf(const AnsiString& key, char* buffer, unsigned size, const char* def) const {
+        return ini_.GetString(key, buffer, size, def);
+    }
     UnicodeString ReadString(const UnicodeString& key) { return ini_.GetVclString(key); }
     UnicodeString ReadString(const UnicodeString& key, const UnicodeString& def) { return ini_.GetVclString(key, def); }
     AnsiString ReadAnsiString(const AnsiString& key, const char* def) const { return ini_.GetAnsiString(key, def); }

@@ -475,6 +475,10 @@ TEST(IniFileTwins, DefaultFoldersAndAnswers) {
     EXPECT_EQ(two.ReadString(u"k", u"d"), one.GetVclString(u"k", u"d"));
     EXPECT_EQ(two.ReadString(u"x", u"d"), u"d");
     EXPECT_TRUE(two.ReadBool(u"b", false));
+    EXPECT_EQ(two.ReadStringBuf(AnsiString("k"), narrow, 64, "d"), 1u);
+    EXPECT_EQ(std::string(narrow), "v");
+    EXPECT_EQ(two.ReadStringBuf(AnsiString("x"), narrow, 64, "dflt"), 4u);
+    EXPECT_EQ(std::string(narrow), "dflt");
     WIN::CIniFileW2::SetPath(u"");
 
     WIN::CIniFileA ansi("S", "C:\\t.ini");
