@@ -7,6 +7,7 @@
 #include "platform/vcl/DateTimeFormat.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/FormatSettings.h"
+#include "platform/vcl/ResourceStrings.h"
 #include "platform/vcl/StringList.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/Variant.h"
@@ -346,5 +347,11 @@ AnsiString CommaTextA(TStrings* list, const AnsiString& sep) { return GetDelimit
 AnsiString CommaTextA(TStrings* list) { return GetDelimitedText(list, AnsiString(",")); }
 
 AnsiString LinesToCommaText(const AnsiString& s) { return AnsiString(LinesToCommaText(UnicodeString(s))); }
+
+// The resource text is taken as 8-bit text (characters outside the ANSI code page are lost there,
+// as an 8-bit resource would have them) and the result narrowed the same way.
+AnsiString LoadSPrintfA_Args(int id, const std::vector<FormatArg>& args) {
+    return AnsiString(FormatChecked(UnicodeString(AnsiString(LoadStr(id))), args, 0));
+}
 
 }  // namespace BTL

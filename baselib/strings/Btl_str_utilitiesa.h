@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "baselib/forms/CheckedFormat.h"
 #include "platform/vcl/AnsiString.h"
 
 class TStrings;
@@ -123,5 +125,12 @@ AnsiString HexToBinaryData(const AnsiString& hex);
 AnsiString BinaryDataToStringA(const AnsiString& data);
 AnsiString StringToBinaryDataA(const AnsiString& s);
 AnsiString StringToBinaryData(const AnsiString& s);
+
+// LoadSPrintf on the 8-bit resource text, giving 8-bit text.
+AnsiString LoadSPrintfA_Args(int id, const std::vector<FormatArg>& args);
+template <class... A>
+AnsiString LoadSPrintfA(int id, const A&... args) {
+    return LoadSPrintfA_Args(id, {FormatArg(args)...});
+}
 
 }  // namespace BTL

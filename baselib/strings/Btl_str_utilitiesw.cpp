@@ -13,6 +13,7 @@
 #include "platform/vcl/DateTimeFormat.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/FormatSettings.h"
+#include "platform/vcl/ResourceStrings.h"
 #include "platform/vcl/StringList.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/Variant.h"
@@ -1183,6 +1184,11 @@ UnicodeString LinesToCommaText(const UnicodeString& s) {
     TStringList lines;
     lines.Text(s);
     return lines.CommaText();
+}
+
+// Measured, not cut: the result is as long as the pattern and arguments make it.
+UnicodeString LoadSPrintf_Args(int id, const std::vector<FormatArg>& args) {
+    return FormatChecked(LoadStr(id), args, 0);
 }
 
 }  // namespace BTL

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "baselib/forms/CheckedFormat.h"
 #include "platform/vcl/AnsiString.h"
 #include "platform/vcl/UnicodeString.h"
 
@@ -184,5 +186,15 @@ AnsiString UTF8ToBinaryData(const std::string& utf8);
 bool VersionStrToVersionNos(const UnicodeString& s, unsigned& major, unsigned& minor, unsigned& release,
                             unsigned& build);
 bool VersionStrToVersionNos(const UnicodeString& s, unsigned& major, unsigned& minor, unsigned& release);
+
+// The module's string resource `id` used as a printf pattern and filled with the arguments,
+// as long as the result needs. The resource text is checked against the arguments: a pattern
+// that asks for more or other arguments than given raises EConvertError rather than reading
+// past them. An id without a text gives the empty text.
+UnicodeString LoadSPrintf_Args(int id, const std::vector<FormatArg>& args);
+template <class... A>
+UnicodeString LoadSPrintf(int id, const A&... args) {
+    return LoadSPrintf_Args(id, {FormatArg(args)...});
+}
 
 }  // namespace BTL

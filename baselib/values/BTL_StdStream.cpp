@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <locale>
 #include <memory>
+
+#include "platform/vcl/Exceptions.h"
 
 namespace BTL {
 
@@ -160,5 +163,23 @@ CStdOutFileStream::CStdOutFileStream(const UnicodeString& fileName, EFileOpenMod
     : CStdOutFileStream(CreateFileStream(fileName, openMode, shareMode)) {}
 
 CStdOutFileStream::~CStdOutFileStream() { delete file_; }
+
+namespace {
+
+struct CLocaleProbe : std::locale::facet {
+    static std::locale::id id;
+};
+std::locale::id CLocaleProbe::id;
+
+}  // namespace
+
+// A facet id gets its number when a locale first holds the facet; a locale whose facet cannot
+// be found again means the machinery is broken, which is raised rather than answered.
+unsigned Test_CStdLocale_id() {
+    std::locale withProbe(std::locale::classic(), new CLocaleProbe);
+    if (!std::has_facet<CLocaleProbe>(withProbe) || std::has_facet<CLocaleProbe>(std::locale::classic()))
+        throw Exception(u"The standard locale does not keep its facets");
+    return static_cast<unsigned>(std::ctype<char>::id._M_id());
+}
 
 }  // namespace BTL

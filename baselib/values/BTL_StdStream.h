@@ -101,4 +101,9 @@ private:
     TFileStream* file_;
 };
 
+// A check of the standard library's locale machinery across the library boundary: numbers a
+// facet id of its own, makes a locale with that facet and answers the number of the standard
+// ctype<char> facet's id.
+unsigned Test_CStdLocale_id();
+
 }  // namespace BTL

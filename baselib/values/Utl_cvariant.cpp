@@ -31,6 +31,7 @@ bool AVariantImp::ToInt(const UVariantData&, int&) const { return false; }
 bool AVariantImp::ToInt64(const UVariantData&, int64_t&) const { return false; }
 bool AVariantImp::ToDouble(const UVariantData&, double&) const { return false; }
 bool AVariantImp::ToDateTime(const UVariantData&, TDateTime&) const { return false; }
+bool AVariantImp::ToSStr(const UVariantData&, CSimpleString&) const { return false; }
 bool AVariantImp::ToAStr(const UVariantData&, AnsiString&) const { return false; }
 bool AVariantImp::ToWStr(const UVariantData&, UnicodeString&) const { return false; }
 void AVariantImp::WriteTo(const UVariantData&, BTL::COutStream&) const {}
@@ -51,6 +52,14 @@ bool Truncate(double d, T& out) {
     return true;
 }
 
+// The simple-string target takes the 8-bit text of the kind through the string's assignment.
+bool ViaAStr(const AVariantImp& imp, const UVariantData& d, CSimpleString& v) {
+    AnsiString text;
+    if (!imp.ToAStr(d, text)) return false;
+    v = CSimpleString(text);
+    return true;
+}
+
 class CVariantImp_Null final : public AVariantImp {
 public:
     CVariantImp_Null() : AVariantImp(vdtNull) {}
@@ -59,6 +68,7 @@ public:
     bool ToInt64(const UVariantData&, int64_t& v) const override { return v = 0, true; }
     bool ToDouble(const UVariantData&, double& v) const override { return v = 0.0, true; }
     bool ToDateTime(const UVariantData&, TDateTime& v) const override { return v = TDateTime(0.0), true; }
+    bool ToSStr(const UVariantData&, CSimpleString& v) const override { return v.clear(), true; }
     bool ToAStr(const UVariantData&, AnsiString& v) const override { return v = AnsiString(), true; }
     bool ToWStr(const UVariantData&, UnicodeString& v) const override { return v = UnicodeString(), true; }
     void WriteTo(const UVariantData&, BTL::COutStream& out) const override { out << "NULL"; }
@@ -71,6 +81,7 @@ public:
     bool ToInt(const UVariantData& d, int& v) const override { return v = d.Bool ? 1 : 0, true; }
     bool ToInt64(const UVariantData& d, int64_t& v) const override { return v = d.Bool ? 1 : 0, true; }
     bool ToDouble(const UVariantData& d, double& v) const override { return v = d.Bool ? 1.0 : 0.0, true; }
+    bool ToSStr(const UVariantData& d, CSimpleString& v) const override { return ViaAStr(*this, d, v); }
     bool ToAStr(const UVariantData& d, AnsiString& v) const override { return v = d.Bool ? "1" : "0", true; }
     bool ToWStr(const UVariantData& d, UnicodeString& v) const override { return v = d.Bool ? u"1" : u"0", true; }
     void WriteTo(const UVariantData& d, BTL::COutStream& out) const override { out << (d.Bool ? "1" : "0"); }
@@ -84,6 +95,7 @@ public:
     bool ToInt64(const UVariantData& d, int64_t& v) const override { return v = d.Int, true; }
     bool ToDouble(const UVariantData& d, double& v) const override { return v = d.Int, true; }
     bool ToDateTime(const UVariantData& d, TDateTime& v) const override { return v = TDateTime(d.Int), true; }
+    bool ToSStr(const UVariantData& d, CSimpleString& v) const override { return ViaAStr(*this, d, v); }
     bool ToAStr(const UVariantData& d, AnsiString& v) const override { return v = AnsiString(Digits(d.Int)), true; }
     bool ToWStr(const UVariantData& d, UnicodeString& v) const override { return v = Digits(d.Int), true; }
     void WriteTo(const UVariantData& d, BTL::COutStream& out) const override { out << d.Int; }
@@ -101,6 +113,7 @@ public:
     bool ToDateTime(const UVariantData& d, TDateTime& v) const override {
         return v = TDateTime(static_cast<double>(d.Int64)), true;
     }
+    bool ToSStr(const UVariantData& d, CSimpleString& v) const override { return ViaAStr(*this, d, v); }
     bool ToAStr(const UVariantData& d, AnsiString& v) const override { return v = AnsiString(Digits(d.Int64)), true; }
     bool ToWStr(const UVariantData& d, UnicodeString& v) const override { return v = Digits(d.Int64), true; }
     void WriteTo(const UVariantData& d, BTL::COutStream& out) const override {
@@ -117,6 +130,7 @@ public:
     bool ToInt64(const UVariantData& d, int64_t& v) const override { return Truncate(d.Double, v); }
     bool ToDouble(const UVariantData& d, double& v) const override { return v = d.Double, true; }
     bool ToDateTime(const UVariantData& d, TDateTime& v) const override { return v = TDateTime(d.Double), true; }
+    bool ToSStr(const UVariantData& d, CSimpleString& v) const override { return ViaAStr(*this, d, v); }
     bool ToAStr(const UVariantData& d, AnsiString& v) const override {
         UnicodeString w;
         ToWStr(d, w);
@@ -174,6 +188,7 @@ public:
     bool ToDateTime(const UVariantData& d, TDateTime& v) const override {
         return valuetext::ToDateTime(Wide(d), v);
     }
+    bool ToSStr(const UVariantData& d, CSimpleString& v) const override { return ViaAStr(*this, d, v); }
     bool ToAStr(const UVariantData& d, AnsiString& v) const override { return v = Narrow(d), true; }
     bool ToWStr(const UVariantData& d, UnicodeString& v) const override { return v = Wide(d), true; }
     // Quoted, not escaped.
@@ -231,6 +246,7 @@ public:
     bool ToInt(const UVariantData& d, int& v) const override { return One(d) && One(d)->ToValue(v); }
     bool ToInt64(const UVariantData& d, int64_t& v) const override { return One(d) && One(d)->ToValue(v); }
     bool ToDouble(const UVariantData& d, double& v) const override { return One(d) && One(d)->ToValue(v); }
+    bool ToSStr(const UVariantData& d, CSimpleString& v) const override { return One(d) && One(d)->ToValue(v); }
     bool ToAStr(const UVariantData& d, AnsiString& v) const override { return One(d) && One(d)->ToValue(v); }
     bool ToWStr(const UVariantData& d, UnicodeString& v) const override { return One(d) && One(d)->ToValue(v); }
 
@@ -290,6 +306,10 @@ CVariant::CVariant(const char* text) : data_{}, imp_(GetImp(vdtNull)) {
 
 CVariant::CVariant(const char16_t* text) : data_{}, imp_(GetImp(vdtNull)) {
     if (text) AssignString(text, static_cast<int>(std::char_traits<char16_t>::length(text)));
+}
+
+CVariant::CVariant(const CSimpleString& text) : data_{}, imp_(GetImp(vdtNull)) {
+    AssignString(text.c_str(), text.length());
 }
 
 CVariant::CVariant(const AnsiString& text) : data_{}, imp_(GetImp(vdtNull)) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "baselib/strings/Utl_str_simplestring.h"
 #include "platform/vcl/AnsiString.h"
 #include "platform/vcl/DateTime.h"
 #include "platform/vcl/UnicodeString.h"
@@ -60,6 +61,7 @@ public:
     virtual bool ToInt64(const UVariantData& data, int64_t& value) const;
     virtual bool ToDouble(const UVariantData& data, double& value) const;
     virtual bool ToDateTime(const UVariantData& data, TDateTime& value) const;
+    virtual bool ToSStr(const UVariantData& data, CSimpleString& value) const;
     virtual bool ToAStr(const UVariantData& data, AnsiString& value) const;
     virtual bool ToWStr(const UVariantData& data, UnicodeString& value) const;
     virtual void WriteTo(const UVariantData& data, BTL::COutStream& out) const;
@@ -80,6 +82,8 @@ public:
     CVariant(const TDateTime& value);
     CVariant(const char* text);
     CVariant(const char16_t* text);
+    // An 8-bit text, also when the string is empty.
+    CVariant(const CSimpleString& text);
     CVariant(const AnsiString& text);
     CVariant(const UnicodeString& text);
     CVariant(const Variant& value);
@@ -94,6 +98,7 @@ public:
     CVariant& operator=(const TDateTime& value) { return Replace(CVariant(value)); }
     CVariant& operator=(const char* text) { return Replace(CVariant(text)); }
     CVariant& operator=(const char16_t* text) { return Replace(CVariant(text)); }
+    CVariant& operator=(const CSimpleString& text) { return Replace(CVariant(text)); }
     CVariant& operator=(const AnsiString& text) { return Replace(CVariant(text)); }
     CVariant& operator=(const UnicodeString& text) { return Replace(CVariant(text)); }
     CVariant& operator=(const Variant& value) { return Replace(CVariant(value)); }
@@ -136,6 +141,7 @@ public:
     bool ToValue(int64_t& value) const { return imp_->ToInt64(data_, value); }
     bool ToValue(double& value) const { return imp_->ToDouble(data_, value); }
     bool ToValue(TDateTime& value) const { return imp_->ToDateTime(data_, value); }
+    bool ToValue(CSimpleString& value) const { return imp_->ToSStr(data_, value); }
     bool ToValue(AnsiString& value) const { return imp_->ToAStr(data_, value); }
     bool ToValue(UnicodeString& value) const { return imp_->ToWStr(data_, value); }
 

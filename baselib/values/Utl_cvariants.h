@@ -23,6 +23,7 @@ public:
     CVariants& operator<<(const TDateTime& value) { return Append(CVariant(value)); }
     CVariants& operator<<(const char* text) { return Append(CVariant(text)); }
     CVariants& operator<<(const char16_t* text) { return Append(CVariant(text)); }
+    CVariants& operator<<(const CSimpleString& text) { return Append(CVariant(text)); }
     CVariants& operator<<(const AnsiString& text) { return Append(CVariant(text)); }
     CVariants& operator<<(const UnicodeString& text) { return Append(CVariant(text)); }
     CVariants& operator<<(const Variant& value) { return Append(CVariant(value)); }

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "baselib/strings/Btl_str_utilitiesa.h"
 #include "baselib/strings/Btl_str_utilitiesw.h"
+#include "platform/vcl/ResourceStrings.h"
 #include "platform/vcl/Exceptions.h"
 
 namespace {
@@ -67,6 +71,35 @@ TEST(Binary, VersionNumbers) {
     unsigned a = 0, b = 0, r = 0;
     EXPECT_TRUE(BTL::VersionStrToVersionNos(u"4.5.6.7", a, b, r));
     EXPECT_EQ(r, 6u);
+}
+
+// Resource texts as printf patterns: filled whole (no fixed buffer), and a pattern that does not
+// fit its arguments raises instead of reading past them.
+TEST(Binary, ResourceFormats) {
+    RegisterResourceString(91001, u"%d von %d Werten, %s");
+    RegisterResourceString(91002, u"%-6s|%5.1f|%c|%x|100%%");
+    RegisterResourceString(91003, u"%s");
+    RegisterResourceString(91004, u"%d %s");
+    RegisterResourceString(91005, u"Gr\u00f6\u00dfe %s");
+    std::string longText(5000, 'x');
+    struct Case {
+        UnicodeString got;
+        UnicodeString expected;
+    };
+    const Case cases[] = {
+        {BTL::LoadSPrintf(91001, 3, 12, u"fertig"), u"3 von 12 Werten, fertig"},
+        {BTL::LoadSPrintf(91002, u"ab", 2.5, u'Z', 255), u"ab    |  2.5|Z|ff|100%"},
+        {BTL::LoadSPrintf(91003, longText.c_str()), UnicodeString(longText.c_str())},
+        {BTL::LoadSPrintf(91999, 1, 2), u""},  // no text for the id
+        {UnicodeString(BTL::LoadSPrintfA(91001, 1, 2, AnsiString("ok"))), u"1 von 2 Werten, ok"},
+        {UnicodeString(BTL::LoadSPrintfA(91005, "\xe4")), u"Gr\u00f6\u00dfe \u00e4"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.got, c.expected);
+    EXPECT_EQ(BTL::LoadSPrintfA(91005, "x").str(), "Gr\xf6\xdf" "e x");
+
+    EXPECT_THROW(BTL::LoadSPrintf(91004, 7), EConvertError);         // too few arguments
+    EXPECT_THROW(BTL::LoadSPrintf(91004, u"x", u"y"), EConvertError);  // a text for %d
+    EXPECT_THROW(BTL::LoadSPrintfA(91003, 5), EConvertError);         // a number for %s
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "baselib/strings/Utl_str_simplestring.h"
 #include "baselib/values/Utl_cvariant.h"
 #include "baselib/values/Utl_cvariants.h"
 #include "platform/vcl/Exceptions.h"
@@ -290,6 +291,54 @@ TEST_F(CVariantTest, VariantsArray) {
     CVariants outer;
     outer << nested;
     EXPECT_EQ(outer.get_DebugInfo().str(), u"[1]; ?");
+}
+
+// The simple string is an 8-bit text: it builds an AString (never Null) and is a text target
+// of every kind that has a text.
+TEST_F(CVariantTest, SimpleStringsAreEightBitTexts) {
+    EXPECT_EQ(CVariant(UTL::CSimpleString()).Type(), UTL::vdtAString);
+    EXPECT_EQ(CVariant(UTL::CSimpleString()).ToAString().str(), "");
+    CVariant v(UTL::CSimpleString("M\xe4rz"));
+    EXPECT_EQ(v.Type(), UTL::vdtAString);
+    EXPECT_EQ(v.ToWString().str(), u"M\u00e4rz");
+    v = UTL::CSimpleString("42");
+    EXPECT_EQ(v.Type(), UTL::vdtAString);
+    EXPECT_EQ(v.ToInt(), 42);
+
+    CVariant one;
+    one.AddItem(CVariant(u"z"));
+    CVariant pair;
+    pair.AddItem(CVariant(1));
+    pair.AddItem(CVariant(2));
+    struct Case {
+        CVariant value;
+        bool converts;
+        const char* text;
+    };
+    const Case cases[] = {
+        {CVariant(), true, ""},
+        {CVariant(true), true, "1"},
+        {CVariant(-7), true, "-7"},
+        {CVariant(int64_t(4294967297LL)), true, "4294967297"},
+        {CVariant(2.5), true, "2,5"},
+        {CVariant(TDateTime(46380.0)), true, "24.12.2026"},
+        {CVariant("abc"), true, "abc"},
+        {CVariant(u"\u00fc"), true, "\xfc"},
+        {one, true, "z"},
+        {pair, false, "kept"},
+    };
+    for (const Case& c : cases) {
+        UTL::CSimpleString out("kept");
+        EXPECT_EQ(c.value.ToValue(out), c.converts) << c.text;
+        EXPECT_STREQ(out.c_str(), c.text);
+    }
+
+    CVariants items;
+    items << UTL::CSimpleString("s") << UTL::CSimpleString();
+    ASSERT_EQ(items.GetCount(), 2);
+    EXPECT_EQ(items.getItem(0).Type(), UTL::vdtAString);
+    EXPECT_EQ(items.getItem(1).Type(), UTL::vdtAString);
+    EXPECT_EQ(items.get_DebugInfo().str(), u"[2]; s; ");
 }
 
 }  // namespace

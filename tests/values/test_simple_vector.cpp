@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "baselib/values/Utl_GSimpleVector.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/StdCtrls.h"
 
 namespace {
 
@@ -194,6 +196,22 @@ TEST(GSimpleVector, PointerVectorsSortByAddressAndOwnNothing) {
     EXPECT_EQ(v[2], &things[2]);
     EXPECT_TRUE(v.Contains(&things[1]));
     // Destroying v must not touch the things (they live on the stack; ASan would object).
+}
+
+// The forms library's control list keeps controls that their form owns and frees.
+TEST(GSimpleVector, ControlListsLeaveTheirControlsToTheOwner) {
+    TForm form;
+    TControl* a = new TLabel(&form);
+    TControl* b = new TEdit(&form);
+    BTL::CControls controls;
+    EXPECT_GE(controls.AddSorted(b, false), 0);
+    EXPECT_GE(controls.AddSorted(a, false), 0);
+    EXPECT_EQ(controls.AddSorted(a, false), -1);
+    ASSERT_EQ(controls.getCount(), 2u);
+    EXPECT_TRUE(controls[0] < controls[1]);
+    controls.DelSorted(a);
+    EXPECT_EQ(controls.getCount(), 1u);
+    EXPECT_EQ(controls[0], b);
 }
 
 TEST(GSimpleVector, DoubleAndInt64Instances) {

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <locale>
 #include <string>
 
 #include "baselib/values/BTL_FileIOStream.h"
@@ -278,6 +279,14 @@ TEST(MixedReaders, ShareExactPositionsOnARealFile) {
     s->Position(5);
     chars >> n;
     EXPECT_EQ(n, 199);
+}
+
+// The locale check answers the standard ctype facet's number, the same on every call (a new
+// locale with a facet of the library's own never renumbers the standard facets).
+TEST(StdStreamAdapters, LocaleMachineryCheck) {
+    unsigned first = 0;
+    ASSERT_NO_THROW(first = BTL::Test_CStdLocale_id());
+    EXPECT_EQ(BTL::Test_CStdLocale_id(), first);
 }
 
 }  // namespace

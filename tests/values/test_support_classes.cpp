@@ -5,6 +5,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "baselib/config/BTL_Ci18n.h"
 #include "baselib/values/BTL_KeyedMaps.h"
@@ -28,6 +29,22 @@ TEST(SupportClasses, BuiltInTexts) {
     std::string readOnly = UTL::Ci18n::GetString(UTL::kXS_IniFileReadOnly);
     EXPECT_EQ(readOnly.rfind("Die Ini-Datei \n'%s'\nist schreibgesch\xFCtzt.", 0), 0u);
     EXPECT_EQ(UTL::Ci18n::GetString(static_cast<UTL::EXStrings>(2)), nullptr);
+    EXPECT_EQ(UTL::XMsg().getIds(), (std::vector<UTL::EXStrings>{UTL::kXS_InternalError, UTL::kXS_IniFileReadOnly}));
+}
+
+// Ids keep the order of their first insertion; a second text for an id replaces the first.
+TEST(SupportClasses, StringMapKeepsInsertionOrder) {
+    UTL::GStringMap<int> map;
+    map.Add(7, "seven");
+    map.Add(2, "two");
+    map.Add(7, "SEVEN");
+    map.Add(5, "five");
+    EXPECT_EQ(map.getIds(), (std::vector<int>{7, 2, 5}));
+    EXPECT_EQ(map.getCount(), 3);
+    EXPECT_STREQ(map.Get(7), "SEVEN");
+    EXPECT_STREQ(map.Get(2), "two");
+    EXPECT_EQ(map.Get(3), nullptr);
+    EXPECT_FALSE(map.Contains(3));
 }
 
 TEST(SupportClasses, AssertionMessage) {
