@@ -137,8 +137,8 @@ TDLG_Settings::TDLG_Settings(TComponent* owner) : TForm(owner) {
 
     // Export.
     Label9 = MakeLabel(this, TabSheet3, u"Label9", 8, 12, Text(700020190));
-    fME_EndSleepTimeBetweenLines = Make<TEdit>(this, TabSheet3, u"fME_EndSleepTimeBetweenLines", 8, 30, 80, 21);
-    fME_EndSleepTimeBetweenLines->SetMaxLength(8);
+    fME_EndSleepTimeBetweenLines = Make<TMaskEdit>(this, TabSheet3, u"fME_EndSleepTimeBetweenLines", 8, 30, 80, 21);
+    fME_EndSleepTimeBetweenLines->SetEditMask(u"99999999;0; ");
     fRG_AssortBeforExport = Make<TRadioGroup>(this, TabSheet3, u"fRG_AssortBeforExport", 8, 60, 440, 60);
     fRG_AssortBeforExport->SetCaption(Text(700020191));
     fRG_AssortBeforExport->GetItems()->Add(Text(700020192));
@@ -162,9 +162,16 @@ TDLG_Settings::TDLG_Settings(TComponent* owner) : TForm(owner) {
     Label10 = MakeLabel(this, ScrollBox, u"Label10", 8, 40, Text(700020214));
     SetBold(Label10, true);
     auto fourDigits = [&](const char16_t* name, int top) {
-        TEdit* e = Make<TEdit>(this, ScrollBox, name, 200, top, 60, 21);
-        e->SetMaxLength(4);
+        TMaskEdit* e = Make<TMaskEdit>(this, ScrollBox, name, 200, top, 60, 21);
+        e->SetEditMask(u"!9999;1; ");
         e->OnClick = TNotifyEvent(this, &TDLG_Settings::MaskEditClick);
+        return e;
+    };
+    // A cross section has a decimal point ("1.5" mm², the default), which a digit mask refuses:
+    // four characters of any kind.
+    auto crossSection = [&](const char16_t* name, int top) {
+        TMaskEdit* e = fourDigits(name, top);
+        e->SetEditMask(u"!cccc;1; ");
         return e;
     };
     fL_NominalCurrent = MakeLabel(this, ScrollBox, u"fL_NominalCurrent", 8, 62, Text(700020156));
@@ -191,7 +198,7 @@ TDLG_Settings::TDLG_Settings(TComponent* owner) : TForm(owner) {
     MaskEdit3 = fourDigits(u"MaskEdit3", 228);
     Label13 = MakeLabel(this, ScrollBox, u"Label13", 266, 230, u"A");
     fL_CrossSection = MakeLabel(this, ScrollBox, u"fL_CrossSection", 8, 254, Text(700020218));
-    MaskEdit5 = fourDigits(u"MaskEdit5", 252);
+    MaskEdit5 = crossSection(u"MaskEdit5", 252);
     Label14 = MakeLabel(this, ScrollBox, u"Label14", 266, 254, u"mm\u00B2");
     fL_TypeOfConduction = MakeLabel(this, ScrollBox, u"fL_TypeOfConduction", 8, 278, Text(700020219));
     Edit6 = Make<TEdit>(this, ScrollBox, u"Edit6", 200, 276, 120, 21);
@@ -202,7 +209,7 @@ TDLG_Settings::TDLG_Settings(TComponent* owner) : TForm(owner) {
     fL_EQUI_NbOfConduction = MakeLabel(this, ScrollBox, u"fL_EQUI_NbOfConduction", 8, 350, Text(700020220));
     MaskEdit6 = fourDigits(u"MaskEdit6", 348);
     fLEQUI_CrossSection = MakeLabel(this, ScrollBox, u"fLEQUI_CrossSection", 8, 374, Text(700020218));
-    MaskEdit7 = fourDigits(u"MaskEdit7", 372);
+    MaskEdit7 = crossSection(u"MaskEdit7", 372);
     Label15 = MakeLabel(this, ScrollBox, u"Label15", 266, 374, u"mm\u00B2");
 
     fIniFile = new VARN_M::CIniFile();
@@ -458,7 +465,7 @@ void TDLG_Settings::PageControl1Change(TObject*) {
 void TDLG_Settings::fCB_StandardParameterClick(TObject*) { TabSheet4->SetTabVisible(fCB_StandardParameter->GetChecked()); }
 
 void TDLG_Settings::MaskEditClick(TObject* sender) {
-    auto* edit = dynamic_cast<TEdit*>(sender);
+    auto* edit = dynamic_cast<TCustomEdit*>(sender);
     if (edit && (edit->GetText().IsEmpty() || edit->GetText() == u"    ")) edit->SetSelStart(0);
 }
 
