@@ -4,6 +4,7 @@
 #include "addin/AWU_IniFile.h"
 #include "baselib/forms/BTL_MessageBox.h"
 #include "dialogs/U_AWU_SupportFile.h"
+#include "dialogs/VARN_M_FormControls.h"
 #include "platform/ids/IDS_PROC.h"
 #include "platform/vcl/DateTimeFormat.h"
 #include "platform/vcl/Exceptions.h"
@@ -23,21 +24,7 @@ constexpr TColor kNewerTester = 0xB1E4FF;
 
 UnicodeString Ids(const char16_t* key) { return I18N_Value(kSection, key); }
 
-TLabel* MakeLabel(TComponent* owner, TWinControl* parent, const char16_t* name, int left, int top, int width, int height) {
-    TLabel* l = new TLabel(owner);
-    l->SetName(name);
-    l->SetParent(parent);
-    l->SetBounds(left, top, width, height);
-    return l;
-}
-
-TImage* MakeImage(TComponent* owner, TWinControl* parent, const char16_t* name, int left, int top, int width, int height) {
-    TImage* i = new TImage(owner);
-    i->SetName(name);
-    i->SetParent(parent);
-    i->SetBounds(left, top, width, height);
-    return i;
-}
+using VARN_M::MakeControl;
 
 bool IsFile(const UnicodeString& name) {
     DWORD a = GetFileAttributesW(name.c_str());
@@ -66,29 +53,29 @@ TINFO_DLG::TINFO_DLG(TComponent* owner) : TForm(owner) {
     fPnl_Top->SetCaption(UnicodeString());
     fPnl_Top->SetBounds(0, 0, 364, 38);
     fPnl_Top->SetAlign(alTop);
-    fLbl_Top = MakeLabel(this, fPnl_Top, u"fLbl_Top", 40, 8, 284, 22);
-    fImg_Icon_Application = MakeImage(this, fPnl_Top, u"fImg_Icon_Application", 3, 3, 32, 32);
-    fImg_Icon_COMPANY = MakeImage(this, fPnl_Top, u"fImg_Icon_COMPANY", 326, 3, 35, 32);
+    fLbl_Top = MakeControl<TLabel>(this, fPnl_Top, u"fLbl_Top", 40, 8, 284, 22);
+    fImg_Icon_Application = MakeControl<TImage>(this, fPnl_Top, u"fImg_Icon_Application", 3, 3, 32, 32);
+    fImg_Icon_COMPANY = MakeControl<TImage>(this, fPnl_Top, u"fImg_Icon_COMPANY", 326, 3, 35, 32);
     fImg_Icon_COMPANY->SetStretch(true);
     fImg_Icon_COMPANY->SetHint(kFirmName);
     fImg_Icon_COMPANY->OnMouseDown = TMouseEvent(this, &TINFO_DLG::fImg_Icon_COMPANYMouseDown);
     fImg_Icon_COMPANY->OnMouseUp = TMouseEvent(this, &TINFO_DLG::fImg_Icon_COMPANYMouseUp);
-    fImg_Icon_Developer_Initials = MakeImage(this, fPnl_Top, u"fImg_Icon_Developer_Initials", 309, 3, 52, 32);
+    fImg_Icon_Developer_Initials = MakeControl<TImage>(this, fPnl_Top, u"fImg_Icon_Developer_Initials", 309, 3, 52, 32);
     fImg_Icon_Developer_Initials->SetVisible(false);
-    fImg_TestDev = MakeImage(this, this, u"fImg_TestDev", 8, 48, 353, 193);
+    fImg_TestDev = MakeControl<TImage>(this, this, u"fImg_TestDev", 8, 48, 353, 193);
     fImg_TestDev->SetCenter(true);
-    fLbl_AddInFor = MakeLabel(this, this, u"fLbl_AddInFor", 8, 48, 353, 22);
-    fLbl_TesterName = MakeLabel(this, this, u"fLbl_TesterName", 0, 240, 360, 22);
-    fLbl_Manufacturer = MakeLabel(this, this, u"fLbl_Manufacturer", 0, 261, 360, 22);
-    fLbl_Version = MakeLabel(this, this, u"fLbl_Version", 8, 289, 200, 16);
-    fLbl_KernelVersion = MakeLabel(this, this, u"fLbl_KernelVersion", 269, 289, 90, 16);
+    fLbl_AddInFor = MakeControl<TLabel>(this, this, u"fLbl_AddInFor", 8, 48, 353, 22);
+    fLbl_TesterName = MakeControl<TLabel>(this, this, u"fLbl_TesterName", 0, 240, 360, 22);
+    fLbl_Manufacturer = MakeControl<TLabel>(this, this, u"fLbl_Manufacturer", 0, 261, 360, 22);
+    fLbl_Version = MakeControl<TLabel>(this, this, u"fLbl_Version", 8, 289, 200, 16);
+    fLbl_KernelVersion = MakeControl<TLabel>(this, this, u"fLbl_KernelVersion", 269, 289, 90, 16);
     fPnl_Bottom = new TPanel(this);
     fPnl_Bottom->SetName(u"fPnl_Bottom");
     fPnl_Bottom->SetParent(this);
     fPnl_Bottom->SetCaption(UnicodeString());
     fPnl_Bottom->SetBounds(0, 312, 364, 31);
     fPnl_Bottom->SetAlign(alBottom);
-    fLbl_CopyRight = MakeLabel(this, fPnl_Bottom, u"fLbl_CopyRight", 60, 0, 244, 31);
+    fLbl_CopyRight = MakeControl<TLabel>(this, fPnl_Bottom, u"fLbl_CopyRight", 60, 0, 244, 31);
     fImg_WWW_COMPANY = new TImage(this);
     fImg_WWW_COMPANY->SetName(u"fImg_WWW_COMPANY");
     fImg_WWW_COMPANY->SetParent(fPnl_Bottom);
