@@ -5,13 +5,30 @@
 #include "baselib/forms/BTL_FormCreator.h"
 #include "dialogs/U_AWU_DLG_Info.h"
 #include "dialogs/U_VARNM_Settings.h"
+#include "platform/vcl/Bitmap.h"
 #include "platform/vcl/FileNames.h"
+#include "platform/vcl/Menus.h"
+#include "platform/win/Kernel32.h"
 #include "platform/win/Shell.h"
 
 namespace VARN_M {
 namespace {
 
 const char16_t kInstrument[] = u"KELDRIX ZENTA";
+
+// A sub-item's picture from the library's own bitmap resources, into the platform menu item the
+// host keeps for it. A host without one, or a missing resource: the item has no picture.
+void LoadItemBitmap(AW::CMenuItem* item, const char16_t* resource) {
+    auto* menuItem = item ? static_cast<TMenuItem*>(item->GetMenuItem()) : nullptr;
+    if (!menuItem) return;
+    try {
+        menuItem->GetBitmap()->LoadFromResourceName(ModuleOfAddress(kInstrument), resource);
+    } catch (const EResNotFound&) {
+        // no such picture in the library: the item stays without one
+    } catch (const EInvalidGraphic&) {
+        // damaged picture: the item stays without one
+    }
+}
 
 void OpenDocument(const UnicodeString& file) {
     // The shell's answer is not examined.
@@ -50,7 +67,12 @@ void CCmdReceiver::BuildMenus() {
         help_[i] = info_[i]->AddItem(this, 204, helpText);
         about_[i] = info_[i]->AddItem(this, 201, aboutText);
     }
-    // The items' bitmaps would come from the library's bitmap resources, which this build has none of.
+    for (int i = 0; i < 3; ++i) {
+        LoadItemBitmap(about_[i], u"BMP_INFO");
+        LoadItemBitmap(manual_[i], u"BMP_MANUAL");
+        LoadItemBitmap(help_[i], u"BMP_HELP");
+        LoadItemBitmap(hints_[i], u"BMP_HINTS");
+    }
 }
 
 void CCmdReceiver::Execute(int command) {

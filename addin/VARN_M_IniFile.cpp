@@ -1,6 +1,7 @@
 #include "addin/VARN_M_IniFile.h"
 
 #include "addin/AWU_AAddIn.h"
+#include "instrument/VARN_M_Container.h"
 #include "platform/vcl/SysUtils.h"
 
 namespace VARN_M {
@@ -23,6 +24,15 @@ const DefaultParameter kDefaults[CIniFile::DefaultParameterCount] = {
 constexpr int kLayoutVersion = 11;
 
 }  // namespace
+
+const char16_t CIniFile::kContainerPasswordKey[] = u"Container password";
+
+UnicodeString CIniFile::DefaultContainerPassword() { return UnicodeString(AnsiString(kDefaultContainerPassword)); }
+
+UnicodeString CIniFile::ReadContainerPassword(const UnicodeString& fileName) {
+    UnicodeString password = TIniFile(fileName).ReadString(u"SPECIFIC", kContainerPasswordKey, UnicodeString());
+    return password.IsEmpty() ? DefaultContainerPassword() : password;
+}
 
 CIniFile::CIniFile() : AWU::CIniFile() { Read(); }
 
@@ -72,6 +82,8 @@ void CIniFile::ReadSpecific() {
     missingParameter = GetBool(u"Missing parameter", false);
     for (int i = 0; i < DefaultParameterCount; ++i) defaultParameters[i] = GetText(kDefaults[i].key, kDefaults[i].value);
     displayHistoryQuery = GetBool(u"Display query for adding exported installation to history", true);
+    containerPassword = GetText(kContainerPasswordKey, UnicodeString());
+    if (containerPassword.IsEmpty()) containerPassword = DefaultContainerPassword();
 
     if (iniFileVersion < 10) SetTaskKind(defaultTask);
     if (iniFileVersion != kLayoutVersion) {
@@ -108,6 +120,8 @@ void CIniFile::WriteSpecific() {
     PutBool(u"Missing parameter", missingParameter);
     for (int i = 0; i < DefaultParameterCount; ++i) PutText(kDefaults[i].key, defaultParameters[i]);
     PutBool(u"Display query for adding exported installation to history", displayHistoryQuery);
+    // The default is not spread into every settings file; a configured password is kept.
+    if (containerPassword != DefaultContainerPassword()) PutText(kContainerPasswordKey, containerPassword);
 }
 
 }  // namespace VARN_M

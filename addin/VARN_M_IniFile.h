@@ -20,6 +20,17 @@ public:
     // "ÖVE" under a host whose title holds "TALMER", "BROVEK" otherwise.
     static UnicodeString DefaultTaskKind();
 
+    // The password of the data-file containers, key "Container password" of "SPECIFIC". Every
+    // container stored so far is protected with the default, so it holds while nothing else is
+    // configured (an empty value included). A secret: never log it, show it or pack it.
+    static const char16_t kContainerPasswordKey[];
+    static UnicodeString DefaultContainerPassword();
+    // That one key of a settings file, by the same rule, without reading or correcting the rest.
+    static UnicodeString ReadContainerPassword(const UnicodeString& fileName);
+    void SetContainerPassword(const UnicodeString& v) {
+        Change(containerPassword, v.IsEmpty() ? DefaultContainerPassword() : v);
+    }
+
     void SetIniFileVersion(int v) { Change(iniFileVersion, v); }
     void SetLastImportChoice(int v) { Change(lastImportChoice, v); }
     void SetLastChoiceFilePathName(const UnicodeString& v) { Change(lastChoiceFilePathName, v); }
@@ -87,6 +98,7 @@ public:
     bool missingParameter = false;
     UnicodeString defaultParameters[DefaultParameterCount];
     bool displayHistoryQuery = false;
+    UnicodeString containerPassword;
 };
 
 }  // namespace VARN_M

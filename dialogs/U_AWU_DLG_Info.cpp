@@ -4,25 +4,31 @@
 #include "addin/AWU_IniFile.h"
 #include "baselib/forms/BTL_MessageBox.h"
 #include "dialogs/U_AWU_SupportFile.h"
+#include "dialogs/VARN_M_FormControls.h"
 #include "platform/ids/IDS_PROC.h"
 #include "platform/vcl/DateTimeFormat.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/SysUtils.h"
+#include "platform/win/Kernel32.h"
 #include "platform/win/Shell.h"
 
 namespace {
 
 const char16_t kSection[] = u"ids_AWU";
-const char16_t kWebSite[] = u"https://zenta-addin.example.org/";
+const char16_t kFirmName[] = u"BROVEK GmbH";
+// Colour values in the platform's encoding, blue in the high byte.
+constexpr TColor kOlderBand = 0xFEE5CB;
+constexpr TColor kOlderTester = 0xFAF5EB;
+constexpr TColor kNewerBand = 0x76C8FE;
+constexpr TColor kNewerTester = 0xB1E4FF;
 
 UnicodeString Ids(const char16_t* key) { return I18N_Value(kSection, key); }
 
-TLabel* MakeLabel(TComponent* owner, TWinControl* parent, const char16_t* name, int left, int top, int width, int height) {
-    TLabel* l = new TLabel(owner);
-    l->SetName(name);
-    l->SetParent(parent);
-    l->SetBounds(left, top, width, height);
-    return l;
+using VARN_M::MakeControl;
+
+bool IsFile(const UnicodeString& name) {
+    DWORD a = GetFileAttributesW(name.c_str());
+    return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 void ShowInExplorer(const UnicodeString& file) {
@@ -47,19 +53,29 @@ TINFO_DLG::TINFO_DLG(TComponent* owner) : TForm(owner) {
     fPnl_Top->SetCaption(UnicodeString());
     fPnl_Top->SetBounds(0, 0, 364, 38);
     fPnl_Top->SetAlign(alTop);
-    fLbl_Top = MakeLabel(this, fPnl_Top, u"fLbl_Top", 40, 8, 284, 22);
-    fLbl_AddInFor = MakeLabel(this, this, u"fLbl_AddInFor", 8, 48, 353, 22);
-    fLbl_TesterName = MakeLabel(this, this, u"fLbl_TesterName", 0, 240, 360, 22);
-    fLbl_Manufacturer = MakeLabel(this, this, u"fLbl_Manufacturer", 0, 261, 360, 22);
-    fLbl_Version = MakeLabel(this, this, u"fLbl_Version", 8, 289, 200, 16);
-    fLbl_KernelVersion = MakeLabel(this, this, u"fLbl_KernelVersion", 269, 289, 90, 16);
+    fLbl_Top = MakeControl<TLabel>(this, fPnl_Top, u"fLbl_Top", 40, 8, 284, 22);
+    fImg_Icon_Application = MakeControl<TImage>(this, fPnl_Top, u"fImg_Icon_Application", 3, 3, 32, 32);
+    fImg_Icon_COMPANY = MakeControl<TImage>(this, fPnl_Top, u"fImg_Icon_COMPANY", 326, 3, 35, 32);
+    fImg_Icon_COMPANY->SetStretch(true);
+    fImg_Icon_COMPANY->SetHint(kFirmName);
+    fImg_Icon_COMPANY->OnMouseDown = TMouseEvent(this, &TINFO_DLG::fImg_Icon_COMPANYMouseDown);
+    fImg_Icon_COMPANY->OnMouseUp = TMouseEvent(this, &TINFO_DLG::fImg_Icon_COMPANYMouseUp);
+    fImg_Icon_Developer_Initials = MakeControl<TImage>(this, fPnl_Top, u"fImg_Icon_Developer_Initials", 309, 3, 52, 32);
+    fImg_Icon_Developer_Initials->SetVisible(false);
+    fImg_TestDev = MakeControl<TImage>(this, this, u"fImg_TestDev", 8, 48, 353, 193);
+    fImg_TestDev->SetCenter(true);
+    fLbl_AddInFor = MakeControl<TLabel>(this, this, u"fLbl_AddInFor", 8, 48, 353, 22);
+    fLbl_TesterName = MakeControl<TLabel>(this, this, u"fLbl_TesterName", 0, 240, 360, 22);
+    fLbl_Manufacturer = MakeControl<TLabel>(this, this, u"fLbl_Manufacturer", 0, 261, 360, 22);
+    fLbl_Version = MakeControl<TLabel>(this, this, u"fLbl_Version", 8, 289, 200, 16);
+    fLbl_KernelVersion = MakeControl<TLabel>(this, this, u"fLbl_KernelVersion", 269, 289, 90, 16);
     fPnl_Bottom = new TPanel(this);
     fPnl_Bottom->SetName(u"fPnl_Bottom");
     fPnl_Bottom->SetParent(this);
     fPnl_Bottom->SetCaption(UnicodeString());
     fPnl_Bottom->SetBounds(0, 312, 364, 31);
     fPnl_Bottom->SetAlign(alBottom);
-    fLbl_CopyRight = MakeLabel(this, fPnl_Bottom, u"fLbl_CopyRight", 60, 0, 244, 31);
+    fLbl_CopyRight = MakeControl<TLabel>(this, fPnl_Bottom, u"fLbl_CopyRight", 60, 0, 244, 31);
     fImg_WWW_COMPANY = new TImage(this);
     fImg_WWW_COMPANY->SetName(u"fImg_WWW_COMPANY");
     fImg_WWW_COMPANY->SetParent(fPnl_Bottom);
@@ -69,11 +85,14 @@ TINFO_DLG::TINFO_DLG(TComponent* owner) : TForm(owner) {
     fImg_Email_COMPANY->SetName(u"fImg_Email_COMPANY");
     fImg_Email_COMPANY->SetParent(fPnl_Bottom);
     fImg_Email_COMPANY->SetBounds(304, 0, 60, 33);
+    fImg_Email_COMPANY->OnMouseDown = TMouseEvent(this, &TINFO_DLG::fImg_Email_COMPANYMouseDown);
     fImg_OverImage = new TImage(this);
     fImg_OverImage->SetName(u"fImg_OverImage");
     fImg_OverImage->SetParent(this);
     fImg_OverImage->SetBounds(0, 38, 364, 8);
+    fImg_OverImage->SetTransparent(true);
     fImg_OverImage->OnClick = TNotifyEvent(this, &TINFO_DLG::fImg_OverImageClick);
+    fImg_OverImage->OnMouseDown = TMouseEvent(this, &TINFO_DLG::FormMouseDown);
 
     fPopMenu_Menu1 = new TPopupMenu(this);
     fPopMenu_Menu1->SetName(u"fPopMenu_Menu1");
@@ -94,8 +113,40 @@ TINFO_DLG::TINFO_DLG(TComponent* owner) : TForm(owner) {
     fMenuItem_MailSupportData = Item(fPopMenu_Menu3, u"fMenuItem_MailSupportData", u"E-Mail - Support data",
                                      &TINFO_DLG::fMenuItem_Supportfile1Click);
     OnKeyPress = TKeyPressEvent(this, &TINFO_DLG::FormKeyPress);
+    OnMouseDown = TMouseEvent(this, &TINFO_DLG::FormMouseDown);
 
     FillInfo();
+    AWU::AAddIn* fw = AWU::AAddIn::CurrentFramework();
+    ApplyColourScheme(fw ? fw->GetAppVersionNo() : UnicodeString());
+}
+
+bool TINFO_DLG::IsNewerHost(const UnicodeString& hostVersion) {
+    // Ordinal text comparison: "A" counts as newer than "8F04", as the host's versions run.
+    return hostVersion.str().compare(u"8F04") >= 0;
+}
+
+void TINFO_DLG::ApplyColourScheme(const UnicodeString& hostVersion) {
+    hostVersion_ = hostVersion;
+    const bool newer = IsNewerHost(hostVersion);
+    fPnl_Top->SetColor(newer ? kNewerBand : kOlderBand);
+    fLbl_CopyRight->SetColor(newer ? kNewerBand : kOlderBand);
+    fLbl_TesterName->SetColor(newer ? kNewerTester : kOlderTester);
+    fImg_Icon_COMPANY->SetVisible(!newer);
+}
+
+void TINFO_DLG::LoadTesterPicture() {
+    if (fImg_TestDev->HasPicture()) return;
+    // The library carries no picture resource; the documents folder may hold one.
+    AWU::AAddIn* fw = AWU::AAddIn::CurrentFramework();
+    UnicodeString file = fw ? fw->GetDocsPath(true) + u"Image.bmp" : UnicodeString();
+    if (!file.IsEmpty() && IsFile(file)) {
+        fImg_TestDev->SetPicture(file, fImg_TestDev->GetWidth(), fImg_TestDev->GetHeight());
+        return;
+    }
+    fLbl_AddInFor->SetCaption(UnicodeString());
+    fLbl_AddInFor->SetCaption(u"AddIn:");
+    fLbl_AddInFor->Repaint();
+    SetClientHeight(GetClientHeight() - (fImg_TestDev->GetHeight() - fLbl_AddInFor->GetHeight()));
 }
 
 TMenuItem* TINFO_DLG::Item(TPopupMenu* menu, const char16_t* name, const char16_t* caption,
@@ -137,6 +188,8 @@ void TINFO_DLG::FillInfo() {
         BTL::MessageBoxW((Ids(u"IDS_InitException") + u" " + e.Message).c_str(), MB_OK | MB_ICONERROR);
     }
     fLbl_Top->SetCaption((fw ? fw->GetAppTitle() : UnicodeString()) + u" - AddIn");
+    fImg_Icon_Application->SetHint(fw ? fw->GetAppTitle() : UnicodeString());
+    LoadTesterPicture();
     SetTitle(BuildTitle());
     SetMailSubject(BuildMailSubject());
     SetAddInForText(UnicodeString());
@@ -202,9 +255,40 @@ void TINFO_DLG::FormKeyPress(TObject*, char16_t& key) {
     if (key == u'y') fPopMenu_Menu1->Popup(0, 0);
 }
 
+void TINFO_DLG::FormMouseDown(TObject*, TMouseButton button, TShiftState shift, int x, int y) {
+    if (button != mbRight) return;
+    const TShiftState ctrl = TShiftState() << ssCtrl << ssRight;
+    const TShiftState shiftKey = TShiftState() << ssShift << ssRight;
+    if (shift == ctrl) {
+        fPopMenu_Menu1->Popup(GetLeft() + x + 4, GetTop() + y + 4);
+    } else if (shift == shiftKey) {
+        UpdateSupportMenu();
+        fPopMenu_Menu2->Popup(GetLeft() + x + 4, GetTop() + y + 4);
+    }
+}
+
+void TINFO_DLG::fImg_Icon_COMPANYMouseDown(TObject*, TMouseButton, TShiftState, int, int) {
+    fImg_Icon_COMPANY->SetVisible(false);
+    fImg_Icon_Developer_Initials->SetVisible(true);
+}
+
+void TINFO_DLG::fImg_Icon_COMPANYMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
+    if (!IsNewerHost(hostVersion_)) fImg_Icon_COMPANY->SetVisible(true);
+    fImg_Icon_Developer_Initials->SetVisible(false);
+}
+
+void TINFO_DLG::fImg_Email_COMPANYMouseDown(TObject*, TMouseButton button, TShiftState, int x, int y) {
+    if (button != mbLeft) return;
+    fPopMenu_Menu3->Popup(GetLeft() + fPnl_Bottom->GetLeft() + fImg_Email_COMPANY->GetLeft() + x + 4,
+                          GetTop() + fPnl_Bottom->GetTop() + fImg_Email_COMPANY->GetTop() + y + 4);
+}
+
 void TINFO_DLG::fImg_OverImageClick(TObject*) { Close(); }
 
-void TINFO_DLG::fImg_WWW_COMPANYClick(TObject*) { ShellExecuteW(nullptr, u"open", kWebSite, u"", u"", SW_SHOWNORMAL); }
+void TINFO_DLG::fImg_WWW_COMPANYClick(TObject*) {
+    UnicodeString site = AWU::SupportWebSite();
+    ShellExecuteW(nullptr, u"open", site.c_str(), u"", u"", SW_SHOWNORMAL);
+}
 
 void TINFO_DLG::fMenuItem_IniFile1Click(TObject*) {
     if (auto* fw = AWU::AAddIn::CurrentFramework()) ShowInExplorer(fw->GetIniFileName());

@@ -26,8 +26,16 @@ public:
     void UpdateSupportMenu();
     void OpenMailLink();
     const UnicodeString& MailLink() const { return mailLink_; }
+    // The colours and the company icon by the host's version text ("8F04" and above: the newer
+    // scheme), compared as text.
+    void ApplyColourScheme(const UnicodeString& hostVersion);
+    static bool IsNewerHost(const UnicodeString& hostVersion);
 
     void FormKeyPress(TObject* sender, char16_t& key);
+    void FormMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
+    void fImg_Icon_COMPANYMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
+    void fImg_Icon_COMPANYMouseUp(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
+    void fImg_Email_COMPANYMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
     void fImg_OverImageClick(TObject* sender);
     void fImg_WWW_COMPANYClick(TObject* sender);
     void fMenuItem_IniFile1Click(TObject* sender);
@@ -39,7 +47,11 @@ public:
 
     TPanel* fPnl_Top;
     TLabel* fLbl_Top;
+    TImage* fImg_Icon_Application;
+    TImage* fImg_Icon_COMPANY;
+    TImage* fImg_Icon_Developer_Initials;
     TImage* fImg_OverImage;
+    TImage* fImg_TestDev;
     TLabel* fLbl_AddInFor;
     TLabel* fLbl_TesterName;
     TLabel* fLbl_Manufacturer;
@@ -57,7 +69,9 @@ public:
     TMenuItem *fMenuItem_MailAddInRequest, *fMenuItem_MailSupportData;
 
 private:
+    void LoadTesterPicture();
     TMenuItem* Item(TPopupMenu* menu, const char16_t* name, const char16_t* caption, void (TINFO_DLG::*handler)(TObject*));
     UnicodeString mailSubject_;
     UnicodeString mailLink_;
+    UnicodeString hostVersion_;
 };

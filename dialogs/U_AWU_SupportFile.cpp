@@ -3,6 +3,9 @@
 #include <string>
 
 #include "addin/AWU_AAddIn.h"
+#include "addin/VARN_M_Ci18n.h"
+#include "addin/VARN_M_IniFile.h"
+#include "baselib/config/Btl_paths.h"
 #include "baselib/forms/BTL_MessageBox.h"
 #include "baselib/system/Btl_sys_utilities.h"
 #include "dialogs/AWU_WindowsVersion.h"
@@ -23,6 +26,7 @@ namespace {
 
 const char16_t kSection[] = u"ids_AWU";
 const char16_t kDefaultSupportAddress[] = u"support@zenta-addin.example.org";
+const char16_t kDefaultWebSite[] = u"https://zenta-addin.example.org/";
 
 UnicodeString Replace(const UnicodeString& text, const UnicodeString& from, const UnicodeString& to) {
     return StringReplace(text, from, to, {rfReplaceAll});
@@ -35,9 +39,13 @@ UnicodeString WithSeparator(const UnicodeString& folder) {
 UnicodeString TempFolder() {
     std::u16string buffer(32768, u'\0');
     DWORD n = ExpandEnvironmentStringsW(u"%temp%", buffer.data(), static_cast<DWORD>(buffer.size()));
-    if (n == 0 || n > buffer.size()) return UnicodeString();
-    buffer.resize(n > 0 ? n - 1 : 0);
-    return UnicodeString(buffer.c_str());
+    if (n > 0 && n <= buffer.size()) {
+        buffer.resize(n - 1);
+        // An unset variable stays as it was written: no folder.
+        if (!buffer.empty() && buffer.find(u'%') == std::u16string::npos) return UnicodeString(buffer.c_str());
+    }
+    // The user's temporary folder then, so that files are still packed from copies.
+    return BTL::GetTempPathW();
 }
 
 }  // namespace
@@ -48,6 +56,17 @@ UnicodeString SupportEMailAddress() {
     TIniFile ini(fw->GetIniFileName());
     UnicodeString address = ini.ReadString(u"STANDARD", u"Support e-mail", kDefaultSupportAddress).Trim();
     return address.IsEmpty() ? UnicodeString(kDefaultSupportAddress) : address;
+}
+
+UnicodeString SupportWebSite() {
+    AAddIn* fw = AAddIn::CurrentFramework();
+    if (!fw) return kDefaultWebSite;
+    TIniFile ini(fw->GetIniFileName());
+    UnicodeString site = ini.ReadString(u"STANDARD", u"Web site", kDefaultWebSite).Trim();
+    UnicodeString lower = site.LowerCase();
+    bool web = (lower.StartsWith(u"https://") && lower.Length() > 8) || (lower.StartsWith(u"http://") && lower.Length() > 7);
+    for (char16_t c : site.str()) web = web && c > u' ' && c != u'"';
+    return web ? site : UnicodeString(kDefaultWebSite);
 }
 
 UnicodeString EscapeForMailto(const UnicodeString& text) {
@@ -68,15 +87,26 @@ UnicodeString EscapeForMailto(const UnicodeString& text) {
     return UnicodeString(out.c_str());
 }
 
-SupportFile WriteSupportFile() {
-    SupportFile result;
+std::vector<UnicodeString> ExistingSupportFiles() {
+    std::vector<UnicodeString> files;
     AAddIn* fw = AAddIn::CurrentFramework();
-    if (!fw) return result;
+    if (!fw) return files;
     TStringList offered;
     fw->AddSupportFiles(&offered);
     offered.Add(fw->GetIniFileName());
     offered.Add(fw->GetComLogFileName());
     offered.Add(fw->GetDatFileName());
+    for (int i = 0; i < offered.Count(); ++i)
+        if (FileExists(offered.Strings(i))) files.push_back(offered.Strings(i));
+    return files;
+}
+
+SupportFile WriteSupportFile() {
+    SupportFile result;
+    AAddIn* fw = AAddIn::CurrentFramework();
+    if (!fw) return result;
+    const std::vector<UnicodeString> offered = ExistingSupportFiles();
+    const UnicodeString settingsFile = fw->GetIniFileName();
 
     UnicodeString desktop = BTL::GetShellPath(CSIDL_DESKTOPDIRECTORY);
     if (desktop.IsEmpty()) return result;
@@ -86,8 +116,7 @@ SupportFile WriteSupportFile() {
     if (!zip) return result;
     UnicodeString staging = TempFolder();
     std::vector<UnicodeString> staged;
-    for (int i = 0; i < offered.Count(); ++i) {
-        UnicodeString file = offered.Strings(i);
+    for (const UnicodeString& file : offered) {
         if (!FileExists(file)) continue;
         UnicodeString entry = ExtractFileName(file);
         bool taken = false;
@@ -95,12 +124,21 @@ SupportFile WriteSupportFile() {
         if (taken) continue;
         // A copy is packed, so that a file the add-in is still writing is read whole.
         UnicodeString source = file;
+        bool copied = false;
         if (!staging.IsEmpty()) {
             UnicodeString copy = WithSeparator(staging) + entry;
             if (copy != file && CopyFileW(file.c_str(), copy.c_str(), FALSE)) {
                 source = copy;
+                copied = true;
                 staged.push_back(copy);
             }
+        }
+        if (file == settingsFile) {
+            // The settings file may hold the container password: only a copy without it goes in.
+            if (!copied) continue;
+            TIniFile copy(source);
+            copy.DeleteKey(u"SPECIFIC", VARN_M::CIniFile::kContainerPasswordKey);
+            if (copy.ValueExists(u"SPECIFIC", VARN_M::CIniFile::kContainerPasswordKey)) continue;
         }
         if (AddFileToZip(zip, entry, source) == kZipOk) result.entries.push_back(entry);
     }
@@ -141,6 +179,9 @@ UnicodeString SupportMailLink(const UnicodeString& supportFilePath) {
 
 void SendSupportFile() {
     try {
+        if (ExistingSupportFiles().empty()) return;
+        // The traffic log can hold customer data: the user decides before anything is written.
+        if (BTL::MessageBoxW(VARN_M::Text(300000081).c_str(), MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES) return;
         SupportFile file = WriteSupportFile();
         if (file.path.IsEmpty()) return;
         UnicodeString link = SupportMailLink(file.path);

@@ -13,6 +13,10 @@ namespace AWU {
 // The support address, a setting: key "Support e-mail" of section "STANDARD" of the add-in's
 // settings file; the project's own address when it is not set.
 UnicodeString SupportEMailAddress();
+// The web site of the about dialog, a setting: key "Web site" of section "STANDARD"; the
+// project's own site when it is not set. The shell opens it, so only an http or https address
+// is taken; anything else (a program or a file) gives the project's site.
+UnicodeString SupportWebSite();
 
 // Escapes a text for a part of a mail link: everything but unreserved ASCII letters, digits and
 // "-._~" as percent-encoded UTF-8, so "&", "?", "%" and non-ASCII characters cannot break it.
@@ -23,9 +27,13 @@ struct SupportFile {
     std::vector<UnicodeString> entries; // the entry names, in order
 };
 
-// Packs the offered files that exist (extra support files of the add-in, its settings file, its
-// traffic log, its data file) under their bare names, each name once; staged copies in the
-// temporary folder are deleted again. No archive stays when none of the files exists.
+// The files offered for the support file that exist, in order: extra support files of the
+// add-in, its settings file, its traffic log, its data file.
+std::vector<UnicodeString> ExistingSupportFiles();
+
+// Packs the offered files that exist under their bare names, each name once; staged copies in
+// the temporary folder are deleted again. No archive stays when none of the files exists. The
+// settings file goes in only as a copy without the container password.
 SupportFile WriteSupportFile();
 
 // The system-information block and the catalogue body text for the support file's name.
@@ -33,7 +41,9 @@ UnicodeString SupportMailBody(const UnicodeString& supportFileName);
 // "mailto:" link with subject, body and attachment of the support file.
 UnicodeString SupportMailLink(const UnicodeString& supportFilePath);
 
-// The whole operation of the about dialog's support item: the archive, the notice, the mail.
+// The whole operation of the about dialog's support item: the notice that the traffic log can
+// hold customer data (nothing is written unless the user agrees), the archive, the notice of
+// where it is, the mail.
 void SendSupportFile();
 
 }  // namespace AWU

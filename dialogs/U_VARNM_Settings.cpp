@@ -5,6 +5,7 @@
 #include "addin/VARN_M_Ci18n.h"
 #include "baselib/forms/BTL_HourGlassCursor.h"
 #include "baselib/forms/BTL_MessageBox.h"
+#include "dialogs/VARN_M_FormControls.h"
 #include "hostdb/AW_CRoCursor.h"
 #include "hostdb/ZVRO_AwCDatabase.h"
 #include "instrument/Win_com_utilities.h"
@@ -23,31 +24,24 @@ UnicodeString MessageOf(const std::exception& e) {
     return UnicodeString(AnsiString(e.what()));
 }
 
-template <class T>
-T* Make(TComponent* owner, TWinControl* parent, const char16_t* name, int left, int top, int width, int height) {
-    T* c = new T(owner);
-    c->SetName(name);
-    c->SetParent(parent);
-    c->SetBounds(left, top, width, height);
-    return c;
-}
+using VARN_M::MakeControl;
 
 TLabel* MakeLabel(TComponent* owner, TWinControl* parent, const char16_t* name, int left, int top,
                   const UnicodeString& caption) {
-    TLabel* l = Make<TLabel>(owner, parent, name, left, top, 200, 13);
+    TLabel* l = MakeControl<TLabel>(owner, parent, name, left, top, 200, 13);
     l->SetCaption(caption);
     return l;
 }
 
 TCheckBox* MakeCheck(TComponent* owner, TWinControl* parent, const char16_t* name, int top, const UnicodeString& caption) {
-    TCheckBox* c = Make<TCheckBox>(owner, parent, name, 8, top, 400, 17);
+    TCheckBox* c = MakeControl<TCheckBox>(owner, parent, name, 8, top, 400, 17);
     c->SetCaption(caption);
     return c;
 }
 
 TComboBox* MakeList(TComponent* owner, TWinControl* parent, const char16_t* name, int left, int top, int width,
                     std::initializer_list<UnicodeString> items, TComboBoxStyle style = csDropDownList) {
-    TComboBox* c = Make<TComboBox>(owner, parent, name, left, top, width, 21);
+    TComboBox* c = MakeControl<TComboBox>(owner, parent, name, left, top, width, 21);
     c->SetStyle(style);
     for (const UnicodeString& item : items) c->GetItems()->Add(item);
     return c;
@@ -80,20 +74,20 @@ TDLG_Settings::TDLG_Settings(TComponent* owner) : TForm(owner) {
     SetClientHeight(420);
     SetCaption(Text(700020198) + u" - " + u"KELDRIX ZENTA");
 
-    Panel1 = Make<TPanel>(this, this, u"Panel1", 0, 380, 468, 40);
+    Panel1 = MakeControl<TPanel>(this, this, u"Panel1", 0, 380, 468, 40);
     Panel1->SetAlign(alBottom);
     Panel1->SetCaption(UnicodeString());
-    fcxBtn_OK = Make<TButton>(this, Panel1, u"fcxBtn_OK", 200, 8, 80, 25);
+    fcxBtn_OK = MakeControl<TButton>(this, Panel1, u"fcxBtn_OK", 200, 8, 80, 25);
     fcxBtn_OK->SetCaption(Text(300030125));
     fcxBtn_OK->SetDefault(true);
-    fcxBtn_Cancel = Make<TButton>(this, Panel1, u"fcxBtn_Cancel", 290, 8, 80, 25);
+    fcxBtn_Cancel = MakeControl<TButton>(this, Panel1, u"fcxBtn_Cancel", 290, 8, 80, 25);
     fcxBtn_Cancel->SetCaption(Text(300030115));
     fcxBtn_Cancel->SetCancel(true);
     fcxBtn_Cancel->SetModalResult(mrCancel);
-    fcxBtn_Help = Make<TButton>(this, Panel1, u"fcxBtn_Help", 380, 8, 80, 25);
+    fcxBtn_Help = MakeControl<TButton>(this, Panel1, u"fcxBtn_Help", 380, 8, 80, 25);
     fcxBtn_Help->SetCaption(Text(700020132));
 
-    PageControl1 = Make<TPageControl>(this, this, u"PageControl1", 0, 0, 468, 380);
+    PageControl1 = MakeControl<TPageControl>(this, this, u"PageControl1", 0, 0, 468, 380);
     PageControl1->SetAlign(alClient);
     auto sheet = [&](const char16_t* name, const UnicodeString& caption) {
         TTabSheet* s = new TTabSheet(this);
@@ -111,7 +105,7 @@ TDLG_Settings::TDLG_Settings(TComponent* owner) : TForm(owner) {
     FLabel_Port = MakeLabel(this, TabSheet1, u"FLabel_Port", 8, 12, Text(700020178));
     fComboBox_Port = MakeList(this, TabSheet1, u"fComboBox_Port", 8, 30, 240, {});
     Label2 = MakeLabel(this, TabSheet1, u"Label2", 8, 64, Text(700020179));
-    fP_softwareToDev2 = Make<TPanel>(this, TabSheet1, u"fP_softwareToDev2", 8, 82, 440, 90);
+    fP_softwareToDev2 = MakeControl<TPanel>(this, TabSheet1, u"fP_softwareToDev2", 8, 82, 440, 90);
     fP_softwareToDev2->SetCaption(UnicodeString());
     Label3 = MakeLabel(this, fP_softwareToDev2, u"Label3", 8, 8, Text(300030056) + u": ");
     SetBold(Label3, true);
@@ -137,22 +131,22 @@ TDLG_Settings::TDLG_Settings(TComponent* owner) : TForm(owner) {
 
     // Export.
     Label9 = MakeLabel(this, TabSheet3, u"Label9", 8, 12, Text(700020190));
-    fME_EndSleepTimeBetweenLines = Make<TEdit>(this, TabSheet3, u"fME_EndSleepTimeBetweenLines", 8, 30, 80, 21);
-    fME_EndSleepTimeBetweenLines->SetMaxLength(8);
-    fRG_AssortBeforExport = Make<TRadioGroup>(this, TabSheet3, u"fRG_AssortBeforExport", 8, 60, 440, 60);
+    fME_EndSleepTimeBetweenLines = MakeControl<TMaskEdit>(this, TabSheet3, u"fME_EndSleepTimeBetweenLines", 8, 30, 80, 21);
+    fME_EndSleepTimeBetweenLines->SetEditMask(u"99999999;0; ");
+    fRG_AssortBeforExport = MakeControl<TRadioGroup>(this, TabSheet3, u"fRG_AssortBeforExport", 8, 60, 440, 60);
     fRG_AssortBeforExport->SetCaption(Text(700020191));
     fRG_AssortBeforExport->GetItems()->Add(Text(700020192));
     fRG_AssortBeforExport->GetItems()->Add(Text(700020193));
     fCB_ExportFacilityPart = MakeCheck(this, TabSheet3, u"fCB_ExportFacilityPart", 128, Text(700020194));
     fCB_StandardParameter = MakeCheck(this, TabSheet3, u"fCB_StandardParameter", 152, u"Standard-Parameter setzten");
-    fRG_ExportSequence = Make<TRadioGroup>(this, TabSheet3, u"fRG_ExportSequence", 8, 176, 440, 60);
+    fRG_ExportSequence = MakeControl<TRadioGroup>(this, TabSheet3, u"fRG_ExportSequence", 8, 176, 440, 60);
     fRG_ExportSequence->SetCaption(Text(700020195));
     fRG_ExportSequence->GetItems()->Add(Text(700020196));
     fRG_ExportSequence->GetItems()->Add(Text(700020197));
     fCB_DisplayAddToHistory = MakeCheck(this, TabSheet3, u"fCB_DisplayAddToHistory", 244, Text(700020243));
 
     // Default parameters of the export.
-    ScrollBox = Make<TPanel>(this, TabSheet4, u"ScrollBox", 0, 0, 460, 350);
+    ScrollBox = MakeControl<TPanel>(this, TabSheet4, u"ScrollBox", 0, 0, 460, 350);
     ScrollBox->SetAlign(alClient);
     ScrollBox->SetCaption(UnicodeString());
     Label16 = MakeLabel(this, ScrollBox, u"Label16", 8, 4, Text(300020029));
@@ -162,9 +156,16 @@ TDLG_Settings::TDLG_Settings(TComponent* owner) : TForm(owner) {
     Label10 = MakeLabel(this, ScrollBox, u"Label10", 8, 40, Text(700020214));
     SetBold(Label10, true);
     auto fourDigits = [&](const char16_t* name, int top) {
-        TEdit* e = Make<TEdit>(this, ScrollBox, name, 200, top, 60, 21);
-        e->SetMaxLength(4);
+        TMaskEdit* e = MakeControl<TMaskEdit>(this, ScrollBox, name, 200, top, 60, 21);
+        e->SetEditMask(u"!9999;1; ");
         e->OnClick = TNotifyEvent(this, &TDLG_Settings::MaskEditClick);
+        return e;
+    };
+    // A cross section has a decimal point ("1.5" mm², the default), which a digit mask refuses:
+    // four characters of any kind.
+    auto crossSection = [&](const char16_t* name, int top) {
+        TMaskEdit* e = fourDigits(name, top);
+        e->SetEditMask(u"!cccc;1; ");
         return e;
     };
     fL_NominalCurrent = MakeLabel(this, ScrollBox, u"fL_NominalCurrent", 8, 62, Text(700020156));
@@ -191,18 +192,18 @@ TDLG_Settings::TDLG_Settings(TComponent* owner) : TForm(owner) {
     MaskEdit3 = fourDigits(u"MaskEdit3", 228);
     Label13 = MakeLabel(this, ScrollBox, u"Label13", 266, 230, u"A");
     fL_CrossSection = MakeLabel(this, ScrollBox, u"fL_CrossSection", 8, 254, Text(700020218));
-    MaskEdit5 = fourDigits(u"MaskEdit5", 252);
+    MaskEdit5 = crossSection(u"MaskEdit5", 252);
     Label14 = MakeLabel(this, ScrollBox, u"Label14", 266, 254, u"mm\u00B2");
     fL_TypeOfConduction = MakeLabel(this, ScrollBox, u"fL_TypeOfConduction", 8, 278, Text(700020219));
-    Edit6 = Make<TEdit>(this, ScrollBox, u"Edit6", 200, 276, 120, 21);
+    Edit6 = MakeControl<TEdit>(this, ScrollBox, u"Edit6", 200, 276, 120, 21);
     fL_Equipement = MakeLabel(this, ScrollBox, u"fL_Equipement", 8, 304, Text(300030404));
     SetBold(fL_Equipement, true);
     fL_EQUI_TypeOfConduction = MakeLabel(this, ScrollBox, u"fL_EQUI_TypeOfConduction", 8, 326, Text(700020219));
-    Edit8 = Make<TEdit>(this, ScrollBox, u"Edit8", 200, 324, 120, 21);
+    Edit8 = MakeControl<TEdit>(this, ScrollBox, u"Edit8", 200, 324, 120, 21);
     fL_EQUI_NbOfConduction = MakeLabel(this, ScrollBox, u"fL_EQUI_NbOfConduction", 8, 350, Text(700020220));
     MaskEdit6 = fourDigits(u"MaskEdit6", 348);
     fLEQUI_CrossSection = MakeLabel(this, ScrollBox, u"fLEQUI_CrossSection", 8, 374, Text(700020218));
-    MaskEdit7 = fourDigits(u"MaskEdit7", 372);
+    MaskEdit7 = crossSection(u"MaskEdit7", 372);
     Label15 = MakeLabel(this, ScrollBox, u"Label15", 266, 374, u"mm\u00B2");
 
     fIniFile = new VARN_M::CIniFile();
@@ -458,7 +459,7 @@ void TDLG_Settings::PageControl1Change(TObject*) {
 void TDLG_Settings::fCB_StandardParameterClick(TObject*) { TabSheet4->SetTabVisible(fCB_StandardParameter->GetChecked()); }
 
 void TDLG_Settings::MaskEditClick(TObject* sender) {
-    auto* edit = dynamic_cast<TEdit*>(sender);
+    auto* edit = dynamic_cast<TCustomEdit*>(sender);
     if (edit && (edit->GetText().IsEmpty() || edit->GetText() == u"    ")) edit->SetSelStart(0);
 }
 

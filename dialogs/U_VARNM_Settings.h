@@ -9,6 +9,7 @@
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Mask.h"
 #include "platform/vcl/StdCtrls.h"
 
 class TDLG_Settings : public TForm {
@@ -53,7 +54,7 @@ public:
     TCheckBox* fcxCB_machineFilter;
     TCheckBox* fcxCheckBoxMeasurementFilter;
     TLabel* Label9;
-    TEdit* fME_EndSleepTimeBetweenLines;
+    TMaskEdit* fME_EndSleepTimeBetweenLines;
     TRadioGroup* fRG_AssortBeforExport;
     TCheckBox* fCB_ExportFacilityPart;
     TCheckBox* fCB_StandardParameter;
@@ -64,7 +65,7 @@ public:
     TLabel *fL_NominalCurrent, *fL_RatedResidualCurrent, *fL_Rcd_Type, *fL_RCD_Kind, *fL_Circuit, *fL_Characteristic,
         *fL_NbOfCondution, *fL_C_NominalCurrent, *fL_CrossSection, *fL_TypeOfConduction, *fL_Equipement,
         *fL_EQUI_TypeOfConduction, *fL_EQUI_NbOfConduction, *fLEQUI_CrossSection;
-    TEdit *MaskEdit1, *MaskEdit2, *MaskEdit3, *MaskEdit4, *MaskEdit5, *MaskEdit6, *MaskEdit7;
+    TMaskEdit *MaskEdit1, *MaskEdit2, *MaskEdit3, *MaskEdit4, *MaskEdit5, *MaskEdit6, *MaskEdit7;
     TComboBox *ComboBox1, *ComboBox2, *ComboBox3;
     TEdit *Edit6, *Edit8;
     TPanel* Panel1;

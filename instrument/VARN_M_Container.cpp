@@ -4,6 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "addin/AWU_AAddIn.h"
+#include "addin/AW_HostLink.h"
+#include "addin/VARN_M_Ci18n.h"
+#include "addin/VARN_M_IniFile.h"
+#include "baselib/forms/BTL_MessageBox.h"
 #include "baselib/values/BTL_Stream.h"
 #include "instrument/AWU_UnzipReader.h"
 #include "instrument/AWU_ZipWriter.h"
@@ -16,11 +21,31 @@ namespace VARN_M {
 const char kDefaultContainerPassword[] = "TuRoKa_SNELWARDI_Q";
 
 AnsiString GetContainerPassword() {
-    // The settings file has no key for it yet; the default is the configured value.
-    return AnsiString(kDefaultContainerPassword);
+    // Without a host there is no settings file of the add-in to read.
+    AWU::AAddIn* fw = AWU::AAddIn::CurrentFramework();
+    if (!AW::HostLink() || !fw) return AnsiString(kDefaultContainerPassword);
+    return AnsiString(CIniFile::ReadContainerPassword(fw->GetIniFileName()));
 }
 
 namespace {
+
+enum class EReadResult { Text, Nothing, WrongPassword };
+
+// One attempt with one password; the text is set only on success.
+EReadResult ReadWith(const UnicodeString& fileName, const AnsiString& password, std::string& text);
+
+void ReportWrongPassword(const UnicodeString& fileName) {
+    // The file name is inserted as it stands, never used as a format.
+    UnicodeString message = Text(300000080);
+    int at = message.Pos(u"%s");
+    if (at > 0) {
+        message.Delete(at, 2);
+        message.Insert(fileName, at);
+    } else {
+        message += u" " + fileName;
+    }
+    BTL::MessageBoxW(message.c_str(), MB_OK | MB_ICONERROR);
+}
 
 bool FileExists(const UnicodeString& name) {
     DWORD a = GetFileAttributesW(name.c_str());
@@ -68,9 +93,23 @@ bool SaveDataFile(const AnsiString& text, const UnicodeString& fileName) {
 
 AnsiString ReadContainerFile(const UnicodeString& fileName) {
     if (!FileExists(fileName)) return AnsiString();
-    AnsiString password = GetContainerPassword();
+    std::string text;
+    const AnsiString password = GetContainerPassword();
+    EReadResult result = ReadWith(fileName, password, text);
+    const AnsiString stored(kDefaultContainerPassword);
+    if (result == EReadResult::WrongPassword && password != stored) result = ReadWith(fileName, stored, text);
+    if (result == EReadResult::WrongPassword) ReportWrongPassword(fileName);
+    if (result != EReadResult::Text) return AnsiString();
+    size_t zero = text.find('\0');
+    if (zero != std::string::npos) text.resize(zero);
+    return AnsiString(std::move(text));
+}
+
+namespace {
+
+EReadResult ReadWith(const UnicodeString& fileName, const AnsiString& password, std::string& text) {
     HZIP unzip = OpenUnzipFile(fileName, password.c_str());
-    if (!unzip) return AnsiString();
+    if (!unzip) return EReadResult::Nothing;
     struct Closer {
         HZIP h;
         ~Closer() { CloseUnzipFile(h); }
@@ -78,26 +117,28 @@ AnsiString ReadContainerFile(const UnicodeString& fileName) {
 
     int index = -1;
     TUnzipEntry entry;
-    if (FindUnzipItem(unzip, kContainerEntryName, true, &index, &entry) != AWU::kZipOk) return AnsiString();
-    std::string text;
+    if (FindUnzipItem(unzip, kContainerEntryName, true, &index, &entry) != AWU::kZipOk) return EReadResult::Nothing;
+    std::string read;
     std::vector<char> buffer(std::min(entry.uncompressedSize, kFirstBuffer) + 1);
     const size_t capacity = buffer.size() - 1;
     for (;;) {
         uint32_t r = UnzipItemToMemory(unzip, index, buffer.data(), static_cast<uint32_t>(capacity));
         if (r == AWU::kZipMore) {
-            text.append(buffer.data(), capacity);
+            read.append(buffer.data(), capacity);
             continue;
         }
-        if (r != AWU::kZipOk) return AnsiString();
+        if (r == AWU::kZipBadPassword) return EReadResult::WrongPassword;
+        if (r != AWU::kZipOk) return EReadResult::Nothing;
         // The reader has checked that the entry has exactly its declared size.
-        size_t rest = entry.uncompressedSize > text.size() ? entry.uncompressedSize - text.size() : 0;
-        text.append(buffer.data(), std::min(rest, capacity));
+        size_t rest = entry.uncompressedSize > read.size() ? entry.uncompressedSize - read.size() : 0;
+        read.append(buffer.data(), std::min(rest, capacity));
         break;
     }
-    size_t zero = text.find('\0');
-    if (zero != std::string::npos) text.resize(zero);
-    return AnsiString(std::move(text));
+    text = std::move(read);
+    return EReadResult::Text;
 }
+
+}  // namespace
 
 AnsiString LoadDataFileText(const UnicodeString& fileName) {
     // The type is in the file's own name; a folder called "x.zrq" says nothing about it.

@@ -13,7 +13,8 @@ inline constexpr const char16_t* kContainerEntryName = u"backup.zr";
 // The default of the container password. Containers already stored are protected with it, so
 // it stays the value when nothing else is configured. Never log or show it.
 extern const char kDefaultContainerPassword[];
-// The container password in force, for writer and reader alike.
+// The container password in force, for writer and reader alike: the setting "Container
+// password" of the add-in's settings file; the default when no host is bound (build tools).
 AnsiString GetContainerPassword();
 
 // The archive name for a target name: an extension "xml" or "orq" becomes "zrq"; folders and
@@ -32,6 +33,9 @@ bool SaveDataFile(const AnsiString& text, const UnicodeString& fileName);
 
 // The text of the entry "backup.zr" (found without regard to case) up to its first zero byte;
 // empty when the file does not exist, is no container, has no such entry or cannot be unpacked.
+// A container that was stored with the default password still opens under another configured
+// one; one that opens with neither is reported to the user (text 300000080, the file's name,
+// never a password) and gives empty text too.
 AnsiString ReadContainerFile(const UnicodeString& fileName);
 
 // The content of a data file, chosen by its upper-cased file name (folders do not count): ".ZRQ"

@@ -2,8 +2,10 @@
 // cuts and click handlers; a main menu or pop-up menu holds the root item.
 #pragma once
 
+#include <memory>
 #include <vector>
 
+#include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Classes.h"
 
 using TShortCut = uint16_t;
@@ -35,6 +37,12 @@ public:
     void SetImageIndex(int v) { imageIndex_ = v; }
     UnicodeString GetHint() const { return hint_; }
     void SetHint(const UnicodeString& v) { hint_ = v; }
+    // The item's picture, empty until something is loaded into it.
+    TBitmap* GetBitmap() {
+        if (!bitmap_) bitmap_ = std::make_unique<TBitmap>();
+        return bitmap_.get();
+    }
+    bool HasBitmap() const { return bitmap_ && !bitmap_->GetEmpty(); }
     bool IsLine() const { return caption_ == u"-"; }
 
     int Count() const { return static_cast<int>(items_.size()); }
@@ -58,6 +66,7 @@ public:
     TNotifyEvent OnClick;
 
 private:
+    std::unique_ptr<TBitmap> bitmap_;
     UnicodeString caption_;
     bool checked_ = false;
     bool enabled_ = true;

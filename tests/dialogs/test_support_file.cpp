@@ -4,9 +4,15 @@
 #include <fstream>
 
 #include "addin/VARN_M_CAddIn.h"
+#include "addin/VARN_M_Ci18n.h"
+#include "addin/VARN_M_IniFile.h"
+#include "dialogs/U_AWU_DLG_Info.h"
+#include "baselib/forms/BTL_FormCreator.h"
+#include "instrument/VARN_M_Container.h"
 #include "dialogs/U_AWU_SupportFile.h"
 #include "host/AddInHostFixture.h"
 #include "platform/ui/ScriptDriver.h"
+#include "platform/vcl/IniFiles.h"
 #include "platform/win/Kernel32.h"
 #include "platform/win/Shell.h"
 
@@ -28,9 +34,10 @@ protected:
         AddInHostFixture::TearDown();
     }
     static std::string Host(const UnicodeString& windowsPath) { return drivemap::ToHost(windowsPath.str()); }
-    static std::string UnzipList(const std::string& archive) {
+    static std::string UnzipList(const std::string& archive) { return Run("unzip -Z1 '" + archive + "' 2>&1"); }
+    static std::string Run(const std::string& command) {
         std::string out;
-        FILE* p = popen(("unzip -Z1 '" + archive + "' 2>&1").c_str(), "r");
+        FILE* p = popen(command.c_str(), "r");
         char buf[512];
         while (p && fgets(buf, sizeof buf, p)) out += buf;
         if (p) pclose(p);
@@ -53,11 +60,13 @@ TEST_F(SupportFileTest, TheArchiveHoldsTheContainersSettingsLogAndDataFile) {
     EXPECT_TRUE(file.path.EndsWith(u"\\AddIn_VARN_ZENTA.ksf")) << file.path;
     EXPECT_EQ(UnzipList(Host(file.path)),
               "KELDRIX_ZENTA_Temp_Export.zrq\nAddIn_VARN_ZENTA.ini\nAddIn_VARN_ZENTA.log\nAddIn_VARN_ZENTA.dat\n");
+    // Staged in %temp%, or in the user's temporary folder where the variable is not set.
     char16_t temp[4096] = {};
     ExpandEnvironmentStringsW(u"%temp%", temp, 4096);
+    UnicodeString staging = UnicodeString(temp).Pos(u"%") ? BTL::GetTempPathW() : UnicodeString(temp) + u"\\";
     for (const char* staged : {"AddIn_VARN_ZENTA.ini", "AddIn_VARN_ZENTA.log", "KELDRIX_ZENTA_Temp_Export.zrq"})
-        EXPECT_FALSE(std::filesystem::exists(Host(UnicodeString(temp) + u"\\" + UnicodeString(AnsiString(staged)))))
-            << "staged copy left: " << staged;
+        EXPECT_FALSE(std::filesystem::exists(Host(staging + UnicodeString(AnsiString(staged))))) << "staged copy left: " << staged;
+    EXPECT_TRUE(std::filesystem::exists(Host(fw->GetDatFileName()))) << "the data file itself stays";
 }
 
 TEST_F(SupportFileTest, WithNoFileThereIsNoArchiveNoMessageAndNoMail) {
@@ -71,8 +80,12 @@ TEST_F(SupportFileTest, WithNoFileThereIsNoArchiveNoMessageAndNoMail) {
     EXPECT_TRUE(shell::Recorded().empty());
 }
 
+// The first words of the notice that the support file can hold customer data.
+UnicodeString CustomerDataNotice() { return VARN_M::Text(300000081).SubString(1, 40); }
+
 TEST_F(SupportFileTest, TheMailLinkNamesTheArchiveAndEscapesItsParts) {
     auto script = std::make_unique<ui::ScriptDriver>();
+    script->ExpectMessage(CustomerDataNotice(), "Yes");
     script->ExpectMessage(u"AddIn_VARN_ZENTA.ksf", "OK");
     ui::ScriptDriver* d = script.get();
     ui::Install(std::move(script));
@@ -86,6 +99,76 @@ TEST_F(SupportFileTest, TheMailLinkNamesTheArchiveAndEscapesItsParts) {
     EXPECT_NE(link.Pos(u"Operating%20system%3A%20Windows%207%0A"), 0) << link;
     EXPECT_NE(link.Pos(u"&attachment="), 0);
     EXPECT_NE(link.Pos(u"AddIn_VARN_ZENTA.ksf&attach="), 0) << link;
+}
+
+TEST_F(SupportFileTest, NothingIsWrittenWhenTheUserDeclinesTheCustomerDataNotice) {
+    ASSERT_FALSE(CustomerDataNotice().IsEmpty());
+    for (const char* answer : {"No", ""}) {  // "" : the default button
+        auto script = std::make_unique<ui::ScriptDriver>();
+        script->ExpectMessage(CustomerDataNotice(), answer);
+        ui::ScriptDriver* d = script.get();
+        ui::Install(std::move(script));
+        AWU::SendSupportFile();
+        for (const auto& f : d->Failures()) ADD_FAILURE() << answer << ": " << f;
+        ui::Install(nullptr);
+        EXPECT_FALSE(std::filesystem::exists(desktop + "/AddIn_VARN_ZENTA.ksf")) << answer;
+        EXPECT_TRUE(shell::Recorded().empty()) << answer;
+    }
+}
+
+TEST_F(SupportFileTest, TheSettingsFileIsPackedWithoutTheContainerPassword) {
+    const char secret[] = "Werk7_ABCDEFGHI_Z";
+    {
+        VARN_M::CIniFile settings;
+        settings.SetContainerPassword(UnicodeString(AnsiString(secret)));
+        settings.Write();
+    }
+    const std::string iniPath = Host(VARN_M::CAddIn::Instance()->GetIniFileName());
+    ASSERT_NE(ReadFile(iniPath).find(secret), std::string::npos) << "the setting is in the settings file";
+
+    AWU::SupportFile file = AWU::WriteSupportFile();
+    ASSERT_FALSE(file.path.IsEmpty());
+    const std::string packed = Run("unzip -p '" + Host(file.path) + "' AddIn_VARN_ZENTA.ini");
+    EXPECT_NE(packed.find("[SPECIFIC]"), std::string::npos) << packed;
+    EXPECT_NE(packed.find("BaudRate"), std::string::npos) << "the rest of the settings goes in: " << packed;
+    EXPECT_EQ(packed.find("Container password"), std::string::npos) << packed;
+    EXPECT_EQ(packed.find(secret), std::string::npos) << packed;
+    EXPECT_NE(ReadFile(iniPath).find(secret), std::string::npos) << "the user's settings file keeps its setting";
+    // No other packed file holds it either, nor the default.
+    const std::string all = Run("unzip -p '" + Host(file.path) + "'");
+    EXPECT_EQ(all.find(secret), std::string::npos);
+    EXPECT_EQ(all.find(VARN_M::kDefaultContainerPassword), std::string::npos);
+}
+
+TEST_F(SupportFileTest, TheWebSiteIsASettingThatOnlyTakesWebAddresses) {
+    const std::string iniPath = Host(VARN_M::CAddIn::Instance()->GetIniFileName());
+    const std::pair<const char16_t*, const char16_t*> cases[] = {
+        {nullptr, u"https://zenta-addin.example.org/"},
+        {u"https://service.example.net/zenta", u"https://service.example.net/zenta"},
+        {u"  HTTP://intranet.example/  ", u"HTTP://intranet.example/"},
+        {u"", u"https://zenta-addin.example.org/"},
+        {u"C:\\Windows\\System32\\calc.exe", u"https://zenta-addin.example.org/"},
+        {u"file:///etc/passwd", u"https://zenta-addin.example.org/"},
+        {u"https://", u"https://zenta-addin.example.org/"},
+        {u"https://a.example/x y", u"https://zenta-addin.example.org/"},
+        {u"javascript:alert(1)", u"https://zenta-addin.example.org/"},
+    };
+    for (const auto& [stored, used] : cases) {
+        TIniFile ini(VARN_M::CAddIn::Instance()->GetIniFileName());
+        if (stored)
+            ini.WriteString(u"STANDARD", u"Web site", stored);
+        else
+            ini.DeleteKey(u"STANDARD", u"Web site");
+        EXPECT_EQ(AWU::SupportWebSite(), used) << (stored ? UnicodeString(stored) : UnicodeString(u"(none)"));
+    }
+    // The about box opens the site in force.
+    TIniFile(VARN_M::CAddIn::Instance()->GetIniFileName()).WriteString(u"STANDARD", u"Web site", u"https://w.example/");
+    BTL::GAuto_FormPtr<TINFO_DLG> dialog;
+    shell::ClearRecorded();
+    dialog->fImg_WWW_COMPANY->Click();
+    auto starts = shell::Recorded();
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(UnicodeString(starts[0].file.c_str()), u"https://w.example/");
 }
 
 TEST(MailtoEscape, ReservedAndNonAsciiCharactersAreEncoded) {

@@ -148,7 +148,7 @@ TEST_F(ImportCommand, WhatTheDataSetHoldsDecidesTheMessage) {
     };
     const Case cases[] = {
         {"<CUSTOMER id=\"1\" txt=\"C\"><MACHINE id=\"9\" txt=\"Press\"/></CUSTOMER>",
-         R"({"messageBox": "300010183", "press": "OK"})"},
+         R"({"messageBox": "nur Maschinen und keine Anlage", "press": "OK"})"},
         {"", ""},
     };
     for (const Case& c : cases) {

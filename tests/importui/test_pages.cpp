@@ -5,6 +5,7 @@
 #include "dialogs/U_VARNM_ImportInfo.h"
 #include "dialogs/U_VARNM_Msg.h"
 #include "dialogs/U_VARNM_ShowInfo.h"
+#include "addin/VARN_M_Ci18n.h"
 
 using importui_test::Scripted;
 
@@ -22,7 +23,8 @@ TEST_F(InfoPage, ShowsTheTitleLineBeforeTheMessages) {
         s.ExpectFitted();
         TStrings* lines = form.fMemo->GetLines();
         ASSERT_EQ(lines->Count(), static_cast<int>(c.lines.size()) + 1);
-        EXPECT_TRUE(lines->Strings(0).Pos(u"300030050") > 0);
+        EXPECT_EQ(lines->Strings(0), VARN_M::Text(300030050));
+        EXPECT_FALSE(lines->Strings(0).IsEmpty());
         for (size_t i = 0; i < c.lines.size(); ++i) EXPECT_EQ(lines->Strings(static_cast<int>(i) + 1), c.lines[i]);
     }
 }

@@ -1,0 +1,155 @@
+// The container password as a setting of the add-in's settings file: the default while nothing
+// is configured, a configured one for writing and reading, old containers still readable, and a
+// clear message (without any password) for a container that opens with neither.
+#include <cstdio>
+#include <fstream>
+
+#include "addin/VARN_M_CAddIn.h"
+#include "addin/VARN_M_Ci18n.h"
+#include "addin/VARN_M_IniFile.h"
+#include "host/AddInHostFixture.h"
+#include "instrument/AWU_ZipWriter.h"
+#include "instrument/VARN_M_Container.h"
+#include "platform/ui/ScriptDriver.h"
+#include "platform/ui/UiDriver.h"
+
+namespace {
+
+const char kOther[] = "Werk7_ABCDEFGHI_Z";
+
+class ContainerPassword : public AddInHostFixture {
+protected:
+    void SetUp() override {
+        AddInHostFixture::SetUp();
+        session->EntryAs<void (*)(void*)>("AAddIn", "Init")(session->AddInObject());
+        folder = *tmp / "data";
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override {
+        ui::Install(nullptr);
+        AddInHostFixture::TearDown();
+    }
+    static UnicodeString IniName() { return VARN_M::CAddIn::Instance()->GetIniFileName(); }
+    static void Configure(const char* password) {
+        VARN_M::CIniFile settings;
+        settings.SetContainerPassword(UnicodeString(AnsiString(password)));
+        settings.Write();
+    }
+    UnicodeString Win(const std::string& name) const { return UnicodeString(drivemap::ToWindows(folder + "/" + name)); }
+    // The entry's bytes as Info-ZIP unpacks them with the password; empty when it refuses.
+    std::string Unzip(const std::string& name, const char* password) const {
+        std::string out;
+        std::string cmd = "unzip -p -P '" + std::string(password) + "' '" + folder + "/" + name + "' backup.zr 2>/dev/null";
+        FILE* p = popen(cmd.c_str(), "r");
+        char buf[512];
+        size_t n;
+        while (p && (n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+        if (p) pclose(p);
+        return out;
+    }
+    // A container made directly with the zip writer under a password of the test's choosing.
+    void MakeContainer(const std::string& name, const char* password, const std::string& text) const {
+        std::string source = folder + "/source.txt";
+        std::ofstream(source, std::ios::binary) << text;
+        HZIP zip = AWU::CreateZipFile(Win(name), password);
+        ASSERT_NE(zip, nullptr);
+        ASSERT_EQ(AWU::AddFileToZip(zip, VARN_M::kContainerEntryName, UnicodeString(drivemap::ToWindows(source))),
+                  AWU::kZipOk);
+        ASSERT_EQ(AWU::CloseZipFile(zip), AWU::kZipOk);
+    }
+    std::string folder;
+};
+
+TEST_F(ContainerPassword, TheDefaultHoldsAndIsNotWrittenIntoTheSettingsFile) {
+    EXPECT_EQ(VARN_M::GetContainerPassword(), AnsiString(VARN_M::kDefaultContainerPassword));
+    ASSERT_TRUE(VARN_M::WriteContainerFile(u"<a/>", Win("set.xml")));
+    EXPECT_EQ(Unzip("set.zrq", VARN_M::kDefaultContainerPassword), "<a/>");
+    std::string ini = ReadFile(drivemap::ToHost(IniName().str()));
+    EXPECT_NE(ini.find("BaudRate"), std::string::npos) << "the settings file was written";
+    EXPECT_EQ(ini.find(VARN_M::kDefaultContainerPassword), std::string::npos) << ini;
+    EXPECT_EQ(ini.find("Container password"), std::string::npos) << ini;
+}
+
+TEST_F(ContainerPassword, AConfiguredPasswordProtectsNewContainersAndReadsThemBack) {
+    Configure(kOther);
+    VARN_M::CIniFile settings;
+    EXPECT_EQ(settings.containerPassword, UnicodeString(AnsiString(kOther))) << "kept in the settings file";
+    EXPECT_EQ(VARN_M::GetContainerPassword(), AnsiString(kOther));
+
+    ASSERT_TRUE(VARN_M::WriteContainerFile(u"<set n=\"1\"/>", Win("new.zrq")));
+    EXPECT_EQ(Unzip("new.zrq", kOther), "<set n=\"1\"/>");
+    EXPECT_EQ(Unzip("new.zrq", VARN_M::kDefaultContainerPassword), "") << "not the default any more";
+    EXPECT_EQ(VARN_M::ReadContainerFile(Win("new.zrq")), "<set n=\"1\"/>");
+}
+
+TEST_F(ContainerPassword, AnEmptySettingMeansTheDefault) {
+    std::ofstream(drivemap::ToHost(IniName().str()), std::ios::app) << "";
+    {
+        VARN_M::CIniFile settings;
+        settings.SetContainerPassword(u"x");
+        settings.Write();
+    }
+    // Emptied by hand: the key stands in the file without a value.
+    std::string ini = ReadFile(drivemap::ToHost(IniName().str()));
+    size_t at = ini.find("Container password=x");
+    ASSERT_NE(at, std::string::npos) << ini;
+    ini.replace(at, 20, "Container password=");
+    std::ofstream(drivemap::ToHost(IniName().str()), std::ios::binary) << ini;
+    EXPECT_EQ(VARN_M::GetContainerPassword(), AnsiString(VARN_M::kDefaultContainerPassword));
+}
+
+TEST_F(ContainerPassword, ContainersStoredWithTheDefaultStillOpenUnderAnotherPassword) {
+    MakeContainer("old.zrq", VARN_M::kDefaultContainerPassword, "stored before");
+    Configure(kOther);
+    auto script = std::make_unique<ui::ScriptDriver>();
+    ui::ScriptDriver* d = script.get();
+    ui::Install(std::move(script));
+    EXPECT_EQ(VARN_M::ReadContainerFile(Win("old.zrq")), "stored before");
+    EXPECT_EQ(VARN_M::LoadDataFileText(Win("old.zrq")), "stored before");
+    for (const auto& f : d->Failures()) ADD_FAILURE() << "no message expected: " << f;
+}
+
+TEST_F(ContainerPassword, AContainerOfAnotherPasswordIsReportedByNameWithoutAnyPassword) {
+    const char third[] = "Fremd1_QQQQQQQQQ_Q";
+    MakeContainer("foreign.zrq", third, "secret data");
+    struct Case {
+        const char* configured;  // nullptr: nothing configured
+    };
+    for (const Case& c : {Case{nullptr}, Case{kOther}}) {
+        if (c.configured) Configure(c.configured);
+        std::vector<UnicodeString> shown;
+        struct Recorder : ui::Driver {
+            std::vector<UnicodeString>* shown;
+            const char* Name() const override { return "recorder"; }
+            int MessageBox(const ui::MessageBoxRequest& r) override {
+                shown->push_back(r.text);
+                return 1;
+            }
+            int ShowModal(ui::ModalForm&) override { return 2; }
+            bool FileDialog(ui::FileDialogRequest&) override { return false; }
+        };
+        auto recorder = std::make_unique<Recorder>();
+        recorder->shown = &shown;
+        ui::Install(std::move(recorder));
+        EXPECT_TRUE(VARN_M::ReadContainerFile(Win("foreign.zrq")).IsEmpty());
+        ui::Install(nullptr);
+        ASSERT_EQ(shown.size(), 1u) << "one clear message";
+        const std::string text = shown[0].ToUtf8();
+        EXPECT_NE(text.find("foreign.zrq"), std::string::npos) << text;
+        EXPECT_EQ(shown[0].Pos(VARN_M::Text(300000080).SubString(1, 8)), 1) << text;
+        for (const char* secret : {third, kOther, VARN_M::kDefaultContainerPassword})
+            EXPECT_EQ(text.find(secret), std::string::npos) << "a password in the message: " << text;
+    }
+}
+
+TEST_F(ContainerPassword, AMissingOrDamagedContainerStaysSilent) {
+    std::ofstream(folder + "/broken.zrq") << "no zip at all";
+    auto script = std::make_unique<ui::ScriptDriver>();
+    ui::ScriptDriver* d = script.get();
+    ui::Install(std::move(script));
+    EXPECT_TRUE(VARN_M::ReadContainerFile(Win("absent.zrq")).IsEmpty());
+    EXPECT_TRUE(VARN_M::ReadContainerFile(Win("broken.zrq")).IsEmpty());
+    for (const auto& f : d->Failures()) ADD_FAILURE() << "no message expected: " << f;
+}
+
+}  // namespace
