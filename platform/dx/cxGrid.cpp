@@ -21,6 +21,15 @@ int TcxGridDBColumn::Index() const {
 
 // The view.
 
+namespace {
+// The state a check box shows for a value: a Boolean or number as such, "True" or "1" as text.
+bool Checked(const Variant& v) {
+    if (v.IsNull() || v.IsEmpty()) return false;
+    if (VarIsStr(v)) return v.AsString().Trim().CompareIC(u"true") == 0 || v.AsString().Trim() == u"1";
+    return v.AsBool();
+}
+}  // namespace
+
 TcxGridDBTableView::~TcxGridDBTableView() {
     if (dataSource_) dataSource_->RemoveFreeNotification(this);
     if (headerStyle_) headerStyle_->RemoveFreeNotification(this);
@@ -93,14 +102,16 @@ bool TcxGridDBTableView::Passes(int dataRow) const {
     TDataSet* ds = DataSet();
     for (const auto& [column, text] : filters_) {
         int field = FieldIndex(column);
-        UnicodeString cell = field < 0 ? UnicodeString() : ds->ValueAt(dataRow, field).AsString();
+        if (field < 0) return false;
+        Variant value = ds->ValueAt(dataRow, field);
         if (column->GetEditKind() == ceCheckBox) {
             // A check-box column filters by its state, written as the cell shows it.
-            bool on = ds->ValueAt(dataRow, field).AsBool();
+            bool on = Checked(value);
             if (text.Trim().CompareIC(on ? u"[x]" : u"[ ]") != 0 && text.Trim().CompareIC(on ? u"true" : u"false") != 0)
                 return false;
             continue;
         }
+        UnicodeString cell = value.IsNull() || value.IsEmpty() ? UnicodeString() : value.AsString();
         if (!cell.UpperCase().Contains(text.UpperCase())) return false;
     }
     return true;
@@ -138,10 +149,7 @@ Variant TcxGridDBTableView::Value(int record, const TcxGridDBColumn* column) con
 UnicodeString TcxGridDBTableView::DisplayText(int record, const TcxGridDBColumn* column) const {
     Variant v = Value(record, column);
     if (column && column->GetEditKind() == ceCheckBox) {
-        bool on = false;
-        if (VarIsStr(v)) on = v.AsString().CompareIC(u"true") == 0 || v.AsString() == u"1";
-        else if (!v.IsNull() && !v.IsEmpty()) on = v.AsBool();
-        return on ? u"[x]" : u"[ ]";
+        return Checked(v) ? u"[x]" : u"[ ]";
     }
     return v.IsNull() || v.IsEmpty() ? UnicodeString() : v.AsString();
 }
