@@ -71,18 +71,20 @@ struct DataSet {
         r.lowerlimitunit = "MOhm";
         m->ResultList.push_back(r);
     }
-    DataSet() {
+    explicit DataSet(bool visualCheck = true) {
         auto* customer = Add<CStr_CUSTOMER>(nullptr, "K1", "Smith");
         auto* building = Add<CStr_BUILDING>(customer, "A1", "Plant");
         auto* cabinet = Add<CStr_DISTRIBUTIONCABINET>(building, "UV1", "Main board");
         auto* circuit = Add<CStr_CIRCUIT>(cabinet, "1", "Kitchen");
         Measure(circuit, "2.5", "true", "27.11.2026 10:00:00");
         Measure(circuit, "0.2", "false", "28.11.2026 10:00:00");
-        auto* item = Add<CStr_REPORT>(circuit, "R1", "Visual check");
-        item->type = "Besichtigung";
-        item->passed = "true";
-        item->testdate = "27.11.2026 09:00:00";
-        item->tester = "Miller";
+        if (visualCheck) {
+            auto* item = Add<CStr_REPORT>(circuit, "R1", "Visual check");
+            item->type = "Besichtigung";
+            item->passed = "true";
+            item->testdate = "27.11.2026 09:00:00";
+            item->tester = "Miller";
+        }
         device.manufacturer = "KELDRIX";
         device.type = "ZENTA 863";
         device.serialno = "21380457";
@@ -131,6 +133,28 @@ TEST_F(ImportFilter, WhatTheUserLeavesOutIsNotStoredAndTheVerdictFollowsTheStore
         EXPECT_EQ(TextOf("SELECT F_BEGIN_DATE = F_END_DATE FROM EI_TestReport"), c.oneDay ? "1" : "0") << c.name;
         // The visual check is a report item, stored whatever the filter keeps.
         EXPECT_EQ(Count("SELECT COUNT(*) FROM EI_TRI_Result WHERE F_CATEGORY = 1"), 1) << c.name;
+    }
+}
+
+TEST_F(ImportFilter, AReportLeftWithoutAnyStoredItemIsNotRated) {
+    // Only measurements this time: with every one left out, nothing rates the report.
+    struct Case {
+        const char* name;
+        std::string actions;
+        bool rated;
+    };
+    const Case cases[] = {{"one kept", R"({"uncheck": "fcxGrid", "value": "2"},)", true},
+                          {"none kept", R"({"press": "fBt_DeselctAll"},)", false}};
+    for (const Case& c : cases) {
+        host::db::Open(":memory:");
+        DataSet d(false);
+        Scripted s(Script(c.actions + R"({"press": "fB_Ok"})"));
+        CDBImport writer;
+        ASSERT_TRUE(writer.Import(d.db, d.filter, d.device)) << c.name;
+        s.ExpectFitted();
+        EXPECT_EQ(StoredMeasurements(), c.rated ? 1 : 0) << c.name;
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM EI_TestReport WHERE F_BEGIN_DATE IS NOT NULL"), c.rated ? 1 : 0) << c.name;
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM EI_TestReport WHERE F_RESULT = 1"), c.rated ? 1 : 0) << c.name;
     }
 }
 
