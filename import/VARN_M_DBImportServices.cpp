@@ -82,8 +82,16 @@ bool CDefaultDBImportServices::MessageBox(const UnicodeString& text, EBox kind) 
     return kind == YesNoWarning ? answer == IDYES : true;
 }
 
-EResultFilter CDefaultDBImportServices::FilterResults(std::vector<CEI_TRI_ResultWithParameter>&, UnicodeString&) {
-    return EResultFilter::Confirmed;
+namespace {
+ResultFilterDialog gResultFilterDialog = nullptr;
+}  // namespace
+
+void SetResultFilterDialog(ResultFilterDialog dialog) { gResultFilterDialog = dialog; }
+
+EResultFilter CDefaultDBImportServices::FilterResults(std::vector<CEI_TRI_ResultWithParameter>& rows,
+                                                      UnicodeString& message) {
+    if (!gResultFilterDialog) return EResultFilter::Confirmed;
+    return gResultFilterDialog(rows, message);
 }
 
 int64_t CDefaultDBImportServices::SelectCustomer() {

@@ -69,6 +69,11 @@ public:
     virtual void SetDetailText(const UnicodeString& text) = 0;
 };
 
+// The result filter dialog that the default services show, as the add-in installs it; until
+// one is installed (null) they keep every row.
+using ResultFilterDialog = EResultFilter (*)(std::vector<CEI_TRI_ResultWithParameter>& rows, UnicodeString& message);
+void SetResultFilterDialog(ResultFilterDialog dialog);
+
 // The services in force, and their replacement (answers the previous ones).
 IDBImportServices& DBImportServices();
 std::unique_ptr<IDBImportServices> InstallImportServices(std::unique_ptr<IDBImportServices> services);
@@ -76,7 +81,7 @@ std::unique_ptr<IDBImportServices> InstallImportServices(std::unique_ptr<IDBImpo
 // The defaults until the add-in's import dialogs are installed: the add-in's settings file and
 // language file; message boxes through the add-in's host message box; the host's list dialogs
 // and tree duplication; the add-in's progress form; the new-test question answers -1 (as a
-// closed form) and the result filter keeps every row, until their dialogs exist.
+// closed form) until its dialog exists; the result filter is the installed dialog.
 class CDefaultDBImportServices : public IDBImportServices {
 public:
     CDefaultDBImportServices();

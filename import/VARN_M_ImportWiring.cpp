@@ -1,6 +1,7 @@
 // The import command's writer and progress form: the database writer and the add-in's
-// progress form, installed when the library loads.
+// progress form, installed when the library loads, and the writer's result filter dialog.
 #include "dialogs/U_VARNM_PROGRESSBAR.h"
+#include "dialogs/U_VARNM_ResultFilter.h"
 #include "import/VARN_M_DBImport.h"
 #include "import/VARN_M_Import.h"
 #include "instrument/VARN_M_DriverServices.h"
@@ -35,6 +36,7 @@ std::unique_ptr<IProgress> NewProgress() { return std::make_unique<COwnedProgres
 [[maybe_unused]] const bool kInstalled = [] {
     ImportServices().NewWriter = &NewWriter;
     ImportServices().NewProgress = &NewProgress;
+    SetResultFilterDialog(&ShowResultFilter);
     return true;
 }();
 

@@ -59,26 +59,7 @@ void TUniConnection::Rollback() {
     inTransaction_ = false;
 }
 
-int64_t TUniField::AsInteger() const {
-    if (null_) return 0;
-    if (isInteger_) return integer_;
-    return text_.ToIntDef(0);
-}
-
-bool TUniField::AsBoolean() const {
-    if (null_) return false;
-    if (isInteger_) return integer_ != 0;
-    return text_.CompareIC(u"true") == 0 || text_ == u"1";
-}
-
-UnicodeString TUniField::AsString() const {
-    if (null_) return UnicodeString();
-    if (IsBoolean) return AsBoolean() ? u"True" : u"False";
-    if (isInteger_) return UnicodeString(std::to_string(integer_).c_str());
-    return text_;
-}
-
-TUniQuery::TUniQuery(TComponent* owner) : TComponent(owner), sql_(new TStringList) {}
+TUniQuery::TUniQuery(TComponent* owner) : TDataSet(owner), sql_(new TStringList) {}
 
 TUniQuery::~TUniQuery() { delete sql_; }
 
@@ -89,16 +70,19 @@ TUniParam* TUniQuery::ParamByName(const UnicodeString& name) {
     return &params_.back().second;
 }
 
-void TUniQuery::Close() {
-    fields_.clear();
-    rows_.clear();
-    row_ = 0;
-    active_ = false;
+void TUniQuery::ExecSQL() {
+    Close();
+    TDataSet::Open();
+    // A statement without a result leaves the data set closed.
+    if (FieldCount() == 0) Close();
 }
 
-void TUniQuery::ExecSQL() {
+void TUniQuery::Refresh() {
+    if (Active()) TDataSet::Refresh();
+}
+
+void TUniQuery::InternalOpen() {
     if (!Connection || !Connection->Connected()) throw EUniError(u"the query " + GetName() + u" has no open connection");
-    Close();
     sqlite3* db = Connection->db_;
     if (!Connection->AutoCommit && !Connection->inTransaction_) {
         Connection->Exec("BEGIN");
@@ -130,61 +114,44 @@ void TUniQuery::ExecSQL() {
         if (rc != SQLITE_OK) throw EUniError(SqliteMessage(db, "cannot bind a parameter"));
     }
     int columns = sqlite3_column_count(st.s);
+    std::vector<UnicodeString> names;
+    std::vector<bool> booleans;
     for (int c = 0; c < columns; ++c) {
-        TUniField f;
-        f.FieldName = UnicodeString::FromUtf8(sqlite3_column_name(st.s, c));
+        names.push_back(UnicodeString::FromUtf8(sqlite3_column_name(st.s, c)));
         const char* decl = sqlite3_column_decltype(st.s, c);
-        f.IsBoolean = decl && UnicodeString::FromUtf8(decl).CompareIC(u"boolean") == 0;
-        fields_.push_back(f);
+        booleans.push_back(decl && UnicodeString::FromUtf8(decl).CompareIC(u"boolean") == 0);
     }
+    std::vector<std::vector<Variant>> rows;
     for (;;) {
         int rc = sqlite3_step(st.s);
         if (rc == SQLITE_DONE) break;
         if (rc != SQLITE_ROW) throw EUniError(SqliteMessage(db, "SQL error"));
-        std::vector<Cell> row(static_cast<size_t>(columns));
+        std::vector<Variant> row(static_cast<size_t>(columns), System::Null());
         for (int c = 0; c < columns; ++c) {
-            Cell& cell = row[static_cast<size_t>(c)];
+            Variant& cell = row[static_cast<size_t>(c)];
             switch (sqlite3_column_type(st.s, c)) {
                 case SQLITE_NULL: break;
-                case SQLITE_INTEGER:
-                    cell.null = false;
-                    cell.isInteger = true;
-                    cell.integer = sqlite3_column_int64(st.s, c);
+                case SQLITE_INTEGER: {
+                    int64_t v = sqlite3_column_int64(st.s, c);
+                    cell = booleans[static_cast<size_t>(c)] ? Variant(v != 0) : Variant(v);
                     break;
+                }
+                case SQLITE_FLOAT: cell = Variant(sqlite3_column_double(st.s, c)); break;
                 default:
-                    cell.null = false;
-                    cell.text = UnicodeString::FromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.s, c)));
+                    cell = Variant(UnicodeString::FromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.s, c))));
             }
         }
-        rows_.push_back(std::move(row));
+        rows.push_back(std::move(row));
     }
-    active_ = columns > 0;
+    booleans_ = std::move(booleans);
+    SetResult(names, std::move(rows));
 }
 
-void TUniQuery::Refresh() {
-    if (active_) ExecSQL();
-}
-
-void TUniQuery::Load(TUniField& field, size_t column) {
-    if (Eof()) throw EUniError(u"the data set " + GetName() + u" has no current row");
-    const Cell& cell = rows_[row_][column];
-    field.null_ = cell.null;
-    field.isInteger_ = cell.isInteger;
-    field.integer_ = cell.integer;
-    field.text_ = cell.text;
-}
-
-TUniField* TUniQuery::FieldByName(const UnicodeString& name) {
-    for (size_t c = 0; c < fields_.size(); ++c)
-        if (fields_[c].FieldName.CompareIC(name) == 0) {
-            Load(fields_[c], c);
-            return &fields_[c];
-        }
+TField* TUniQuery::FieldByName(const UnicodeString& name) const {
+    if (TField* f = FindField(name)) return f;
     throw EUniError(u"the data set " + GetName() + u" has no field " + name);
 }
 
-TUniField* TUniQuery::Fields(int index) {
-    TUniField& f = fields_.at(static_cast<size_t>(index));
-    Load(f, static_cast<size_t>(index));
-    return &f;
+bool TUniQuery::IsBooleanField(int index) const {
+    return index >= 0 && static_cast<size_t>(index) < booleans_.size() && booleans_[static_cast<size_t>(index)];
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/vcl/DB.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/Object.h"
 #include "platform/vcl/StringList.h"
@@ -13,7 +14,7 @@
 
 struct sqlite3;
 
-ZENTA_DECLARE_EXCEPTION(EUniError, Exception);
+ZENTA_DECLARE_EXCEPTION(EUniError, EDatabaseError);
 
 class TUniConnection : public TComponent {
     ZENTA_CLASS(TUniConnection, TComponent)
@@ -56,26 +57,11 @@ public:
     UnicodeString text;
 };
 
-// One field of the current row.
-class TUniField {
-public:
-    UnicodeString FieldName;
-    bool IsBoolean = false;  // declared boolean: shown as a check box, read as "True" or "False"
-    bool IsNull() const { return null_; }
-    int64_t AsInteger() const;
-    bool AsBoolean() const;
-    UnicodeString AsString() const;
-
-private:
-    friend class TUniQuery;
-    bool null_ = true;
-    bool isInteger_ = false;
-    int64_t integer_ = 0;
-    UnicodeString text_;
-};
-
-class TUniQuery : public TComponent {
-    ZENTA_CLASS(TUniQuery, TComponent)
+// A query on the connection. It is a data set: a SELECT's rows are read through its fields
+// (and a data source shows them in a grid); a column declared boolean reads as a Boolean,
+// "True" or "False".
+class TUniQuery : public TDataSet {
+    ZENTA_CLASS(TUniQuery, TDataSet)
 public:
     explicit TUniQuery(TComponent* owner = nullptr);
     ~TUniQuery() override;
@@ -88,34 +74,19 @@ public:
     // Runs the statement; a SELECT keeps its rows, positioned on the first.
     void ExecSQL();
     void Open() { ExecSQL(); }
-    void Close();
-    bool Active() const { return active_; }
-    void Refresh();
+    // Runs the statement again, on the same row where it still exists.
+    void Refresh() override;
 
-    int RecordCount() const { return static_cast<int>(rows_.size()); }
-    void First() { row_ = 0; }
-    void Next() {
-        if (row_ < rows_.size()) ++row_;
-    }
-    bool Eof() const { return row_ >= rows_.size(); }
-    int RecNo() const { return static_cast<int>(row_); }
-    int FieldCount() const { return static_cast<int>(fields_.size()); }
-    // The field of the current row; raises EUniError for a name the result does not have.
-    TUniField* FieldByName(const UnicodeString& name);
-    TUniField* Fields(int index);
+    // The field of that name (any letter case); raises EUniError when the result has none.
+    TField* FieldByName(const UnicodeString& name) const;
+    // Declared boolean: a grid shows it as a check box.
+    bool IsBooleanField(int index) const;
+
+protected:
+    void InternalOpen() override;
 
 private:
-    struct Cell {
-        bool null = true;
-        bool isInteger = false;
-        int64_t integer = 0;
-        UnicodeString text;
-    };
-    void Load(TUniField& field, size_t column);
     TStringList* sql_;
     std::vector<std::pair<UnicodeString, TUniParam>> params_;
-    std::vector<TUniField> fields_;
-    std::vector<std::vector<Cell>> rows_;
-    size_t row_ = 0;
-    bool active_ = false;
+    std::vector<bool> booleans_;
 };

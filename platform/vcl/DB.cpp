@@ -6,6 +6,17 @@ int TField::AsInteger() const { return IsNull() ? 0 : Value().AsInt(); }
 int64_t TField::AsLargeInt() const { return IsNull() ? 0 : Value().AsInt64(); }
 double TField::AsFloat() const { return IsNull() ? 0.0 : Value().AsDouble(); }
 
+bool TField::AsBoolean() const {
+    Variant v = Value();
+    if (v.IsNull() || v.IsEmpty()) return false;
+    if (VarIsStr(v)) {
+        UnicodeString t = v.AsString().Trim();
+        return t.CompareIC(u"true") == 0 || t == u"1";
+    }
+    if (VarIsNumeric(v) && !VarIsOrdinal(v)) return v.AsDouble() != 0;
+    return v.AsBool();
+}
+
 TDataSet::~TDataSet() = default;
 
 void TDataSet::Open() {
@@ -50,4 +61,29 @@ void TDataSet::SetResult(const std::vector<UnicodeString>& columns, std::vector<
     for (size_t i = 0; i < columns.size(); ++i)
         fields_.push_back(std::make_unique<TField>(this, columns[i], static_cast<int>(i)));
     rows_ = std::move(rows);
+}
+
+void TDataSet::SetRecNo(int recNo) {
+    if (rows_.empty()) {
+        row_ = 0;
+        return;
+    }
+    if (recNo < 1) recNo = 1;
+    if (static_cast<size_t>(recNo) > rows_.size()) recNo = static_cast<int>(rows_.size());
+    row_ = static_cast<size_t>(recNo - 1);
+}
+
+Variant TDataSet::ValueAt(int row, int index) const {
+    if (!active_ || row < 0 || static_cast<size_t>(row) >= rows_.size() || index < 0 ||
+        static_cast<size_t>(index) >= rows_[static_cast<size_t>(row)].size())
+        return System::Null();
+    return rows_[static_cast<size_t>(row)][static_cast<size_t>(index)];
+}
+
+void TDataSet::Refresh() {
+    if (!active_) return;
+    int recNo = RecNo();
+    Close();
+    Open();
+    SetRecNo(recNo);
 }

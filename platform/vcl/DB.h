@@ -25,6 +25,8 @@ public:
     int AsInteger() const;
     int64_t AsLargeInt() const;
     double AsFloat() const;
+    // "True", "1" and non-zero numbers are true; Null is false.
+    bool AsBoolean() const;
 
 private:
     TDataSet* dataSet_;
@@ -57,6 +59,13 @@ public:
     TField* FieldByName(const UnicodeString& name) const;
 
     Variant CurrentValue(int index) const;
+    // 1-based number of the current row (0 when there is none); SetRecNo clamps to the rows.
+    int RecNo() const { return active_ && row_ < rows_.size() ? static_cast<int>(row_) + 1 : 0; }
+    void SetRecNo(int recNo);
+    // The value of a field in any row (0-based), without moving the cursor; Null outside.
+    Variant ValueAt(int row, int index) const;
+    // Fetches the data again and keeps the current row where it still exists.
+    virtual void Refresh();
 
 protected:
     // Fills the columns and rows; called by Open.
@@ -68,4 +77,23 @@ private:
     size_t row_ = 0;
     std::vector<std::unique_ptr<TField>> fields_;
     std::vector<std::vector<Variant>> rows_;
+};
+
+// Links data-aware controls to a data set. AutoEdit off: the controls never put the data set
+// into editing by themselves.
+class TDataSource : public TComponent {
+    ZENTA_CLASS(TDataSource, TComponent)
+public:
+    explicit TDataSource(TComponent* owner = nullptr) : TComponent(owner) {}
+    TDataSet* GetDataSet() const { return dataSet_; }
+    void SetDataSet(TDataSet* v) { dataSet_ = v; }
+    bool GetAutoEdit() const { return autoEdit_; }
+    void SetAutoEdit(bool v) { autoEdit_ = v; }
+    bool GetEnabled() const { return enabled_; }
+    void SetEnabled(bool v) { enabled_ = v; }
+
+private:
+    TDataSet* dataSet_ = nullptr;
+    bool autoEdit_ = true;
+    bool enabled_ = true;
 };
