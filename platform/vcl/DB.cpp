@@ -6,17 +6,25 @@ int TField::AsInteger() const { return IsNull() ? 0 : Value().AsInt(); }
 int64_t TField::AsLargeInt() const { return IsNull() ? 0 : Value().AsInt64(); }
 double TField::AsFloat() const { return IsNull() ? 0.0 : Value().AsDouble(); }
 
+void TField::SetAsString(const UnicodeString& text) {
+    if (!dataSet_) throw EDatabaseError(u"Field '" + name_ + u"' has no data set");
+    dataSet_->SetCurrentValue(index_, Variant(text));
+}
+
 TDataSet::~TDataSet() = default;
 
 void TDataSet::Open() {
     if (active_) return;
     InternalOpen();
     active_ = true;
+    state_ = dsBrowse;
     row_ = 0;
 }
 
 void TDataSet::Close() {
     active_ = false;
+    state_ = dsBrowse;
+    saved_.clear();
     row_ = 0;
     rows_.clear();
     fields_.clear();
@@ -50,4 +58,45 @@ void TDataSet::SetResult(const std::vector<UnicodeString>& columns, std::vector<
     for (size_t i = 0; i < columns.size(); ++i)
         fields_.push_back(std::make_unique<TField>(this, columns[i], static_cast<int>(i)));
     rows_ = std::move(rows);
+}
+
+void TDataSet::Edit() {
+    if (!active_) throw EDatabaseError(GetName() + u": Cannot perform this operation on a closed dataset");
+    if (state_ != dsBrowse) return;
+    if (row_ >= rows_.size()) throw EDatabaseError(GetName() + u": Cannot edit without a current record");
+    saved_ = rows_[row_];
+    state_ = dsEdit;
+}
+
+void TDataSet::Insert() {
+    if (!active_) throw EDatabaseError(GetName() + u": Cannot perform this operation on a closed dataset");
+    if (state_ != dsBrowse) Post();
+    rows_.emplace_back(fields_.size(), System::Null());
+    row_ = rows_.size() - 1;
+    state_ = dsInsert;
+}
+
+void TDataSet::Post() {
+    if (state_ == dsEdit || state_ == dsInsert) state_ = dsBrowse;
+    saved_.clear();
+}
+
+void TDataSet::Cancel() {
+    if (state_ == dsEdit) {
+        rows_[row_] = saved_;
+    } else if (state_ == dsInsert) {
+        rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(row_));
+        if (row_ > 0 && row_ >= rows_.size()) row_ = rows_.size() - 1;
+    }
+    state_ = dsBrowse;
+    saved_.clear();
+}
+
+void TDataSet::SetCurrentValue(int index, const Variant& value) {
+    if (State() != dsEdit && State() != dsInsert)
+        throw EDatabaseError(GetName() + u": Dataset not in edit or insert mode");
+    if (index < 0 || static_cast<size_t>(index) >= fields_.size()) throw EListError(u"List index out of bounds");
+    std::vector<Variant>& row = rows_[row_];
+    if (row.size() < fields_.size()) row.resize(fields_.size(), System::Null());
+    row[static_cast<size_t>(index)] = value;
 }

@@ -12,6 +12,9 @@
 
 class TDataSet;
 
+enum TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
+ZENTA_ENUM_INFO(TDataSetState, "dsInactive", "dsBrowse", "dsEdit", "dsInsert");
+
 class TField : public TObject {
     ZENTA_ABSTRACT_CLASS(TField, TObject)
 public:
@@ -25,6 +28,8 @@ public:
     int AsInteger() const;
     int64_t AsLargeInt() const;
     double AsFloat() const;
+    // Writes the current row; raises EDatabaseError unless the data set is in edit or insert state.
+    void SetAsString(const UnicodeString& text);
 
 private:
     TDataSet* dataSet_;
@@ -58,6 +63,16 @@ public:
 
     Variant CurrentValue(int index) const;
 
+    // Browsing after Open; Edit changes the current row, Insert a new row at the end, which Post
+    // keeps and Cancel takes back. Both raise EDatabaseError on a closed data set (Edit also
+    // without a current row).
+    TDataSetState State() const { return active_ ? state_ : dsInactive; }
+    void Edit();
+    void Insert();
+    void Post();
+    void Cancel();
+    void SetCurrentValue(int index, const Variant& value);
+
 protected:
     // Fills the columns and rows; called by Open.
     virtual void InternalOpen() = 0;
@@ -65,6 +80,8 @@ protected:
 
 private:
     bool active_ = false;
+    TDataSetState state_ = dsBrowse;
+    std::vector<Variant> saved_;  // the row as it was before Edit
     size_t row_ = 0;
     std::vector<std::unique_ptr<TField>> fields_;
     std::vector<std::vector<Variant>> rows_;
