@@ -63,6 +63,10 @@ ATextValidator* ValidatorFor(EEditValueType type) {
 
 CEditExtension::CEditExtension(TWinControl* edit) : edit(edit) {}
 
+CEditExtension::~CEditExtension() {
+    if (edit && dragAcceptFiles) ::DragAcceptFiles(edit->GetHandle(), FALSE);
+}
+
 void CEditExtension::CreateParams(TCreateParams& params) {
     if (alignment == taLeftJustify) return;
     params.Style |= (alignment == taRightJustify ? ES_RIGHT : ES_CENTER) | ES_MULTILINE;

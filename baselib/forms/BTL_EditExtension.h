@@ -30,7 +30,8 @@ namespace BTL {
 class CEditExtension {
 public:
     explicit CEditExtension(TWinControl* edit);
-    virtual ~CEditExtension() = default;
+    // A window that goes takes no more drops.
+    virtual ~CEditExtension();
     CEditExtension(const CEditExtension&) = delete;
     CEditExtension& operator=(const CEditExtension&) = delete;
 

@@ -39,6 +39,7 @@ void DragQueryFiles(HDROP drop, TStrings* list) {
         HDROP drop;
         ~Finish() { DragFinish(drop); }
     } finish{drop};
+    if (!list) return;
     list->Clear();
     const UINT count = DragQueryFileW(drop, 0xFFFFFFFFu, nullptr, 0);
     for (UINT i = 0; i < count; ++i) {

@@ -216,6 +216,15 @@ TEST(EditExtension, DroppedFilesSetTheTextQuotedOnlyWithMultiFileAcceptance) {
     f.ext.setDragAcceptMultiFiles(false);
     EXPECT_FALSE(f.ext.dragAcceptFiles) << "switching multi-file acceptance off switches acceptance off";
     EXPECT_FALSE(shell::AcceptsFiles(f.edit->GetHandle()));
+
+    HWND window = nullptr;
+    {
+        Field gone;
+        gone.ext.setDragAcceptFiles(true);
+        window = gone.edit->GetHandle();
+        EXPECT_TRUE(shell::AcceptsFiles(window));
+    }
+    EXPECT_FALSE(shell::AcceptsFiles(window)) << "an edit that is gone takes no drops";
 }
 
 TEST(EditExtension, AFailingDropHandlerStillReleasesTheDrop) {

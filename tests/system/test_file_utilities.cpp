@@ -164,24 +164,18 @@ TEST_F(Files, CreatePathMakesEachFolderFromTheRoot) {
 }
 
 TEST_F(Files, DateStampedNamesKeepFolderAndExtension) {
-    UnicodeString before = FormatDateTime(u"yyyy-mm-dd", Now());
+    // The stamp is the local time of the call in whole seconds: one of the two readings around it.
+    const UnicodeString pattern = u"_yyyy-mm-dd_hh-nn-ss";
+    UnicodeString before = FormatDateTime(pattern, Now());
     UnicodeString stamped = BTL::FileNameAddDate(u"C:\\Data\\report.txt");
-    ASSERT_EQ(stamped.Length(), static_cast<int>(std::u16string(u"C:\\Data\\report_2024-05-01_13-45-10.txt").size()));
-    EXPECT_TRUE(stamped.StartsWith(u"C:\\Data\\report_"));
-    EXPECT_TRUE(stamped.EndsWith(u".txt"));
-    std::u16string s = stamped.str();
-    const size_t at = std::u16string(u"C:\\Data\\report_").size();
-    EXPECT_EQ(UnicodeString(s.substr(at, 10)), before) << "the date, unless the day just turned";
-    for (size_t i : {at + 4, at + 7, at + 13, at + 16}) EXPECT_EQ(s[i], u'-') << i;
-    EXPECT_EQ(s[at + 10], u'_');
-    int hour = std::stoi(std::string(s.begin() + at + 11, s.begin() + at + 13));
-    int minute = std::stoi(std::string(s.begin() + at + 14, s.begin() + at + 16));
-    int second = std::stoi(std::string(s.begin() + at + 17, s.begin() + at + 19));
-    EXPECT_LE(hour, 23);
-    EXPECT_LE(minute, 59);
-    EXPECT_LE(second, 59);
-    EXPECT_TRUE(BTL::FileNameAddDate(u"C:\\Data\\noext").StartsWith(u"C:\\Data\\noext_"));
-    EXPECT_FALSE(BTL::FileNameAddDate(u"C:\\Data\\noext").Contains(u"."));
+    UnicodeString after = FormatDateTime(pattern, Now());
+    EXPECT_TRUE(stamped == u"C:\\Data\\report" + before + u".txt" || stamped == u"C:\\Data\\report" + after + u".txt")
+        << stamped;
+    UnicodeString bare = BTL::FileNameAddDate(u"C:\\Data\\noext");
+    EXPECT_TRUE(bare.StartsWith(u"C:\\Data\\noext_"));
+    EXPECT_EQ(bare.Length(), static_cast<int>(std::u16string(u"C:\\Data\\noext_2024-05-01_13-45-10").size()));
+    EXPECT_TRUE(BTL::FileNameAddDate(u"C:\\Data\\a.tar.gz").StartsWith(u"C:\\Data\\a.tar_")) << "the last extension";
+    EXPECT_TRUE(BTL::FileNameAddDate(u"C:\\Data\\a.tar.gz").EndsWith(u".gz"));
 }
 
 TEST_F(Files, InstalledApplicationsFromTheUninstallEntry) {
