@@ -11,6 +11,8 @@
 #include "baselib/system/WIN_Shell.h"
 #include "baselib/system/Win_exception.h"
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Icons.h"
 #include "platform/vcl/StringList.h"
 #include "platform/win/Kernel32.h"
 #include "platform/win/Registry.h"
@@ -200,6 +202,40 @@ TEST_F(Shell, ASmallIconIsDrawnIntoTheTopLeftSquareWithItsMarkPixel) {
     DestroyIcon(icon);
     EXPECT_THROW(WIN::DrawSmalIcon(&empty, icon, clWhite), WIN::XLastError) << "a destroyed icon";
     SetLastError(0);
+}
+
+TEST_F(Shell, AnIconObjectOwnsItsHandleAndAnImageShowsIt) {
+    Write("app.ico", IconFile({16, 32}));
+    HICON first = WIN::ExtractIconW(u"C:\\app.ico", 0);
+    HICON second = WIN::ExtractSmallIcon(u"C:\\app.ico");
+    TImage image;
+    image.SetAutoSize(true);
+    {
+        TIcon icon;
+        EXPECT_TRUE(icon.Empty());
+        ShowIcon(&image, icon);
+        EXPECT_FALSE(image.HasPicture());
+        icon.SetHandle(first);
+        EXPECT_EQ(icon.GetWidth(), 32);
+        ShowIcon(&image, icon);
+        EXPECT_EQ(image.GetPictureName(), u"icon:C:\\app.ico");
+        EXPECT_EQ(image.GetWidth(), 32);
+        icon.SetHandle(second);
+        shell::IconInfo info;
+        EXPECT_FALSE(shell::GetIconInfo(first, info)) << "the icon held before is destroyed";
+        EXPECT_EQ(icon.GetHeight(), 16);
+    }
+    shell::IconInfo info;
+    EXPECT_FALSE(shell::GetIconInfo(second, info)) << "destroyed with the object";
+
+    HICON kept = WIN::ExtractIconW(u"C:\\app.ico", 0);
+    {
+        TIcon icon;
+        icon.SetHandle(kept);
+        EXPECT_EQ(icon.ReleaseHandle(), kept);
+        EXPECT_TRUE(icon.Empty());
+    }
+    EXPECT_TRUE(DestroyIcon(kept)) << "a released handle is the caller's";
 }
 
 }  // namespace
