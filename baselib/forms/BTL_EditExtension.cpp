@@ -64,7 +64,9 @@ ATextValidator* ValidatorFor(EEditValueType type) {
 CEditExtension::CEditExtension(TWinControl* edit) : edit(edit) {}
 
 CEditExtension::~CEditExtension() {
-    if (edit && dragAcceptFiles) ::DragAcceptFiles(edit->GetHandle(), FALSE);
+    if (!edit) return;
+    if (dragAcceptFiles) ::DragAcceptFiles(edit->GetHandle(), FALSE);
+    ReleaseWindowSurface(edit->GetHandle());
 }
 
 void CEditExtension::CreateParams(TCreateParams& params) {
@@ -75,7 +77,20 @@ void CEditExtension::CreateParams(TCreateParams& params) {
 bool CEditExtension::DefaultHandler(void* message) {
     auto* m = static_cast<TMessage*>(message);
     if (!textHasAttributes || !m || m->Msg != WM_PAINT || !edit || edit->Focused()) return false;
-    auto* canvas = reinterpret_cast<TCanvas*>(m->WParam);
+    PAINTSTRUCT paint;
+    HDC dc = reinterpret_cast<HDC>(m->WParam);
+    const bool began = dc == nullptr;
+    if (began) dc = BeginPaint(edit->GetHandle(), &paint);
+    // The paint is ended also when drawing fails.
+    struct EndGuard {
+        HWND window;
+        const PAINTSTRUCT* paint;
+        bool active;
+        ~EndGuard() {
+            if (active) EndPaint(window, paint);
+        }
+    } end{edit->GetHandle(), &paint, began};
+    auto* canvas = static_cast<TCanvas*>(dc);
     if (!canvas) return false;
     canvas->Brush()->SetColor(edit->GetColor());
     canvas->Brush()->SetStyle(bsSolid);

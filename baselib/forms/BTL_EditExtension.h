@@ -38,8 +38,8 @@ public:
     // After the inherited parameters: a right or centred alignment adds its style and multi-line.
     void CreateParams(TCreateParams& params);
     // True when the message was handled here (attributed painting while unfocused); the owner
-    // then skips its inherited handler. The stand-in's device context is the canvas in WParam;
-    // without one there is nothing to paint on and the message is left to the owner.
+    // then skips its inherited handler. The device context comes in WParam, or from BeginPaint
+    // on the edit's window when WParam is 0.
     bool DefaultHandler(void* message);
     // Each hands the edit's event to its value type's validator, set up for this edit first.
     void Change();

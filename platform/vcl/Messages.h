@@ -1,5 +1,7 @@
-// Window messages and window creation parameters as controls and their extensions handle them.
-// The stand-in's controls have no message loop: the owner of an extension hands it the messages.
+// Window messages, window creation parameters and painting as controls and their extensions
+// handle them. The stand-in's controls have no message loop: the owner of an extension hands it
+// the messages. A device context is the recording canvas it names (a TCanvas*); a window
+// handle is the windowed control itself.
 #pragma once
 
 #include "platform/vcl/UnicodeString.h"
@@ -19,6 +21,22 @@ struct TMessage {
     LPARAM LParam = 0;
     LRESULT Result = 0;
 };
+
+using HDC = void*;
+
+struct PAINTSTRUCT {
+    HDC hdc = nullptr;
+    BOOL fErase = FALSE;
+};
+
+// The window's canvas when it has one, else its window surface (made on first use).
+HDC BeginPaint(HWND window, PAINTSTRUCT* paint);
+BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
+// What was painted on a window without a canvas of its own; null before its first paint.
+class TCanvas;
+TCanvas* WindowSurface(HWND window);
+// Forgets the surface of a window that goes.
+void ReleaseWindowSurface(HWND window);
 
 struct TCreateParams {
     UnicodeString Caption;

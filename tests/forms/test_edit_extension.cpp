@@ -155,9 +155,29 @@ TEST(EditExtension, AttributedTextIsPaintedLeftJustifiedOnlyWhileUnfocused) {
     other.Msg = WM_PAINT + 1;
     other.WParam = paint.WParam;
     EXPECT_FALSE(f.ext.DefaultHandler(&other));
-    TMessage noCanvas;
-    noCanvas.Msg = WM_PAINT;
-    EXPECT_FALSE(f.ext.DefaultHandler(&noCanvas));
+    TMessage ownPaint;
+    ownPaint.Msg = WM_PAINT;
+    ASSERT_TRUE(f.ext.DefaultHandler(&ownPaint)) << "without a context it begins a paint of its own";
+    TCanvas* surface = WindowSurface(f.edit->GetHandle());
+    ASSERT_NE(surface, nullptr);
+    ASSERT_FALSE(surface->Ops().empty());
+    EXPECT_EQ(surface->Ops().back().text, u"ok");
+}
+
+TEST(EditExtension, TheWindowSurfaceGoesWithTheExtension) {
+    HWND window = nullptr;
+    {
+        Field f;
+        f.form.Show();
+        f.edit->SetText(u"#sbok");
+        f.ext.setTextHasAttributes(true);
+        window = f.edit->GetHandle();
+        TMessage paint;
+        paint.Msg = WM_PAINT;
+        ASSERT_TRUE(f.ext.DefaultHandler(&paint));
+        EXPECT_NE(WindowSurface(window), nullptr);
+    }
+    EXPECT_EQ(WindowSurface(window), nullptr);
 }
 
 // Drops files on the edit as the shell would and hands the message to the extension.
