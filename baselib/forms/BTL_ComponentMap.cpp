@@ -3,18 +3,6 @@
 #include "baselib/forms/BTL_CU_Utilities.h"
 
 namespace BTL {
-namespace {
-UnicodeString PathOf(const TComponent* c) {
-    if (c->GetOwner() && c->GetOwner()->GetOwner()) return PathOf(c->GetOwner()) + u"." + c->GetName();
-    return c->GetName();
-}
-}  // namespace
-
-UnicodeString GetNamePath(const TComponent* component) {
-    if (!component || component->GetName().IsEmpty()) return UnicodeString();
-    return PathOf(component);
-}
-
 UnicodeString CComponentMap::GetNameOf(const TComponent* component) const {
     return useNamePaths_ ? GetNamePath(component) : component->GetName();
 }
@@ -38,24 +26,6 @@ TComponent* CComponentMap::Find(const UnicodeString& name) const {
 
 TComponent* CComponentMap::Find(const TComponent* component) const {
     return component ? Find(component->GetName()) : nullptr;
-}
-
-void CComponentSet::AddComponents(const CComponentSet& other) { set_.insert(other.set_.begin(), other.set_.end()); }
-
-void CComponentSet::AddComponents(const CComponentSet& other, TClass cls) {
-    for (TComponent* c : other.set_)
-        if (InheritsFrom(c, cls)) set_.insert(c);
-}
-
-void CComponentSet::AddComponents(TComponent* owner) {
-    if (!owner) return;
-    for (int i = 0; i < owner->ComponentCount(); ++i) set_.insert(owner->Components(i));
-}
-
-void CComponentSet::AddComponents(TComponent* owner, TClass cls) {
-    if (!owner) return;
-    for (int i = 0; i < owner->ComponentCount(); ++i)
-        if (InheritsFrom(owner->Components(i), cls)) set_.insert(owner->Components(i));
 }
 
 }  // namespace BTL

@@ -1,16 +1,12 @@
-// Components by name (or by name path), and sets of components.
+// Components by name (or by name path).
 #pragma once
 
 #include <map>
-#include <set>
 
+#include "baselib/forms/BTL_ComponentUtilities.h"
 #include "platform/vcl/Classes.h"
 
 namespace BTL {
-
-// The component's name, prefixed by its owners' names up to (not including) the outermost
-// owner: Form1.Button1. Empty for a component without a name.
-UnicodeString GetNamePath(const TComponent* component);
 
 class CComponentMap {
 public:
@@ -26,24 +22,6 @@ public:
 private:
     std::map<UnicodeString, TComponent*> map_;
     bool useNamePaths_;
-};
-
-class CComponentSet {
-public:
-    CComponentSet() = default;
-    CComponentSet(const CComponentSet& other, TClass cls) { AddComponents(other, cls); }
-    explicit CComponentSet(TComponent* owner) { AddComponents(owner); }
-    CComponentSet(TComponent* owner, TClass cls) { AddComponents(owner, cls); }
-
-    void AddComponents(const CComponentSet& other);
-    void AddComponents(const CComponentSet& other, TClass cls);
-    void AddComponents(TComponent* owner);
-    void AddComponents(TComponent* owner, TClass cls);
-    bool Contains(const TComponent* component) const { return set_.count(const_cast<TComponent*>(component)) > 0; }
-    size_t Count() const { return set_.size(); }
-
-private:
-    std::set<TComponent*> set_;
 };
 
 }  // namespace BTL

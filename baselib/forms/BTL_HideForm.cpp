@@ -1,5 +1,6 @@
 #include "baselib/forms/BTL_HideForm.h"
 
+#include "baselib/forms/BTL_Components.h"
 #include "platform/vcl/Exceptions.h"
 
 namespace BTL {
@@ -13,15 +14,38 @@ CHideForm::CHideForm(TForm* form, bool enabled) { HideIt(form, enabled); }
 void CHideForm::HideIt(TForm* form, bool enabled) {
     if (!form || !form->GetVisible()) return;
     form_ = form;
+    DisableDataSources();
     wasEnabled_ = form->GetEnabled();
     form->SetEnabled(enabled);
     form->Hide();
+}
+
+void CHideForm::DisableDataSources() {
+    CComponents all(form_);
+    for (int i = 0; i < all.getComponentCount(); ++i) {
+        auto* edit = dynamic_cast<TDBEdit*>(all.getComponent(i));
+        if (!edit || !edit->GetModified() || !edit->GetDataSource()) continue;
+        TDataSet* ds = edit->GetDataSource()->GetDataSet();
+        if (!ds || (ds->State() != dsEdit && ds->State() != dsInsert)) continue;
+        if (TField* field = ds->FindField(edit->GetDataField())) field->SetAsString(edit->GetText());
+    }
+    for (int i = 0; i < all.getComponentCount(); ++i) {
+        auto* source = dynamic_cast<TDataSource*>(all.getComponent(i));
+        if (source && source->GetEnabled()) disabled_.push_back(source);
+    }
+    for (TDataSource* source : disabled_) source->SetEnabled(false);
+}
+
+void CHideForm::EnableDataSources() {
+    for (TDataSource* source : disabled_) source->SetEnabled(true);
+    disabled_.clear();
 }
 
 CHideForm::~CHideForm() {
     if (!form_) return;
     form_->SetEnabled(wasEnabled_);
     form_->Show();
+    EnableDataSources();
     if (form_->GetVisible() && form_->GetEnabled() && form_->GetActiveControl()) {
         TWinControl* active = form_->GetActiveControl();
         try {

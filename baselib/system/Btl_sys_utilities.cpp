@@ -8,7 +8,10 @@
 #include "baselib/system/Win_exception.h"
 #include "baselib/system/Win_sys_utilitiesa.h"
 #include "baselib/system/Win_sys_utilitiesw.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/SysUtils.h"
 #include "platform/win/Kernel32.h"
+#include "platform/win/Shell.h"
 #include "platform/win/ShellFolders.h"
 
 namespace BTL {
@@ -88,6 +91,49 @@ bool WinExecAndWait(const UnicodeString& commandLine, int show) {
     return WIN::WinExecAndWait(writable.data(), show);
 }
 bool WinExecAndWait(const UnicodeString& commandLine) { return WinExecAndWait(commandLine, 1); }
+
+UnicodeString GetProcessName(DWORD processId) {
+    UnicodeString name;
+    HANDLE process = ::OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId);
+    if (!process) return name;
+    HMODULE module = nullptr;
+    DWORD needed = 0;
+    if (::EnumProcessModules(process, &module, sizeof module, &needed)) {
+        char16_t buf[MAX_PATH] = {};
+        DWORD n = ::GetModuleBaseNameW(process, module, buf, MAX_PATH);
+        name = UnicodeString(buf, static_cast<int>(n));
+    }
+    ::CloseHandle(process);
+    return name;
+}
+
+bool ProcessIsRunning(const UnicodeString& executable) {
+    // A full buffer may have cut the list: read again with more room, so that no running
+    // process is missed on a busy machine.
+    std::vector<DWORD> ids(1024);
+    DWORD bytes = 0;
+    for (;;) {
+        const DWORD room = static_cast<DWORD>(ids.size() * sizeof(DWORD));
+        if (!::EnumProcesses(ids.data(), room, &bytes)) return false;
+        if (bytes < room) break;
+        ids.resize(ids.size() * 2);
+    }
+    for (DWORD i = 0; i < bytes / sizeof(DWORD); ++i) {
+        if (ids[i] != 0 && AnsiCompareStr(GetProcessName(ids[i]), executable) == 0) return true;
+    }
+    return false;
+}
+
+void RestartApplication() {
+    // The executable itself is started, with no shell between and no arguments.
+    UnicodeString exe = GetModuleFileNameW(nullptr);
+    std::u16string commandLine = u"\"" + exe.str() + u"\"";
+    if (!WIN::CreateProcessW(exe.c_str(), commandLine.data(), SW_SHOWNORMAL)) {
+        DWORD code = ::GetLastError();
+        throw WIN::XWinError(code ? code : ERROR_FILE_NOT_FOUND, u"ShellExecute");
+    }
+    if (Application) Application->Terminate();
+}
 
 UnicodeString GetSystemMessage(unsigned long code) { return WIN::GetSystemMessage(code); }
 UnicodeString GetLastError() { return WIN::GetLastError(); }

@@ -29,6 +29,14 @@ bool CreateProcessW(char16_t* application, char16_t* commandLine, PROCESS_INFORM
 bool WinExecAndWait(const UnicodeString& commandLine, int show);
 bool WinExecAndWait(const UnicodeString& commandLine);
 
+// The name part of the process's executable; empty when the process cannot be read.
+UnicodeString GetProcessName(DWORD processId);
+// True when a running process's executable has exactly that name part (with case).
+bool ProcessIsRunning(const UnicodeString& executable);
+// Starts the application's executable again, without arguments, and asks the running
+// application to end; a failed start raises XWinError and the application goes on.
+void RestartApplication();
+
 // The Windows error functions under the library's names.
 UnicodeString GetSystemMessage(unsigned long code);
 UnicodeString GetLastError();

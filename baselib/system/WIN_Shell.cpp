@@ -2,6 +2,9 @@
 
 #include "baselib/system/Win_exception.h"
 #include "platform/ids/IDS_PROC.h"
+#include "platform/win/ShellAssociations.h"
+
+#include <vector>
 
 namespace WIN {
 namespace {
@@ -30,6 +33,28 @@ const char16_t* ShellErrorKey(intptr_t code) {
 const char16_t* OrNull(const UnicodeString& s) { return s.IsEmpty() ? nullptr : s.c_str(); }
 
 }  // namespace
+
+void DragQueryFiles(HDROP drop, TStrings* list) {
+    struct Finish {
+        HDROP drop;
+        ~Finish() { DragFinish(drop); }
+    } finish{drop};
+    if (!list) return;
+    list->Clear();
+    const UINT count = DragQueryFileW(drop, 0xFFFFFFFFu, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        std::vector<char16_t> name(DragQueryFileW(drop, i, nullptr, 0) + 1);
+        UINT n = DragQueryFileW(drop, i, name.data(), static_cast<UINT>(name.size()));
+        list->Add(UnicodeString(name.data(), static_cast<int>(n)));
+    }
+}
+
+UnicodeString FindExecutableW(const UnicodeString& document) {
+    char16_t program[MAX_PATH + 1] = {};
+    intptr_t code = reinterpret_cast<intptr_t>(::FindExecutableW(document.c_str(), nullptr, program));
+    if (code <= 32) throw XWinError(static_cast<unsigned long>(code));
+    return UnicodeString(program);
+}
 
 HINSTANCE ShellExecuteW(const UnicodeString& verb, const UnicodeString& file, const UnicodeString& parameters,
                         const UnicodeString& folder, int show) {

@@ -12,6 +12,26 @@ uint16_t U16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1]
 
 }  // namespace
 
+TBitmap::TBitmap() : canvas_(new TCanvas) {}
+
+TBitmap::~TBitmap() { delete canvas_; }
+
+void TBitmap::SetWidth(int v) {
+    if (v < 0) v = 0;
+    if (v == width_) return;
+    width_ = v;
+    dib_.clear();
+    bitCount_ = 0;
+}
+
+void TBitmap::SetHeight(int v) {
+    if (v < 0) v = 0;
+    if (v == height_) return;
+    height_ = v;
+    dib_.clear();
+    bitCount_ = 0;
+}
+
 void TBitmap::LoadFromDib(const unsigned char* data, size_t size) {
     // The information header, then the colour table, then the rows, each padded to 4 bytes.
     if (!data || size < 40 || U32(data) < 40 || U32(data) > size) throw EInvalidGraphic(u"Bitmap image is not valid");
@@ -54,3 +74,10 @@ void TBitmap::Assign(TPersistent* source) {
     }
     TPersistent::Assign(source);
 }
+
+namespace {
+const bool kProps = (Published<TBitmap>()
+                         .Prop("Width", &TBitmap::GetWidth, &TBitmap::SetWidth)
+                         .Prop("Height", &TBitmap::GetHeight, &TBitmap::SetHeight),
+                     true);
+}  // namespace

@@ -1,11 +1,13 @@
 // A bitmap: a device-independent picture as the platform keeps it (a bitmap information header,
-// the colour table and the pixel rows), loaded from a module's bitmap resources.
+// the colour table and the pixel rows), loaded from a module's bitmap resources, and a canvas that
+// records what is drawn into it (Graphics.h).
 #pragma once
 
 #include <vector>
 
 #include "platform/vcl/Classes.h"
 #include "platform/vcl/Exceptions.h"
+#include "platform/vcl/Graphics.h"
 #include "platform/vcl/UnicodeString.h"
 #include "platform/win/WinTypes.h"
 
@@ -15,12 +17,24 @@ ZENTA_DECLARE_EXCEPTION(EInvalidGraphic, Exception);
 class TBitmap : public TPersistent {
     ZENTA_CLASS(TBitmap, TPersistent)
 public:
-    TBitmap() = default;
+    TBitmap();
+    ~TBitmap() override;
+    TBitmap(const TBitmap&) = delete;
+    TBitmap& operator=(const TBitmap&) = delete;
 
     int GetWidth() const { return width_; }
     int GetHeight() const { return height_; }
+    // A new size starts a blank picture: the loaded bytes no longer describe it.
+    void SetWidth(int v);
+    void SetHeight(int v);
+    void SetSize(int width, int height) {
+        SetWidth(width);
+        SetHeight(height);
+    }
     int GetBitCount() const { return bitCount_; }
-    bool GetEmpty() const { return dib_.empty(); }
+    bool GetEmpty() const { return width_ == 0 || height_ == 0; }
+    bool Empty() const { return GetEmpty(); }
+    TCanvas* Canvas() const { return canvas_; }
     // The picture as it was loaded.
     const std::vector<unsigned char>& Dib() const { return dib_; }
 
@@ -36,4 +50,5 @@ private:
     int width_ = 0;
     int height_ = 0;
     int bitCount_ = 0;
+    TCanvas* canvas_;
 };

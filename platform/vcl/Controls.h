@@ -228,6 +228,12 @@ public:
     void AlignControls() { AlignControls(nullptr); }
     virtual void AlignControls(TControl* trigger);
 
+    // The window handle: here the control itself stands for its window.
+    HWND GetHandle() const { return const_cast<TWinControl*>(this); }
+    // Makes the window anew, so that its creation parameters apply again.
+    void RecreateWnd() { ++recreateCount_; }
+    int RecreateCount() const { return recreateCount_; }
+
     TKeyEvent OnKeyDown;
     TKeyEvent OnKeyUp;
     TKeyPressEvent OnKeyPress;
@@ -253,6 +259,7 @@ private:
     int tabOrder_ = -1;
     int alignDisabled_ = 0;
     bool aligning_ = false;
+    int recreateCount_ = 0;
 };
 
 // A control without a window of its own that draws on its parent (labels, bevels, images).

@@ -15,6 +15,9 @@ bool TField::AsBoolean() const {
     }
     if (VarIsNumeric(v) && !VarIsOrdinal(v)) return v.AsDouble() != 0;
     return v.AsBool();
+void TField::SetAsString(const UnicodeString& text) {
+    if (!dataSet_) throw EDatabaseError(u"Field '" + name_ + u"' has no data set");
+    dataSet_->SetCurrentValue(index_, Variant(text));
 }
 
 TDataSet::~TDataSet() = default;
@@ -23,11 +26,14 @@ void TDataSet::Open() {
     if (active_) return;
     InternalOpen();
     active_ = true;
+    state_ = dsBrowse;
     row_ = 0;
 }
 
 void TDataSet::Close() {
     active_ = false;
+    state_ = dsBrowse;
+    saved_.clear();
     row_ = 0;
     rows_.clear();
     fields_.clear();
@@ -86,4 +92,67 @@ void TDataSet::Refresh() {
     Close();
     Open();
     SetRecNo(recNo);
+void TDataSet::Edit() {
+    if (!active_) throw EDatabaseError(GetName() + u": Cannot perform this operation on a closed dataset");
+    if (state_ != dsBrowse) return;
+    if (row_ >= rows_.size()) throw EDatabaseError(GetName() + u": Cannot edit without a current record");
+    saved_ = rows_[row_];
+    state_ = dsEdit;
 }
+
+void TDataSet::Insert() {
+    if (!active_) throw EDatabaseError(GetName() + u": Cannot perform this operation on a closed dataset");
+    if (state_ != dsBrowse) Post();
+    rows_.emplace_back(fields_.size(), System::Null());
+    row_ = rows_.size() - 1;
+    state_ = dsInsert;
+}
+
+void TDataSet::Post() {
+    if (state_ == dsEdit || state_ == dsInsert) state_ = dsBrowse;
+    saved_.clear();
+}
+
+void TDataSet::Cancel() {
+    if (state_ == dsEdit) {
+        rows_[row_] = saved_;
+    } else if (state_ == dsInsert) {
+        rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(row_));
+        if (row_ > 0 && row_ >= rows_.size()) row_ = rows_.size() - 1;
+    }
+    state_ = dsBrowse;
+    saved_.clear();
+}
+
+void TDataSet::SetCurrentValue(int index, const Variant& value) {
+    if (State() != dsEdit && State() != dsInsert)
+        throw EDatabaseError(GetName() + u": Dataset not in edit or insert mode");
+    if (index < 0 || static_cast<size_t>(index) >= fields_.size()) throw EListError(u"List index out of bounds");
+    std::vector<Variant>& row = rows_[row_];
+    if (row.size() < fields_.size()) row.resize(fields_.size(), System::Null());
+    row[static_cast<size_t>(index)] = value;
+}
+
+TDataSource::~TDataSource() { SetDataSet(nullptr); }
+
+void TDataSource::SetDataSet(TDataSet* v) {
+    if (v == dataSet_) return;
+    if (dataSet_) dataSet_->RemoveFreeNotification(this);
+    dataSet_ = v;
+    if (dataSet_) dataSet_->FreeNotification(this);
+}
+
+TDataSetState TDataSource::State() const { return dataSet_ && enabled_ ? dataSet_->State() : dsInactive; }
+
+void TDataSource::Notification(TComponent* component, TOperation operation) {
+    TComponent::Notification(component, operation);
+    if (operation == opRemove && component == dataSet_) dataSet_ = nullptr;
+}
+
+namespace {
+const bool kProps = (Published<TDataSource>()
+                         .Prop("DataSet", &TDataSource::GetDataSet, &TDataSource::SetDataSet)
+                         .Prop("AutoEdit", &TDataSource::GetAutoEdit, &TDataSource::SetAutoEdit)
+                         .Prop("Enabled", &TDataSource::GetEnabled, &TDataSource::SetEnabled),
+                     true);
+}  // namespace

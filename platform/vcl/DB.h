@@ -12,6 +12,9 @@
 
 class TDataSet;
 
+enum TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
+ZENTA_ENUM_INFO(TDataSetState, "dsInactive", "dsBrowse", "dsEdit", "dsInsert");
+
 class TField : public TObject {
     ZENTA_ABSTRACT_CLASS(TField, TObject)
 public:
@@ -27,6 +30,8 @@ public:
     double AsFloat() const;
     // "True", "1" and non-zero numbers are true; Null is false.
     bool AsBoolean() const;
+    // Writes the current row; raises EDatabaseError unless the data set is in edit or insert state.
+    void SetAsString(const UnicodeString& text);
 
 private:
     TDataSet* dataSet_;
@@ -67,6 +72,16 @@ public:
     // Fetches the data again and keeps the current row where it still exists.
     virtual void Refresh();
 
+    // Browsing after Open; Edit changes the current row, Insert a new row at the end, which Post
+    // keeps and Cancel takes back. Both raise EDatabaseError on a closed data set (Edit also
+    // without a current row).
+    TDataSetState State() const { return active_ ? state_ : dsInactive; }
+    void Edit();
+    void Insert();
+    void Post();
+    void Cancel();
+    void SetCurrentValue(int index, const Variant& value);
+
 protected:
     // Fills the columns and rows; called by Open.
     virtual void InternalOpen() = 0;
@@ -74,23 +89,33 @@ protected:
 
 private:
     bool active_ = false;
+    TDataSetState state_ = dsBrowse;
+    std::vector<Variant> saved_;  // the row as it was before Edit
     size_t row_ = 0;
     std::vector<std::unique_ptr<TField>> fields_;
     std::vector<std::vector<Variant>> rows_;
 };
 
-// Links data-aware controls to a data set. AutoEdit off: the controls never put the data set
-// into editing by themselves.
+// Links data-aware controls to a data set and can be switched off, so that its controls stop
+// following the data set. AutoEdit off: the controls never put the data set into editing by
+// themselves.
 class TDataSource : public TComponent {
     ZENTA_CLASS(TDataSource, TComponent)
 public:
     explicit TDataSource(TComponent* owner = nullptr) : TComponent(owner) {}
+    ~TDataSource() override;
+
     TDataSet* GetDataSet() const { return dataSet_; }
-    void SetDataSet(TDataSet* v) { dataSet_ = v; }
+    void SetDataSet(TDataSet* v);
     bool GetAutoEdit() const { return autoEdit_; }
     void SetAutoEdit(bool v) { autoEdit_ = v; }
     bool GetEnabled() const { return enabled_; }
     void SetEnabled(bool v) { enabled_ = v; }
+    // The data set's state; inactive without a data set or while switched off.
+    TDataSetState State() const;
+
+protected:
+    void Notification(TComponent* component, TOperation operation) override;
 
 private:
     TDataSet* dataSet_ = nullptr;

@@ -267,6 +267,12 @@ void TCanvas::Draw(int x, int y, const UnicodeString& what, int width, int heigh
     ops_.push_back(Op(TCanvasOp::Draw, Bounds(x, y, width, height), what));
 }
 
+void TCanvas::SetPixel(int x, int y, TColor color) {
+    TCanvasOp op = Op(TCanvasOp::Pixel, Bounds(x, y, 1, 1), UnicodeString());
+    op.pixelColor = color;
+    ops_.push_back(op);
+}
+
 namespace {
 const bool kProps = (Published<TFont>()
                          .Prop("Name", &TFont::GetName, &TFont::SetName, "TFontName")

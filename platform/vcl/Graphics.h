@@ -157,9 +157,10 @@ private:
 
 // One recorded drawing call.
 struct TCanvasOp {
-    enum Kind { Text, TextRect, FillRect, FrameRect, Rectangle, Line, Ellipse, Draw };
+    enum Kind { Text, TextRect, FillRect, FrameRect, Rectangle, Line, Ellipse, Draw, Pixel };
     Kind kind = Text;
     TRect rect;          // Text: the text's extent at its place; Line: from (Left,Top) to (Right,Bottom)
+                         // Pixel: the one pixel, its colour in pixelColor
     UnicodeString text;
     TColor fontColor = clBlack;
     TFontStyles fontStyle;
@@ -167,6 +168,7 @@ struct TCanvasOp {
     TColor brushColor = clWhite;
     TBrushStyle brushStyle = bsSolid;
     TColor penColor = clBlack;
+    TColor pixelColor = clBlack;
 };
 
 class TCanvas : public TPersistent {
@@ -197,6 +199,8 @@ public:
     TPoint PenPos() const { return penPos_; }
     // Records a picture drawn at a place (text names what was drawn).
     void Draw(int x, int y, const UnicodeString& what, int width, int height);
+    // The canvas's Pixels[x][y] = color.
+    void SetPixel(int x, int y, TColor color);
 
     const std::vector<TCanvasOp>& Ops() const { return ops_; }
     void ClearOps() { ops_.clear(); }

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -97,18 +98,21 @@ std::string ReadFirstLine(const std::string& path) {
     return line;
 }
 
-std::string ExeName(pid_t pid) {
-    std::string base = "/proc/" + std::to_string(pid);
+// The name part of the executable's link; empty when it cannot be read.
+std::string ExeLinkName(pid_t pid) {
     char buf[4096];
-    ssize_t n = readlink((base + "/exe").c_str(), buf, sizeof buf - 1);
-    if (n > 0) {
-        std::string exe(buf, static_cast<size_t>(n));
-        const std::string deleted = " (deleted)";
-        if (exe.size() > deleted.size() && exe.compare(exe.size() - deleted.size(), deleted.size(), deleted) == 0)
-            exe.resize(exe.size() - deleted.size());
-        return exe.substr(exe.find_last_of('/') + 1);
-    }
-    return ReadFirstLine(base + "/comm");
+    ssize_t n = readlink(("/proc/" + std::to_string(pid) + "/exe").c_str(), buf, sizeof buf - 1);
+    if (n <= 0) return std::string();
+    std::string exe(buf, static_cast<size_t>(n));
+    const std::string deleted = " (deleted)";
+    if (exe.size() > deleted.size() && exe.compare(exe.size() - deleted.size(), deleted.size(), deleted) == 0)
+        exe.resize(exe.size() - deleted.size());
+    return exe.substr(exe.find_last_of('/') + 1);
+}
+
+std::string ExeName(pid_t pid) {
+    std::string name = ExeLinkName(pid);
+    return name.empty() ? ReadFirstLine("/proc/" + std::to_string(pid) + "/comm") : name;
 }
 
 DWORD ParentOf(pid_t pid) {
@@ -447,4 +451,77 @@ DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return WAIT_OBJECT_0;
+}
+
+namespace {
+
+// What EnumProcessModules hands out for a process's executable.
+HMODULE const kMainModule = reinterpret_cast<HMODULE>(static_cast<uintptr_t>(0x400000));
+
+// The process opened with both rights that reading its modules needs.
+ProcessHandle* Readable(HANDLE process) {
+    ProcessHandle* p = AsProcess(process);
+    if (p && (p->access & (PROCESS_QUERY_INFORMATION | PROCESS_VM_READ)) !=
+                 (PROCESS_QUERY_INFORMATION | PROCESS_VM_READ)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return nullptr;
+    }
+    return p;
+}
+
+}  // namespace
+
+BOOL EnumProcesses(DWORD* ids, DWORD bytes, DWORD* bytesNeeded) {
+    if (!ids || !bytesNeeded) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    DIR* dir = opendir("/proc");
+    if (!dir) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    DWORD room = bytes / sizeof(DWORD), count = 0;
+    while (dirent* e = readdir(dir)) {
+        if (count >= room) break;
+        char* end = nullptr;
+        unsigned long pid = std::strtoul(e->d_name, &end, 10);
+        if (end == e->d_name || *end != 0) continue;
+        ids[count++] = static_cast<DWORD>(pid);
+    }
+    closedir(dir);
+    *bytesNeeded = count * static_cast<DWORD>(sizeof(DWORD));
+    return TRUE;
+}
+
+BOOL EnumProcessModules(HANDLE process, HMODULE* modules, DWORD bytes, DWORD* bytesNeeded) {
+    ProcessHandle* p = Readable(process);
+    if (!p) return FALSE;
+    if (!bytesNeeded) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    *bytesNeeded = sizeof(HMODULE);
+    if (modules && bytes >= sizeof(HMODULE)) modules[0] = kMainModule;
+    return TRUE;
+}
+
+DWORD GetModuleBaseNameW(HANDLE process, HMODULE module, LPWSTR baseName, DWORD size) {
+    ProcessHandle* p = Readable(process);
+    if (!p) return 0;
+    if (!baseName || size == 0 || (module && module != kMainModule)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    std::string exe = ExeLinkName(p->pid);
+    if (exe.empty()) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return 0;
+    }
+    std::u16string name = codepage::Utf8ToUtf16(exe);
+    // Cut to the buffer, as the platform does; the count excludes the terminating zero.
+    DWORD copied = std::min<DWORD>(static_cast<DWORD>(name.size()), size - 1);
+    name.copy(baseName, copied);
+    baseName[copied] = 0;
+    return copied;
 }

@@ -115,3 +115,11 @@ BOOL CreateProcessA(const char* application, char* commandLine, SECURITY_ATTRIBU
                     SECURITY_ATTRIBUTES* threadAttributes, BOOL inheritHandles, DWORD flags, void* environment,
                     const char* currentFolder, STARTUPINFOA* startup, PROCESS_INFORMATION* info);
 DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
+
+// Process status: the ids of the running processes (as many as the buffer holds), the first
+// module of a process opened with query and read rights, and that module's base name (the name
+// part of the executable). A process whose executable cannot be read (another user's, a kernel
+// thread) answers access denied.
+BOOL EnumProcesses(DWORD* ids, DWORD bytes, DWORD* bytesNeeded);
+BOOL EnumProcessModules(HANDLE process, HMODULE* modules, DWORD bytes, DWORD* bytesNeeded);
+DWORD GetModuleBaseNameW(HANDLE process, HMODULE module, LPWSTR baseName, DWORD size);

@@ -5,30 +5,11 @@
 #include "baselib/forms/Btl_msgboxex.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/ResourceStrings.h"
+#include "support/MessageBoxRecorder.h"
 
 namespace {
 
-// Records every box shown.
-class Recorder : public ui::DefaultDriver {
-public:
-    int MessageBox(const ui::MessageBoxRequest& r) override {
-        boxes.push_back(r);
-        return answer;
-    }
-    std::vector<ui::MessageBoxRequest> boxes;
-    int answer = IDYES;
-};
-
-struct RecorderScope {
-    Recorder* rec;
-    std::unique_ptr<ui::Driver> previous;
-    RecorderScope() {
-        auto d = std::make_unique<Recorder>();
-        rec = d.get();
-        previous = ui::Install(std::move(d));
-    }
-    ~RecorderScope() { ui::Install(std::move(previous)); }
-};
+using testing_support::RecorderScope;
 
 TEST(MessageBoxes, CaptionIsTheApplicationTitleOrTheSystemDefault) {
     RecorderScope r;

@@ -5,6 +5,7 @@
 #include "baselib/forms/BTL_CU_Utilities.h"
 #include "baselib/forms/BTL_ComponentList.h"
 #include "baselib/forms/BTL_ComponentMap.h"
+#include "baselib/forms/BTL_ComponentSet.h"
 #include "baselib/forms/BTL_Components.h"
 #include "baselib/forms/Btl_mc_classutilities.h"
 #include "platform/vcl/ExtCtrls.h"

@@ -4,12 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "baselib/system/Btl_sys_utilities.h"
 #include "baselib/system/WIN_Process.h"
@@ -166,6 +168,85 @@ TEST_F(Processes, TheLibraryNamesHandOverToTheWindowsFunctions) {
         EXPECT_EQ(e.Message, u"The system cannot find the file specified.\r\n\nFile:u.cpp\nLine: 3\n");
     }
     SetLastError(0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Processes, ProcessNamesAreTheExecutablesNamePartAndCompareWithCase) {
+    EXPECT_FALSE(BTL::ProcessIsRunning(Name()));
+    std::u16string cmd = u"C:\\Tools\\" + std::u16string(Name().c_str()) + u" 30";
+    PROCESS_INFORMATION info{};
+    ASSERT_TRUE(WIN::CreateProcessW(nullptr, cmd.data(), info));
+    EXPECT_EQ(BTL::GetProcessName(info.dwProcessId), Name());
+    EXPECT_TRUE(BTL::ProcessIsRunning(Name()));
+    EXPECT_FALSE(BTL::ProcessIsRunning(Name().UpperCase())) << "other case, other name";
+    EXPECT_FALSE(BTL::ProcessIsRunning(u"C:\\Tools\\" + Name())) << "a path is no name part";
+    EXPECT_EQ(BTL::GetProcessName(static_cast<DWORD>(getpid())), u"system_tests");
+    EXPECT_EQ(BTL::GetProcessName(0x7FFFFFF0u), u"") << "no such process";
+    EXPECT_EQ(BTL::GetProcessName(0), u"");
+    HANDLE killer = OpenProcess(PROCESS_TERMINATE, FALSE, info.dwProcessId);
+    ASSERT_NE(killer, nullptr);
+    EXPECT_TRUE(TerminateProcess(killer, 1));
+    CloseHandle(killer);
+    CloseHandle(info.hProcess);
+    CloseHandle(info.hThread);
+    EXPECT_FALSE(BTL::ProcessIsRunning(Name()));
+}
+
+TEST(ProcessStatus, ModulesNeedQueryAndReadRights) {
+    HANDLE limited = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, static_cast<DWORD>(getpid()));
+    ASSERT_NE(limited, nullptr);
+    HMODULE module = nullptr;
+    DWORD needed = 0;
+    EXPECT_FALSE(EnumProcessModules(limited, &module, sizeof module, &needed));
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    CloseHandle(limited);
+
+    HANDLE full = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, static_cast<DWORD>(getpid()));
+    ASSERT_TRUE(EnumProcessModules(full, &module, sizeof module, &needed));
+    char16_t small[7] = {};
+    EXPECT_EQ(GetModuleBaseNameW(full, module, small, 7), 6u) << "cut to the buffer";
+    EXPECT_EQ(std::u16string(small), u"system");
+    CloseHandle(full);
+
+    std::vector<DWORD> ids(4096);
+    DWORD bytes = 0;
+    ASSERT_TRUE(EnumProcesses(ids.data(), static_cast<DWORD>(ids.size() * sizeof(DWORD)), &bytes));
+    ids.resize(bytes / sizeof(DWORD));
+    EXPECT_NE(std::find(ids.begin(), ids.end(), static_cast<DWORD>(getpid())), ids.end());
+    DWORD two[2] = {};
+    ASSERT_TRUE(EnumProcesses(two, sizeof two, &bytes));
+    EXPECT_EQ(bytes, sizeof two) << "a full buffer says so";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Restart, TheExecutableStartsAgainWithoutArgumentsAndTheRunningOneIsAskedToEnd) {
+    testing_support::TempFolder tmp;
+    const std::string mark = tmp / "mark.txt";
+    setenv("ZENTA_RESTART_MARK", mark.c_str(), 1);
+    std::u16string cmd = u"\"Z:" + std::u16string(UnicodeString(ZENTA_RESTART_PROBE).c_str()) + u"\" one two";
+    for (char16_t& c : cmd)
+        if (c == u'/') c = u'\\';
+    DWORD code = 99;
+    PROCESS_INFORMATION info{};
+    ASSERT_TRUE(WIN::CreateProcessW(nullptr, cmd.data(), info));
+    EXPECT_EQ(WaitForSingleObject(info.hProcess, INFINITE), WAIT_OBJECT_0);
+    EXPECT_TRUE(GetExitCodeProcess(info.hProcess, &code));
+    CloseHandle(info.hProcess);
+    CloseHandle(info.hThread);
+    unsetenv("ZENTA_RESTART_MARK");
+    EXPECT_EQ(code, 0u);
+    std::string text;
+    for (int i = 0; i < 1000 && text.find("restarted") == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        text = ReadAll(mark);
+    }
+    EXPECT_EQ(text, "first\nterminated\nrestarted 0\n");
 }
 
 }  // namespace

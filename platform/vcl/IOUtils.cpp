@@ -1,0 +1,3 @@
+#include "platform/vcl/IOUtils.h"
+
+bool TPath::IsExtendedPrefixed(const UnicodeString& path) { return path.StartsWith(u"\\\\?\\"); }
