@@ -1,6 +1,7 @@
 #include "baselib/system/BTL_SYS_FileUtilities.h"
 
 #include "baselib/config/BTL_Ci18n.h"
+#include "baselib/config/BTL_Log.h"
 #include "baselib/config/Btl_language.h"
 #include "baselib/config/Btl_registry.h"
 #include "baselib/config/ConfigText.h"

@@ -15,6 +15,8 @@ bool TField::AsBoolean() const {
     }
     if (VarIsNumeric(v) && !VarIsOrdinal(v)) return v.AsDouble() != 0;
     return v.AsBool();
+}
+
 void TField::SetAsString(const UnicodeString& text) {
     if (!dataSet_) throw EDatabaseError(u"Field '" + name_ + u"' has no data set");
     dataSet_->SetCurrentValue(index_, Variant(text));
@@ -92,6 +94,8 @@ void TDataSet::Refresh() {
     Close();
     Open();
     SetRecNo(recNo);
+}
+
 void TDataSet::Edit() {
     if (!active_) throw EDatabaseError(GetName() + u": Cannot perform this operation on a closed dataset");
     if (state_ != dsBrowse) return;

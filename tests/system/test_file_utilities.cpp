@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "baselib/config/BTL_Log.h"
 #include "baselib/config/Btl_language.h"
 #include "baselib/system/BTL_SYS_FileUtilities.h"
 #include "platform/ids/IDS_PROC.h"
