@@ -126,9 +126,12 @@ TEST(UnzipReader, PasswordIsChecked) {
     for (const char* wrong : {"TheWrongOne", "", static_cast<const char*>(nullptr)}) {
         h = OpenUnzipFile(Win(tmp / "w.zip"), wrong);
         ASSERT_NE(h, nullptr);
-        EXPECT_EQ(UnzipItemToMemory(h, 0, buf.data(), e.uncompressedSize), AWU::kZipBadPassword);
+        // The header holds one check byte, so one wrong password in 256 passes it; the entry
+        // then fails to decompress instead. Either way nothing of it is handed out as data.
+        const uint32_t first = UnzipItemToMemory(h, 0, buf.data(), e.uncompressedSize);
+        EXPECT_TRUE(first == AWU::kZipBadPassword || first == AWU::kZipInflateFailed) << first;
         // Nothing stays open: the next try with the same index fails the same way.
-        EXPECT_EQ(UnzipItemToMemory(h, 0, buf.data(), e.uncompressedSize), AWU::kZipBadPassword);
+        EXPECT_EQ(UnzipItemToMemory(h, 0, buf.data(), e.uncompressedSize), first);
         EXPECT_EQ(CloseUnzipFile(h), 0u);
     }
 }
