@@ -1,7 +1,11 @@
 // The import command's writer and progress form: the database writer and the add-in's
-// progress form, installed when the library loads.
+// progress form, installed when the library loads; the writer asks its new-test question with
+// the add-in's dialog.
+#include "baselib/forms/BTL_FormCreator.h"
+#include "dialogs/U_VARNM_Msg.h"
 #include "dialogs/U_VARNM_PROGRESSBAR.h"
 #include "import/VARN_M_DBImport.h"
+#include "import/VARN_M_DBImportServices.h"
 #include "import/VARN_M_Import.h"
 #include "instrument/VARN_M_DriverServices.h"
 
@@ -29,12 +33,21 @@ public:
     COwnedProgressForm() : CProgressBarForm(*form) {}
 };
 
+class CAddInDBImportServices : public CDefaultDBImportServices {
+public:
+    int AskNewTestOrExtension() override {
+        BTL::GAuto_FormPtr<TDLG_Msg> form;
+        return form->Execute();
+    }
+};
+
 std::unique_ptr<IInstallationWriter> NewWriter() { return std::make_unique<CDBImportWriter>(); }
 std::unique_ptr<IProgress> NewProgress() { return std::make_unique<COwnedProgressForm>(); }
 
 [[maybe_unused]] const bool kInstalled = [] {
     ImportServices().NewWriter = &NewWriter;
     ImportServices().NewProgress = &NewProgress;
+    InstallImportServices(std::make_unique<CAddInDBImportServices>());
     return true;
 }();
 
