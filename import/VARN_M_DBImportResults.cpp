@@ -23,6 +23,10 @@ bool Has(const UnicodeString& upper, const char16_t* pattern) { return upper.Con
 
 double DateTimeOf(ZVRO::AwCEI_TRI_Result* r) { return r->GetF_DATE().Val + r->GetF_TIME().Val; }
 
+// F_DATE and F_TIME of results and defects.
+constexpr int32_t kItemDateField = 10;
+constexpr int32_t kItemTimeField = 11;
+
 // The date and time of a test date as the host's short forms read them back.
 void SplitDateTime(double t, UnicodeString& date, UnicodeString& time) {
     date = time = UnicodeString();
@@ -42,6 +46,36 @@ void SetDateTime(ZVRO::AwAEI_TestReportItem* r, double t) {
     TDateTime d, h;
     if (TryStrToDate(date, d)) r->SetF_DATE(d);
     if (TryStrToTime(time, h)) r->SetF_TIME(h);
+}
+
+// The date and the time of day of an item as its record stores them (SetDateTime): a part that
+// is 0 is stored empty, since the record layer clears a zero date-time. An equal record is found
+// with the parts that are stored and must have the others empty.
+struct StoredDateTime {
+    UnicodeString date, time;
+    bool hasDate = false, hasTime = false;
+};
+
+StoredDateTime StoredOf(double t) {
+    StoredDateTime s;
+    UnicodeString date, time;
+    SplitDateTime(t, date, time);
+    if (t == 0) return s;
+    TDateTime d, h;
+    s.hasDate = TryStrToDate(date, d) && d.Val != 0;
+    s.hasTime = TryStrToTime(time, h) && h.Val != 0;
+    if (s.hasDate) s.date = date;
+    if (s.hasTime) s.time = time;
+    return s;
+}
+
+void AddDateTimeKey(AW::CRoKey& key, AW::CRoFieldNos& fields, const StoredDateTime& s) {
+    if (s.hasDate) key.AddString(s.date), fields.Add(kItemDateField);
+    if (s.hasTime) key.AddString(s.time), fields.Add(kItemTimeField);
+}
+
+bool SameDateTime(AW::ARoObject* found, const StoredDateTime& s) {
+    return found && (s.hasDate || found->IsNull(kItemDateField)) && (s.hasTime || found->IsNull(kItemTimeField));
 }
 
 int PassedCodeOf(const AnsiString& passed) {
@@ -152,8 +186,7 @@ void CDBImport::FillCommon(ZVRO::AwCEI_TRI_Result* r, ZVRO::AwCEI_TestReport* re
 
 bool CDBImport::ResultExists(ZVRO::AwCEI_TestReport* report, AW::ARoObject* owner, const AnsiString& dsgn,
                              double testDate, const AnsiString& value, const AnsiString& unit) {
-    UnicodeString date, time;
-    SplitDateTime(testDate, date, time);
+    StoredDateTime when = StoredOf(testDate);
     AW::CRoKey key;
     AW::CRoFieldNos fields;
     key.AddInt64(report->GetK_ID());
@@ -162,9 +195,10 @@ bool CDBImport::ResultExists(ZVRO::AwCEI_TestReport* report, AW::ARoObject* owne
         key.AddInt64(part->GetK_ID());
         fields.Add(6);
     }
-    key.AddAString(dsgn).AddString(date).AddString(time).AddInt(3).AddAString(value).AddAString(unit);
-    fields.Add(17).Add(10).Add(11).Add(15).Add(22).Add(23);
-    return db_.LoadRecord(263, key, fields) != nullptr;
+    key.AddAString(dsgn).AddInt(3).AddAString(value).AddAString(unit);
+    fields.Add(17).Add(15).Add(22).Add(23);
+    AddDateTimeKey(key, fields, when);
+    return SameDateTime(db_.LoadRecord(263, key, fields), when);
 }
 
 int CDBImport::GetConductorIndex(const std::vector<CStr_PARAMETER>& params, int defaultIndex) {
@@ -376,8 +410,7 @@ void CDBImport::ImportReportItem(CStr_REPORT& e, AW::ARoObject* owner, ZVRO::AwC
     int category = Up(e.type) == UnicodeString(u"ERPROBUNG") ? 2 : 1;
     auto* part = dynamic_cast<ZVRO::AwAEI_FacilityTreePart*>(owner);
     ZVRO::AwCEI_TRI_Group* group = part ? nullptr : FindOrCreateResultGroup(report, AnsiString());
-    UnicodeString date, time;
-    SplitDateTime(testDate, date, time);
+    StoredDateTime when = StoredOf(testDate);
     AW::CRoKey key;
     AW::CRoFieldNos fields;
     key.AddInt64(report->GetK_ID());
@@ -389,9 +422,10 @@ void CDBImport::ImportReportItem(CStr_REPORT& e, AW::ARoObject* owner, ZVRO::AwC
         key.AddInt64(group->GetK_ID());
         fields.Add(2);
     }
-    key.AddAString(dsgn).AddString(date).AddString(time).AddInt(category);
-    fields.Add(17).Add(10).Add(11).Add(15);
-    if (db_.LoadRecord(263, key, fields)) return;
+    key.AddAString(dsgn).AddInt(category);
+    fields.Add(17).Add(15);
+    AddDateTimeKey(key, fields, when);
+    if (SameDateTime(db_.LoadRecord(263, key, fields), when)) return;
 
     itemsWritten_ = true;
     auto* r = ZVRO::AwCEI_TRI_Result::Create(db_);
@@ -433,8 +467,7 @@ void CDBImport::ImportDefect(CStr_REPORT& e, AW::ARoObject* owner, ZVRO::AwCEI_T
     AW::ARoObject* catalogue = FindOrCreateDefect(text);
     double testDate = TestDateOf(e.testdate);
     auto* part = dynamic_cast<ZVRO::AwAEI_FacilityTreePart*>(owner);
-    UnicodeString date, time;
-    SplitDateTime(testDate, date, time);
+    StoredDateTime when = StoredOf(testDate);
     AW::CRoKey key;
     AW::CRoFieldNos fields;
     key.AddInt64(report->GetK_ID());
@@ -443,9 +476,10 @@ void CDBImport::ImportDefect(CStr_REPORT& e, AW::ARoObject* owner, ZVRO::AwCEI_T
         key.AddInt64(part->GetK_ID());
         fields.Add(6);
     }
-    key.AddAString(text).AddString(date).AddString(time).AddBool(!part);
-    fields.Add(16).Add(10).Add(11).Add(3);
-    if (db_.LoadRecord(260, key, fields)) return;
+    key.AddAString(text).AddBool(!part);
+    fields.Add(16).Add(3);
+    AddDateTimeKey(key, fields, when);
+    if (SameDateTime(db_.LoadRecord(260, key, fields), when)) return;
 
     itemsWritten_ = true;
     auto* d = ZVRO::AwCEI_TRI_Defect::Create(db_);

@@ -1,8 +1,12 @@
 // The import command's writer and progress form: the database writer and the add-in's
-// progress form, installed when the library loads, and the writer's result filter dialog.
+// progress form, installed when the library loads; the writer asks its new-test question and
+// shows its result filter with the add-in's dialogs.
+#include "baselib/forms/BTL_FormCreator.h"
+#include "dialogs/U_VARNM_Msg.h"
 #include "dialogs/U_VARNM_PROGRESSBAR.h"
 #include "dialogs/U_VARNM_ResultFilter.h"
 #include "import/VARN_M_DBImport.h"
+#include "import/VARN_M_DBImportServices.h"
 #include "import/VARN_M_Import.h"
 #include "instrument/VARN_M_DriverServices.h"
 
@@ -30,6 +34,14 @@ public:
     COwnedProgressForm() : CProgressBarForm(*form) {}
 };
 
+class CAddInDBImportServices : public CDefaultDBImportServices {
+public:
+    int AskNewTestOrExtension() override {
+        BTL::GAuto_FormPtr<TDLG_Msg> form;
+        return form->Execute();
+    }
+};
+
 std::unique_ptr<IInstallationWriter> NewWriter() { return std::make_unique<CDBImportWriter>(); }
 std::unique_ptr<IProgress> NewProgress() { return std::make_unique<COwnedProgressForm>(); }
 
@@ -37,6 +49,7 @@ std::unique_ptr<IProgress> NewProgress() { return std::make_unique<COwnedProgres
     ImportServices().NewWriter = &NewWriter;
     ImportServices().NewProgress = &NewProgress;
     SetResultFilterDialog(&ShowResultFilter);
+    InstallImportServices(std::make_unique<CAddInDBImportServices>());
     return true;
 }();
 

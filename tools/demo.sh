@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # The main job: the instrument simulator on a pseudo-terminal with the realistic data set, entered
-# as COM5; the host with a fresh database imports from it through the import menu command, the
-# dialogs answered by tools/demo-import.json; then a summary of what the host database holds.
+# as COM5; the host with a fresh database imports from it through the import message, the dialogs
+# answered by tools/demo-import.json; then a summary of what the host database holds. The same
+# import runs a second time into the same database (tools/demo-import-again.json: each
+# installation is an extension of its last test) and must leave every table as it was.
 set -euo pipefail
 build=${1:-build}
 root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "$build" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/zenta-demo.XXXXXX")
 sim_pid=""
 cleanup() {
@@ -13,10 +16,13 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Everything the run writes stays in the work folder: drive C:, settings, the port map.
+# Everything the run writes stays in the work folder: drive C:, settings, the port map, and the
+# add-in's user data (ini and working files), which the product keeps in the common documents
+# folder when its folder exists there, else beside the program.
 export ZENTA_DRIVE_C="$work/C" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
+export XDG_PUBLICSHARE_DIR="$work/public"
 export ZENTA_SERIAL_MAP="$work/serial-ports" ZENTA_SERIAL_SCAN=0
-mkdir -p "$ZENTA_DRIVE_C" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME"
+mkdir -p "$ZENTA_DRIVE_C" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_PUBLICSHARE_DIR/KALVOR/$(basename "$build")"
 
 "$build/bin/zenta-instrument" --dialect xml --data "$root/data/samples/dataset-realistic.xml" \
     --translation "$root/data/samples/TranslationFile.xml" --register COM5 >"$work/instrument.out" 2>&1 &
@@ -33,11 +39,15 @@ fi
 echo "instrument: $(grep '^COM5 ' "$ZENTA_SERIAL_MAP")"
 
 db="$work/host.sqlite"
-status=0
-"$build/bin/zenta-host" --db "$db" --ui "script:$root/tools/demo-import.json" message Import || status=$?
 
-echo "host database after the import:"
-sqlite3 "$db" <<'SQL'
+# Rows of every table of the host database, one "table rows" line each.
+table_rows() {
+    sqlite3 "$db" "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name" |
+        while read -r table; do echo "$table $(sqlite3 "$db" "SELECT COUNT(*) FROM \"$table\"")"; done
+}
+
+summary() {
+    sqlite3 "$db" <<'SQL'
 .mode list
 SELECT '  installations: ' || (SELECT COUNT(*) FROM EI_Facility);
 SELECT '  cabinets:      ' || (SELECT COUNT(*) FROM EI_Distributor);
@@ -45,5 +55,35 @@ SELECT '  circuits:      ' || (SELECT COUNT(*) FROM EI_Circuit);
 SELECT '  results:       ' || (SELECT COUNT(*) FROM EI_TRI_Result);
 SELECT '  defects:       ' || (SELECT COUNT(*) FROM EI_TRI_Defect);
 SQL
-if [ "$status" -ne 0 ]; then echo "demo: the import did not run to its end (status $status)" >&2; fi
-exit "$status"
+}
+
+# One import through the host, its dialogs answered by the script; the host's transcript of the
+# dialogs is shown when the import fails.
+run_import() {
+    local script=$1 status=0
+    "$build/bin/zenta-host" --db "$db" --ui "script:$root/tools/$script" message Import \
+        >"$work/host.out" 2>&1 || status=$?
+    if [ "$status" -ne 0 ]; then
+        cat "$work/host.out" >&2
+        echo "demo: the import did not run to its end (status $status)" >&2
+        exit "$status"
+    fi
+}
+
+echo "first import"
+run_import demo-import.json
+echo "host database after the import:"
+summary
+table_rows >"$work/rows-first"
+
+echo "second import of the same data set"
+run_import demo-import-again.json
+echo "host database after the second import:"
+summary
+table_rows >"$work/rows-second"
+if ! diff -U0 "$work/rows-first" "$work/rows-second" >"$work/rows-diff"; then
+    echo "demo: the second import changed the number of rows (table rows, before and after):" >&2
+    grep '^[-+][^-+]' "$work/rows-diff" >&2
+    exit 1
+fi
+echo "the second import added no row"

@@ -6,27 +6,14 @@
 #include <fstream>
 #include <string>
 
+#include "support/RunCommand.h"
 #include "support/TempFolder.h"
 
 namespace {
 
-struct Result {
-    int status;
-    std::string out;
-};
+using Result = testing_support::CommandResult;
 
-Result RunHost(const std::string& args) {
-    std::string cmd = std::string(ZENTA_HOST_PATH) + " " + args + " 2>&1";
-    Result r{-1, {}};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
+Result RunHost(const std::string& args) { return testing_support::RunCommand(std::string(ZENTA_HOST_PATH) + " " + args); }
 
 TEST(HostCli, InfoBindsAndReportsTheAddIn) {
     testing_support::TempFolder tmp;

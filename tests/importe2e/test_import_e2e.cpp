@@ -1,0 +1,314 @@
+// The data-set import through the host program: from a file or from the instrument simulator,
+// into a host database file, checked with SQL.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "HostRun.h"
+#include "instrument/PtyLine.h"
+
+using namespace importe2e;
+
+namespace {
+
+std::string Sample(const std::string& name) { return ReadAll(std::string(ZENTA_SOURCE_DIR) + "/data/samples/" + name); }
+
+// An insulation measurement of the circuit at the given time of 01.12.2026.
+std::string Riso(int id, const std::string& time, const std::string& value) {
+    return "<MEASUREMENT id=\"" + std::to_string(id) + "\" txt=\"RISO " + std::to_string(id) +
+           "\" type=\"RISO\" testdate=\"01.12.2026 " + time +
+           "\" tester=\"M. Berger\" completed=\"1\" passed=\"1\">"
+           "<RESULT variable=\"RISO\" value=\"" + value + "\" unit=\"MΩ\" lowerlimit=\"1.00MΩ\" upperlimit=\"\" "
+           "lowertolerance=\"\" uppertolerance=\"\" setpoint=\"\" passed=\"1\"/></MEASUREMENT>";
+}
+
+// One customer with one building: a cabinet, an RCD, a circuit with equipment and the given
+// measurements, a visual-inspection item and a defect.
+std::string OneInstallation(const std::string& measurements, const std::string& orderNo = "T863P") {
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+           "<KELDRIX_M version=\"2.1\" date=\"2026-12-01 12:00:00\" language=\"de\" country=\"DE\">\n"
+           "<TESTDEVICE manufacturer=\"KELDRIX\" type=\"ZENTA 863\" orderno=\"" + orderNo +
+           "\" serialno=\"21380457\" firmware=\"2.04.1\" hardware=\"1.3\" calibdate=\"2026-03-02\" "
+           "recalibdate=\"2027-03-02\" adjustmentdate=\"2026-03-01\" protocol=\"3\" xml=\"2.1\"/>\n"
+           "<DATABASE version=\"2.1\" level=\"3\" size=\"0\" language=\"de\" country=\"DE\">\n"
+           "<CUSTOMER id=\"2001\" txt=\"Hausverwaltung Lind\" comment=\"\">"
+           "<BUILDING id=\"7\" txt=\"Lindenhof\" comment=\"\">"
+           "<DISTRIBUTIONCABINET id=\"UV1\" txt=\"Unterverteilung Keller\" comment=\"\">"
+           "<RCD id=\"Q1\" txt=\"FI 1\" nominalcurrent=\"40A\" nominalfaultcurrent=\"30mA\" type=\"A\" "
+           "characteristic=\"RCD\" comment=\"\">"
+           "<CIRCUIT id=\"F1\" txt=\"Flur\" typeofconduction=\"NYM-J\" numberofconduction=\"3\" "
+           "crosssection=\"1,5 mm²\" characteristic=\"B\" nominalcurrent=\"16A\" nominalfaultcurrent=\"\" comment=\"\">" +
+           measurements +
+           "<ELECTRICALEQUIPMENT id=\"B1\" txt=\"Steckdose\" count=\"2\" type=\"Steckdose\" typeofconduction=\"\" "
+           "numberofconduction=\"\" crosssection=\"\" location=\"Flur\" comment=\"\"/>"
+           "</CIRCUIT></RCD></DISTRIBUTIONCABINET>"
+           "<REPORT id=\"P1\" txt=\"Sichtprüfung\" type=\"Besichtigung\" testdate=\"01.12.2026 08:00:00\" "
+           "tester=\"M. Berger\" testing=\"\" passed=\"true\" notpassed=\"false\"/>"
+           "<REPORT id=\"P2\" txt=\"Abdeckung fehlt\" type=\"Fehler\" testdate=\"01.12.2026 08:05:00\" "
+           "tester=\"M. Berger\" testing=\"\" passed=\"false\" notpassed=\"true\"/>"
+           "</BUILDING></CUSTOMER>\n</DATABASE>\n</KELDRIX_M>\n";
+}
+
+const std::string kOneMeasurement = Riso(1, "09:00:00", "520MΩ");
+
+// The small sample holds three installations (one of them empty) of two customers.
+TEST_F(HostImport, FirstImportOfTheSmallSampleWritesItsInstallationsTableByTable) {
+    WriteAll(tmp / "small.xml", Sample("dataset-small.xml"));
+    HostResult r = Import(FromFile("small.xml") + ", " + CompatibleModel() + ", " + ChooseAll() + ", " + Messages());
+    ASSERT_EQ(r.status, 0) << r.out;
+
+    Sql sql(db);
+    struct Expect {
+        const char* table;
+        long rows;
+    } const tables[] = {
+        {"Customer", 2},            // Stadtwerke and the bakery
+        {"EI_Facility", 3},         // the administration building, the bakehouse, the empty shop
+        {"EI_FacilityTree", 3},     // one tree each
+        {"EI_Distributor", 2},      // UV1 and HV; the machine below the customer is no installation's
+        {"EI_RCD", 2},              // Q1 and the residual-current monitor
+        {"EI_EPB_Bar", 1},          // PA1
+        {"EI_EPB_Conductor", 1},    // PA1.1
+        {"TestEquipment", 1},       // the one instrument
+        {"TestEquipmentType", 1},
+        {"EI_TRI_Defect", 0},       // the sample reports no defect
+    };
+    for (const Expect& e : tables) EXPECT_EQ(sql.Rows(e.table), e.rows) << e.table;
+
+    EXPECT_EQ(sql.Column("SELECT F_ACRONYM || '/' || CUST_NO FROM Customer ORDER BY CUST_NO"),
+              (std::vector<std::string>{"Stadtwerke Südheide GmbH/1001", "Bäckerei Hollmann/1002"}));
+    EXPECT_EQ(sql.Column("SELECT c.CUST_NO || ':' || f.F_NO || '=' || f.F_DSGN FROM EI_Facility f "
+                         "JOIN Customer c ON f.K_CUSTOMER_ID = c.CUST_ID ORDER BY c.CUST_NO, f.F_NO"),
+              (std::vector<std::string>{"1001:1=Verwaltungsgebäude", "1002:1=Backstube", "1002:2=Verkaufsraum"}));
+    // Every part hangs in the tree of its own installation.
+    EXPECT_EQ(sql.Column("SELECT f.F_DSGN || ':' || d.F_NO FROM EI_Distributor d "
+                         "JOIN EI_FacilityTree t ON d.K_FACILITY_TREE_ID = t.K_ID "
+                         "JOIN EI_Facility f ON t.K_FACILITY_ID = f.K_ID ORDER BY d.F_NO"),
+              (std::vector<std::string>{"Backstube:HV", "Verwaltungsgebäude:UV1"}));
+    EXPECT_EQ(sql.Count("SELECT COUNT(*) FROM EI_Circuit c JOIN EI_Distributor d ON c.K_DISTRIBUTOR_ID = d.K_ID "
+                        "WHERE c.F_NO = 'F1' AND d.F_NO = 'UV1' AND c.K_RCD_ID IN (SELECT K_ID FROM EI_RCD WHERE F_NO = 'Q1')"),
+              1);
+    EXPECT_EQ(sql.Count("SELECT COUNT(*) FROM EI_Circuit c JOIN EI_Distributor d ON c.K_DISTRIBUTOR_ID = d.K_ID "
+                        "WHERE c.F_NO = 'F10' AND d.F_NO = 'HV'"),
+              1);
+    // A report for each installation with measurements, each with the instrument as its equipment;
+    // the results belong to those reports only.
+    EXPECT_EQ(sql.Column("SELECT f.F_DSGN FROM EI_TestReport r JOIN EI_Facility f ON f.K_TEST_REPORT_ID = r.K_ID "
+                         "ORDER BY f.F_DSGN"),
+              (std::vector<std::string>{"Backstube", "Verwaltungsgebäude"}));
+    EXPECT_EQ(sql.Count("SELECT COUNT(*) FROM EI_UsedTestEquipment WHERE F_SERIAL_NO = '21380457'"), 2);
+    EXPECT_EQ(sql.Count("SELECT COUNT(*) FROM EI_TRI_Result WHERE K_TEST_REPORT_ID NOT IN "
+                        "(SELECT K_ID FROM EI_TestReport)"),
+              0);
+    EXPECT_GT(sql.Count("SELECT COUNT(*) FROM EI_TRI_Result r JOIN EI_Circuit c ON r.K_TREE_PART_ID = c.K_ID "
+                        "WHERE r.K_TREE_PART_CID = 228 AND c.F_NO = 'F1'"),
+              0);
+}
+
+TEST_F(HostImport, RepeatedImportAsAnExtensionAddsNoRow) {
+    WriteAll(tmp / "small.xml", Sample("dataset-small.xml"));
+    const std::string first = FromFile("small.xml") + ", " + CompatibleModel() + ", " + ChooseAll();
+    HostResult r = Import(first + ", " + Messages());
+    ASSERT_EQ(r.status, 0) << r.out;
+    std::map<std::string, long> once = Sql(db).AllRows();
+    ASSERT_EQ(once.at("EI_TestReport"), 2);
+
+    // The two installations with a report ask whether this is a new test; the empty one has none.
+    r = Import(first + ", " + Extension() + ", " + Extension() + ", " + Messages());
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(RowChanges(once, Sql(db).AllRows()), "");
+}
+
+// What the record keeps of a date or a time of day of 0 is an empty field; such items are still
+// found again: report items and defects of a day or without a date, a measurement at midnight.
+TEST_F(HostImport, ItemsWithoutADateOrATimeAreNotWrittenTwice) {
+    const std::string undated =
+        "<REPORT id=\"P3\" txt=\"Schutzmaßnahme\" type=\"Besichtigung\" testdate=\"01.12.2026\" tester=\"\" "
+        "testing=\"\" passed=\"true\" notpassed=\"false\"/>"
+        "<REPORT id=\"P4\" txt=\"Beschriftung\" type=\"Besichtigung\" testdate=\"\" tester=\"\" "
+        "testing=\"\" passed=\"true\" notpassed=\"false\"/>"
+        "<REPORT id=\"P5\" txt=\"Kabel lose\" type=\"Fehler\" testdate=\"01.12.2026\" tester=\"\" "
+        "testing=\"\" passed=\"false\" notpassed=\"true\"/>"
+        "<REPORT id=\"P6\" txt=\"Plan fehlt\" type=\"Fehler\" testdate=\"\" tester=\"\" "
+        "testing=\"\" passed=\"false\" notpassed=\"true\"/>";
+    std::string data = Replaced(OneInstallation(Riso(1, "00:00:00", "520MΩ")), "</BUILDING>", undated + "</BUILDING>");
+    WriteAll(tmp / "one.xml", data);
+    HostResult r = Import(FromFile("one.xml") + ", " + CompatibleModel() + ", " + Messages());
+    ASSERT_EQ(r.status, 0) << r.out;
+    std::map<std::string, long> once = Sql(db).AllRows();
+    ASSERT_EQ(once.at("EI_TRI_Defect"), 3);
+    {
+        Sql sql(db);
+        ASSERT_EQ(sql.Count("SELECT COUNT(*) FROM EI_TRI_Result WHERE F_TIME IS NULL"), 3)
+            << "the midnight measurement and the two items without a time";
+    }
+    r = Import(FromFile("one.xml") + ", " + CompatibleModel() + ", " + Extension() + ", " + Messages());
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(RowChanges(once, Sql(db).AllRows()), "");
+}
+
+TEST_F(HostImport, ExtensionJoinsTheLastReportAndANewTestStartsAnother) {
+    WriteAll(tmp / "one.xml", OneInstallation(kOneMeasurement));
+    HostResult r = Import(FromFile("one.xml") + ", " + CompatibleModel() + ", " + Messages());
+    ASSERT_EQ(r.status, 0) << r.out;
+    {
+        Sql sql(db);
+        ASSERT_EQ(sql.Rows("EI_TestReport"), 1);
+        ASSERT_EQ(sql.Count("SELECT COUNT(*) FROM EI_TRI_Result WHERE K_TREE_PART_CID = 228"), 1);
+        EXPECT_EQ(sql.Rows("EI_TRI_Defect"), 1);
+    }
+
+    // The same installation measured once more, later the same day.
+    WriteAll(tmp / "one.xml", OneInstallation(kOneMeasurement + Riso(2, "11:30:00", "480MΩ")));
+    struct Case {
+        std::string answer;
+        long reports;
+        // Circuit results per report, oldest report first.
+        std::vector<std::string> perReport;
+        long defects;
+    } const cases[] = {
+        // The extension adds only the new measurement to the existing report.
+        {Extension(), 1, {"2"}, 1},
+        // A new test starts a report of its own with every measurement of the data set.
+        {NewTest(), 2, {"2", "2"}, 2},
+    };
+    for (const Case& c : cases) {
+        r = Import(FromFile("one.xml") + ", " + CompatibleModel() + ", " + c.answer + ", " + Messages());
+        ASSERT_EQ(r.status, 0) << r.out;
+        Sql sql(db);
+        EXPECT_EQ(sql.Rows("EI_TestReport"), c.reports) << c.answer;
+        EXPECT_EQ(sql.Column("SELECT COUNT(*) FROM EI_TRI_Result WHERE K_TREE_PART_CID = 228 "
+                             "GROUP BY K_TEST_REPORT_ID ORDER BY K_TEST_REPORT_ID"),
+                  c.perReport)
+            << c.answer;
+        EXPECT_EQ(sql.Rows("EI_TRI_Defect"), c.defects) << c.answer;
+        EXPECT_EQ(sql.Rows("EI_Facility"), 1);
+        EXPECT_EQ(sql.Rows("EI_Circuit"), 1);
+    }
+    // The facility points at the newest report.
+    Sql sql(db);
+    EXPECT_EQ(sql.Text("SELECT K_TEST_REPORT_ID FROM EI_Facility"), sql.Text("SELECT MAX(K_ID) FROM EI_TestReport"));
+}
+
+TEST_F(HostImport, RefusedPrivilegeWritesNothingAndSaysSo) {
+    WriteAll(tmp / "one.xml", OneInstallation(kOneMeasurement));
+    // No right to create test reports.
+    WriteAll(tmp / "privileges.txt", "* = 1, 2, 5\nEI_TestReport = 2, 5\n");
+    extraOptions = " --privileges " + tmp / "privileges.txt";
+    const std::string warning = "Ihre Rechte in der Datenbank erlauben nicht alles";
+    struct Case {
+        std::string steps;  // after the warning of the pre-check
+    } const cases[] = {
+        // Declined at the warning: no transaction at all.
+        {Box(warning, "No")},
+        // Gone on anyway: the report's creation is refused and the installation rolled back.
+        {Box(warning, "Yes") + ", " + Box(warning)},
+    };
+    for (const Case& c : cases) {
+        HostResult r = Import(FromFile("one.xml") + ", " + CompatibleModel() + ", " + c.steps);
+        ASSERT_EQ(r.status, 0) << c.steps << "\n" << r.out;
+        EXPECT_EQ(Written(), "") << c.steps;
+    }
+}
+
+TEST_F(HostImport, CancelInTheProgressFormRollsTheInstallationBack) {
+    WriteAll(tmp / "one.xml", OneInstallation(kOneMeasurement + Riso(2, "11:30:00", "480MΩ")));
+    // The file phase counts two steps; step 4 is inside the database write, after the customer
+    // and the facility were written.
+    HostResult r = Import(FromFile("one.xml") + ", " + CompatibleModel() + ", " +
+                          R"({"progress": "TDLG_PROGRESSBAR", "at": 4, "do": [{"press": "fBtn_Cancel"}]})");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(Written(), "");
+}
+
+TEST_F(HostImport, FilesThatCannotBeImportedWriteNothing) {
+    struct Case {
+        std::string name;
+        std::string content;
+        std::string steps;  // after the source page
+    } const cases[] = {
+        {"broken.xml", OneInstallation(kOneMeasurement).substr(0, 700), Box("Fehler beim Lesen der XML-Daten")},
+        {"model.xml", OneInstallation(kOneMeasurement, "T999X"), Box("nicht unterstuetzt")},
+        {"declined.xml", OneInstallation(kOneMeasurement), CompatibleModel("No")},
+    };
+    for (const Case& c : cases) {
+        WriteAll(tmp / c.name, c.content);
+        HostResult r = Import(FromFile(c.name) + ", " + c.steps);
+        ASSERT_EQ(r.status, 0) << c.name << "\n" << r.out;
+        EXPECT_EQ(Written(), "") << c.name;
+    }
+}
+
+class InstrumentImport : public HostImport {
+protected:
+    void SetUp() override {
+        HostImport::SetUp();
+        Env("ZENTA_SERIAL_TIME_SCALE", "0.05");
+        WriteAll(tmp / "translation.xml",
+                 "<sl:LANGUAGES><sl:MoFile Culture=\"de-DE\"><sl:TRANSLATIONS><sl:T Key=\"TR_SOCKET\">Steckdose</sl:T>"
+                 "</sl:TRANSLATIONS></sl:MoFile></sl:LANGUAGES>");
+    }
+    void StartInstrument(const std::string& dialect, const std::string& data, std::vector<std::string> extra = {}) {
+        WriteAll(tmp / "instrument.xml", data);
+        std::vector<std::string> args = {"--dialect", dialect, "--data", tmp / "instrument.xml", "--translation",
+                                         tmp / "translation.xml", "--log", tmp / "sim.log", "--baud", "2000000"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        sim = std::make_unique<testing_support::SimProcess>("COM9", args);
+    }
+    std::unique_ptr<testing_support::SimProcess> sim;
+};
+
+class DialectImport : public InstrumentImport, public ::testing::WithParamInterface<const char*> {};
+
+// A read-out writes what the import of the same data from a file writes.
+TEST_P(DialectImport, ReadOutWritesWhatTheFileWrites) {
+    const std::string dialect = GetParam();
+    const std::string data = Sample("dataset-small.xml");
+    WriteAll(tmp / "small.xml", data);
+    HostResult r = Import(FromFile("small.xml") + ", " + CompatibleModel() + ", " + ChooseAll() + ", " + Messages());
+    ASSERT_EQ(r.status, 0) << r.out;
+    auto listOf = [&](const std::string& field, const std::string& table) {
+        return Sql(db).Column("SELECT " + field + " FROM " + table + " ORDER BY F_NO, K_ID");
+    };
+    const std::map<std::string, long> fromFile = Sql(db).AllRows();
+    const auto numbers = listOf("F_NO", "EI_Circuit"), names = listOf("F_DSGN", "EI_Circuit");
+    const auto equipment = listOf("F_NO || '/' || F_DSGN", "EI_Equipment");
+    ASSERT_EQ(numbers.size(), 3u);
+
+    db = tmp / "from-instrument.sqlite";
+    ASSERT_EQ(Host("db").status, 0);
+    StartInstrument(dialect, data);
+    r = Import(FromInstrument() + ", " + CompatibleModel() + ", " + ChooseAll() + ", " + Messages());
+    sim.reset();
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(RowChanges(fromFile, Sql(db).AllRows()), "");
+    EXPECT_EQ(listOf("F_NO", "EI_Circuit"), numbers);
+    // The plain dialect hands its bytes on as ANSI text, and the UTF-8 designations of the sample
+    // do not come through unchanged; there only the numbers are compared.
+    if (dialect == "xml") {
+        EXPECT_EQ(listOf("F_DSGN", "EI_Circuit"), names);
+        EXPECT_EQ(listOf("F_NO || '/' || F_DSGN", "EI_Equipment"), equipment);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, DialectImport, ::testing::Values("xml", "plain"));
+
+TEST_F(InstrumentImport, ReadOutThatFailsHalfWayWritesNothing) {
+    struct Case {
+        std::vector<std::string> fault;
+        std::string steps;  // after the source page
+    } const cases[] = {
+        // The line drops, or the reply stops short: the read-out ends without a message of its own.
+        {{"--fault", "hangup"}, ""},
+        {{"--fault", "truncated"}, ""},
+    };
+    for (const Case& c : cases) {
+        StartInstrument("xml", OneInstallation(kOneMeasurement), c.fault);
+        HostResult r = Import(FromInstrument() + (c.steps.empty() ? "" : ", " + c.steps));
+        sim.reset();
+        EXPECT_EQ(r.status, 0) << c.fault[1] << "\n" << r.out;
+        EXPECT_EQ(Written(), "") << c.fault[1];
+    }
+}
+
+}  // namespace
