@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "addin/AW_AAddIn.h"
+#include "addin/AW_HostLink.h"
 #include "addin/VARN_M_Ci18n.h"
+#include "platform/ui/UiDriver.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/Objbase.h"
@@ -37,8 +39,16 @@ UnicodeString ThroughAnsi(std::string_view utf8, UINT ansiCodePage) {
 
 void ShowWarning(const UnicodeString& text) {
     AW::AAddIn* addIn = AW::AAddIn::Current();
-    if (!addIn) throw Exception(text);
-    addIn->MessageBox(text, MB_OK | MB_ICONWARNING);
+    if (addIn && AW::HostLink()) {
+        addIn->MessageBox(text, MB_OK | MB_ICONWARNING);
+        return;
+    }
+    // No host has bound the add-in (the instrument link on its own): the platform's box stands
+    // in for the host's.
+    ui::MessageBoxRequest box;
+    box.text = text;
+    box.flags = MB_OK | MB_ICONWARNING;
+    ui::Current().MessageBox(box);
 }
 
 bool CXMLReadWriter::ReadXml(const AnsiString& text, bool showMessages) {
@@ -62,7 +72,8 @@ bool CXMLReadWriter::Refuse(const UnicodeString& reason, bool showMessages) {
     // Nothing of a document that could not be read is kept.
     nodes_.clear();
     document_.clear();
-    warning_ = VARN_M::Text(kReadWarningHead);
+    // The add-in finds its language file through the host; unbound, the reason stands alone.
+    warning_ = AW::HostLink() ? VARN_M::Text(kReadWarningHead) : UnicodeString();
     if (!reason.IsEmpty()) warning_ += u"\"" + reason + u"\"";
     if (showMessages) ShowWarning(warning_);
     return false;

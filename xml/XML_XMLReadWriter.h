@@ -64,7 +64,8 @@ private:
     UINT ansiCodePage_ = 0;
 };
 
-// Shows a warning with the OK button through the add-in object's message box.
+// Shows a warning with the OK button through the add-in object's message box (the platform's
+// while no add-in is bound).
 void ShowWarning(const UnicodeString& text);
 
 }  // namespace XML
