@@ -240,6 +240,7 @@ void CXml_Import::LoadTranslations() {
 bool CXml_Import::BuildObjects(CCompleteXMLObject& data) {
     std::unordered_map<UnicodeString, CStr_DBBase*> guids;
     guids.reserve(nodes_.size());
+    data.Database.GuidIndex.reserve(data.Database.GuidIndex.size() + nodes_.size());
     int installations = 0;
     int machines = 0;
     const XML::CAttributes* current = nullptr;

@@ -55,6 +55,8 @@ public:
 
 private:
     void CollectNodes(msxml::XMLDOMNode root);
+    // NewGuid's kind of guid for an element that has none, from a pool of random bytes.
+    UnicodeString MadeUpGuid();
     CAttributes ReadNodeAttributes(msxml::XMLDOMNode element);
 
     msxml::XMLDOMDocument document_;
@@ -62,6 +64,9 @@ private:
     UnicodeString warning_;
     UnicodeString writeError_;
     UINT ansiCodePage_ = 0;
+    const std::u16string* roundTrip_ = nullptr;
+    BYTE guidPool_[4096] = {};
+    size_t guidPoolUsed_ = sizeof guidPool_;
 };
 
 // Shows a warning with the OK button through the add-in object's message box (the platform's
