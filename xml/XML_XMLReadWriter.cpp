@@ -173,14 +173,22 @@ bool CXMLReadWriter::Refuse(const UnicodeString& reason, bool showMessages) {
     return false;
 }
 
-CAttributes CXMLReadWriter::ReadNodeAttributes(msxml::XMLDOMNode element) {
+CAttributes CXMLReadWriter::ReadNodeAttributes(msxml::XMLDOMNode element, UnicodeString* guid) {
     CAttributes attributes;
     size_t n = 0;
     for (msxml::XMLDOMAttribute a = element.firstAttribute(); a; a = a.nextAttribute())
         ++n;
     attributes.Reserve(n + 2);  // room for a made-up guid and some content
-    for (msxml::XMLDOMAttribute a = element.firstAttribute(); a; a = a.nextAttribute())
-        attributes.Add(Widen(a.nameUtf8()), ThroughAnsi(a.valueUtf8(), ansiCodePage_, roundTrip_), msxml::NODE_ATTRIBUTE);
+    bool guidFound = false;
+    for (msxml::XMLDOMAttribute a = element.firstAttribute(); a; a = a.nextAttribute()) {
+        const std::string_view name = a.nameUtf8(), value = a.valueUtf8();
+        // The element's own guid as the document has it, not through the code page.
+        if (guid && !guidFound && name == "guid") {
+            *guid = Widen(value);
+            guidFound = true;
+        }
+        attributes.Add(Widen(name), ThroughAnsi(value, ansiCodePage_, roundTrip_), msxml::NODE_ATTRIBUTE);
+    }
     return attributes;
 }
 
@@ -196,15 +204,12 @@ void CXMLReadWriter::CollectNodes(msxml::XMLDOMNode root) {
         CNode node;
         node.SetName(Widen(element.nameUtf8()));
         node.SetParentGuid(std::move(parentGuid));
-        CAttributes attributes = ReadNodeAttributes(element);
         // The element's own guid; one it lacks (or has empty) is made up and stands among its
         // attributes as if it had been written into the element before they were read.
+        UnicodeString guid;
+        CAttributes attributes = ReadNodeAttributes(element, &guid);
+        node.SetGuid(std::move(guid));
         CAttribute* guidAttribute = nullptr;
-        for (msxml::XMLDOMAttribute a = element.firstAttribute(); a; a = a.nextAttribute())
-            if (a.nameUtf8() == "guid") {
-                node.SetGuid(Widen(a.valueUtf8()));
-                break;
-            }
         if (node.GetGuid().IsEmpty()) {
             node.SetGuid(MadeUpGuid());
             for (CAttribute& a : attributes.List())

@@ -57,7 +57,8 @@ private:
     void CollectNodes(msxml::XMLDOMNode root);
     // NewGuid's kind of guid for an element that has none, from a pool of random bytes.
     UnicodeString MadeUpGuid();
-    CAttributes ReadNodeAttributes(msxml::XMLDOMNode element);
+    // The element's attributes; with guid given, also the value of its first "guid" attribute.
+    CAttributes ReadNodeAttributes(msxml::XMLDOMNode element, UnicodeString* guid = nullptr);
 
     msxml::XMLDOMDocument document_;
     CNodes nodes_;
