@@ -56,7 +56,8 @@ void BM_ReadOut(benchmark::State& state) {
         auto start = std::chrono::steady_clock::now();
         bool ok = driver.ReadAllData(out);
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (!ok || out.Length() != static_cast<int>(data.size())) {
+        // The payload as the envelope's parser reads it, line ends as line feeds.
+        if (!ok || out.Length() != static_cast<int>(testing_support::FromEnvelope(data).size())) {
             state.SkipWithError("the read-out failed");
             break;
         }

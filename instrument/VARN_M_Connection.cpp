@@ -1,9 +1,9 @@
 #include "instrument/VARN_M_Connection.h"
 
-#include "instrument/VARN_M_ReplyReader.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/win/Kernel32.h"
 #include "xml/VARN_M_Xml_Import.h"
+#include "xml/XML_DLG_XMLReadWriter.h"
 
 namespace VARN_M {
 namespace {
@@ -130,19 +130,26 @@ CTranslationTable LoadTranslationTable(IProgress& form) {
 
 CTranslationTable ParseTranslationTable(const AnsiString& text, IProgress& form) {
     CTranslationTable table;
-    std::vector<CReplyNode> nodes;
-    if (!ReadReplyXml(text, nodes, false)) return table;
+    XML::CNodes nodes;
+    {
+        XML::TDLG_XMLReadWriter reader(nullptr, false);
+        if (!reader.ReadXml(text, false)) return table;
+        nodes = reader.TakeNodes();
+    }
     form.PrepareLanguageRead(static_cast<int>(nodes.size()));
     form.StartPhase();
-    // Positions stand for the nodes' guids; -2 is the empty guid of neither.
-    int culture = -2, translations = -2;
-    for (int i = 0; i < static_cast<int>(nodes.size()); ++i) {
-        const CReplyNode& node = nodes[static_cast<size_t>(i)];
-        if (node.Name == "sl:MoFile" && node.FindAttributeValue("Culture") == "de-DE") culture = i;
-        if (node.Name == "sl:TRANSLATIONS" && node.Parent == culture) translations = i;
-        if (node.Parent == translations) {
-            AnsiString key = node.FindAttributeValue("Key");
-            if (!key.IsEmpty()) table[UnicodeString(key)] = UnicodeString(node.FindAttributeValue("#text"));
+    // A guid not yet found is empty and matches nothing: the root's empty parent guid is no
+    // element's.
+    UnicodeString culture, translations;
+    for (const XML::CNode& node : nodes) {
+        const XML::CAttributes& attributes = node.Attributes();
+        if (node.GetName() == u"sl:MoFile" && FindAttributeValue(u"Culture", attributes) == "de-DE")
+            culture = node.GetGuid();
+        if (node.GetName() == u"sl:TRANSLATIONS" && !culture.IsEmpty() && node.GetParentGuid() == culture)
+            translations = node.GetGuid();
+        if (!translations.IsEmpty() && node.GetParentGuid() == translations) {
+            AnsiString key = FindAttributeValue(u"Key", attributes);
+            if (!key.IsEmpty()) table[UnicodeString(key)] = UnicodeString(FindAttributeValue(u"#text", attributes));
         }
         form.StepWithoutCancel();
     }

@@ -1,10 +1,10 @@
 #include "instrument/VARN_M_Driver.h"
 
-#include "instrument/VARN_M_ReplyReader.h"
 #include "instrument/Win_com_utilities.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/vcl/IntParse.h"
 #include "platform/win/Kernel32.h"
+#include "xml/XML_DLG_XMLReadWriter.h"
 
 namespace VARN_M {
 namespace {
@@ -47,7 +47,7 @@ void RefuseControlCharacters(const AnsiString& text, const char* what) {
 
 }  // namespace
 
-CDriver::CDriver() {
+CDriver::CDriver() : parser_(std::make_unique<XML::TDLG_XMLReadWriter>(nullptr, false)) {
     CDriverSettings settings = Services().ReadSettings();
     if (settings.LoggingActive) log_ = std::make_unique<AWU::CFileLogStream>(0xFF40);
 }
@@ -130,18 +130,17 @@ bool CDriver::ReceiveReply(AnsiString& out, bool waitForComplete) {
     bool result = true;
     if (opens && closes) {
         work = work.SubString(work.Pos("<reply>"), work.Length());
-        std::vector<CReplyNode> nodes;
-        if (hasParser_ && ReadReplyXml(work, nodes, true)) {
-            for (const CReplyNode& node : nodes) {
-                AnsiString name = node.Name.UpperCase();
-                if (name == "ERROR") {
-                    if (node.FindAttributeValue("#text").ToIntDef(-1) != 0) {
+        if (parser_ && parser_->ReadXml(work, true)) {
+            for (const XML::CNode& node : parser_->Nodes()) {
+                const UnicodeString name = node.GetName().UpperCase();
+                if (name == u"ERROR") {
+                    if (FindAttributeValue(u"#text", node.Attributes()).ToIntDef(-1) != 0) {
                         result = false;
                         break;
                     }
                     result = true;
-                } else if (name == "DATA") {
-                    out = node.FindAttributeValue("#cdata-section");
+                } else if (name == u"DATA") {
+                    out = FindAttributeValue(u"#cdata-section", node.Attributes());
                 }
             }
         }

@@ -10,6 +10,10 @@
 #include "instrument/VARN_M_DriverServices.h"
 #include "instrument/Win_com.h"
 
+namespace XML {
+class TDLG_XMLReadWriter;
+}
+
 namespace VARN_M {
 
 // One tester for the instrument's list: the employee's number and full name.
@@ -77,7 +81,8 @@ private:
 
     std::unique_ptr<AWU::CComPort> port_;
     std::unique_ptr<AWU::CFileLogStream> log_;
-    bool hasParser_ = true;
+    // The hidden reader form that unpacks reply envelopes; it lives as long as the driver.
+    std::unique_ptr<XML::TDLG_XMLReadWriter> parser_;
     bool xmlDialect_ = false;
     AnsiString commands_[kCommandCount];
     bool progressOn_ = false;

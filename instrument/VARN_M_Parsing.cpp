@@ -8,7 +8,7 @@
 #include "baselib/strings/BTL_CRTF2Plain.h"
 #include "baselib/strings/Btl_datetimeutilities.h"
 #include "platform/vcl/Exceptions.h"
-#include "platform/vcl/FloatToStr.h"
+#include "platform/vcl/SysUtils.h"
 #include "platform/win/Objbase.h"
 
 namespace VARN_M {

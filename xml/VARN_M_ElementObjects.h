@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/vcl/AnsiString.h"
@@ -146,7 +147,8 @@ public:
 };
 
 using CObjectPtrVec = std::vector<CStr_DBBase*>;
-using CObjectPtrMap = std::map<UnicodeString, CStr_DBBase*>;
+// Found by guid only, never walked in order: hashed, as a data set holds a hundred thousand.
+using CObjectPtrMap = std::unordered_map<UnicodeString, CStr_DBBase*>;
 
 // The first non-null element of that kind in [first, last) whose field equals the value; last
 // when there is none.

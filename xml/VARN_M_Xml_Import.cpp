@@ -238,8 +238,10 @@ void CXml_Import::LoadTranslations() {
 }
 
 bool CXml_Import::BuildObjects(CCompleteXMLObject& data) {
-    std::unordered_map<UnicodeString, CStr_DBBase*> guids;
+    // Keyed by the nodes' own guid texts, which outlive the walk.
+    std::unordered_map<std::u16string_view, CStr_DBBase*> guids;
     guids.reserve(nodes_.size());
+    data.Database.GuidIndex.reserve(data.Database.GuidIndex.size() + nodes_.size());
     int installations = 0;
     int machines = 0;
     const XML::CAttributes* current = nullptr;
@@ -347,7 +349,7 @@ bool CXml_Import::BuildObjects(CCompleteXMLObject& data) {
         current = &node.Attributes();
         CStr_DBBase* parent = nullptr;
         if (!node.GetParentGuid().IsEmpty()) {
-            auto p = guids.find(node.GetParentGuid());
+            auto p = guids.find(node.GetParentGuid().view());
             if (p != guids.end()) parent = p->second;
         }
         auto row = Rows().find(node.GetName());
@@ -648,7 +650,7 @@ bool CXml_Import::BuildObjects(CCompleteXMLObject& data) {
             data.Database.ObjectList.push_back(object);
             (void)made.release();  // the data set owns it now
             data.Database.GuidIndex[node.GetGuid()] = object;
-            guids[node.GetGuid()] = object;
+            guids[node.GetGuid().view()] = object;
         }
     }
     data.Database.InstallationCount = installations;

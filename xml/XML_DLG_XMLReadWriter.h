@@ -25,6 +25,8 @@ public:
     bool ReadXml(const AnsiString& text, bool showMessages);
     // A copy of the node list of the last read.
     CNodes GetNodes() const { return readWriter_.GetNodes(); }
+    // The node list of the last read, for readers that only look.
+    const CNodes& Nodes() const { return readWriter_.Nodes(); }
     // Moves the node list out (the form holds none afterwards).
     CNodes TakeNodes() { return readWriter_.TakeNodes(); }
     const UnicodeString& LastWarning() const { return readWriter_.LastWarning(); }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <utility>
 #include <vector>
 
 #include "platform/vcl/AnsiString.h"
@@ -69,8 +70,11 @@ public:
         attributes_.Clear();
     }
     void SetName(const UnicodeString& name) { name_ = name; }
+    void SetName(UnicodeString&& name) { name_ = std::move(name); }
     void SetGuid(const UnicodeString& guid) { guid_ = guid; }
+    void SetGuid(UnicodeString&& guid) { guid_ = std::move(guid); }
     void SetParentGuid(const UnicodeString& parentGuid) { parentGuid_ = parentGuid; }
+    void SetParentGuid(UnicodeString&& parentGuid) { parentGuid_ = std::move(parentGuid); }
     const UnicodeString& GetName() const { return name_; }
     const UnicodeString& GetGuid() const { return guid_; }
     const UnicodeString& GetParentGuid() const { return parentGuid_; }

@@ -55,16 +55,23 @@ public:
 
 private:
     void CollectNodes(msxml::XMLDOMNode root);
-    CAttributes ReadNodeAttributes(msxml::XMLDOMNode element);
+    // NewGuid's kind of guid for an element that has none, from a pool of random bytes.
+    UnicodeString MadeUpGuid();
+    // The element's attributes; with guid given, also the value of its first "guid" attribute.
+    CAttributes ReadNodeAttributes(msxml::XMLDOMNode element, UnicodeString* guid = nullptr);
 
     msxml::XMLDOMDocument document_;
     CNodes nodes_;
     UnicodeString warning_;
     UnicodeString writeError_;
     UINT ansiCodePage_ = 0;
+    const std::u16string* roundTrip_ = nullptr;
+    BYTE guidPool_[4096] = {};
+    size_t guidPoolUsed_ = sizeof guidPool_;
 };
 
-// Shows a warning with the OK button through the add-in object's message box.
+// Shows a warning with the OK button through the add-in object's message box (the platform's
+// while no add-in is bound).
 void ShowWarning(const UnicodeString& text);
 
 }  // namespace XML

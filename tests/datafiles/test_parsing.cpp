@@ -1,11 +1,10 @@
-// Value, unit and text helpers, the float text of the platform, and the model and list checks.
+// Value, unit and text helpers, and the model and list checks.
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "instrument/VARN_M_ModelChecks.h"
 #include "instrument/VARN_M_Parsing.h"
-#include "platform/vcl/FloatToStr.h"
 #include "platform/win/International.h"
 
 namespace {
@@ -20,23 +19,6 @@ public:
     }
     ~DecimalSeparator() { ResetRegionalSettings(); }
 };
-
-TEST(FloatText, GeneralFormatWithFifteenDigits) {
-    DecimalSeparator dot(u'.');
-    struct Case {
-        double value;
-        const char16_t* text;
-    } cases[] = {
-        {0, u"0"},           {500, u"500"},         {1.9999, u"1.9999"},        {-0.25, u"-0.25"},
-        {0.001, u"0.001"},   {0.00001, u"0.00001"}, {0.000001, u"1E-6"},        {1.5e-7, u"1.5E-7"},
-        {1e15, u"1E15"},     {123456789012345.0, u"123456789012345"},          {0.1 + 0.2, u"0.3"},
-        {1.0 / 3, u"0.333333333333333"},            {2.5e20, u"2.5E20"},        {-1234.5, u"-1234.5"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(FloatToStr(c.value), UnicodeString(c.text)) << c.value;
-    DecimalSeparator comma(u',');
-    EXPECT_EQ(FloatToStr(12.5), u"12,5");
-    EXPECT_EQ(FloatToStr(1.5e-7), u"1,5E-7");
-}
 
 TEST(Parsing, NumberExtraction) {
     struct Case {

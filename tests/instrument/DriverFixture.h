@@ -128,6 +128,22 @@ inline int CountLines(const std::string& log, const std::string& line) {
     return n;
 }
 
+// A payload as it comes out of a reply envelope: an XML parser reads every line end as a line
+// feed.
+inline std::string FromEnvelope(std::string text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r') {
+            out += text[i];
+        } else {
+            out += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        }
+    }
+    return out;
+}
+
 // A data set of about the given size, as the instrument keeps it.
 inline std::string DataSet(size_t bytes) {
     std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<KELDRIX version=\"1\">\r\n";

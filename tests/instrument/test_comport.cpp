@@ -20,6 +20,13 @@ const char16_t* AppVersion(intptr_t) { return u"9.1"; }
 const char16_t* EmployeeNo(intptr_t) { return u"42"; }
 const char16_t* LogPath(intptr_t) { return u"C:\\Log\\"; }
 const char16_t* AddInFileName(intptr_t) { return u"C:\\Bin\\AddIn_VARN_ZENTA.dll"; }
+const char16_t* AddInPath(intptr_t) { return u"C:\\Bin\\"; }
+// The host's message boxes, as the add-in shows them.
+std::vector<std::string> gHostBoxes;
+int32_t MessageBox2(intptr_t, const char16_t* text, const char16_t*, intptr_t) {
+    gHostBoxes.push_back(UnicodeString(text).ToUtf8());
+    return 1;
+}
 
 uint32_t Check(uint32_t, uint32_t) { return 1; }
 uint32_t Register(AddInLink*, const char*, void* (*)(intptr_t)) { return 1; }
@@ -32,6 +39,8 @@ void* GetFunction(const char* c, const char* m) {
     if (k == "CAddIn.GetEmployeeNo") return reinterpret_cast<void*>(&EmployeeNo);
     if (k == "CAddIn.GetLogPath") return reinterpret_cast<void*>(&LogPath);
     if (k == "CAddIn.GetAddInFileName") return reinterpret_cast<void*>(&AddInFileName);
+    if (k == "CAddIn.GetAddInPath") return reinterpret_cast<void*>(&AddInPath);
+    if (k == "CAddIn.MessageBox2") return reinterpret_cast<void*>(&MessageBox2);
     return nullptr;
 }
 const HostFunctionTable kTable{&Check, &Register, &ClassId, &Connect, &GetFunction};
@@ -220,19 +229,28 @@ TEST_F(ComPortTest, RepliesAreClassifiedByTheirContent) {
         bool wait;
         bool ok;
         const char* out;  // the caller's text afterwards; it holds "old" before
+        const char* box;  // part of the reader's warning in the host's box, or "" for none
     } cases[] = {
-        {"0;T841A\n", false, true, "0;T841A"},
-        {"noise<reply><ERROR>0</ERROR><DATA><![CDATA[pay\nload\n]]></DATA></reply>\n", false, true, "pay\nload"},
-        {"<reply><ERROR>0</ERROR></reply>", false, true, "old"},
-        {"<reply><ERROR></ERROR><DATA><![CDATA[x]]></DATA></reply>", false, false, "old"},
-        {"<reply><ERROR>3</ERROR><DATA><![CDATA[x\n]]></DATA></reply>", false, false, "old"},
-        {"<reply><DATA><![CDATA[x\n]]></DATA><ERROR>3</ERROR></reply>", false, false, "x"},
+        {"0;T841A\n", false, true, "0;T841A", ""},
+        {"noise<reply><ERROR>0</ERROR><DATA><![CDATA[pay\nload\n]]></DATA></reply>\n", false, true, "pay\nload", ""},
+        {"<reply><ERROR>0</ERROR></reply>", false, true, "old", ""},
+        {"<reply><ERROR></ERROR><DATA><![CDATA[x]]></DATA></reply>", false, false, "old", ""},
+        {"<reply><ERROR>3</ERROR><DATA><![CDATA[x\n]]></DATA></reply>", false, false, "old", ""},
+        {"<reply><DATA><![CDATA[x\n]]></DATA><ERROR>3</ERROR></reply>", false, false, "x", ""},
         {"<reply><ERROR>0</ERROR><DATA><![CDATA[x]]></DATA></reply>200\n", false, false,
-         "<reply><ERROR>0</ERROR><DATA><![CDATA[x]]></DATA></reply>200\n"},
-        {"tail</reply>", false, false, "old"},
-        {"<KELDRIX><A/>", true, false, "old"},  // cut short: no reply
-        {"<KELDRIX><A/>", false, true, "<KELDRIX><A/>"},
-        {"", false, false, "old"},
+         "<reply><ERROR>0</ERROR><DATA><![CDATA[x]]></DATA></reply>200\n", ""},
+        {"tail</reply>", false, false, "old", ""},
+        {"<KELDRIX><A/>", true, false, "old", ""},  // cut short: no reply
+        {"<KELDRIX><A/>", false, true, "<KELDRIX><A/>", ""},
+        {"", false, false, "old", ""},
+        // Element names of the envelope in any case.
+        {"<reply><Error>0</Error><Data><![CDATA[mixed]]></Data></reply>", false, true, "mixed", ""},
+        // The reader's node list: text beside the CDATA section, attributes and a guid of its own.
+        {"<reply><ERROR code=\"x\">0</ERROR><DATA guid=\"g1\">lead<![CDATA[a&b <c>]]></DATA></reply>", false, true,
+         "a&b <c>", ""},
+        // A malformed envelope: the reader says why, the payload is not taken, the reply counts.
+        {"<reply><ERROR>0</ERR><DATA><![CDATA[x]]></DATA></reply>", false, true, "old", "line 1"},
+        {"<reply><ERROR>0</ERROR><DATA><![CDATA[\xFF]]></DATA></reply>", false, true, "old", "UTF-8"},
     };
     PtyLine line("COM9");
     auto s = std::make_unique<TestServices>();
@@ -249,6 +267,13 @@ TEST_F(ComPortTest, RepliesAreClassifiedByTheirContent) {
             AnsiString out = "old";
             EXPECT_EQ(driver.ReceiveReply(out, c.wait), c.ok) << c.wire;
             EXPECT_EQ(out, c.out) << c.wire;
+            if (*c.box) {
+                ASSERT_EQ(gHostBoxes.size(), 1u) << c.wire;
+                EXPECT_NE(gHostBoxes[0].find(c.box), std::string::npos) << gHostBoxes[0];
+            } else {
+                EXPECT_TRUE(gHostBoxes.empty()) << c.wire << ": " << (gHostBoxes.empty() ? "" : gHostBoxes[0]);
+            }
+            gHostBoxes.clear();
         }
         // A transaction of one try, or of none asked, makes one try; a failed try costs 150 ms.
         for (int tries : {0, 1}) {

@@ -42,7 +42,9 @@ TEST_P(Dialects, IdentifiesAndReadsALargeDataSet) {
     UnicodeString out;
     ASSERT_TRUE(VARN_M::ReadInstrumentData(out, slot, progress));
     EXPECT_EQ(slot, nullptr) << "the read-out deletes the driver";
-    EXPECT_EQ(AnsiString(out).str(), data);
+    // The plain dialect hands the bytes over as they came; an envelope's payload has been read
+    // by an XML parser.
+    EXPECT_EQ(AnsiString(out).str(), c.xml ? FromEnvelope(data) : data);
     EXPECT_EQ(services->saved[u"KELDRIX_ZENTA_Temp_Sequences.zrq"], ReadAll(tmp / "sequences.xml"));
     if (c.xml) {
         EXPECT_EQ(services->saved[u"KELDRIX_ZENTA_Temp_Lang.zrq"], ReadAll(tmp / "translation.xml"));
@@ -97,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(EveryFault, Faults,
                                            FaultCase{"reply200", "plain", 3, "", false},
                                            FaultCase{"error-code", "xml", 3, "", false},
                                            FaultCase{"error-code", "plain", 1, "", true},
-                                           FaultCase{"garbled", "xml", 1, "T600020010;", false},
+                                           FaultCase{"garbled", "xml", 1, "not valid UTF-8", false},
                                            FaultCase{"truncated", "xml", 3, "", false},
                                            FaultCase{"truncated", "plain", 3, "", false},
                                            FaultCase{"gap", "xml", 3, "", false},
@@ -114,7 +116,7 @@ TEST_F(DriverTest, ARetryAfterSilenceSucceeds) {
     ASSERT_TRUE(VARN_M::ConnectInstrument(slot, progress, false));
     UnicodeString out;
     EXPECT_TRUE(VARN_M::ReadInstrumentData(out, slot, progress));
-    EXPECT_EQ(AnsiString(out).str(), ReadAll(tmp / "data.xml"));
+    EXPECT_EQ(AnsiString(out).str(), FromEnvelope(ReadAll(tmp / "data.xml")));
     EXPECT_EQ(CountLines(SimLog(), "RX DATABASEXML:GET:DATA"), 2);
 }
 
@@ -283,6 +285,14 @@ TEST(DriverProtocol, TranslationTableTakesTheGermanCultureOnly) {
         p);
     EXPECT_EQ(table, (VARN_M::CTranslationTable{{u"a", u"Ahh"}, {u"b", u""}}));
     EXPECT_TRUE(VARN_M::ParseTranslationTable("<broken", p).empty());
+    // Only the entries right below the translations of the culture count: not the root, not a
+    // translations element one level further down, not an entry two levels down.
+    table = VARN_M::ParseTranslationTable(
+        "<sl:TRANSLATIONS Key=\"root\"><sl:MoFile Culture=\"de-DE\"><X><sl:TRANSLATIONS><sl:T Key=\"deep\">d</sl:T>"
+        "</sl:TRANSLATIONS></X><sl:TRANSLATIONS guid=\"t1\"><sl:T Key=\"c\">C<sl:T Key=\"e\">E</sl:T></sl:T>"
+        "</sl:TRANSLATIONS></sl:MoFile></sl:TRANSLATIONS>",
+        p);
+    EXPECT_EQ(table, (VARN_M::CTranslationTable{{u"c", u"C"}}));
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ TEST_F(DriverWireTest, AReadOutStoresSequencesAndTranslationAsContainersOfTheWor
     EXPECT_EQ(VARN_M::TesterIdentity().firmware, u"2.4");
     UnicodeString out;
     ASSERT_TRUE(VARN_M::ReadInstrumentData(out, slot, progress));
-    EXPECT_EQ(AnsiString(out).str(), ReadAll(tmp / "data.xml"));
+    EXPECT_EQ(AnsiString(out).str(), FromEnvelope(ReadAll(tmp / "data.xml")));
     // Both working files are real containers that the store reads back.
     EXPECT_EQ(VARN_M::ReadContainerFile(VARN_M::GetWorkingFileName(VARN_M::kTempSequencesFile)).str(),
               ReadAll(tmp / "sequences.xml"));

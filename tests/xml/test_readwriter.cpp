@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <set>
 #include <string>
 
 #include "FakeHost.h"
 #include "addin/VARN_M_Ci18n.h"
+#include "platform/win/CodePage.h"
+#include "platform/win/International.h"
 #include "xml/XML_NodeModel.h"
 #include "xml/XML_XMLReadWriter.h"
 
@@ -103,6 +106,62 @@ TEST(XmlReader, AFailedReadKeepsNothingAndWarnsOnlyWhenAsked) {
     EXPECT_TRUE(box.StartsWith(VARN_M::Text(600020010) + u"\"")) << box;
     EXPECT_TRUE(box.Contains(u"appears twice")) << box;
     EXPECT_TRUE(box.EndsWith(u"\""));
+}
+
+// Every value becomes what 8-bit text of the ANSI code page makes of it, whichever that code
+// page is: the characters it holds stay, the others become "?" (a pair of halves one "?").
+TEST(XmlReader, ValuesThroughEachAnsiCodePage) {
+    struct Case {
+        UINT codePage;
+        const char* utf8;
+        const char16_t* value;
+    } cases[] = {
+        {1252, "Pr\xC3\xBC" "f", u"Pr\u00FCf"},
+        {1252, "26.9\xCE\xA9", u"26.9?"},
+        {1252, "\xE2\x82\xAC 5", u"\u20AC 5"},
+        {1252, "\xC2\x81", u"\u0081"},  // a byte the code page leaves undefined
+        {1252, "\xF0\x9F\x98\x80x", u"?x"},
+        {1252, "a\xE2\x84\xA6\xC3\xA9\xE2\x84\xA6", u"a?\u00E9?"},
+        {28591, "\xE2\x82\xAC\xC3\xBF", u"?\u00FF"},
+        {20127, "\xC3\xBC" "b", u"?b"},
+        {65001, "\xCE\xA9\xF0\x9F\x98\x80", u"\u03A9\U0001F600"},
+    };
+    for (const Case& c : cases) {
+        RegionalSettings settings = DefaultRegionalSettings();
+        settings.ansiCodePage = c.codePage;
+        SetRegionalSettings(settings);
+        CNodes nodes = Read(std::string("<A v=\"") + c.utf8 + "\"/>");
+        ASSERT_EQ(nodes.size(), 1u);
+        const UnicodeString value = nodes[0].Attributes().List()[0].GetValue();
+        EXPECT_EQ(value, UnicodeString(c.value)) << c.codePage << " " << c.utf8;
+        const std::u16string wide = codepage::Utf8ToUtf16(c.utf8);
+        EXPECT_EQ(value.str(), codepage::ToUtf16(codepage::FromUtf16(wide, c.codePage), c.codePage))
+            << "the same as the way through 8-bit text: " << c.codePage << " " << c.utf8;
+    }
+    ResetRegionalSettings();
+}
+
+// Elements without a guid get random version-4 guids, all different, however many there are.
+TEST(XmlReader, MadeUpGuidsAreDistinctRandomGuids) {
+    std::string text = "<R>";
+    for (int i = 0; i < 1000; ++i)
+        text += "<A/>";
+    text += "</R>";
+    // The version and variant digits stand where the platform's GUID function puts them.
+    auto versionFour = [](const UnicodeString& g) {
+        return g[17] == u'4' && UnicodeString(u"89AB").Pos(UnicodeString(g[20])) > 0;
+    };
+    ASSERT_TRUE(versionFour(CXMLReadWriter::NewGuid()));
+    std::set<std::u16string> seen;
+    for (int read = 0; read < 2; ++read) {
+        for (const CNode& node : Read(text)) {
+            const UnicodeString g = node.GetGuid();
+            ASSERT_TRUE(IsReaderGuid(g)) << g;
+            EXPECT_TRUE(versionFour(g)) << g;
+            EXPECT_TRUE(seen.insert(g.str()).second) << "twice: " << g;
+        }
+    }
+    EXPECT_EQ(seen.size(), 2002u);
 }
 
 TEST(XmlReader, DeepNestingDoesNotExhaustTheStack) {
