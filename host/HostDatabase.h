@@ -54,6 +54,8 @@ public:
 
 private:
     sqlite3_stmt* stmt_ = nullptr;
+    bool* inUse_ = nullptr;  // the cache's mark while the cached statement is taken
+    uint64_t generation_ = 0;
 };
 
 // Runs one statement that gives no rows.
