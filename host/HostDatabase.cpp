@@ -237,6 +237,8 @@ void Exec(const std::string& sql) {
     }
 }
 
+int Changes() { return sqlite3_changes(Db()); }
+
 void Begin() {
     if (!InTransaction()) Exec("BEGIN");
 }

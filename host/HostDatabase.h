@@ -60,6 +60,8 @@ private:
 
 // Runs one statement that gives no rows.
 void Exec(const std::string& sql);
+// The rows that the last insert, update or delete changed.
+int Changes();
 
 // Transactions: real SQLite transactions; a rollback leaves the file as it was.
 void Begin();

@@ -6,6 +6,9 @@
 
 #include <chrono>
 #include <cstdint>
+#if defined(__x86_64__) || defined(__i386__)
+#include <x86intrin.h>
+#endif
 
 namespace host::profile {
 
@@ -23,20 +26,29 @@ Totals Read();
 
 namespace detail {
 extern bool gOn;
-void AddHost(std::chrono::steady_clock::duration d);
-void AddSqlite(std::chrono::steady_clock::duration d);
 extern int gDepth;
+// The processor's time-stamp counter where there is one (a fraction of a clock reading's cost,
+// which counts in what is measured), converted to seconds against the steady clock.
+inline uint64_t Ticks() {
+#if defined(__x86_64__) || defined(__i386__)
+    return __rdtsc();
+#else
+    return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+#endif
+}
+void AddHost(uint64_t ticks);
+void AddSqlite(uint64_t ticks);
 }  // namespace detail
 
 // Times one host function call; nested calls (a callback that calls the host again) count once.
 class HostCall {
 public:
     HostCall() : counted_(detail::gOn), timed_(counted_ && detail::gDepth++ == 0) {
-        if (timed_) start_ = std::chrono::steady_clock::now();
+        if (timed_) start_ = detail::Ticks();
     }
     ~HostCall() {
         if (!counted_) return;
-        if (timed_) detail::AddHost(std::chrono::steady_clock::now() - start_);
+        if (timed_) detail::AddHost(detail::Ticks() - start_);
         --detail::gDepth;
     }
     HostCall(const HostCall&) = delete;
@@ -45,24 +57,24 @@ public:
 private:
     bool counted_;
     bool timed_;
-    std::chrono::steady_clock::time_point start_;
+    uint64_t start_ = 0;
 };
 
 // Times one call into SQLite.
 class SqliteCall {
 public:
     SqliteCall() : timed_(detail::gOn) {
-        if (timed_) start_ = std::chrono::steady_clock::now();
+        if (timed_) start_ = detail::Ticks();
     }
     ~SqliteCall() {
-        if (timed_) detail::AddSqlite(std::chrono::steady_clock::now() - start_);
+        if (timed_) detail::AddSqlite(detail::Ticks() - start_);
     }
     SqliteCall(const SqliteCall&) = delete;
     SqliteCall& operator=(const SqliteCall&) = delete;
 
 private:
     bool timed_;
-    std::chrono::steady_clock::time_point start_;
+    uint64_t start_ = 0;
 };
 
 }  // namespace host::profile

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -46,6 +47,8 @@ struct Record : Object {
     int64_t id = 0;
     bool stored = false;
     std::vector<Cell> values;
+    // The row as this object last read or updated it; empty after an insert, until the next save.
+    std::vector<Cell> written;
     std::map<int, int32_t> lists;  // list reference -> container handle
 };
 
@@ -58,9 +61,15 @@ struct Container : Object {
     int64_t owner = 0;
 };
 
+struct RecordKeyHash {
+    size_t operator()(const std::pair<int, int64_t>& k) const {
+        return std::hash<int64_t>{}(k.second) * 1000003u ^ static_cast<size_t>(k.first);
+    }
+};
+
 struct Database : Object {
     Database() : Object(Type::Database) {}
-    std::map<std::pair<int, int64_t>, int32_t> records;  // (class, id) -> record handle
+    std::unordered_map<std::pair<int, int64_t>, int32_t, RecordKeyHash> records;  // (class, id) -> record handle
     std::set<int32_t> owned;                             // records and lists handed out
 };
 
@@ -438,6 +447,7 @@ void* RecordFor(Database& database, const schema::Class& cls, int64_t id) {
     r.id = id;
     r.stored = true;
     r.values = std::move(*row);
+    r.written = r.values;
     database.records[{cls.no, id}] = r.handle;
     return r.addIn;
 }
@@ -463,12 +473,71 @@ const std::string& SaveSql(const schema::Class& c, bool stored) {
     return sql;
 }
 
+bool SameCell(const Cell& a, const Cell& b) {
+    if (a.type != b.type) return false;
+    switch (a.type) {
+        case Cell::Null: return true;
+        case Cell::Integer: return a.i == b.i;
+        case Cell::Real: return a.d == b.d;
+        case Cell::Text: return a.s == b.s;
+    }
+    return false;
+}
+
+// An update of only the fields changed since the object last read or updated its row (an
+// update of every column rewrites every index of the table). It holds only while the other
+// columns still hold what the object knows of them; false when it did not apply, and then the
+// caller writes the whole row.
+bool UpdateChanged(Record& r) {
+    const schema::Class& c = *r.cls;
+    if (r.written.size() != r.values.size()) return false;
+    std::string shape(static_cast<size_t>(c.fieldCount) + 2, '0');
+    shape[0] = static_cast<char>(c.no & 0xFF);
+    shape[1] = static_cast<char>(c.no >> 8);
+    int changed = 0;
+    for (int i = 0; i < c.fieldCount; ++i)
+        if (!SameCell(r.values[static_cast<size_t>(i)], r.written[static_cast<size_t>(i)])) {
+            shape[static_cast<size_t>(i) + 2] = '1';
+            ++changed;
+        }
+    if (changed == 0) return false;
+    static std::unordered_map<std::string, std::string> texts;
+    auto text = texts.find(shape);
+    if (text == texts.end()) {
+        std::string set, guard;
+        for (int i = 0; i < c.fieldCount; ++i) {
+            std::string column = db::Quote(c.fields[i].name);
+            if (shape[static_cast<size_t>(i) + 2] == '1') set += (set.empty() ? "" : ", ") + column + " = ?";
+            else if (std::strcmp(c.fields[i].name, c.key) != 0) guard += " AND " + column + " IS ?";
+        }
+        text = texts.emplace(shape, "UPDATE " + db::Quote(c.table) + " SET " + set + " WHERE " + db::Quote(c.key) +
+                                        " = ?" + guard).first;
+    }
+    db::Statement s(text->second);
+    int n = 0;
+    for (int i = 0; i < c.fieldCount; ++i)
+        if (shape[static_cast<size_t>(i) + 2] == '1') s.Bind(++n, r.values[static_cast<size_t>(i)]);
+    s.BindInt(++n, r.id);
+    for (int i = 0; i < c.fieldCount; ++i)
+        if (shape[static_cast<size_t>(i) + 2] == '0' && std::strcmp(c.fields[i].name, c.key) != 0)
+            s.Bind(++n, r.written[static_cast<size_t>(i)]);
+    s.Step();
+    return db::Changes() == 1;
+}
+
 void SaveRecord(Record& r) {
     const schema::Class& c = *r.cls;
+    if (r.stored && UpdateChanged(r)) {
+        r.written = r.values;
+        return;
+    }
     db::Statement s(SaveSql(c, r.stored));
     for (int i = 0; i < c.fieldCount; ++i) s.Bind(i + 1, r.values[static_cast<size_t>(i)]);
     if (r.stored) s.BindInt(c.fieldCount + 1, r.id);
     s.Step();
+    // A row just inserted is rarely saved again: its copy is made at its first update.
+    if (r.stored) r.written = r.values;
+    else r.written.clear();
     r.stored = true;
 }
 
@@ -529,6 +598,7 @@ void DbRollback(intptr_t h) {
         auto row = db::ReadRow(*r.cls, r.id);
         if (row) {
             r.values = std::move(*row);
+            r.written = r.values;
             ++it;
         } else {
             r.stored = false;
@@ -619,26 +689,42 @@ void* DbLoadRecord(intptr_t h, intptr_t cls, intptr_t count, const void* first, 
     const schema::Class& c = TableClass(cls);
     if (count <= 0 || count > RO_MAX_KEY_FIELDS || !first || !fieldNos) return nullptr;
     const auto* values = static_cast<const RoValueView*>(first);
-    std::vector<int> nos;
-    std::vector<bool> nulls;
-    std::vector<Cell> cells;
+    Cell cells[RO_MAX_KEY_FIELDS];
+    size_t bound = 0;
+    // The shape of the lookup: table, and per key field its number and whether it is NULL.
+    char shape[2 + 3 * RO_MAX_KEY_FIELDS];
+    size_t length = 0;
+    shape[length++] = static_cast<char>(c.no & 0xFF);
+    shape[length++] = static_cast<char>(c.no >> 8);
     for (intptr_t i = 0; i < count; ++i) {
         int32_t no = fieldNos[i];
         if (no < 0 || no >= c.fieldCount) return nullptr;
         Cell cell;
         if (!KeyCell(values[i], c.fields[no].kind, cell)) return nullptr;
-        nos.push_back(no);
-        nulls.push_back(cell.IsNull());
-        if (!cell.IsNull()) cells.push_back(cell);
+        shape[length++] = static_cast<char>(no & 0xFF);
+        shape[length++] = static_cast<char>(no >> 8);
+        shape[length++] = cell.IsNull() ? 'n' : 'v';
+        if (!cell.IsNull()) cells[bound++] = std::move(cell);
     }
-    // The text of a lookup, made once for each table, field list and pattern of NULL values.
-    static std::unordered_map<std::string, std::string> texts;
-    std::string shape = std::to_string(c.no);
-    for (size_t i = 0; i < nos.size(); ++i) shape += (nulls[i] ? ",n" : ",") + std::to_string(nos[i]);
-    auto text = texts.find(shape);
-    if (text == texts.end()) text = texts.emplace(shape, LoadRecordSql(c, nos, nulls)).first;
+    // The text of a lookup, made once for each shape.
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    static std::unordered_map<std::string, std::string, Hash, std::equal_to<>> texts;
+    std::string_view key(shape, length);
+    auto text = texts.find(key);
+    if (text == texts.end()) {
+        std::vector<int> nos;
+        std::vector<bool> nulls;
+        for (intptr_t i = 0; i < count; ++i) {
+            nos.push_back(fieldNos[i]);
+            nulls.push_back(shape[2 + 3 * i + 2] == 'n');
+        }
+        text = texts.emplace(std::string(key), LoadRecordSql(c, nos, nulls)).first;
+    }
     db::Statement s(text->second);
-    for (size_t i = 0; i < cells.size(); ++i) s.Bind(static_cast<int>(i + 1), cells[i]);
+    for (size_t i = 0; i < bound; ++i) s.Bind(static_cast<int>(i + 1), cells[i]);
     if (!s.Step()) return nullptr;
     int64_t id = s.ColumnInt(0);
     return RecordFor(d, c, id);

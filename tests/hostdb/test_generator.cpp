@@ -56,6 +56,35 @@ TEST(Generator, AcceptsAConsistentSource) {
     EXPECT_NE(text.str().find("CREATE TABLE IF NOT EXISTS \\\"B\\\" (\\\"K_ID\\\" INTEGER PRIMARY KEY"), std::string::npos);
 }
 
+// One name constant per field that a table of the source holds: base fields once, runs
+// expanded, no constant for the fillers of free numbers nor for a base no table is built on.
+TEST(Generator, NamesOnlyTheFieldsTheTablesHold) {
+    testing_support::TempFolder folder;
+    GenRun run = Generate(folder, Source(std::string(kBase) +
+                                             "base AwAUnused : record\n  field 0 K_ID id\n  field 1 F_NOWHERE int\n"
+                                             "class 1 AwCA : AwAPart\n  field 3 F_RUN_0 int get run 3\n"
+                                             "class 2 AwCB : AwAPart\n  field 4 F_EXTRA date\n",
+                                         {1, 2}));
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::ifstream header(folder / "ZVRO_Tables.h");
+    std::stringstream text;
+    text << header.rdbuf();
+    std::string h = text.str();
+    size_t begin = h.find("namespace FieldName {"), end = h.find("}  // namespace FieldName");
+    ASSERT_NE(begin, std::string::npos);
+    ASSERT_NE(end, std::string::npos);
+    std::string names;
+    std::stringstream list(h.substr(begin, end - begin));
+    for (std::string line; std::getline(list, line);) {
+        size_t at = line.find("inline constexpr char ");
+        if (at == std::string::npos) continue;
+        std::string rest = line.substr(at + 22);
+        names += rest.substr(0, rest.find('[')) + " ";
+    }
+    EXPECT_EQ(names, "F_EXTRA F_NO F_RUN_0 F_RUN_1 F_RUN_2 K_ID ");
+    EXPECT_NE(h.find("F_RUN_1[] = \"F_RUN_1\""), std::string::npos) << "each constant holds its own name";
+}
+
 TEST(Generator, RefusesABaseFieldNumberedDifferentlyInATable) {
     testing_support::TempFolder folder;
     GenRun run = Generate(folder, Source(std::string(kBase) + "class 1 AwCA : AwAPart\nclass 2 AwCB : AwAPart\n"

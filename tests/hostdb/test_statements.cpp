@@ -97,6 +97,58 @@ TEST_F(Statements, LookupsByOneFieldWithAndWithoutNullFindTheirOwnRecords) {
     EXPECT_EQ(back->GetAString(1), AnsiString("Stra\xDF" "e \xD6l"));
 }
 
+// A saved record's row holds what the record holds, whichever fields changed and whatever else
+// wrote to the row in between.
+TEST_F(Statements, SavesWriteTheRecordsWholeRow) {
+    const host::schema::Class& results = *host::schema::ClassOf(263);
+    auto stored = [&](int64_t id, int field) {
+        auto row = host::db::ReadRow(results, id);
+        return row ? (*row)[static_cast<size_t>(field)] : host::db::Cell::OfText("no row");
+    };
+    AwCDatabase db;
+    AwCEI_TRI_Result* r = AwCEI_TRI_Result::Create(db);
+    r->SetF_DSGN("RISO");
+    r->SetF_TEST_RSLT(1);
+    r->Save(true);
+    int64_t id = r->GetInt64(0);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        const char* dsgn;
+        int64_t result;
+    } cases[] = {
+        {"one field changed", [&] { r->SetF_TEST_RSLT(2); }, "RISO", 2},
+        {"again the same field", [&] { r->SetF_TEST_RSLT(3); }, "RISO", 3},
+        {"another field", [&] { r->SetF_DSGN("ZS"); }, "ZS", 3},
+        {"nothing changed", [] {}, "ZS", 3},
+        {"the row changed behind the record",
+         [&] {
+             host::db::Exec("UPDATE \"EI_TRI_Result\" SET \"F_TEST_RSLT\" = 9, \"F_DSGN\" = 'X' WHERE \"K_ID\" = " +
+                            std::to_string(id));
+             r->SetF_DSGN("RLO");
+         },
+         "RLO", 3},
+        {"a field set to NULL", [&] { r->Clear(18); }, "RLO", -1},
+        {"a field changed after a rollback of another",
+         [&] {
+             db.StartTransaction();
+             r->SetF_TEST_RSLT(5);
+             r->Save(true);
+             db.Rollback();
+             r->SetF_DSGN("ISO");
+         },
+         "ISO", -1},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        r->Save(true);
+        EXPECT_EQ(stored(id, 17).s, c.dsgn) << c.what;
+        host::db::Cell result = stored(id, 18);
+        if (c.result < 0) EXPECT_TRUE(result.IsNull()) << c.what;
+        else EXPECT_EQ(result.i, c.result) << c.what;
+    }
+}
+
 // One call of the add-in counts once, the host's callbacks into the add-in included; the time
 // in SQLite is a part of the time in the host.
 TEST_F(Statements, ProfileCountsTheAddInsCallsAndTheirSqlite) {
