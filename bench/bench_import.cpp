@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <memory>
@@ -185,7 +186,11 @@ void RunImport(benchmark::State& state, const std::string& text) {
         sqlite += host.sqliteSeconds;
         host::db::Statement count("SELECT COUNT(*) FROM EI_TRI_Result");
         results = count.Step() ? count.ColumnInt(0) : 0;
-        bare += BareInsert(NewRows(before, rows));
+        // The bare insert is short, so a busy machine sways it more: the middle of three runs.
+        std::vector<StoredRows> stored = NewRows(before, rows);
+        double runs[3] = {BareInsert(stored), BareInsert(stored), BareInsert(stored)};
+        std::sort(runs, runs + 3);
+        bare += runs[1];
         measurements = 0;
         for (CStr_DBBase* e : data.Database.ObjectList) measurements += e && e->GetTypeId() == kMeasurement;
     }

@@ -28,6 +28,13 @@ GenRun Generate(const testing_support::TempFolder& folder, const std::string& so
     return run;
 }
 
+std::string Contents(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 // A source with every class number: the few given, the rest without a class.
 std::string Source(const std::string& classes, std::initializer_list<int> given) {
     std::string s = classes;
@@ -50,10 +57,7 @@ TEST(Generator, AcceptsAConsistentSource) {
                                                           "  field 2 F_EXTRA int\n",
                                       {1, 2}));
     EXPECT_EQ(run.status, 0) << run.output;
-    std::ifstream sql(folder / "HostSchema_Tables.cpp");
-    std::stringstream text;
-    text << sql.rdbuf();
-    EXPECT_NE(text.str().find("CREATE TABLE IF NOT EXISTS \\\"B\\\" (\\\"K_ID\\\" INTEGER PRIMARY KEY"), std::string::npos);
+    EXPECT_NE(Contents(folder / "HostSchema_Tables.cpp").find("CREATE TABLE IF NOT EXISTS \\\"B\\\" (\\\"K_ID\\\" INTEGER PRIMARY KEY"), std::string::npos);
 }
 
 // One name constant per field that a table of the source holds: base fields once, runs
@@ -66,10 +70,7 @@ TEST(Generator, NamesOnlyTheFieldsTheTablesHold) {
                                              "class 2 AwCB : AwAPart\n  field 4 F_EXTRA date\n",
                                          {1, 2}));
     ASSERT_EQ(run.status, 0) << run.output;
-    std::ifstream header(folder / "ZVRO_Tables.h");
-    std::stringstream text;
-    text << header.rdbuf();
-    std::string h = text.str();
+    std::string h = Contents(folder / "ZVRO_Tables.h");
     size_t begin = h.find("namespace FieldName {"), end = h.find("}  // namespace FieldName");
     ASSERT_NE(begin, std::string::npos);
     ASSERT_NE(end, std::string::npos);
