@@ -1,20 +1,26 @@
 // The data-set import into a fresh host database in memory: the realistic sample and a generated
 // data set of about 20 000 measurements, read from their text and written installation by
-// installation. Counters: measurements per second; the seconds spent parsing and writing; and
-// "ratio", the write time over a bare prepared insert of as many result rows as the import wrote
-// (goal: within 3).
+// installation. Counters: measurements per second; the seconds and shares of the whole spent
+// parsing, in the import's own work, in the host's record layer and in SQLite; and "ratio", the
+// record layer and SQLite together over a bare prepared insert of the same rows into the same
+// schema (goal: within 3).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "DataSetGenerator.h"
 #include "host/AddInSession.h"
 #include "host/HostDatabase.h"
+#include "host/HostProfile.h"
+#include "host/HostSchema.h"
 #include "host/RecordObjects.h"
 #include "import/VARN_M_DBImport.h"
 #include "xml/VARN_M_Xml_Import.h"
@@ -65,33 +71,77 @@ std::string ReadFile(const std::string& path) {
     return s.str();
 }
 
-// The same number of rows inserted with one prepared statement, in one transaction.
-double BareInsert(int64_t rows) {
+// The rows the import stored: per table, the rows past those a fresh database starts with.
+struct StoredRows {
+    const host::schema::Class* cls;
+    std::vector<std::vector<host::db::Cell>> rows;
+};
+
+std::vector<int64_t> LastKeys() {
+    std::vector<int64_t> last(host::schema::kClassCount, 0);
+    for (int i = 0; i < host::schema::kClassCount; ++i) {
+        const host::schema::Class& c = host::schema::Classes()[i];
+        if (!c.table) continue;
+        host::db::Statement s("SELECT MAX(" + host::db::Quote(c.key) + ") FROM " + host::db::Quote(c.table));
+        last[static_cast<size_t>(i)] = s.Step() ? s.ColumnInt(0) : 0;
+    }
+    return last;
+}
+
+std::vector<StoredRows> NewRows(const std::vector<int64_t>& before, int64_t& count) {
+    std::vector<StoredRows> out;
+    count = 0;
+    for (int i = 0; i < host::schema::kClassCount; ++i) {
+        const host::schema::Class& c = host::schema::Classes()[i];
+        if (!c.table) continue;
+        host::db::Statement s("SELECT * FROM " + host::db::Quote(c.table) + " WHERE " + host::db::Quote(c.key) + " > ?");
+        s.BindInt(1, before[static_cast<size_t>(i)]);
+        StoredRows t{&c, {}};
+        while (s.Step()) {
+            std::vector<host::db::Cell> row;
+            for (int f = 0; f < s.ColumnCount(); ++f) row.push_back(s.Column(f));
+            t.rows.push_back(std::move(row));
+        }
+        count += static_cast<int64_t>(t.rows.size());
+        if (!t.rows.empty()) out.push_back(std::move(t));
+    }
+    return out;
+}
+
+// The same rows inserted into the same schema (tables and indexes) with one prepared statement
+// per table, in one transaction.
+double BareInsert(const std::vector<StoredRows>& tables) {
     sqlite3* db = nullptr;
     sqlite3_open(":memory:", &db);
-    sqlite3_exec(db,
-                 "CREATE TABLE R (K_ID INTEGER PRIMARY KEY, K_TEST_REPORT_ID INTEGER, K_TREE_PART_ID INTEGER, "
-                 "F_DSGN TEXT, F_VALUE TEXT, F_UNIT TEXT, F_DATE REAL, F_TIME REAL, F_TEST_RSLT INTEGER);"
-                 "CREATE INDEX IX_R ON R (K_TEST_REPORT_ID, K_TREE_PART_ID, F_DSGN, F_DATE);",
-                 nullptr, nullptr, nullptr);
+    int count = 0;
+    const char* const* schema = host::schema::SchemaSql(count);
+    for (int i = 0; i < count; ++i) sqlite3_exec(db, schema[i], nullptr, nullptr, nullptr);
     auto start = std::chrono::steady_clock::now();
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO R VALUES (?,?,?,?,?,?,?,?,?)", -1, &st, nullptr);
-    for (int64_t i = 0; i < rows; ++i) {
-        sqlite3_bind_int64(st, 1, i + 1);
-        sqlite3_bind_int64(st, 2, 1 + i / 100);
-        sqlite3_bind_int64(st, 3, i);
-        sqlite3_bind_text(st, 4, "RISO", -1, SQLITE_STATIC);
-        sqlite3_bind_text(st, 5, "0,55", -1, SQLITE_STATIC);
-        sqlite3_bind_text(st, 6, "MOhm", -1, SQLITE_STATIC);
-        sqlite3_bind_double(st, 7, 46000.0);
-        sqlite3_bind_double(st, 8, 0.5);
-        sqlite3_bind_int(st, 9, 1);
-        sqlite3_step(st);
-        sqlite3_reset(st);
+    for (const StoredRows& t : tables) {
+        std::string sql = "INSERT INTO " + host::db::Quote(t.cls->table) + " VALUES (";
+        for (size_t f = 0; f < t.rows.front().size(); ++f) sql += f ? ",?" : "?";
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, (sql + ")").c_str(), -1, &st, nullptr) != SQLITE_OK)
+            throw std::runtime_error("the bare insert cannot prepare " + sql + ": " + sqlite3_errmsg(db));
+        for (const auto& row : t.rows) {
+            for (size_t f = 0; f < row.size(); ++f) {
+                const host::db::Cell& v = row[f];
+                int n = static_cast<int>(f + 1);
+                switch (v.type) {
+                    case host::db::Cell::Null: sqlite3_bind_null(st, n); break;
+                    case host::db::Cell::Integer: sqlite3_bind_int64(st, n, v.i); break;
+                    case host::db::Cell::Real: sqlite3_bind_double(st, n, v.d); break;
+                    case host::db::Cell::Text:
+                        sqlite3_bind_text(st, n, v.s.data(), static_cast<int>(v.s.size()), SQLITE_STATIC);
+                        break;
+                }
+            }
+            if (sqlite3_step(st) != SQLITE_DONE) throw std::runtime_error("the bare insert was refused");
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
     }
-    sqlite3_finalize(st);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     double s = Seconds(std::chrono::steady_clock::now() - start);
     sqlite3_close(db);
@@ -100,10 +150,11 @@ double BareInsert(int64_t rows) {
 
 void RunImport(benchmark::State& state, const std::string& text) {
     Host();
-    double parse = 0, write = 0, bare = 0;
-    int64_t measurements = 0, results = 0, written = 0, installations = 0;
+    double parse = 0, write = 0, layer = 0, sqlite = 0, bare = 0;
+    int64_t measurements = 0, results = 0, rows = 0, written = 0, installations = 0, hostCalls = 0, sqliteCalls = 0;
     for (auto _ : state) {
         host::db::Open(":memory:");
+        std::vector<int64_t> before = LastKeys();
         auto t0 = std::chrono::steady_clock::now();
         CCompleteXMLObject data;
         CXml_Import reader;
@@ -112,35 +163,59 @@ void RunImport(benchmark::State& state, const std::string& text) {
             return;
         }
         auto t1 = std::chrono::steady_clock::now();
-        CDBImport writer;
-        for (CStr_DBBase* e : data.Database.ObjectList) {
-            if (!e || e->GetTypeId() != kBuilding || !e->GetParent()) continue;
-            CFilterObject filter;
-            filter.Installation.id = e->id, filter.Installation.txt = e->txt;
-            filter.Customer.id = e->GetParent()->id, filter.Customer.txt = e->GetParent()->txt;
-            ++installations;
-            written += writer.Import(data.Database, filter, data.TestDevice) ? 1 : 0;
+        host::profile::Reset();
+        host::profile::Enable(true);
+        {
+            CDBImport writer;
+            for (CStr_DBBase* e : data.Database.ObjectList) {
+                if (!e || e->GetTypeId() != kBuilding || !e->GetParent()) continue;
+                CFilterObject filter;
+                filter.Installation.id = e->id, filter.Installation.txt = e->txt;
+                filter.Customer.id = e->GetParent()->id, filter.Customer.txt = e->GetParent()->txt;
+                ++installations;
+                written += writer.Import(data.Database, filter, data.TestDevice) ? 1 : 0;
+            }
         }
         auto t2 = std::chrono::steady_clock::now();
+        host::profile::Enable(false);
+        host::profile::Totals host = host::profile::Read();
         parse += Seconds(t1 - t0);
         write += Seconds(t2 - t1);
+        layer += host.hostSeconds - host.sqliteSeconds;
+        hostCalls = host.hostCalls, sqliteCalls = host.sqliteCalls;
+        sqlite += host.sqliteSeconds;
         host::db::Statement count("SELECT COUNT(*) FROM EI_TRI_Result");
-        int64_t rows = count.Step() ? count.ColumnInt(0) : 0;
-        results = rows;
-        bare += BareInsert(rows);
+        results = count.Step() ? count.ColumnInt(0) : 0;
+        // The bare insert is short, so a busy machine sways it more: the middle of three runs.
+        std::vector<StoredRows> stored = NewRows(before, rows);
+        double runs[3] = {BareInsert(stored), BareInsert(stored), BareInsert(stored)};
+        std::sort(runs, runs + 3);
+        bare += runs[1];
         measurements = 0;
         for (CStr_DBBase* e : data.Database.ObjectList) measurements += e && e->GetTypeId() == kMeasurement;
     }
     if (!Quiet::error.empty()) state.SkipWithError(Quiet::error.c_str());
     double n = static_cast<double>(state.iterations());
+    double whole = parse + write;
     state.counters["measurements"] = static_cast<double>(measurements);
     state.counters["results"] = static_cast<double>(results);
+    state.counters["rows"] = static_cast<double>(rows);
+    state.counters["host_calls"] = static_cast<double>(hostCalls);
+    state.counters["sqlite_calls"] = static_cast<double>(sqliteCalls);
     state.counters["installations"] = static_cast<double>(installations) / n;
     state.counters["committed"] = static_cast<double>(written) / n;
-    state.counters["measurements_per_s"] = static_cast<double>(measurements) * n / (parse + write);
+    state.counters["measurements_per_s"] = static_cast<double>(measurements) * n / whole;
     state.counters["parse_s"] = parse / n;
     state.counters["write_s"] = write / n;
-    state.counters["ratio"] = bare > 0 ? write / bare : 0;
+    state.counters["import_s"] = (write - layer - sqlite) / n;
+    state.counters["record_layer_s"] = layer / n;
+    state.counters["sqlite_s"] = sqlite / n;
+    state.counters["bare_insert_s"] = bare / n;
+    state.counters["parse_share"] = parse / whole;
+    state.counters["import_share"] = (write - layer - sqlite) / whole;
+    state.counters["record_layer_share"] = layer / whole;
+    state.counters["sqlite_share"] = sqlite / whole;
+    state.counters["ratio"] = bare > 0 ? (layer + sqlite) / bare : 0;
 }
 
 void BM_ImportRealisticSample(benchmark::State& state) {

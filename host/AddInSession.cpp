@@ -45,6 +45,8 @@ AddInSession::AddInSession(const std::string& libraryPath) : path_(libraryPath) 
     table_ = HostFunctionTable{&CheckInterface, &RegisterClassFn, &GetAddInClassID, &ConnectAddIn, &GetFunction};
     link_.hostCookie = kHostCookie;
     link_.hostFunctions = &table_;
+    static uint64_t lastSerial = 0;
+    serial_ = ++lastSerial;
     gCurrent = this;
 }
 

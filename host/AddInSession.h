@@ -39,6 +39,8 @@ public:
     std::string Text(const char* method) const;
 
     static AddInSession* Current();
+    // Different for every session of the process, so that what is kept of one is not taken for another's.
+    uint64_t Serial() const { return serial_; }
     void AddClass(const char* name, void* (*factory)(intptr_t)) { classes_.push_back({name, factory}); }
     uint32_t NextHandle() { return ++lastHandle_; }
 
@@ -49,6 +51,7 @@ private:
     HostFunctionTable table_{};
     std::vector<RegisteredClass> classes_;
     uint32_t lastHandle_ = 1000;
+    uint64_t serial_ = 0;
 };
 
 }  // namespace host

@@ -7,14 +7,24 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <unordered_map>
 
+#include "host/HostProfile.h"
 #include "platform/vcl/Exceptions.h"
 
 namespace host::db {
 namespace {
 
 sqlite3* gDb = nullptr;
-std::map<std::string, sqlite3_stmt*> gStatements;
+// Prepared statements by their text. One that is in use stays in the cache, marked, so that a
+// nested use of the same text prepares its own. Closing the database empties the cache and
+// raises the generation: statements still in use then finalize themselves.
+struct CachedStatement {
+    sqlite3_stmt* stmt = nullptr;
+    bool inUse = false;
+};
+std::unordered_map<std::string, CachedStatement> gStatements;
+uint64_t gGeneration = 0;
 std::map<int, int64_t> gNextIds;
 
 // Rights: per class number the privilege kinds held; the default applies to classes not named.
@@ -34,8 +44,10 @@ sqlite3* Db() {
 }
 
 void FinalizeAll() {
-    for (auto& [sql, stmt] : gStatements) sqlite3_finalize(stmt);
+    for (auto& [sql, cached] : gStatements)
+        if (!cached.inUse) sqlite3_finalize(cached.stmt);
     gStatements.clear();
+    ++gGeneration;
 }
 
 std::string Trim(const std::string& s) {
@@ -104,7 +116,8 @@ void Open(const std::string& path) {
 void Close() {
     FinalizeAll();
     gNextIds.clear();
-    if (gDb) sqlite3_close(gDb);
+    // A statement still in use closes the connection when it is finalized.
+    if (gDb) sqlite3_close_v2(gDb);
     gDb = nullptr;
 }
 
@@ -124,29 +137,44 @@ std::string DefaultPath() {
 
 Statement::Statement(const std::string& sql) {
     auto it = gStatements.find(sql);
-    if (it != gStatements.end()) {
-        stmt_ = it->second;
-        gStatements.erase(it);  // taken while in use, so a nested use prepares its own
+    if (it != gStatements.end() && !it->second.inUse) {
+        stmt_ = it->second.stmt;
+        inUse_ = &it->second.inUse;
+        *inUse_ = true;
+        generation_ = gGeneration;
         return;
     }
     const char* tail = nullptr;
-    if (sqlite3_prepare_v2(Db(), sql.c_str(), static_cast<int>(sql.size()), &stmt_, &tail) != SQLITE_OK)
-        Fail("cannot prepare " + sql);
+    int rc = SQLITE_OK;
+    {
+        profile::SqliteCall timing;
+        rc = sqlite3_prepare_v2(Db(), sql.c_str(), static_cast<int>(sql.size()), &stmt_, &tail);
+    }
+    if (rc != SQLITE_OK) Fail("cannot prepare " + sql);
     if (tail && !Trim(tail).empty() && Trim(tail) != ";") {
         sqlite3_finalize(stmt_);
         stmt_ = nullptr;
         throw Exception(u"the host runs one SQL statement at a time");
     }
     if (!stmt_) throw Exception(u"the host was given an empty SQL statement");
+    if (it == gStatements.end()) {
+        CachedStatement& cached = gStatements[sql];
+        cached.stmt = stmt_;
+        cached.inUse = true;
+        inUse_ = &cached.inUse;
+        generation_ = gGeneration;
+    }
 }
 
 Statement::~Statement() {
     if (!stmt_) return;
-    sqlite3_reset(stmt_);
-    sqlite3_clear_bindings(stmt_);
-    const char* sql = sqlite3_sql(stmt_);
-    if (gDb && sql && !gStatements.count(sql)) {
-        gStatements[sql] = stmt_;
+    {
+        profile::SqliteCall timing;
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
+    if (inUse_ && generation_ == gGeneration) {
+        *inUse_ = false;
     } else {
         sqlite3_finalize(stmt_);
     }
@@ -171,7 +199,11 @@ Statement& Statement::BindInt(int index, int64_t value) { return Bind(index, Cel
 Statement& Statement::BindText(int index, const std::string& value) { return Bind(index, Cell::OfText(value)); }
 
 bool Statement::Step() {
-    int rc = sqlite3_step(stmt_);
+    int rc = SQLITE_OK;
+    {
+        profile::SqliteCall timing;
+        rc = sqlite3_step(stmt_);
+    }
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
     Fail("the host database refused " + std::string(sqlite3_sql(stmt_)));
@@ -204,6 +236,8 @@ void Exec(const std::string& sql) {
     while (s.Step()) {
     }
 }
+
+int Changes() { return sqlite3_changes(Db()); }
 
 void Begin() {
     if (!InTransaction()) Exec("BEGIN");
@@ -289,7 +323,10 @@ int64_t NextId(const schema::Class& cls) {
 }
 
 std::optional<std::vector<Cell>> ReadRow(const schema::Class& cls, int64_t id) {
-    Statement s("SELECT * FROM " + Quote(cls.table) + " WHERE " + Quote(cls.key) + " = ?");
+    static std::vector<std::string> texts(schema::kClassCount);
+    std::string& sql = texts[static_cast<size_t>(cls.no)];
+    if (sql.empty()) sql = "SELECT * FROM " + Quote(cls.table) + " WHERE " + Quote(cls.key) + " = ?";
+    Statement s(sql);
     s.BindInt(1, id);
     if (!s.Step()) return std::nullopt;
     std::vector<Cell> row;

@@ -54,10 +54,14 @@ public:
 
 private:
     sqlite3_stmt* stmt_ = nullptr;
+    bool* inUse_ = nullptr;  // the cache's mark while the cached statement is taken
+    uint64_t generation_ = 0;
 };
 
 // Runs one statement that gives no rows.
 void Exec(const std::string& sql);
+// The rows that the last insert, update or delete changed.
+int Changes();
 
 // Transactions: real SQLite transactions; a rollback leaves the file as it was.
 void Begin();

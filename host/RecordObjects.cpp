@@ -3,15 +3,19 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
+#include <string_view>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
 #include "host/AddInSession.h"
 #include "host/HostDatabase.h"
 #include "host/HostFunctions.h"
+#include "host/HostProfile.h"
 #include "platform/abi/RoObjectAbi.h"
 #include "platform/vcl/AnsiString.h"
 #include "platform/vcl/DateTime.h"
@@ -43,6 +47,8 @@ struct Record : Object {
     int64_t id = 0;
     bool stored = false;
     std::vector<Cell> values;
+    // The row as this object last read or updated it; empty after an insert, until the next save.
+    std::vector<Cell> written;
     std::map<int, int32_t> lists;  // list reference -> container handle
 };
 
@@ -55,9 +61,15 @@ struct Container : Object {
     int64_t owner = 0;
 };
 
+struct RecordKeyHash {
+    size_t operator()(const std::pair<int, int64_t>& k) const {
+        return std::hash<int64_t>{}(k.second) * 1000003u ^ static_cast<size_t>(k.first);
+    }
+};
+
 struct Database : Object {
     Database() : Object(Type::Database) {}
-    std::map<std::pair<int, int64_t>, int32_t> records;  // (class, id) -> record handle
+    std::unordered_map<std::pair<int, int64_t>, int32_t, RecordKeyHash> records;  // (class, id) -> record handle
     std::set<int32_t> owned;                             // records and lists handed out
 };
 
@@ -81,8 +93,8 @@ struct Copier : Object {
     Copier() : Object(Type::Copier) {}
 };
 
-std::map<int32_t, std::unique_ptr<Object>>& Objects() {
-    static std::map<int32_t, std::unique_ptr<Object>> objects;
+std::unordered_map<int32_t, std::unique_ptr<Object>>& Objects() {
+    static std::unordered_map<int32_t, std::unique_ptr<Object>> objects;
     return objects;
 }
 std::map<int, int32_t>& ObjectDefs() {
@@ -156,18 +168,51 @@ void* AddInEntry(const char* cls, const char* method) {
     return e;
 }
 
+// An entry that the host calls for every record it hands out, asked once per bound add-in.
+class CachedEntry {
+public:
+    CachedEntry(const char* cls, const char* method) : cls_(cls), method_(method) {}
+    void* Get() {
+        AddInSession* s = AddInSession::Current();
+        uint64_t serial = s ? s->Serial() : 0;
+        if (!entry_ || serial != serial_) {
+            entry_ = AddInEntry(cls_, method_);
+            serial_ = serial;
+        }
+        return entry_;
+    }
+
+private:
+    const char* cls_;
+    const char* method_;
+    void* entry_ = nullptr;
+    uint64_t serial_ = 0;
+};
+
 void DropAddInObject(Object& o) {
     if (!o.addIn) return;
     void* addIn = o.addIn;
     o.addIn = nullptr;
-    const char* cls = o.type == Type::ObjectDef ? "CRoObjectDef" : "ARoObject";
-    reinterpret_cast<void (*)(void*)>(AddInEntry(cls, "DelObject"))(addIn);
+    static CachedEntry defs("CRoObjectDef", "DelObject"), objects("ARoObject", "DelObject");
+    reinterpret_cast<void (*)(void*)>((o.type == Type::ObjectDef ? defs : objects).Get())(addIn);
 }
 
 // ---- texts ----
 
-std::string AnsiToUtf8(const AnsiString& s) { return codepage::Utf16ToUtf8(codepage::ToUtf16(s.str())); }
-AnsiString Utf8ToAnsi(const std::string& s) { return AnsiString(codepage::FromUtf16(codepage::Utf8ToUtf16(s))); }
+// Plain ASCII is the same in every 8-bit code page and in UTF-8.
+bool IsAscii(std::string_view s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+std::string AnsiToUtf8(const AnsiString& s) {
+    if (IsAscii(s.str())) return s.str();
+    return codepage::Utf16ToUtf8(codepage::ToUtf16(s.str()));
+}
+AnsiString Utf8ToAnsi(const std::string& s) {
+    if (IsAscii(s)) return AnsiString(s);
+    return AnsiString(codepage::FromUtf16(codepage::Utf8ToUtf16(s)));
+}
 
 std::string CellText(const Cell& c) {
     switch (c.type) {
@@ -356,7 +401,8 @@ Database& DatabaseOf(int32_t h) { return Get<Database>(h, Type::Database, "datab
 int32_t NewHandedOut(Database& database, const schema::Class& cls, bool list) {
     int32_t handle = 0;
     if (database.addIn) {
-        auto newRo = reinterpret_cast<int32_t (*)(void*, intptr_t)>(AddInEntry("CRoDatabase", "NewRoObject"));
+        static CachedEntry entry("CRoDatabase", "NewRoObject");
+        auto newRo = reinterpret_cast<int32_t (*)(void*, intptr_t)>(entry.Get());
         handle = newRo(database.addIn, cls.no);
     }
     if (handle != 0) {
@@ -369,7 +415,8 @@ int32_t NewHandedOut(Database& database, const schema::Class& cls, bool list) {
         if (list) o = std::make_unique<Container>();
         else o = std::make_unique<Record>();
         handle = Add(std::move(o));
-        auto make = reinterpret_cast<void* (*)(intptr_t)>(AddInEntry(list ? "CRoContainer" : "CRoRecord", "NewObject"));
+        static CachedEntry containers("CRoContainer", "NewObject"), records("CRoRecord", "NewObject");
+        auto make = reinterpret_cast<void* (*)(intptr_t)>((list ? containers : records).Get());
         void* addIn = make(handle);
         if (!addIn) {
             Objects().erase(handle);
@@ -400,14 +447,17 @@ void* RecordFor(Database& database, const schema::Class& cls, int64_t id) {
     r.id = id;
     r.stored = true;
     r.values = std::move(*row);
+    r.written = r.values;
     database.records[{cls.no, id}] = r.handle;
     return r.addIn;
 }
 
-void SaveRecord(Record& r) {
-    const schema::Class& c = *r.cls;
-    std::string sql;
-    if (!r.stored) {
+// The statement texts of a table, made once per class number.
+const std::string& SaveSql(const schema::Class& c, bool stored) {
+    static std::vector<std::string> texts(2 * schema::kClassCount);
+    std::string& sql = texts[static_cast<size_t>(2 * c.no + (stored ? 1 : 0))];
+    if (!sql.empty()) return sql;
+    if (!stored) {
         sql = "INSERT INTO " + db::Quote(c.table) + " (";
         std::string marks;
         for (int i = 0; i < c.fieldCount; ++i) {
@@ -420,10 +470,74 @@ void SaveRecord(Record& r) {
         for (int i = 0; i < c.fieldCount; ++i) sql += (i ? ", " : "") + db::Quote(c.fields[i].name) + " = ?";
         sql += " WHERE " + db::Quote(c.key) + " = ?";
     }
-    db::Statement s(sql);
+    return sql;
+}
+
+bool SameCell(const Cell& a, const Cell& b) {
+    if (a.type != b.type) return false;
+    switch (a.type) {
+        case Cell::Null: return true;
+        case Cell::Integer: return a.i == b.i;
+        case Cell::Real: return a.d == b.d;
+        case Cell::Text: return a.s == b.s;
+    }
+    return false;
+}
+
+// An update of only the fields changed since the object last read or updated its row (an
+// update of every column rewrites every index of the table). It holds only while the other
+// columns still hold what the object knows of them; false when it did not apply, and then the
+// caller writes the whole row.
+bool UpdateChanged(Record& r) {
+    const schema::Class& c = *r.cls;
+    if (r.written.size() != r.values.size()) return false;
+    std::string shape(static_cast<size_t>(c.fieldCount) + 2, '0');
+    shape[0] = static_cast<char>(c.no & 0xFF);
+    shape[1] = static_cast<char>(c.no >> 8);
+    int changed = 0;
+    for (int i = 0; i < c.fieldCount; ++i)
+        if (!SameCell(r.values[static_cast<size_t>(i)], r.written[static_cast<size_t>(i)])) {
+            shape[static_cast<size_t>(i) + 2] = '1';
+            ++changed;
+        }
+    if (changed == 0) return false;
+    static std::unordered_map<std::string, std::string> texts;
+    auto text = texts.find(shape);
+    if (text == texts.end()) {
+        std::string set, guard;
+        for (int i = 0; i < c.fieldCount; ++i) {
+            std::string column = db::Quote(c.fields[i].name);
+            if (shape[static_cast<size_t>(i) + 2] == '1') set += (set.empty() ? "" : ", ") + column + " = ?";
+            else if (std::strcmp(c.fields[i].name, c.key) != 0) guard += " AND " + column + " IS ?";
+        }
+        text = texts.emplace(shape, "UPDATE " + db::Quote(c.table) + " SET " + set + " WHERE " + db::Quote(c.key) +
+                                        " = ?" + guard).first;
+    }
+    db::Statement s(text->second);
+    int n = 0;
+    for (int i = 0; i < c.fieldCount; ++i)
+        if (shape[static_cast<size_t>(i) + 2] == '1') s.Bind(++n, r.values[static_cast<size_t>(i)]);
+    s.BindInt(++n, r.id);
+    for (int i = 0; i < c.fieldCount; ++i)
+        if (shape[static_cast<size_t>(i) + 2] == '0' && std::strcmp(c.fields[i].name, c.key) != 0)
+            s.Bind(++n, r.written[static_cast<size_t>(i)]);
+    s.Step();
+    return db::Changes() == 1;
+}
+
+void SaveRecord(Record& r) {
+    const schema::Class& c = *r.cls;
+    if (r.stored && UpdateChanged(r)) {
+        r.written = r.values;
+        return;
+    }
+    db::Statement s(SaveSql(c, r.stored));
     for (int i = 0; i < c.fieldCount; ++i) s.Bind(i + 1, r.values[static_cast<size_t>(i)]);
     if (r.stored) s.BindInt(c.fieldCount + 1, r.id);
     s.Step();
+    // A row just inserted is rarely saved again: its copy is made at its first update.
+    if (r.stored) r.written = r.values;
+    else r.written.clear();
     r.stored = true;
 }
 
@@ -484,6 +598,7 @@ void DbRollback(intptr_t h) {
         auto row = db::ReadRow(*r.cls, r.id);
         if (row) {
             r.values = std::move(*row);
+            r.written = r.values;
             ++it;
         } else {
             r.stored = false;
@@ -574,20 +689,42 @@ void* DbLoadRecord(intptr_t h, intptr_t cls, intptr_t count, const void* first, 
     const schema::Class& c = TableClass(cls);
     if (count <= 0 || count > RO_MAX_KEY_FIELDS || !first || !fieldNos) return nullptr;
     const auto* values = static_cast<const RoValueView*>(first);
-    std::vector<int> nos;
-    std::vector<bool> nulls;
-    std::vector<Cell> cells;
+    Cell cells[RO_MAX_KEY_FIELDS];
+    size_t bound = 0;
+    // The shape of the lookup: table, and per key field its number and whether it is NULL.
+    char shape[2 + 3 * RO_MAX_KEY_FIELDS];
+    size_t length = 0;
+    shape[length++] = static_cast<char>(c.no & 0xFF);
+    shape[length++] = static_cast<char>(c.no >> 8);
     for (intptr_t i = 0; i < count; ++i) {
         int32_t no = fieldNos[i];
         if (no < 0 || no >= c.fieldCount) return nullptr;
         Cell cell;
         if (!KeyCell(values[i], c.fields[no].kind, cell)) return nullptr;
-        nos.push_back(no);
-        nulls.push_back(cell.IsNull());
-        if (!cell.IsNull()) cells.push_back(cell);
+        shape[length++] = static_cast<char>(no & 0xFF);
+        shape[length++] = static_cast<char>(no >> 8);
+        shape[length++] = cell.IsNull() ? 'n' : 'v';
+        if (!cell.IsNull()) cells[bound++] = std::move(cell);
     }
-    db::Statement s(LoadRecordSql(c, nos, nulls));
-    for (size_t i = 0; i < cells.size(); ++i) s.Bind(static_cast<int>(i + 1), cells[i]);
+    // The text of a lookup, made once for each shape.
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    static std::unordered_map<std::string, std::string, Hash, std::equal_to<>> texts;
+    std::string_view key(shape, length);
+    auto text = texts.find(key);
+    if (text == texts.end()) {
+        std::vector<int> nos;
+        std::vector<bool> nulls;
+        for (intptr_t i = 0; i < count; ++i) {
+            nos.push_back(fieldNos[i]);
+            nulls.push_back(shape[2 + 3 * i + 2] == 'n');
+        }
+        text = texts.emplace(std::string(key), LoadRecordSql(c, nos, nulls)).first;
+    }
+    db::Statement s(text->second);
+    for (size_t i = 0; i < bound; ++i) s.Bind(static_cast<int>(i + 1), cells[i]);
     if (!s.Step()) return nullptr;
     int64_t id = s.ColumnInt(0);
     return RecordFor(d, c, id);
@@ -1061,88 +1198,102 @@ int32_t CopBeforeCommit(intptr_t h) {
     return 1;
 }
 
-void Reg(const char* cls, const char* method, void* fn) { RegisterFunction(cls, method, fn); }
+// Every record-object function is registered through a trampoline that the profile can time.
+template <auto F>
+struct Timed;
+template <typename R, typename... A, R (*F)(A...)>
+struct Timed<F> {
+    static R Call(A... a) {
+        profile::HostCall timing;
+        return F(a...);
+    }
+};
+
+template <auto F>
+void Reg(const char* cls, const char* method) {
+    RegisterFunction(cls, method, AsFunction(&Timed<F>::Call));
+}
 
 }  // namespace
 
 void RegisterRecordObjectMethods() {
     const char* D = "_CRoDatabase";
-    Reg(D, "NewLink", AsFunction(&DbNewLink));
-    Reg(D, "DelLink", AsFunction(&DbDelLink));
-    Reg(D, "StartTransaction", AsFunction(&DbStartTransaction));
-    Reg(D, "Commit", AsFunction(&DbCommit));
-    Reg(D, "Rollback", AsFunction(&DbRollback));
-    Reg(D, "ClearCaches", AsFunction(&DbClearCaches));
-    Reg(D, "GenFacilityNo", AsFunction(&DbGenFacilityNo));
-    Reg(D, "GenFacilityPartNo", AsFunction(&DbGenFacilityPartNo));
-    Reg(D, "CreateRecord", AsFunction(&DbCreateRecord));
-    Reg(D, "GetRecord", AsFunction(&DbGetRecord));
-    Reg(D, "LoadRecord", AsFunction(&DbLoadRecord));
-    Reg(D, "ExecSQL", AsFunction(&DbExecSQL));
-    Reg(D, "GetRecordCount", AsFunction(&DbGetRecordCount));
-    Reg(D, "InvalidateDS", AsFunction(&DbRecordCall<kInvalidateDS>));
-    Reg(D, "InvalidateLookupDS", AsFunction(&DbRecordCall<kInvalidateLookupDS>));
-    Reg(D, "Refresh", AsFunction(&DbRecordCall<kRefresh>));
-    Reg(D, "HasPrivilege", AsFunction(&DbHasPrivilege));
+    Reg<&DbNewLink>(D, "NewLink");
+    Reg<&DbDelLink>(D, "DelLink");
+    Reg<&DbStartTransaction>(D, "StartTransaction");
+    Reg<&DbCommit>(D, "Commit");
+    Reg<&DbRollback>(D, "Rollback");
+    Reg<&DbClearCaches>(D, "ClearCaches");
+    Reg<&DbGenFacilityNo>(D, "GenFacilityNo");
+    Reg<&DbGenFacilityPartNo>(D, "GenFacilityPartNo");
+    Reg<&DbCreateRecord>(D, "CreateRecord");
+    Reg<&DbGetRecord>(D, "GetRecord");
+    Reg<&DbLoadRecord>(D, "LoadRecord");
+    Reg<&DbExecSQL>(D, "ExecSQL");
+    Reg<&DbGetRecordCount>(D, "GetRecordCount");
+    Reg<&DbRecordCall<kInvalidateDS>>(D, "InvalidateDS");
+    Reg<&DbRecordCall<kInvalidateLookupDS>>(D, "InvalidateLookupDS");
+    Reg<&DbRecordCall<kRefresh>>(D, "Refresh");
+    Reg<&DbHasPrivilege>(D, "HasPrivilege");
 
     const char* O = "_ARoObject";
-    Reg(O, "DelLink", AsFunction(&RoDelLink));
-    Reg(O, "Save", AsFunction(&RoSave));
-    Reg(O, "GetObjectDef", AsFunction(&RoGetObjectDef));
-    Reg(O, "GetVariant", AsFunction(&RoGetVariant));
-    Reg(O, "GetAMemo", AsFunction(&RoGetAString));
-    Reg(O, "GetString", AsFunction(&RoGetString));
-    Reg(O, "GetAString", AsFunction(&RoGetAString));
-    Reg(O, "GetBoolean", AsFunction(&RoGetBoolean));
-    Reg(O, "GetInteger", AsFunction(&RoGetInteger));
-    Reg(O, "GetInt64", AsFunction(&RoGetInt64));
-    Reg(O, "GetDateTime", AsFunction(&RoGetDateTime));
-    Reg(O, "SetAMemo", AsFunction(&RoSetAString));
-    Reg(O, "SetAString", AsFunction(&RoSetAString));
-    Reg(O, "SetBoolean", AsFunction(&RoSetBoolean));
-    Reg(O, "SetInteger", AsFunction(&RoSetInteger));
-    Reg(O, "SetInt64", AsFunction(&RoSetInt64));
-    Reg(O, "SetDateTime", AsFunction(&RoSetDateTime));
-    Reg(O, "IsNull", AsFunction(&RoIsNull));
-    Reg(O, "Clear", AsFunction(&RoClear));
+    Reg<&RoDelLink>(O, "DelLink");
+    Reg<&RoSave>(O, "Save");
+    Reg<&RoGetObjectDef>(O, "GetObjectDef");
+    Reg<&RoGetVariant>(O, "GetVariant");
+    Reg<&RoGetAString>(O, "GetAMemo");
+    Reg<&RoGetString>(O, "GetString");
+    Reg<&RoGetAString>(O, "GetAString");
+    Reg<&RoGetBoolean>(O, "GetBoolean");
+    Reg<&RoGetInteger>(O, "GetInteger");
+    Reg<&RoGetInt64>(O, "GetInt64");
+    Reg<&RoGetDateTime>(O, "GetDateTime");
+    Reg<&RoSetAString>(O, "SetAMemo");
+    Reg<&RoSetAString>(O, "SetAString");
+    Reg<&RoSetBoolean>(O, "SetBoolean");
+    Reg<&RoSetInteger>(O, "SetInteger");
+    Reg<&RoSetInt64>(O, "SetInt64");
+    Reg<&RoSetDateTime>(O, "SetDateTime");
+    Reg<&RoIsNull>(O, "IsNull");
+    Reg<&RoClear>(O, "Clear");
 
-    Reg("_CRoRecord", "NewLink", AsFunction(&RecordNewLink));
-    Reg("_CRoRecord", "_GetObject", AsFunction(&RecGetObject));
-    Reg("_CRoRecord", "_SetObject", AsFunction(&RecSetObject));
+    Reg<&RecordNewLink>("_CRoRecord", "NewLink");
+    Reg<&RecGetObject>("_CRoRecord", "_GetObject");
+    Reg<&RecSetObject>("_CRoRecord", "_SetObject");
 
-    Reg("_CRoContainer", "NewLink", AsFunction(&ContainerNewLink));
-    Reg("_CRoContainer", "GetCount", AsFunction(&ContGetCount));
-    Reg("_CRoContainer", "GetItem", AsFunction(&ContGetItem));
-    Reg("_CRoContainer", "AddItem", AsFunction(&ContAddItem));
+    Reg<&ContainerNewLink>("_CRoContainer", "NewLink");
+    Reg<&ContGetCount>("_CRoContainer", "GetCount");
+    Reg<&ContGetItem>("_CRoContainer", "GetItem");
+    Reg<&ContAddItem>("_CRoContainer", "AddItem");
 
     const char* C = "_CRoCursor";
-    Reg(C, "NewLink", AsFunction(&CurNewLink));
-    Reg(C, "DelLink", AsFunction(&CurDelLink));
-    Reg(C, "Init", AsFunction(&CurInit));
-    Reg(C, "Open1", AsFunction(&CurOpen1));
-    Reg(C, "Close", AsFunction(&CurClose));
-    Reg(C, "Next", AsFunction(&CurNext));
-    Reg(C, "CountRecords", AsFunction(&CurCountRecords));
-    Reg(C, "getDatabase", AsFunction(&CurGetDatabase));
-    Reg(C, "isEof", AsFunction(&CurIsEof));
-    Reg(C, "getCurRecord", AsFunction(&CurGetCurRecord));
+    Reg<&CurNewLink>(C, "NewLink");
+    Reg<&CurDelLink>(C, "DelLink");
+    Reg<&CurInit>(C, "Init");
+    Reg<&CurOpen1>(C, "Open1");
+    Reg<&CurClose>(C, "Close");
+    Reg<&CurNext>(C, "Next");
+    Reg<&CurCountRecords>(C, "CountRecords");
+    Reg<&CurGetDatabase>(C, "getDatabase");
+    Reg<&CurIsEof>(C, "isEof");
+    Reg<&CurGetCurRecord>(C, "getCurRecord");
 
     const char* F = "_CRoObjectDef";
-    Reg(F, "NewLink", AsFunction(&DefNewLink));
-    Reg(F, "DelLink", AsFunction(&DefDelLink));
-    Reg(F, "Init", AsFunction(&DefInit));
-    Reg(F, "GetFieldNo", AsFunction(&DefGetFieldNo));
-    Reg(F, "GetFieldDef", AsFunction(&DefGetFieldDef));
+    Reg<&DefNewLink>(F, "NewLink");
+    Reg<&DefDelLink>(F, "DelLink");
+    Reg<&DefInit>(F, "Init");
+    Reg<&DefGetFieldNo>(F, "GetFieldNo");
+    Reg<&DefGetFieldDef>(F, "GetFieldDef");
 
     const char* P = "_CRoDbToDbDataCopier";
-    Reg(P, "NewLink", AsFunction(&CopNewLink));
-    Reg(P, "DelLink", AsFunction(&CopDelLink));
-    Reg(P, "DoCopyRecord", AsFunction(&CopDoCopyRecord));
-    Reg(P, "DoAfterCopyRecord", AsFunction(&CopDoAfterCopyRecord));
-    Reg(P, "DoCopyFields", AsFunction(&CopDoCopyFields));
-    Reg(P, "DoCopyReferences", AsFunction(&CopDoCopyReferences));
-    Reg(P, "DoCopyReference", AsFunction(&CopDoCopyReference));
-    Reg(P, "BeforeCommit", AsFunction(&CopBeforeCommit));
+    Reg<&CopNewLink>(P, "NewLink");
+    Reg<&CopDelLink>(P, "DelLink");
+    Reg<&CopDoCopyRecord>(P, "DoCopyRecord");
+    Reg<&CopDoAfterCopyRecord>(P, "DoAfterCopyRecord");
+    Reg<&CopDoCopyFields>(P, "DoCopyFields");
+    Reg<&CopDoCopyReferences>(P, "DoCopyReferences");
+    Reg<&CopDoCopyReference>(P, "DoCopyReference");
+    Reg<&CopBeforeCommit>(P, "BeforeCommit");
 }
 
 void ReleaseRecordObjects() {

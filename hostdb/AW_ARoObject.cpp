@@ -2,10 +2,10 @@
 
 #include "addin/KW_EntryGuard.h"
 #include "addin/KW_FunctionExportMap.h"
+#include "baselib/values/BTL_IOStream.h"
 #include "baselib/values/Utl_cvariant.h"
 #include "hostdb/AW_CRoKey.h"
 #include "hostdb/AW_CRoObjectDef.h"
-#include "platform/win/CodePage.h"
 #include "hostdb/KW_RoLink.h"
 
 namespace AW {
@@ -149,28 +149,33 @@ CRoObjectDef& ARoObject::Definition() {
     return *def;
 }
 
-UnicodeString ARoObject::KeyText(const CRoFieldNos& fields) {
+CRoKey ARoObject::KeyOf(const CRoFieldNos& fields) {
     CRoKey key;
     for (int32_t i = 0; i < fields.Count(); ++i) key.AddString(GetString(fields.Item(i)));
-    return UnicodeString(key.Text().c_str());
+    return key;
 }
 
-UnicodeString ARoObject::KeyForm() {
+void ARoObject::WriteKey(BTL::COutStream& out) {
     CRoObjectDef& def = Definition();
-    return def.NameForm() + u" : {Key : " + KeyText(def.GetPrimaryKeyFieldNos()) + u"}";
+    def.WriteName(out);
+    out << " : {Key : ";
+    KeyOf(def.GetPrimaryKeyFieldNos()).WriteTo(out);
+    out << "}";
 }
 
-UnicodeString ARoObject::FieldsForm() {
+void ARoObject::WriteFields(BTL::COutStream& out) {
     CRoObjectDef& def = Definition();
-    UnicodeString out = def.NameForm() + u" : {";
+    def.WriteName(out);
+    out << " : " << "{";
     for (int32_t i = 0; i < def.GetFieldCount(); ++i) {
-        if (i) out += u",";
+        if (i) out << ",";
         const CRoFieldDef* fd = def.GetFieldDef(i);
         // Types 14 to 18 are left out; only their separator stands.
         if (fd->dataType >= 14 && fd->dataType <= 18) continue;
-        out += UnicodeString(fd->name) + u":" + UTL::CVariant(GetVariant(i)).ToString();
+        out << fd->name << ":";
+        UTL::CVariant(GetVariant(i)).WriteTo(out);
     }
-    return out + u"}\r\n";
+    out << "}" << "\r\n";
 }
 
 int32_t ARoObject::GetFieldNo(const UnicodeString& name) {

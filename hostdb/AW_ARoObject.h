@@ -9,9 +9,14 @@
 #include "platform/vcl/UnicodeString.h"
 #include "platform/vcl/Variant.h"
 
+namespace BTL {
+class COutStream;
+}
+
 namespace AW {
 
 class CRoFieldNos;
+class CRoKey;
 class CRoObjectDef;
 
 class ARoObject {
@@ -23,8 +28,8 @@ public:
     virtual ~ARoObject();
 
     // The two text forms of the object, for diagnostics: its key, and its fields.
-    virtual UnicodeString KeyForm();
-    virtual UnicodeString FieldsForm();
+    virtual void WriteKey(BTL::COutStream& out);
+    virtual void WriteFields(BTL::COutStream& out);
 
     int32_t GetHandle() const { return handle_; }
     // The host dropped its half: no "DelLink" follows.
@@ -54,9 +59,11 @@ public:
     int32_t GetFieldNo(const UnicodeString& name);
     bool IsNullByName(const UnicodeString& name);
 
+    // The key of a list of field numbers (a definition's primary or secondary key), each field
+    // read as text; at most 16 values.
+    CRoKey KeyOf(const CRoFieldNos& fields);
+
 protected:
-    // The key of a list of field numbers, each field read as text: "[v1,v2]", empty for none.
-    UnicodeString KeyText(const CRoFieldNos& fields);
     CRoObjectDef& Definition();
 
     int32_t handle_ = 0;

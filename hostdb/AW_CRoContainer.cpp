@@ -3,6 +3,7 @@
 #include "addin/AW_RegisteredClass.h"
 #include "addin/KW_EntryGuard.h"
 #include "addin/KW_FunctionExportMap.h"
+#include "baselib/values/BTL_IOStream.h"
 #include "hostdb/AW_CRoKey.h"
 #include "hostdb/AW_CRoObjectDef.h"
 #include "hostdb/KW_RoLink.h"
@@ -35,25 +36,25 @@ CRoContainer::CRoContainer(intptr_t handle, bool create) {
 
 CRoContainer::~CRoContainer() = default;
 
-UnicodeString CRoContainer::FieldsForm() {
+void CRoContainer::WriteFields(BTL::COutStream& out) {
     CRoObjectDef& def = Definition();
-    UnicodeString out = def.NameForm() + u" : {Key : " + KeyText(def.GetPrimaryKeyFieldNos()) + u",Items : [";
+    def.WriteName(out);
+    out << " : {Key : ";
+    KeyOf(def.GetPrimaryKeyFieldNos()).WriteTo(out);
+    out << ",Items : [";
     int32_t count = GetCount();
     for (int32_t i = 0; i < count; ++i) {
-        if (i) out += u",";
+        if (i) out << ",";
         ARoObject* item = GetItem(i);
         if (!item) {
-            out += u"NULL";
+            out << "NULL";
             continue;
         }
         CRoObjectDef* itemDef = item->GetObjectDef();
         if (!itemDef) throw Exception(u"the host gave no definition for an item of a list");
-        CRoKey key;
-        for (int32_t k = 0; k < itemDef->GetPrimaryKeyFieldNos().Count(); ++k)
-            key.AddString(item->GetString(itemDef->GetPrimaryKeyFieldNos().Item(k)));
-        out += UnicodeString(key.Text().c_str());
+        item->KeyOf(itemDef->GetPrimaryKeyFieldNos()).WriteTo(out);
     }
-    return out + u"]}\r\n";
+    out << "]}" << "\r\n";
 }
 
 int32_t CRoContainer::GetCount() {

@@ -11,7 +11,7 @@ public:
     ~CRoContainer() override;
 
     // Its own key, then the primary key of each item ("NULL" for a missing one).
-    UnicodeString FieldsForm() override;
+    void WriteFields(BTL::COutStream& out) override;
 
     int32_t GetCount();
     // The record at the index (0 to GetCount() - 1), host-owned, or null.

@@ -2,7 +2,7 @@
 
 #include <type_traits>
 
-#include "platform/win/CodePage.h"
+#include "baselib/values/BTL_IOStream.h"
 
 namespace AW {
 
@@ -32,14 +32,14 @@ CRoKey& CRoKey::AddCStr(const char* text) { return Append(text); }
 CRoKey& CRoKey::AddAString(const AnsiString& text) { return Append(text); }
 CRoKey& CRoKey::AddString(const UnicodeString& text) { return Append(text); }
 
-std::string CRoKey::Text() const {
-    if (count_ == 0) return std::string();
-    std::string out = "[";
+void CRoKey::WriteTo(BTL::COutStream& out) const {
+    if (count_ == 0) return;
+    out << "[";
     for (int32_t i = 0; i < count_; ++i) {
-        if (i) out += ",";
-        out += codepage::FromUtf16(values_[i].ToString().str());
+        if (i) out << ",";
+        values_[i].WriteTo(out);
     }
-    return out + "]";
+    out << "]";
 }
 
 }  // namespace AW

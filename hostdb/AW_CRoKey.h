@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "baselib/values/Utl_cvariant.h"
 #include "platform/abi/RoObjectAbi.h"
@@ -31,8 +30,9 @@ public:
     const UTL::CVariant& Value(int32_t index) const { return values_[index]; }
     // The first value, as the host reads the key.
     const RoValueView* First() const;
-    // The text form: nothing for an empty key, otherwise "[" values separated by "," "]".
-    std::string Text() const;
+    // The text form: nothing for an empty key, otherwise "[", the values each in its own
+    // written form separated by ",", then "]".
+    void WriteTo(BTL::COutStream& out) const;
 
 private:
     template <typename T>

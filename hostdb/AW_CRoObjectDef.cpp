@@ -6,6 +6,7 @@
 #include "addin/AW_RegisteredClass.h"
 #include "addin/KW_EntryGuard.h"
 #include "addin/KW_FunctionExportMap.h"
+#include "baselib/values/BTL_IOStream.h"
 #include "hostdb/KW_RoLink.h"
 
 namespace AW {
@@ -114,10 +115,10 @@ const CRoFieldDef* CRoObjectDef::GetFieldDef(int32_t index) {
     return &entry;
 }
 
-UnicodeString CRoObjectDef::NameForm() const {
-    if (kind_ == 2) return name_ + u".S";
-    if (kind_ == 3) return name_ + u".L";
-    return name_;
+void CRoObjectDef::WriteName(BTL::COutStream& out) const {
+    out << name_;
+    if (kind_ == 2) out << ".S";
+    else if (kind_ == 3) out << ".L";
 }
 
 int32_t CRoObjectDef::GetFirstReferenceNo(int32_t slot) const {

@@ -10,6 +10,10 @@
 #include "platform/abi/RoObjectAbi.h"
 #include "platform/vcl/UnicodeString.h"
 
+namespace BTL {
+class COutStream;
+}
+
 namespace AW {
 
 // One field's definition as the host fills it, with the add-in's presets.
@@ -31,8 +35,8 @@ public:
     int32_t GetFieldNo(const UnicodeString& name);
     // Definition of field index (0 to field count - 1), asked from the host only while unfilled.
     const CRoFieldDef* GetFieldDef(int32_t index);
-    // The name, followed by ".S" for a set and ".L" for a list.
-    UnicodeString NameForm() const;
+    // Writes the name, followed by ".S" for a set and ".L" for a list.
+    void WriteName(BTL::COutStream& out) const;
 
     const UnicodeString& GetName() const { return name_; }
     int32_t GetKind() const { return kind_; }

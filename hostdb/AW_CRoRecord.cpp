@@ -3,7 +3,9 @@
 #include "addin/AW_RegisteredClass.h"
 #include "addin/KW_EntryGuard.h"
 #include "addin/KW_FunctionExportMap.h"
+#include "baselib/values/BTL_IOStream.h"
 #include "hostdb/AW_CRoContainer.h"
+#include "hostdb/AW_CRoKey.h"
 #include "hostdb/AW_CRoObjectDef.h"
 #include "hostdb/KW_RoLink.h"
 
@@ -35,11 +37,17 @@ CRoRecord::CRoRecord(intptr_t handle, bool create) {
 
 CRoRecord::~CRoRecord() = default;
 
-UnicodeString CRoRecord::KeyForm() {
+void CRoRecord::WriteKey(BTL::COutStream& out) {
     CRoObjectDef& def = Definition();
-    UnicodeString out = def.NameForm() + u" : {PK : " + KeyText(def.GetPrimaryKeyFieldNos());
-    if (def.GetSecondaryKeyFieldNos().Count() > 0) out += u", SK : " + KeyText(def.GetSecondaryKeyFieldNos());
-    return out + u"}";
+    def.WriteName(out);
+    out << " : {PK : ";
+    KeyOf(def.GetPrimaryKeyFieldNos()).WriteTo(out);
+    CRoKey secondary = KeyOf(def.GetSecondaryKeyFieldNos());
+    if (secondary.Count() > 0) {
+        out << ", SK : ";
+        secondary.WriteTo(out);
+    }
+    out << "}";
 }
 
 ARoObject* CRoRecord::_GetObject(int32_t reference) {

@@ -14,7 +14,7 @@ public:
     ~CRoRecord() override;
 
     // The primary key, and the secondary key when it has fields.
-    UnicodeString KeyForm() override;
+    void WriteKey(BTL::COutStream& out) override;
 
     // The referenced record, or for a to-many reference the list; null when empty. Host-owned.
     ARoObject* _GetObject(int32_t reference);

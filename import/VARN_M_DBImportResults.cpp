@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "hostdb/AW_CRoFieldNos.h"
 #include "hostdb/AW_CRoKey.h"
@@ -120,14 +121,20 @@ void CDBImport::ImportResults(CDatabaseObject& data, ZVRO::AwCEI_TestReport* rep
             ImportReportElement(*r, owner, report);
         }
     }
-    std::sort(resultRows_.begin(), resultRows_.end(),
-              [](const CEI_TRI_ResultWithParameter& a, const CEI_TRI_ResultWithParameter& b) {
-                  return DateTimeOf(a.Result) < DateTimeOf(b.Result);
-              });
+    // Each row's date and time is read from the host once, not at every comparison; sorting
+    // the positions by them puts the rows in the order sorting the rows would.
+    std::vector<double> when(resultRows_.size());
+    std::vector<size_t> order(resultRows_.size());
+    for (size_t i = 0; i < resultRows_.size(); ++i) when[i] = DateTimeOf(resultRows_[i].Result), order[i] = i;
+    std::sort(order.begin(), order.end(), [&when](size_t a, size_t b) { return when[a] < when[b]; });
+    std::vector<CEI_TRI_ResultWithParameter> sorted;
+    sorted.reserve(resultRows_.size());
+    for (size_t i : order) sorted.push_back(std::move(resultRows_[i]));
+    resultRows_ = std::move(sorted);
     int group = 0;
     double previous = 0;
     for (size_t i = 0; i < resultRows_.size(); ++i) {
-        double t = DateTimeOf(resultRows_[i].Result);
+        double t = when[order[i]];
         if (i == 0 || t != previous) ++group;
         previous = t;
         resultRows_[i].Result->SetF_GROUPING_NO(group);

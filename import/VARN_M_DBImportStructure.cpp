@@ -78,18 +78,22 @@ bool CDBImport::IsStructureObject(const CStr_DBBase& e) {
 bool CDBImport::BelongsToInstallation(const CStr_DBBase& e) const {
     if (filter_.IsEmpty()) return true;
     if (!e.GetParent()) return false;
-    CFilterObject built;
+    // The outermost installation and the customer above the element, compared in place: this
+    // runs for every element of every installation.
+    const CStr_DBBase* installation = nullptr;
+    const CStr_DBBase* customer = nullptr;
     for (const CStr_DBBase* p = e.GetParent(); p; p = p->GetParent()) {
         if (p->GetTypeId() == kBuilding) {
-            built.Installation.id = p->id;
-            built.Installation.txt = p->txt;
+            installation = p;
         } else if (p->GetTypeId() == kCustomer) {
-            built.Customer.id = p->id;
-            built.Customer.txt = p->txt;
+            customer = p;
             break;
         }
     }
-    return built == filter_;
+    auto same = [](const CStr_DBBase* part, const CStr_Base& wanted) {
+        return part ? part->id == wanted.id && part->txt == wanted.txt : wanted.id.IsEmpty() && wanted.txt.IsEmpty();
+    };
+    return same(installation, filter_.Installation) && same(customer, filter_.Customer);
 }
 
 void CDBImport::ImportStructure(CDatabaseObject& data, ZVRO::AwCEI_FacilityTree* tree,

@@ -22,7 +22,9 @@ public:
         return Customer == other.Customer && Installation == other.Installation;
     }
     // Both parts without number and designation: the user picks the facility in the host.
-    bool IsEmpty() const { return *this == CFilterObject(); }
+    bool IsEmpty() const {
+        return Customer.id.IsEmpty() && Customer.txt.IsEmpty() && Installation.id.IsEmpty() && Installation.txt.IsEmpty();
+    }
 };
 
 class CFilterObjects {

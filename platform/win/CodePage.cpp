@@ -83,7 +83,7 @@ void AppendUtf16(std::u16string& out, char32_t cp) {
 }  // namespace
 
 UINT AnsiCodePage() {
-    UINT cp = GetRegionalSettings().ansiCodePage;
+    UINT cp = GetAnsiCodePageSetting();
     return IsSupported(cp) && cp != CP_ACP && cp != CP_OEMCP ? cp : CP_WINDOWS_1252;
 }
 

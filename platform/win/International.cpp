@@ -141,6 +141,11 @@ char16_t GetDecimalSeparatorSetting() {
     return Fresh().decimalSeparator;
 }
 
+UINT GetAnsiCodePageSetting() {
+    std::lock_guard<std::mutex> lock(Guard());
+    return Fresh().ansiCodePage;
+}
+
 void SetRegionalSettings(const RegionalSettings& s) {
     std::lock_guard<std::mutex> lock(Guard());
     HKEY key;

@@ -28,6 +28,8 @@ RegionalSettings GetRegionalSettings();
 // Only the decimal separator of the settings in force, as fresh as GetRegionalSettings but
 // without copying the whole table: the number conversions ask for it at every number.
 char16_t GetDecimalSeparatorSetting();
+// Likewise only the ANSI code page: every 8-bit text conversion asks for it.
+UINT GetAnsiCodePageSetting();
 
 // Replaces the settings (tests set them explicitly), and puts the defaults back.
 void SetRegionalSettings(const RegionalSettings& settings);

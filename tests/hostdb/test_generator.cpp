@@ -28,6 +28,13 @@ GenRun Generate(const testing_support::TempFolder& folder, const std::string& so
     return run;
 }
 
+std::string Contents(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 // A source with every class number: the few given, the rest without a class.
 std::string Source(const std::string& classes, std::initializer_list<int> given) {
     std::string s = classes;
@@ -50,10 +57,33 @@ TEST(Generator, AcceptsAConsistentSource) {
                                                           "  field 2 F_EXTRA int\n",
                                       {1, 2}));
     EXPECT_EQ(run.status, 0) << run.output;
-    std::ifstream sql(folder / "HostSchema_Tables.cpp");
-    std::stringstream text;
-    text << sql.rdbuf();
-    EXPECT_NE(text.str().find("CREATE TABLE IF NOT EXISTS \\\"B\\\" (\\\"K_ID\\\" INTEGER PRIMARY KEY"), std::string::npos);
+    EXPECT_NE(Contents(folder / "HostSchema_Tables.cpp").find("CREATE TABLE IF NOT EXISTS \\\"B\\\" (\\\"K_ID\\\" INTEGER PRIMARY KEY"), std::string::npos);
+}
+
+// One name constant per field that a table of the source holds: base fields once, runs
+// expanded, no constant for the fillers of free numbers nor for a base no table is built on.
+TEST(Generator, NamesOnlyTheFieldsTheTablesHold) {
+    testing_support::TempFolder folder;
+    GenRun run = Generate(folder, Source(std::string(kBase) +
+                                             "base AwAUnused : record\n  field 0 K_ID id\n  field 1 F_NOWHERE int\n"
+                                             "class 1 AwCA : AwAPart\n  field 3 F_RUN_0 int get run 3\n"
+                                             "class 2 AwCB : AwAPart\n  field 4 F_EXTRA date\n",
+                                         {1, 2}));
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::string h = Contents(folder / "ZVRO_Tables.h");
+    size_t begin = h.find("namespace FieldName {"), end = h.find("}  // namespace FieldName");
+    ASSERT_NE(begin, std::string::npos);
+    ASSERT_NE(end, std::string::npos);
+    std::string names;
+    std::stringstream list(h.substr(begin, end - begin));
+    for (std::string line; std::getline(list, line);) {
+        size_t at = line.find("inline constexpr char ");
+        if (at == std::string::npos) continue;
+        std::string rest = line.substr(at + 22);
+        names += rest.substr(0, rest.find('[')) + " ";
+    }
+    EXPECT_EQ(names, "F_EXTRA F_NO F_RUN_0 F_RUN_1 F_RUN_2 K_ID ");
+    EXPECT_NE(h.find("F_RUN_1[] = \"F_RUN_1\""), std::string::npos) << "each constant holds its own name";
 }
 
 TEST(Generator, RefusesABaseFieldNumberedDifferentlyInATable) {

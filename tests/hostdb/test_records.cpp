@@ -4,6 +4,8 @@
 #include <fstream>
 
 #include "HostFixture.h"
+#include "baselib/values/BTL_IOStream.h"
+#include "host/HostFunctions.h"
 #include "platform/vcl/Exceptions.h"
 #include "hostdb/AW_CRoCursor.h"
 #include "hostdb/AW_CRoKey.h"
@@ -18,6 +20,46 @@ using namespace hostdb_test;
 using namespace ZVRO;
 
 const auto* gEnvironment = ::testing::AddGlobalTestEnvironment(new HostEnvironment);
+
+// The emulator gives no table a secondary key nor a field of the data types 14 to 18 that the
+// text forms leave out. For the manufacturers (class 6) the host's answers are widened: F_DSGN is
+// a secondary key and F_ACRONYM has type 15. Installed before any test asks for a definition.
+class ManufacturerDefinition : public ::testing::Environment {
+public:
+    using FInit = void (*)(intptr_t, RoObjectDefInit*);
+    using FFieldDef = void (*)(intptr_t, intptr_t, RoFieldDef*);
+    void SetUp() override {
+        init = reinterpret_cast<FInit>(host::FindFunction("_CRoObjectDef", "Init"));
+        fieldDef = reinterpret_cast<FFieldDef>(host::FindFunction("_CRoObjectDef", "GetFieldDef"));
+        ASSERT_TRUE(init && fieldDef);
+        host::RegisterFunction("_CRoObjectDef", "Init", host::AsFunction(&Init));
+        host::RegisterFunction("_CRoObjectDef", "GetFieldDef", host::AsFunction(&FieldDef));
+    }
+    static void Init(intptr_t h, RoObjectDefInit* record) {
+        init(h, record);
+        if (record->name && std::u16string(record->name) == u"AwCManufacturer") {
+            handle = h;
+            record->secondaryKeyCount = 1;
+            record->secondaryKey[0] = 2;
+        }
+    }
+    static void FieldDef(intptr_t h, intptr_t index, RoFieldDef* entry) {
+        fieldDef(h, index, entry);
+        if (h == handle && index == 1) entry->dataType = 15;
+    }
+    static inline FInit init = nullptr;
+    static inline FFieldDef fieldDef = nullptr;
+    static inline intptr_t handle = 0;
+};
+const auto* gManufacturers = ::testing::AddGlobalTestEnvironment(new ManufacturerDefinition);
+
+// What a text form writes into a character stream.
+template <typename Write>
+std::string Written(Write write) {
+    BTL::COutStream out;
+    write(out);
+    return out.str(0).str();
+}
 
 using Records = HostDb;
 
@@ -410,7 +452,6 @@ TEST_F(Records, ObjectDefinitionNamesTheTableItsFieldsAndKey) {
     ASSERT_NE(def, nullptr);
     EXPECT_NE(AwCEI_Facility::Create(db)->GetObjectDef(), def) << "one definition per table";
     EXPECT_EQ(def->GetName(), UnicodeString(u"AwCCustomer"));
-    EXPECT_EQ(def->NameForm(), UnicodeString(u"AwCCustomer"));
     EXPECT_EQ(def->GetFieldCount(), 4);
     EXPECT_EQ(def->GetPrimaryKeyFieldNos().Count(), 1);
     EXPECT_EQ(def->GetPrimaryKeyFieldNos().Item(0), 0);
@@ -431,37 +472,60 @@ TEST_F(Records, TextFormsNameTheTableItsKeyAndFields) {
     AwCEI_DefectGroup* g = AwCEI_DefectGroup::Create(db);
     g->SetF_DSGN("Leitungen");
     std::string id = std::to_string(g->GetInt64(0));
-    EXPECT_EQ(g->KeyForm(), UnicodeString(("AwCEI_DefectGroup : {PK : [" + id + "]}").c_str()));
-    EXPECT_EQ(g->FieldsForm(), UnicodeString(("AwCEI_DefectGroup : {K_ID:" + id + ",F_DSGN:Leitungen}\r\n").c_str()));
+    EXPECT_EQ(Written([&](BTL::COutStream& o) { g->WriteKey(o); }), "AwCEI_DefectGroup : {PK : [\"" + id + "\"]}")
+        << "no secondary key: no SK part";
+    EXPECT_EQ(Written([&](BTL::COutStream& o) { g->WriteFields(o); }),
+              "AwCEI_DefectGroup : {K_ID:" + id + ",F_DSGN:\"Leitungen\"}\r\n");
     g->Save(true);
+    // The base's forms, reached past the record's own key form.
+    EXPECT_EQ(Written([&](BTL::COutStream& o) { g->AW::ARoObject::WriteKey(o); }),
+              "AwCEI_DefectGroup : {Key : [\"" + id + "\"]}");
+
+    AW::ARoObject* m = db.CreateRecord(6);
+    ASSERT_NE(m, nullptr);
+    m->SetAString(1, "ACM");
+    std::string mid = std::to_string(m->GetInt64(0));
+    EXPECT_EQ(Written([&](BTL::COutStream& o) { m->WriteKey(o); }),
+              "AwCManufacturer : {PK : [\"" + mid + "\"], SK : [\"\"]}")
+        << "a secondary-key field reads as text, empty when NULL";
+    m->SetAString(2, "Acme \xE4");
+    EXPECT_EQ(Written([&](BTL::COutStream& o) { m->WriteKey(o); }),
+              "AwCManufacturer : {PK : [\"" + mid + "\"], SK : [\"Acme \xE4\"]}");
+    EXPECT_EQ(Written([&](BTL::COutStream& o) { m->WriteFields(o); }),
+              "AwCManufacturer : {K_ID:" + mid + ",,F_DSGN:\"Acme \xE4\"}\r\n")
+        << "a field of type 15 leaves only its separator";
 
     AwCEI_TestReport* report = AwCEI_TestReport::Create(db);
     report->Save(true);
     AwCEI_UsedTestEquipments* used = report->GetUsedTestEquipments();
-    EXPECT_EQ(used->FieldsForm(), UnicodeString(u"AwCEI_UsedTestEquipments.L : {Key : ,Items : []}\r\n"));
+    auto items = [&] { return Written([&](BTL::COutStream& o) { used->WriteFields(o); }); };
+    EXPECT_EQ(items(), "AwCEI_UsedTestEquipments.L : {Key : ,Items : []}\r\n");
     std::string ids;
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 3; ++i) {
         AwCEI_UsedTestEquipment* u = AwCEI_UsedTestEquipment::Create(db);
         u->SetTestReport(report);
         u->Save(true);
-        ids += (i ? ",[" : "[") + std::to_string(u->GetInt64(0)) + "]";
+        ids += (i ? ",[\"" : "[\"") + std::to_string(u->GetInt64(0)) + "\"]";
     }
-    EXPECT_EQ(used->FieldsForm(), UnicodeString(("AwCEI_UsedTestEquipments.L : {Key : ,Items : [" + ids + "]}\r\n").c_str()));
-    EXPECT_EQ(used->KeyForm(), UnicodeString(u"AwCEI_UsedTestEquipments.L : {Key : }"));
+    EXPECT_EQ(items(), "AwCEI_UsedTestEquipments.L : {Key : ,Items : [" + ids + "]}\r\n");
+    EXPECT_EQ(Written([&](BTL::COutStream& o) { used->WriteKey(o); }), "AwCEI_UsedTestEquipments.L : {Key : }");
+    EXPECT_EQ(Written([&](BTL::COutStream& o) { report->GetObjectDef()->WriteName(o); }), "AwCEI_TestReport");
 }
 
 TEST_F(Records, KeyHoldsSixteenValuesAndCopies) {
     AW::CRoKey key;
-    EXPECT_EQ(key.Text(), "");
+    auto text = [](const AW::CRoKey& k) { return Written([&](BTL::COutStream& o) { k.WriteTo(o); }); };
+    EXPECT_EQ(text(key), "");
     key.AddInt64(42);
-    EXPECT_EQ(key.Text(), "[42]");
+    EXPECT_EQ(text(key), "[42]");
     key.AddBool(true).AddAString("a").AddString(u"\u00E9").AddCStr("z");
     EXPECT_EQ(key.Value(1).Type(), UTL::vdtInt) << "a flag is kept as the integer 1";
-    EXPECT_EQ(key.Text(), "[42,1,a,\xE9,z]");
+    EXPECT_EQ(text(key), "[42,1,\"a\",\"\xE9\",\"z\"]");
     for (int i = 0; i < 20; ++i) key.AddInt(i);
     EXPECT_EQ(key.Count(), 16);
     AW::CRoKey copy = key;
-    EXPECT_EQ(copy.Text(), key.Text());
+    EXPECT_EQ(text(copy), text(key));
+    EXPECT_EQ(text(copy), "[42,1,\"a\",\"\xE9\",\"z\",0,1,2,3,4,5,6,7,8,9,10]");
     AW::CRoFieldNos nos;
     nos.Add(1).Add(5);
     EXPECT_EQ(nos.Item(1), 5);

@@ -236,6 +236,13 @@ TEST(Plans, LookupsOfTheImportUseAnIndex) {
         {&host::schema::Classes()[244], {1, 9}},
         {&host::schema::Classes()[23], {1, 5}},
         {&host::schema::Classes()[1], {1}},
+        // The searches for a free report and tree number, and the type lookups.
+        {&host::schema::Classes()[255], {2}},
+        {&host::schema::Classes()[246], {2}},
+        {&host::schema::Classes()[164], {34, 35, 33}},
+        {&host::schema::Classes()[165], {1}},
+        {&host::schema::Classes()[166], {2}},
+        {&host::schema::Classes()[277], {1}},
     };
     for (const Case& c : cases) {
         std::string plan = host::db::QueryPlan(host::LoadRecordSql(*c.cls, c.fields, {}));
