@@ -24,8 +24,8 @@ UnicodeString GetString(const UnicodeString& section, const UnicodeString& key);
 UnicodeString GetString_Args(const UnicodeString& key, const std::vector<BTL::FormatArg>& args);
 UnicodeString GetStringSect_Args(const UnicodeString& section, const UnicodeString& key,
                                  const std::vector<BTL::FormatArg>& args);
-// As the two variable-argument forms always resolved: when the first two arguments are texts they
-// are section and key, so a key whose first argument is a text needs the section form.
+// When the first two arguments are texts they are section and key; a key whose first argument is
+// a text goes through GetString_Args.
 template <class... A>
 inline constexpr bool kLeadsWithText = false;
 template <class First, class... Rest>
