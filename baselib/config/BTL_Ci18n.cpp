@@ -1,18 +1,15 @@
 #include "baselib/config/BTL_Ci18n.h"
 
-#include <cstdarg>
 #include <cstdio>
 
 #include "baselib/forms/Btl_msgboxex.h"
 #include "platform/ids/IDS_PROC.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/vcl/Forms.h"
-#include "platform/vcl/WideFormat.h"
 
 namespace Ci18nRep {
 namespace {
 
-constexpr int kFormatBuffer = 1024;
 const char* const kUnitFile = "BTL_Ci18n.cpp";
 
 ZRQ_IDS* Ids() { return _g_IDS.instance; }
@@ -21,12 +18,19 @@ UnicodeString SourcePlace(int line) {
     return u"ERROR:: g_IDS not initialized :: " + UnicodeString(std::to_string(line).c_str()) + u"::" + kUnitFile;
 }
 
-UnicodeString Cut(UnicodeString text) {
-    if (text.Length() > kFormatBuffer - 1) text.SetLength(kFormatBuffer - 1);
-    return text;
+// The catalogue's text of the key, checked against the arguments. A key it lacks answers its
+// marker as it is: the arguments have no place in it.
+UnicodeString Formatted(const UnicodeString& section, const UnicodeString& key, const std::vector<BTL::FormatArg>& args,
+                        bool bounded) {
+    if (!Ids()->Has(section, key)) return Ids()->ValueS(section, key);
+    UnicodeString pattern = Ids()->ValueS(section, key);
+    // The message boxes' bound is the forms' one: 1023 characters and the terminator.
+    return bounded ? CMsgBoxExRep::Format(pattern, args) : BTL::FormatChecked(pattern, args, 0);
 }
 
-UnicodeString Format(const UnicodeString& pattern, va_list args) { return Cut(WideFormatV(pattern.c_str(), args)); }
+UnicodeString Formatted(const UnicodeString& key, const std::vector<BTL::FormatArg>& args, bool bounded) {
+    return Formatted(Ids()->GetSect(), key, args, bounded);
+}
 
 int Show(const UnicodeString& text, const UnicodeString& caption, int flags) {
     return ui::Current().MessageBox(ui::MessageBoxRequest{text, caption, static_cast<UINT>(flags)});
@@ -43,13 +47,9 @@ UnicodeString GetString(const UnicodeString& key) {
     return Ids()->ValueS(key);
 }
 
-UnicodeString GetString_VA(UnicodeString key, ...) {
+UnicodeString GetString_Args(const UnicodeString& key, const std::vector<BTL::FormatArg>& args) {
     if (!Ids()) return u"ERROR::g_IDS not initialized :: " + key + u"\n";
-    va_list ap;
-    va_start(ap, key);
-    UnicodeString r = Ids()->ValueEval_VA(key, ap);
-    va_end(ap);
-    return r;
+    return Formatted(key, args, false);
 }
 
 UnicodeString GetString(const UnicodeString& section, const UnicodeString& key) {
@@ -58,7 +58,8 @@ UnicodeString GetString(const UnicodeString& section, const UnicodeString& key) 
     return Ids()->ValueS(key);
 }
 
-UnicodeString GetString_VA(UnicodeString section, UnicodeString key, ...) {
+UnicodeString GetStringSect_Args(const UnicodeString& section, const UnicodeString& key,
+                                 const std::vector<BTL::FormatArg>& args) {
     if (!Ids()) {
         char block[512];
         std::snprintf(block, sizeof block, "\nFunc:: %s\nFile:: %s\nLine :: %i\n", "Ci18nRep::GetString_VA", kUnitFile,
@@ -66,11 +67,7 @@ UnicodeString GetString_VA(UnicodeString section, UnicodeString key, ...) {
         return u"ERROR:: g_IDS not initialized ::" + UnicodeString(block) + section + u"::" + key + u"\n";
     }
     Ids()->SetSect(section);
-    va_list ap;
-    va_start(ap, key);
-    UnicodeString r = Ids()->ValueEval_VA(key, ap);
-    va_end(ap);
-    return r;
+    return Formatted(section, key, args, false);
 }
 
 int MessageBox1(const UnicodeString& key, int flags) {
@@ -93,51 +90,36 @@ int MessageBox3(const UnicodeString& key, const UnicodeString& caption, int flag
     return Show(Ids()->ValueS(key), caption, flags);
 }
 
-int MessageBox1_VA(UnicodeString key, int flags, ...) {
+int MessageBox1_Args(const UnicodeString& key, int flags, const std::vector<BTL::FormatArg>& args) {
     if (!Ids()) return Show(SourcePlace(__LINE__), ApplicationTitle(), flags);
-    va_list ap;
-    va_start(ap, flags);
-    UnicodeString text = Format(Ids()->ValueS(key), ap);
-    va_end(ap);
-    return Show(text, ApplicationTitle(), flags);
+    return Show(Formatted(key, args, true), ApplicationTitle(), flags);
 }
 
-int MessageBox1_VASect(UnicodeString section, UnicodeString key, int flags, ...) {
+int MessageBox1_ArgsSect(const UnicodeString& section, const UnicodeString& key, int flags,
+                         const std::vector<BTL::FormatArg>& args) {
     if (!Ids()) return Show(SourcePlace(__LINE__), ApplicationTitle(), flags);
     Ids()->SetSect(section);
-    va_list ap;
-    va_start(ap, flags);
-    UnicodeString text = Format(Ids()->ValueS(key), ap);
-    va_end(ap);
-    return Show(text, ApplicationTitle(), flags);
+    return Show(Formatted(section, key, args, true), ApplicationTitle(), flags);
 }
 
-int MessageBox2_VA(UnicodeString textKey, UnicodeString captionKey, int flags, ...) {
+int MessageBox2_Args(const UnicodeString& textKey, const UnicodeString& captionKey, int flags,
+                     const std::vector<BTL::FormatArg>& args) {
     if (!Ids()) return Show(SourcePlace(__LINE__), captionKey, flags);
-    va_list ap;
-    va_start(ap, flags);
-    UnicodeString text = Format(Ids()->ValueS(textKey), ap);
-    va_end(ap);
+    UnicodeString text = Formatted(textKey, args, true);
     return Show(text, Ids()->ValueS(captionKey), flags);
 }
 
-int MessageBox3_VA(UnicodeString key, UnicodeString caption, int flags, ...) {
+int MessageBox3_Args(const UnicodeString& key, const UnicodeString& caption, int flags,
+                     const std::vector<BTL::FormatArg>& args) {
     if (!Ids()) return Show(SourcePlace(__LINE__), caption, flags);
-    va_list ap;
-    va_start(ap, flags);
-    UnicodeString text = Format(Ids()->ValueS(key), ap);
-    va_end(ap);
-    return Show(text, caption, flags);
+    return Show(Formatted(key, args, true), caption, flags);
 }
 
-int MessageBox3_VASect(UnicodeString section, UnicodeString key, UnicodeString caption, int flags, ...) {
+int MessageBox3_ArgsSect(const UnicodeString& section, const UnicodeString& key, const UnicodeString& caption,
+                         int flags, const std::vector<BTL::FormatArg>& args) {
     if (!Ids()) return Show(SourcePlace(__LINE__), caption, flags);
     Ids()->SetSect(section);
-    va_list ap;
-    va_start(ap, flags);
-    UnicodeString text = Format(Ids()->ValueS(key), ap);
-    va_end(ap);
-    return Show(text, caption, flags);
+    return Show(Formatted(section, key, args, true), caption, flags);
 }
 
 int MessageDlg(const UnicodeString& key, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext) {
@@ -145,13 +127,10 @@ int MessageDlg(const UnicodeString& key, TMsgDlgType type, TMsgDlgButtons button
     return CMsgBoxExRep::MessageDlg(text, type, buttons, helpContext);
 }
 
-int MessageDlg_VA(UnicodeString key, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext, ...) {
+int MessageDlg_Args(const UnicodeString& key, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext,
+                   const std::vector<BTL::FormatArg>& args) {
     if (!Ids()) return CMsgBoxExRep::MessageDlg(SourcePlace(__LINE__), type, buttons, helpContext);
-    va_list ap;
-    va_start(ap, helpContext);
-    UnicodeString text = Format(Ids()->ValueS(key), ap);
-    va_end(ap);
-    return CMsgBoxExRep::MessageDlg(text, type, buttons, helpContext);
+    return CMsgBoxExRep::MessageDlg(Formatted(key, args, true), type, buttons, helpContext);
 }
 
 }  // namespace Ci18nRep

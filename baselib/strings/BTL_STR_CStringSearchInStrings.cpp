@@ -1,15 +1,12 @@
 #include "baselib/strings/BTL_STR_CStringSearchInStrings.h"
 
 #include "baselib/config/BTL_Ci18n.h"
-#include "baselib/forms/CheckedFormat.h"
-#include "platform/ui/UiDriver.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/U_BTL_FindDLG.h"
 
 namespace BTL {
 namespace {
 
-constexpr int kMessageBuffer = 1024;
 constexpr int kInformation = 64;  // information icon, OK button
 
 }  // namespace
@@ -88,13 +85,7 @@ bool CStringSearchInStrings::StringTest(const UnicodeString& line) const {
 // The catalogue's text is checked against its one argument, so a translation with another
 // placeholder cannot read past it.
 void CStringSearchInStrings::ReportNotFound() const {
-    if (!Ci18nRep::Initialized()) {
-        Ci18nRep::MessageBox1_VASect(u"ids_BTL", u"kIDS_NotFound", kInformation);
-        return;
-    }
-    UnicodeString text =
-        FormatChecked(Ci18nRep::GetString(u"ids_BTL", u"kIDS_NotFound"), {FormatArg(findText_)}, kMessageBuffer);
-    ui::Current().MessageBox(ui::MessageBoxRequest{text, Ci18nRep::ApplicationTitle(), kInformation});
+    Ci18nRep::MessageBox1_VASect(u"ids_BTL", u"kIDS_NotFound", kInformation, findText_);
 }
 
 }  // namespace BTL

@@ -1,18 +1,26 @@
-// The add-in's language files against the code: every text number the add-in's sources use has a
-// text in each shipped language, and the files keep their shape (section IDS, sorted keys).
+// The shipped texts against the code and the data: every text number the add-in's sources or data
+// use has a text in each shipped language, the files keep their shape (section IDS, sorted keys),
+// every host catalogue key the sources ask for is in each shipped catalogue, and a text's
+// placeholders are the same in every language, since a text that does not fit its arguments
+// is refused when it is formatted.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
+#include <memory>
 #include <regex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "baselib/config/BTL_IDSIni.h"
 #include "instrument/VARN_M_StdMeasuring.h"
+#include "platform/ids/IDS_PROC.h"
 #include "platform/win/DriveMap.h"
+#include "platform/win/Profile.h"
 
 namespace {
 
@@ -26,17 +34,17 @@ fs::path LanguageFile(const std::string& language) {
     return fs::path(ZENTA_SOURCE_DIR) / "data/addin/IDS" / ("AddIn_KELDRIX_ZENTA_" + language + ".ids");
 }
 
-// Every literal text number (3000xxxxx, 6000xxxxx, 7000xxxxx) in the sources, with one place of use.
-std::map<int, std::string> NumbersInSources() {
-    std::map<int, std::string> used;
+// Every text number (3000xxxxx, 6000xxxxx, 7000xxxxx) in the files below the folders whose names
+// end in one of the extensions, with one place of use.
+void CollectNumbers(const std::vector<std::string>& folders, const std::set<std::string>& extensions,
+                    std::map<int, std::string>& used) {
     const std::regex number(R"((^|[^0-9A-Za-z_])([367]000[0-9]{5})($|[^0-9]))");
-    for (const char* folder : kAddInFolders) {
+    for (const std::string& folder : folders) {
         fs::path root = fs::path(ZENTA_SOURCE_DIR) / folder;
         if (!fs::exists(root)) continue;
         for (const auto& entry : fs::recursive_directory_iterator(root)) {
-            const std::string ext = entry.path().extension().string();
-            if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
-            std::ifstream in(entry.path());
+            if (!entry.is_regular_file() || !extensions.count(entry.path().extension().string())) continue;
+            std::ifstream in(entry.path(), std::ios::binary);
             std::string line;
             for (int n = 1; std::getline(in, line); ++n) {
                 for (auto it = std::sregex_iterator(line.begin(), line.end(), number); it != std::sregex_iterator(); ++it)
@@ -45,6 +53,20 @@ std::map<int, std::string> NumbersInSources() {
             }
         }
     }
+}
+
+std::map<int, std::string> NumbersInSources() {
+    std::map<int, std::string> used;
+    CollectNumbers(std::vector<std::string>(std::begin(kAddInFolders), std::end(kAddInFolders)), {".cpp", ".h"}, used);
+    return used;
+}
+
+// The data the system ships or reads: definition lists, host tables and their first rows, the
+// host database script, instrument data sets and the demo's answers. The language files
+// themselves are left out: their keys are what is checked.
+std::map<int, std::string> NumbersInData() {
+    std::map<int, std::string> used;
+    CollectNumbers({"data", "hostdb/tables", "tools"}, {".json", ".def", ".sql", ".xml"}, used);
     return used;
 }
 
@@ -64,14 +86,69 @@ std::vector<std::string> KeysInFileOrder(const fs::path& file) {
     return keys;
 }
 
-TEST(LanguageFiles, EveryTextNumberTheCodeUsesHasATextInEveryLanguage) {
+// The printf conversions of a text in order, by the kind of argument each takes ("s" a text, "d" a
+// whole number or character, "f" a number, "p" a pointer); "%%" takes none. Positional places
+// ("%1") and named macros ("%FILENAME%"), which the code replaces itself, count as they stand.
+std::vector<std::string> Placeholders(const std::string& text) {
+    static const std::regex place(
+        R"(%%|%[A-Z][A-Z_]+%|%[0-9]+(?![0-9]*[a-zA-Z$])|%[-+ #0]*(\*|[0-9]+)?(\.(\*|[0-9]+))?(hh|h|ll|l|L|z|j|t|q|I64)?([a-zA-Z]))");
+    std::vector<std::string> kinds;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), place); it != std::sregex_iterator(); ++it) {
+        const std::string token = it->str();
+        if (token == "%%") continue;
+        const std::string conv = (*it)[5].str();
+        if (conv.empty()) {
+            kinds.push_back(token);
+        } else if (std::string("sS").find(conv) != std::string::npos) {
+            kinds.push_back("s");
+        } else if (std::string("diuxXocC").find(conv) != std::string::npos) {
+            kinds.push_back("d");
+        } else if (std::string("eEfgG").find(conv) != std::string::npos) {
+            kinds.push_back("f");
+        } else {
+            kinds.push_back(conv == "p" ? "p" : "?" + conv);
+        }
+        if (!(*it)[1].str().empty() && (*it)[1].str() == "*") kinds.insert(kinds.end() - 1, "d");
+        if (!(*it)[3].str().empty() && (*it)[3].str() == "*") kinds.insert(kinds.end() - 1, "d");
+    }
+    return kinds;
+}
+
+std::string Join(const std::vector<std::string>& parts) {
+    std::string r;
+    for (const std::string& p : parts) r += (r.empty() ? "" : " ") + p;
+    return "[" + r + "]";
+}
+
+TEST(LanguageFiles, PlaceholdersAreReadAsTheFormattingReadsThem) {
+    const struct {
+        const char* text;
+        const char* kinds;
+    } cases[] = {
+        {"plain", "[]"},
+        {"100%% of %s", "[s]"},
+        {"%-5s|%05d|%x|%.2f|%c|%lu|%I64d", "[s d d f d d d]"},
+        {"%*d and %.*s", "[d d d s]"},
+        {"%1 then %2", "[%1 %2]"},
+        {"the file %FILENAME% is here", "[%FILENAME%]"},
+        {"odd %k", "[?k]"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Join(Placeholders(c.text)), c.kinds) << c.text;
+}
+
+TEST(LanguageFiles, EveryTextNumberTheCodeOrTheDataUsesHasATextInEveryLanguage) {
     std::map<int, std::string> used = NumbersInSources();
     ASSERT_GT(used.size(), 100u) << "the scan of the sources found too little: wrong source folder?";
-    // The standard measurings take their numbers from their codes, not from literals.
-    const std::pair<int, int> codeRanges[] = {{0, 200000}, {1000000, 1000100}, {9000000, 9000100}};
-    for (const auto& [from, to] : codeRanges)
-        for (int code = from; code <= to; ++code)
-            if (int n = VARN_M::StdMeasuringTextNumber(code)) used.emplace(n, "measuring code " + std::to_string(code));
+    for (const auto& [number, place] : NumbersInData()) used.emplace(number, place);
+    // The standard measurings take their numbers from their codes, which come with the
+    // instrument's results and the host's records: every code of seven digits or fewer.
+    int codesWithText = 0;
+    for (int code = 0; code < 10000000; ++code)
+        if (int n = VARN_M::StdMeasuringTextNumber(code)) {
+            used.emplace(n, "measuring code " + std::to_string(code));
+            ++codesWithText;
+        }
+    EXPECT_GT(codesWithText, 100) << "the standard measurings' codes were not found";
 
     for (const char* language : kLanguages) {
         BTL::CIDSIniFile texts(UnicodeString(drivemap::ToWindows(LanguageFile(language).string())), u"IDS",
@@ -80,6 +157,25 @@ TEST(LanguageFiles, EveryTextNumberTheCodeUsesHasATextInEveryLanguage) {
             EXPECT_FALSE(texts.GetString(number).Trim().IsEmpty())
                 << language << ": no text for " << number << " (used at " << place << ")";
     }
+}
+
+TEST(LanguageFiles, EveryTextHasTheSamePlaceholdersInEveryLanguage) {
+    std::vector<std::string> keys = KeysInFileOrder(LanguageFile(kLanguages[0]));
+    ASSERT_FALSE(keys.empty());
+    std::vector<std::unique_ptr<BTL::CIDSIniFile>> files;
+    for (const char* language : kLanguages)
+        files.push_back(std::make_unique<BTL::CIDSIniFile>(
+            UnicodeString(drivemap::ToWindows(LanguageFile(language).string())), u"IDS", static_cast<const char*>(nullptr)));
+    int withPlaces = 0;
+    for (const std::string& key : keys) {
+        const int number = std::stoi(key);
+        const std::string first = Join(Placeholders(files[0]->GetString(number).ToUtf8()));
+        withPlaces += first != "[]";
+        for (size_t i = 1; i < files.size(); ++i)
+            EXPECT_EQ(Join(Placeholders(files[i]->GetString(number).ToUtf8())), first)
+                << number << ": " << kLanguages[i] << " against " << kLanguages[0];
+    }
+    EXPECT_GT(withPlaces, 0) << "no text with a placeholder was read";
 }
 
 TEST(LanguageFiles, KeysAreNineDigitsSortedOnceAndTheSameInEveryLanguage) {
@@ -123,6 +219,88 @@ TEST(LanguageFiles, TextsKeepTheirEdgeBlanksAndEscapes) {
         }
         EXPECT_EQ(texts.GetString(300040107), u":\n") << language;
     }
+}
+
+// The host's text catalogues the project ships, and the keys the sources ask of them.
+fs::path HostCatalogue(const std::string& language) {
+    return fs::path(ZENTA_SOURCE_DIR) / "data/ids" / ("IDS_" + language + ".ini");
+}
+const char* const kHostLanguages[] = {"de", "en"};
+
+struct CatalogueKeys {
+    std::map<std::pair<std::string, std::string>, std::string> inSection;  // (section, key) -> place
+    std::map<std::string, std::string> anywhere;                            // key -> place
+};
+
+CatalogueKeys KeysInSources() {
+    CatalogueKeys found;
+    const std::regex pair(R"re(u"(ids_[A-Za-z]+)",\s*u"([A-Za-z0-9_]+)")re");
+    const std::regex key(R"re(u"((k?IDS|kXS)_[A-Za-z0-9_]+)")re");
+    for (const char* folder : kAddInFolders) {
+        fs::path root = fs::path(ZENTA_SOURCE_DIR) / folder;
+        if (!fs::exists(root)) continue;
+        for (const auto& entry : fs::recursive_directory_iterator(root)) {
+            const std::string ext = entry.path().extension().string();
+            if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+            std::ifstream in(entry.path());
+            std::string line;
+            for (int n = 1; std::getline(in, line); ++n) {
+                const std::string place = entry.path().lexically_relative(ZENTA_SOURCE_DIR).string() + ":" +
+                                          std::to_string(n);
+                for (auto it = std::sregex_iterator(line.begin(), line.end(), pair); it != std::sregex_iterator(); ++it)
+                    found.inSection.emplace(std::make_pair((*it)[1].str(), (*it)[2].str()), place);
+                for (auto it = std::sregex_iterator(line.begin(), line.end(), key); it != std::sregex_iterator(); ++it)
+                    found.anywhere.emplace((*it)[1].str(), place);
+            }
+        }
+    }
+    return found;
+}
+
+TEST(HostCatalogues, EveryKeyTheSourcesAskForIsInEveryShippedCatalogue) {
+    const CatalogueKeys keys = KeysInSources();
+    ASSERT_GT(keys.inSection.size(), 10u) << "the scan of the sources found too little";
+    ASSERT_GT(keys.anywhere.size(), 30u);
+    for (const char* language : kHostLanguages) {
+        SCOPED_TRACE(language);
+        ZRQ_IDS catalogue;
+        ASSERT_TRUE(catalogue.Load(UnicodeString(drivemap::ToWindows(HostCatalogue(language).string()))));
+        profile::Document doc;
+        ASSERT_TRUE(doc.Load(UnicodeString(drivemap::ToWindows(HostCatalogue(language).string())).str()));
+        const std::vector<std::u16string> sections = doc.Sections();
+        for (const auto& [at, place] : keys.inSection)
+            EXPECT_TRUE(catalogue.Has(UnicodeString(at.first.c_str()), UnicodeString(at.second.c_str())))
+                << at.first << "::" << at.second << " (asked at " << place << ")";
+        for (const auto& [key, place] : keys.anywhere) {
+            bool held = false;
+            for (const std::u16string& section : sections) held = held || catalogue.Has(UnicodeString(section), UnicodeString(key.c_str()));
+            EXPECT_TRUE(held) << key << " in no section (asked at " << place << ")";
+        }
+    }
+}
+
+TEST(HostCatalogues, EveryTextHasTheSamePlaceholdersInEveryLanguage) {
+    std::vector<ZRQ_IDS> catalogues(std::size(kHostLanguages));
+    profile::Document first;
+    ASSERT_TRUE(first.Load(UnicodeString(drivemap::ToWindows(HostCatalogue(kHostLanguages[0]).string())).str()));
+    for (size_t i = 0; i < catalogues.size(); ++i)
+        ASSERT_TRUE(catalogues[i].Load(UnicodeString(drivemap::ToWindows(HostCatalogue(kHostLanguages[i]).string()))));
+    int texts = 0, withPlaces = 0;
+    for (const std::u16string& section : first.Sections()) {
+        for (const std::u16string& key : first.Keys(section)) {
+            ++texts;
+            const std::string base = Join(Placeholders(catalogues[0].ValueS(section, key).ToUtf8()));
+            withPlaces += base != "[]";
+            for (size_t i = 1; i < catalogues.size(); ++i) {
+                EXPECT_TRUE(catalogues[i].Has(section, key)) << kHostLanguages[i] << " lacks " << UnicodeString(section).ToUtf8()
+                                                             << "::" << UnicodeString(key).ToUtf8();
+                EXPECT_EQ(Join(Placeholders(catalogues[i].ValueS(section, key).ToUtf8())), base)
+                    << UnicodeString(section).ToUtf8() << "::" << UnicodeString(key).ToUtf8() << " in " << kHostLanguages[i];
+            }
+        }
+    }
+    EXPECT_GT(texts, 40);
+    EXPECT_GT(withPlaces, 5);
 }
 
 }  // namespace
