@@ -318,4 +318,17 @@ TEST_F(InstrumentImport, ReadOutThatFailsHalfWayWritesNothing) {
     }
 }
 
+// Read and kept in a file the user names: a file that cannot be written ends the import with a
+// message, and nothing is written to the database.
+TEST_F(InstrumentImport, AReadOutThatCannotBeKeptInItsFileSaysSo) {
+    StartInstrument("xml", OneInstallation(kOneMeasurement));
+    HostResult r = Import(R"({"form": "TDLG_Choice", "do": [{"check": "fcxRB_Tester2DB2"}, {"press": "fcxBtn_OK"}]},
+                             {"fileDialog": "save", "file": "C:\\no such folder\\kept.zrq"}, )" +
+                          Box("in dieser Datei gespeichert"));
+    sim.reset();
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("kept.zrq"), std::string::npos) << "the message names the file\n" << r.out;
+    EXPECT_EQ(Written(), "");
+}
+
 }  // namespace
