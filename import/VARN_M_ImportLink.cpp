@@ -1,6 +1,7 @@
 // The import command's side of the instrument link: read-out into a container, the model check,
 // the progress of a file source and the command's driver and progress objects.
 #include "baselib/config/Btl_paths.h"
+#include "dialogs/VARN_M_DialogServices.h"
 #include "import/VARN_M_Import.h"
 #include "instrument/VARN_M_Connection.h"
 #include "instrument/VARN_M_Container.h"
@@ -11,6 +12,9 @@
 namespace VARN_M {
 
 namespace {
+
+// The read-out could not be stored in the data file of the run.
+constexpr int kNotStoredText = 300001242;
 
 // Shows nothing; steps keep the interface alive and there is no cancel button to honour.
 class CQuietProgress : public IProgress {
@@ -57,7 +61,11 @@ bool ReadInstrumentToFile(CDriver*& driver, IProgress& progress, const UnicodeSt
     if (!ReadInstrumentData(text, driver, progress)) return false;
     ForceDirectories(WorkingFolderIn(BTL::GetTempPathW()));
     UnicodeString scratch = WorkingFileNameIn(BTL::GetTempPathW(), kContainerScratchFile);
-    return WriteContainerFileVia(text, fileName, scratch);
+    if (WriteContainerFileVia(text, fileName, scratch)) return true;
+    // The data were read but cannot be kept (no such folder, no right to write there): the
+    // command ends, and not without a word.
+    DialogMessageBox(DialogText(kNotStoredText) + u"\n" + ContainerFileName(fileName), MB_OK | MB_ICONERROR);
+    return false;
 }
 
 bool CheckModel(const CStr_TESTDEVICE& device) { return Services().CheckInstrumentModel(device, false); }

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win/CodePage.h"
 #include "platform/win/SerialDeviceMap.h"
 
 namespace {
@@ -29,6 +30,8 @@ void OnSignal(int) { g_stop = 1; }
 const char* kUsage =
     "usage: zenta-instrument [options]\n"
     "  --dialect plain|xml        protocol dialect (default xml)\n"
+    "  --code-page N              8-bit code page of the plain dialect's replies: 1252 (default),\n"
+    "                             28591 or 20127; the files are read as UTF-8\n"
     "  --order-no T  --type T  --maker T  --serial T  --firmware T  --xml-version T\n"
     "                             the identity it reports\n"
     "  --data FILE                data set sent on a data-set read\n"
@@ -58,7 +61,24 @@ struct Options {
     std::string fault, faultOn;
     long faultTimes = -1;
     long gapMs = 3000;
+    unsigned codePage = CP_WINDOWS_1252;
 };
+
+// The plain dialect carries its texts in the instrument's 8-bit code page, which the add-in takes
+// as they stand; only the XML dialect's envelopes are read by an XML parser, as UTF-8. A file that
+// is no UTF-8 is taken to be 8-bit text already and goes out unchanged.
+std::string ToWire(const std::string& utf8, unsigned codePage) {
+    bool ascii = true;
+    for (char c : utf8)
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    if (ascii) return utf8;
+    const std::u16string text = codepage::Utf8ToUtf16(utf8);
+    if (text.find(u'\xFFFD') != std::u16string::npos && utf8.find("\xEF\xBF\xBD") == std::string::npos) return utf8;
+    return codepage::FromUtf16(text, codePage);
+}
 
 class Simulator {
 public:
@@ -263,6 +283,7 @@ std::string Simulator::Faulty(const std::string& reply, bool& hangUp) {
 }
 
 bool Simulator::SendFor(const std::string& command, std::string reply) {
+    if (!o_.xml) reply = ToWire(reply, o_.codePage);
     bool faulty = !o_.fault.empty() && StartsWith(command, o_.faultOn) && faultsLeft_ != 0;
     if (faulty && faultsLeft_ > 0) --faultsLeft_;
     bool hangUp = false;
@@ -364,6 +385,9 @@ int main(int argc, char** argv) {
         } else if (a == "--dialect") {
             ok = Take(i, argc, argv, v) && (v == "plain" || v == "xml");
             o.xml = v == "xml";
+        } else if (a == "--code-page") {
+            ok = Take(i, argc, argv, v) && (v == "1252" || v == "28591" || v == "20127");
+            if (ok) o.codePage = static_cast<unsigned>(std::stoul(v));
         } else if (a == "--order-no") ok = Take(i, argc, argv, o.orderNo);
         else if (a == "--type") ok = Take(i, argc, argv, o.type);
         else if (a == "--maker") ok = Take(i, argc, argv, o.maker);

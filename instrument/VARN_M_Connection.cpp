@@ -8,6 +8,9 @@
 namespace VARN_M {
 namespace {
 
+// The read-out ended without the whole data set (and translation file).
+constexpr int kReadOutFailedText = 300001241;
+
 void Box(const UnicodeString& text, UINT icon) {
     ui::MessageBoxRequest r;
     r.text = text;
@@ -86,16 +89,25 @@ bool ReadInstrumentData(UnicodeString& out, CDriver*& slot, IProgress& form) {
         slot->SetProgress(true, &form);
         bool read = slot->ReadAllData(out);
         form.StopPhase();
-        result = read && slot->IsXmlDialect() ? ReadLanguageFile(slot, form) : read;
+        if (read && slot->IsXmlDialect()) {
+            result = ReadLanguageFile(slot, form);
+            // A cancel there has aborted the transfer and dropped the driver: the user knows.
+            if (!slot) return false;
+        } else {
+            result = read;
+        }
     } catch (const EProgressException&) {
         Cancelled(slot, form);
         return false;
     } catch (const Exception&) {
-        // A read-out that failed by an error ends without a message of its own.
+        // An error that ends the read-out (an empty reply, a port error) is a failed read-out.
         result = false;
     }
     DropDriver(slot);
     form.StopPhase();
+    // A line that hangs up or a reply cut short leaves nothing to import; the callers end
+    // quietly, so the user learns it here.
+    if (!result) Box(Services().Text(kReadOutFailedText), MB_ICONERROR);
     return result;
 }
 

@@ -283,32 +283,52 @@ TEST_P(DialectImport, ReadOutWritesWhatTheFileWrites) {
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(RowChanges(fromFile, Sql(db).AllRows()), "");
     EXPECT_EQ(listOf("F_NO", "EI_Circuit"), numbers);
-    // The plain dialect hands its bytes on as ANSI text, and the UTF-8 designations of the sample
-    // do not come through unchanged; there only the numbers are compared.
-    if (dialect == "xml") {
-        EXPECT_EQ(listOf("F_DSGN", "EI_Circuit"), names);
-        EXPECT_EQ(listOf("F_NO || '/' || F_DSGN", "EI_Equipment"), equipment);
-    }
+    // The designations with their umlauts come through either dialect as they stand in the file.
+    EXPECT_EQ(listOf("F_DSGN", "EI_Circuit"), names);
+    EXPECT_EQ(listOf("F_NO || '/' || F_DSGN", "EI_Equipment"), equipment);
+    EXPECT_EQ(Sql(db).Column("SELECT F_DSGN FROM EI_Facility ORDER BY F_DSGN"),
+              (std::vector<std::string>{"Backstube", "Verkaufsraum", "Verwaltungsgebäude"}));
+    EXPECT_EQ(Sql(db).Column("SELECT F_ACRONYM FROM Customer ORDER BY CUST_NO"),
+              (std::vector<std::string>{"Stadtwerke Südheide GmbH", "Bäckerei Hollmann"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, DialectImport, ::testing::Values("xml", "plain"));
 
 TEST_F(InstrumentImport, ReadOutThatFailsHalfWayWritesNothing) {
+    // The line drops, or a reply stops short: the user is told that the data could not be read,
+    // and the script fails when that message is missing.
+    const std::string failed = Box("Die Daten konnten nicht vollst");
     struct Case {
+        std::string dialect;
         std::vector<std::string> fault;
-        std::string steps;  // after the source page
     } const cases[] = {
-        // The line drops, or the reply stops short: the read-out ends without a message of its own.
-        {{"--fault", "hangup"}, ""},
-        {{"--fault", "truncated"}, ""},
+        {"xml", {"--fault", "hangup"}},
+        {"plain", {"--fault", "hangup"}},
+        {"xml", {"--fault", "truncated"}},
+        {"plain", {"--fault", "truncated"}},
+        {"xml", {"--fault", "hangup", "--fault-on", "DATABASEXML:GET:TRANSLATIONFILE"}},
     };
     for (const Case& c : cases) {
-        StartInstrument("xml", OneInstallation(kOneMeasurement), c.fault);
-        HostResult r = Import(FromInstrument() + (c.steps.empty() ? "" : ", " + c.steps));
+        const std::string name = c.dialect + " " + c.fault[1] + (c.fault.size() > 2 ? " " + c.fault[3] : "");
+        StartInstrument(c.dialect, OneInstallation(kOneMeasurement), c.fault);
+        HostResult r = Import(FromInstrument() + ", " + failed);
         sim.reset();
-        EXPECT_EQ(r.status, 0) << c.fault[1] << "\n" << r.out;
-        EXPECT_EQ(Written(), "") << c.fault[1];
+        EXPECT_EQ(r.status, 0) << name << "\n" << r.out;
+        EXPECT_EQ(Written(), "") << name;
     }
+}
+
+// Read and kept in a file the user names: a file that cannot be written ends the import with a
+// message, and nothing is written to the database.
+TEST_F(InstrumentImport, AReadOutThatCannotBeKeptInItsFileSaysSo) {
+    StartInstrument("xml", OneInstallation(kOneMeasurement));
+    HostResult r = Import(R"({"form": "TDLG_Choice", "do": [{"check": "fcxRB_Tester2DB2"}, {"press": "fcxBtn_OK"}]},
+                             {"fileDialog": "save", "file": "C:\\no such folder\\kept.zrq"}, )" +
+                          Box("in dieser Datei gespeichert"));
+    sim.reset();
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("kept.zrq"), std::string::npos) << "the message names the file\n" << r.out;
+    EXPECT_EQ(Written(), "");
 }
 
 }  // namespace

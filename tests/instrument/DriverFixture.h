@@ -65,10 +65,13 @@ struct TestProgress : VARN_M::IProgress {
     int cancelAtStep = -1;  // the step (of any kind) that finds Cancel pressed
     int max = 0;
     bool running = false;
+    std::string cancelInPhase;  // the phase (as in calls) whose first step finds Cancel pressed
     void Step() {
         ++steps;
-        if (cancelAtStep >= 0 && steps >= cancelAtStep) {
+        const bool inPhase = !cancelInPhase.empty() && !calls.empty() && calls.back() == cancelInPhase;
+        if ((cancelAtStep >= 0 && steps >= cancelAtStep) || inPhase) {
             cancelAtStep = -1;  // Cancel is pressed once
+            cancelInPhase.clear();
             throw kProgressUserCancel;
         }
     }

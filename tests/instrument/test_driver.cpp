@@ -65,9 +65,12 @@ struct FaultCase {
     const char* fault;
     const char* dialect;
     int tries;        // data-set reads the simulator receives
-    const char* box;  // part of a message box shown, or ""
+    const char* box;  // part of the reader's warning shown before, or ""
     bool handedOut;   // the data set is handed out although the read-out failed
 };
+
+// What the user is told when a read-out fails.
+const char kReadOutFailed[] = "T300001241;";
 
 class Faults : public DriverTest, public ::testing::WithParamInterface<FaultCase> {};
 
@@ -85,12 +88,13 @@ TEST_P(Faults, ReadOutFailsAndNothingIsWritten) {
     EXPECT_TRUE(services->saved.empty()) << "no sequences, no translation file";
     std::string command = std::string(c.dialect) == "xml" ? "RX DATABASEXML:GET:DATA" : "RX XML:GET:ALL";
     EXPECT_EQ(WaitForLines(command, c.tries), c.tries);
+    // Every failure ends with the read-out's own message, once; a reply that does not parse is
+    // first reported by the reader.
+    ASSERT_EQ(boxes.size(), *c.box ? 2u : 1u);
     if (*c.box) {
-        ASSERT_EQ(boxes.size(), 1u);
         EXPECT_NE(boxes[0].find(c.box), std::string::npos) << boxes[0];
-    } else {
-        EXPECT_TRUE(boxes.empty());
     }
+    EXPECT_EQ(boxes.back(), kReadOutFailed);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFault, Faults,
@@ -103,13 +107,91 @@ INSTANTIATE_TEST_SUITE_P(EveryFault, Faults,
                                            FaultCase{"truncated", "xml", 3, "", false},
                                            FaultCase{"truncated", "plain", 3, "", false},
                                            FaultCase{"gap", "xml", 3, "", false},
-                                           FaultCase{"hangup", "xml", 1, "", false}),
+                                           FaultCase{"hangup", "xml", 1, "", false},
+                                           FaultCase{"hangup", "plain", 1, "", false}),
                          [](const auto& info) {
                              std::string n = std::string(info.param.fault) + "_" + info.param.dialect;
                              for (char& ch : n)
                                  if (ch == '-') ch = '_';
                              return n;
                          });
+
+// The plain dialect's bytes are the instrument's 8-bit code page and reach the read-out as they
+// stand; the XML dialect's envelope is read as UTF-8. Either way the data set arrives as the same
+// 8-bit text, where a character the code page lacks has become "?".
+TEST_F(DriverTest, BothDialectsHandOverTheSameEightBitText) {
+    WriteAll(tmp / "data.xml",
+             "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<KELDRIX><ROOM txt=\"Büro\" unit=\"MΩ\" "
+             "section=\"1,5 mm²\" name=\"Bäckerei Hollmann\"/></KELDRIX>");
+    const std::string expected =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<KELDRIX><ROOM txt=\"B\xFCro\" unit=\"M?\" "
+        "section=\"1,5 mm\xB2\" name=\"B\xE4" "ckerei Hollmann\"/></KELDRIX>";
+    struct Case {
+        const char* dialect;
+        std::vector<std::string> extra;
+        std::string expected;
+    } const cases[] = {
+        {"xml", {}, expected},
+        {"plain", {}, expected},
+        // Latin-1 has "ü" where 1252 has it, and no "Ω" either.
+        {"plain", {"--code-page", "28591"}, expected},
+        // ASCII keeps nothing of them.
+        {"plain", {"--code-page", "20127"},
+         "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<KELDRIX><ROOM txt=\"B?ro\" unit=\"M?\" "
+         "section=\"1,5 mm?\" name=\"B?ckerei Hollmann\"/></KELDRIX>"},
+    };
+    for (const Case& c : cases) {
+        Start(c.dialect, c.extra);
+        ASSERT_TRUE(VARN_M::ConnectInstrument(slot, progress, false)) << c.dialect;
+        UnicodeString out;
+        ASSERT_TRUE(VARN_M::ReadInstrumentData(out, slot, progress)) << c.dialect;
+        EXPECT_EQ(AnsiString(out).str(), c.expected) << c.dialect;
+        EXPECT_EQ(out.Pos(u"Büro") > 0, c.expected.find("B\xFCro") != std::string::npos) << c.dialect;
+        sim.reset();
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
+// A read-out that ends half-way tells the user so, once; the user's own cancel is told nothing.
+TEST_F(DriverTest, AReadOutThatFailsHalfWayIsReported) {
+    std::string translation = "<sl:LANGUAGES><sl:MoFile Culture=\"de-DE\"><sl:TRANSLATIONS>";
+    for (int i = 0; i < 200; ++i)
+        translation += "<sl:T Key=\"k" + std::to_string(i) + "\">Text " + std::to_string(i) + "</sl:T>";
+    WriteAll(tmp / "translation.xml", translation + "</sl:TRANSLATIONS></sl:MoFile></sl:LANGUAGES>");
+    struct Case {
+        const char* name;
+        const char* dialect;
+        std::vector<std::string> extra;
+        const char* cancelInPhase;
+        std::vector<std::string> boxes;
+        bool dataHandedOut;
+    } const cases[] = {
+        {"line hangs up in the data set", "plain", {"--fault", "hangup"}, "", {kReadOutFailed}, false},
+        {"data set cut short", "xml", {"--fault", "truncated"}, "", {kReadOutFailed}, false},
+        {"line hangs up in the translation file", "xml",
+         {"--fault", "hangup", "--fault-on", "DATABASEXML:GET:TRANSLATIONFILE"}, "", {kReadOutFailed}, true},
+        {"translation file cut short", "xml",
+         {"--fault", "truncated", "--fault-on", "DATABASEXML:GET:TRANSLATIONFILE"}, "", {kReadOutFailed}, true},
+        {"cancel in the translation file", "xml", {}, "translation", {}, true},
+    };
+    for (const Case& c : cases) {
+        boxes.clear();
+        progress.calls.clear();
+        Start(c.dialect, c.extra);
+        ASSERT_TRUE(VARN_M::ConnectInstrument(slot, progress, false)) << c.name;
+        progress.cancelInPhase = c.cancelInPhase;
+        UnicodeString out;
+        EXPECT_FALSE(VARN_M::ReadInstrumentData(out, slot, progress)) << c.name;
+        EXPECT_EQ(slot, nullptr) << c.name;
+        EXPECT_FALSE(progress.running) << c.name << ": the phase is ended";
+        EXPECT_EQ(boxes, c.boxes) << c.name;
+        EXPECT_EQ(out.IsEmpty(), !c.dataHandedOut) << c.name;
+        if (*c.cancelInPhase) {
+            EXPECT_EQ(WaitForLines("RX XML:ABORT", 1), 1) << c.name;
+        }
+        sim.reset();
+    }
+}
 
 TEST_F(DriverTest, ARetryAfterSilenceSucceeds) {
     Start("xml", {"--fault", "silence", "--fault-times", "1"});
