@@ -2,12 +2,16 @@
 
 #include "addin/AWU_AAddIn.h"
 #include "addin/AWU_IniFile.h"
+#include "baselib/config/Btl_paths.h"
 #include "baselib/forms/BTL_MessageBox.h"
+#include "baselib/system/WIN_Icon.h"
 #include "dialogs/U_AWU_SupportFile.h"
 #include "dialogs/VARN_M_FormControls.h"
 #include "platform/ids/IDS_PROC.h"
 #include "platform/vcl/DateTimeFormat.h"
 #include "platform/vcl/Exceptions.h"
+#include "platform/vcl/Icons.h"
+#include "platform/vcl/IniFiles.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win/Kernel32.h"
 #include "platform/win/Shell.h"
@@ -29,6 +33,12 @@ using VARN_M::MakeControl;
 bool IsFile(const UnicodeString& name) {
     DWORD a = GetFileAttributesW(name.c_str());
     return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+UnicodeString HostExecutable() {
+    char16_t buf[MAX_PATH * 4] = {};
+    DWORD n = GetModuleFileNameW(nullptr, buf, MAX_PATH * 4);
+    return UnicodeString(buf, static_cast<int>(n));
 }
 
 void ShowInExplorer(const UnicodeString& file) {
@@ -149,6 +159,29 @@ void TINFO_DLG::LoadTesterPicture() {
     SetClientHeight(GetClientHeight() - (fImg_TestDev->GetHeight() - fLbl_AddInFor->GetHeight()));
 }
 
+void TINFO_DLG::ShowApplicationIcon(const UnicodeString& executable) {
+    UnicodeString source = executable;
+    UnicodeString appIni = BTL::GetProductPath() + u"Application.ini";
+    if (IsFile(appIni)) {
+        UnicodeString value = TIniFile(appIni).ReadString(u"Application", u"IconFile", executable);
+        if (value != executable) source = BTL::GetProductPath() + value;
+    }
+    TIcon icon;
+    icon.SetHandle(WIN::ExtractIconW(source, 0));
+    if (!icon.Empty()) ShowIcon(fImg_Icon_Application, icon);
+}
+
+void TINFO_DLG::AssignWindowIcon(HMODULE module) {
+    if ((GetBorderStyle() != bsSingle && GetBorderStyle() != bsSizeable) || !GetIcon()->Empty()) return;
+    for (const char16_t* name : {u"ADDINICON", u"MAINICON"}) {
+        if (HICON icon = LoadIconW(module, name)) {
+            GetIcon()->SetHandle(icon);
+            return;
+        }
+    }
+    if (Application) GetIcon()->Assign(Application->GetIcon());
+}
+
 TMenuItem* TINFO_DLG::Item(TPopupMenu* menu, const char16_t* name, const char16_t* caption,
                            void (TINFO_DLG::*handler)(TObject*)) {
     TMenuItem* item = new TMenuItem(this);
@@ -188,7 +221,9 @@ void TINFO_DLG::FillInfo() {
         BTL::MessageBoxW((Ids(u"IDS_InitException") + u" " + e.Message).c_str(), MB_OK | MB_ICONERROR);
     }
     fLbl_Top->SetCaption((fw ? fw->GetAppTitle() : UnicodeString()) + u" - AddIn");
+    ShowApplicationIcon(HostExecutable());
     fImg_Icon_Application->SetHint(fw ? fw->GetAppTitle() : UnicodeString());
+    AssignWindowIcon(ModuleOfAddress(kSection));
     LoadTesterPicture();
     SetTitle(BuildTitle());
     SetMailSubject(BuildMailSubject());

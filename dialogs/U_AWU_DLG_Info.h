@@ -30,6 +30,12 @@ public:
     // scheme), compared as text.
     void ApplyColourScheme(const UnicodeString& hostVersion);
     static bool IsNewerHost(const UnicodeString& hostVersion);
+    // The first icon of the product's icon file ("IconFile" of Application.ini below the product
+    // folder) or else of the executable, into fImg_Icon_Application; nothing when there is none.
+    void ShowApplicationIcon(const UnicodeString& executable);
+    // For a single or sizeable frame without icon: the module's "ADDINICON", else its
+    // "MAINICON", else the application's icon.
+    void AssignWindowIcon(HMODULE module);
 
     void FormKeyPress(TObject* sender, char16_t& key);
     void FormMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);

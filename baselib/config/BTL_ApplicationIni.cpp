@@ -8,6 +8,7 @@
 #include "baselib/config/BTL_IniFile_Old.h"
 #include "baselib/config/Btl_paths.h"
 #include "baselib/system/Win_sys_utilitiesw.h"
+#include "platform/vcl/Bitmap.h"
 #include "platform/vcl/FileNames.h"
 #include "platform/vcl/Forms.h"
 #include "platform/win/Kernel32.h"
@@ -112,6 +113,14 @@ void CApplicationIni::AssignToCurrApplication() const {
     if (MainFormOnTaskBar != -1) Application->SetMainFormOnTaskBar(MainFormOnTaskBar != 0);
     Application->SetTitle(getTitle());
     Application->SetHelpFile(getHelpFileEx());
+    if (IconFile.IsEmpty()) return;
+    UnicodeString file = GetProductPath() + IconFile;
+    if (!::FileExists(file)) return;
+    try {
+        Application->GetIcon()->LoadFromFile(file);
+    } catch (const EInvalidGraphic&) {
+        // A file that holds no icon leaves the application's icon as it was.
+    }
 }
 
 UnicodeString CApplicationIni::ExternalAppCommandLine() const {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/Icons.h"
 
 namespace ui {
 class ModalForm;
@@ -55,6 +56,8 @@ public:
     void SetFormStyle(TFormStyle v) { formStyle_ = v; }
     bool GetKeyPreview() const { return keyPreview_; }
     void SetKeyPreview(bool v) { keyPreview_ = v; }
+    // The window's icon; empty until one is given.
+    TIcon* GetIcon() const { return icon_.get(); }
     TWinControl* GetActiveControl() const { return activeControl_; }
     void SetActiveControl(TWinControl* v);
     TModalResult GetModalResult() const { return modalResult_; }
@@ -108,6 +111,7 @@ private:
     bool modal_ = false;
     bool shownToDriver_ = false;
     std::unique_ptr<TFormDriverAdapter> adapter_;
+    std::unique_ptr<TIcon> icon_ = std::make_unique<TIcon>();
 };
 
 class TForm : public TCustomForm {
@@ -144,6 +148,8 @@ public:
     // Whether the main form, rather than the application, has the taskbar button.
     bool GetMainFormOnTaskBar() const { return mainFormOnTaskBar_; }
     void SetMainFormOnTaskBar(bool v) { mainFormOnTaskBar_ = v; }
+    // The application's icon; empty until one is given.
+    TIcon* GetIcon() const { return icon_.get(); }
     bool Terminated() const { return terminated_; }
     void Terminate() { terminated_ = true; }
 
@@ -169,6 +175,7 @@ private:
     bool mainFormOnTaskBar_ = false;
     bool terminated_ = false;
     std::vector<TCustomForm*> releases_;
+    std::unique_ptr<TIcon> icon_ = std::make_unique<TIcon>();
 };
 
 class TScreen : public TComponent {

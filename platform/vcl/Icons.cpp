@@ -1,6 +1,9 @@
 #include "platform/vcl/Icons.h"
 
+#include "platform/vcl/Bitmap.h"
+#include "platform/vcl/Exceptions.h"
 #include "platform/vcl/ExtCtrls.h"
+#include "platform/win/Kernel32.h"
 
 TIcon::~TIcon() { SetHandle(nullptr); }
 
@@ -14,6 +17,25 @@ HICON TIcon::ReleaseHandle() {
     HICON h = handle_;
     handle_ = nullptr;
     return h;
+}
+
+void TIcon::LoadFromFile(const UnicodeString& file) {
+    DWORD attributes = GetFileAttributesW(file.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        throw EFOpenError(u"Cannot open file \"" + file + u"\"");
+    HICON icon = ExtractIconW(nullptr, file.c_str(), 0);
+    if (!icon) throw EInvalidGraphic(u"Invalid icon: " + file);
+    SetHandle(icon);
+}
+
+void TIcon::Assign(TPersistent* source) {
+    auto* other = dynamic_cast<TIcon*>(source);
+    if (!other) {
+        TPersistent::Assign(source);
+        return;
+    }
+    if (other == this) return;
+    SetHandle(other->Empty() ? nullptr : CopyIcon(other->GetHandle()));
 }
 
 int TIcon::GetWidth() const {

@@ -20,6 +20,11 @@ public:
     void SetHandle(HICON icon);
     // Gives the handle back to the caller, who destroys it; the object is empty afterwards.
     HICON ReleaseHandle();
+    // The first icon of the file; EFOpenError when the file is not there, EInvalidGraphic when
+    // it holds no icon. A failed load keeps the icon held before.
+    void LoadFromFile(const UnicodeString& file);
+    // Another icon object's icon, as a handle of its own (empty for an empty source).
+    void Assign(TPersistent* source) override;
     bool Empty() const { return handle_ == nullptr; }
     int GetWidth() const;
     int GetHeight() const;

@@ -10,6 +10,7 @@
 #include "platform/win/CodePage.h"
 #include "platform/win/DriveMap.h"
 #include "platform/win/Kernel32.h"
+#include "platform/win/ShellAssociations.h"
 
 extern char** environ;
 
@@ -32,10 +33,32 @@ bool IsLink(const std::u16string& s) {
     return false;
 }
 
+const char* HandlerProgram() {
+    const char* program = std::getenv("ZENTA_SHELL_COMMAND");
+    return program && *program ? program : nullptr;
+}
+
+bool SameLetters(const std::u16string& a, const char16_t* b) {
+    size_t i = 0;
+    for (; i < a.size() && b[i]; ++i) {
+        char16_t x = a[i] >= u'A' && a[i] <= u'Z' ? static_cast<char16_t>(a[i] - u'A' + u'a') : a[i];
+        if (x != b[i]) return false;
+    }
+    return i == a.size() && !b[i];
+}
+
+// A document needs a program associated with it, unless a handler program is configured: that
+// one stands for the desktop's own associations. Folders are explored, programs run themselves.
+bool WithoutProgram(const std::u16string& file, DWORD attributes, const std::u16string& verb) {
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) || SameLetters(verb, u"explore") || HandlerProgram()) return false;
+    char16_t program[MAX_PATH] = {};
+    return reinterpret_cast<intptr_t>(FindExecutableW(file.c_str(), nullptr, program)) == SE_ERR_NOASSOC;
+}
+
 // Hands the target to the configured program as one argument; no shell is involved.
 void Hand(const std::string& target) {
-    const char* program = std::getenv("ZENTA_SHELL_COMMAND");
-    if (!program || !*program) return;
+    const char* program = HandlerProgram();
+    if (!program) return;
     char* argv[] = {const_cast<char*>(program), const_cast<char*>(target.c_str()), nullptr};
     pid_t pid;
     if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) == 0) {
@@ -66,10 +89,12 @@ HINSTANCE ShellExecuteW(HWND, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LP
     std::string target;
     if (shell::IsLink(f)) {
         target = codepage::Utf16ToUtf8(f);
-    } else if (GetFileAttributesW(f.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    } else if (DWORD attributes = GetFileAttributesW(f.c_str()); attributes == INVALID_FILE_ATTRIBUTES) {
         // A program name such as "hh.exe" with the document as its parameter.
         if (p.empty()) return reinterpret_cast<HINSTANCE>(SE_ERR_FNF);
         target = codepage::Utf16ToUtf8(p);
+    } else if (shell::WithoutProgram(f, attributes, v)) {
+        return reinterpret_cast<HINSTANCE>(SE_ERR_NOASSOC);
     } else {
         target = drivemap::ToHost(f);
     }

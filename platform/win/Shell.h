@@ -1,6 +1,10 @@
 // Starting documents and links through the shell. Here every start is recorded (tests and the
 // transcript see it); it is handed to a real program only when ZENTA_SHELL_COMMAND names one
 // (for example "xdg-open"), which then gets the host path or the link as its one argument.
+// A document (an existing file that is neither a folder nor a program) starts only when a
+// program is associated with its type (ShellAssociations.h); without one the answer is 31 and
+// nothing starts. A configured handler program stands for the desktop's associations, so with
+// one every document has its program. Links and folders need none.
 #pragma once
 
 #include <string>

@@ -11,6 +11,7 @@
 #include "platform/win/DriveMap.h"
 #include "platform/win/Handles.h"
 #include "platform/win/Kernel32.h"
+#include "platform/win/Resources.h"
 #include "platform/win/ShellAssociations.h"
 
 namespace {
@@ -26,7 +27,26 @@ struct Image {
 };
 
 // The images of an icon file: a 6-byte header (0, type 1, count), then 16 bytes per image
-// whose data must lie inside the file. Anything else is no icon file.
+// whose data must lie inside the file's size. Anything else is no icon file. The bytes hold
+// at least the header and its entries.
+std::vector<Image> IconImagesOf(const unsigned char* bytes, size_t available, uint64_t size) {
+    if (!bytes || available < 6) return {};
+    const int type = bytes[2] | bytes[3] << 8;
+    const int count = bytes[4] | bytes[5] << 8;
+    if (bytes[0] != 0 || bytes[1] != 0 || type != 1 || count == 0 || 6 + 16 * static_cast<size_t>(count) > available)
+        return {};
+    std::vector<Image> images;
+    for (int i = 0; i < count; ++i) {
+        const unsigned char* e = bytes + 6 + 16 * static_cast<size_t>(i);
+        const uint32_t length = e[8] | e[9] << 8 | e[10] << 16 | static_cast<uint32_t>(e[11]) << 24;
+        const uint32_t offset = e[12] | e[13] << 8 | e[14] << 16 | static_cast<uint32_t>(e[15]) << 24;
+        if (length == 0 || offset > size || length > size - offset) return {};
+        images.push_back({e[0] ? e[0] : 256, e[1] ? e[1] : 256});
+    }
+    return images;
+}
+
+// Only the header and the entries are read: a large program file is not read through.
 std::vector<Image> IconImages(const std::u16string& file) {
     std::string host = drivemap::ToHost(file);
     if (host.empty()) return {};
@@ -37,20 +57,12 @@ std::vector<Image> IconImages(const std::u16string& file) {
     in.seekg(0);
     unsigned char head[6];
     if (size < 6 || !in.read(reinterpret_cast<char*>(head), 6)) return {};
-    const int type = head[2] | head[3] << 8;
-    const int count = head[4] | head[5] << 8;
-    if (head[0] != 0 || head[1] != 0 || type != 1 || count == 0 || 6 + 16 * static_cast<std::streamoff>(count) > size)
-        return {};
-    std::vector<Image> images;
-    for (int i = 0; i < count; ++i) {
-        unsigned char e[16];
-        if (!in.read(reinterpret_cast<char*>(e), 16)) return {};
-        const uint32_t bytes = e[8] | e[9] << 8 | e[10] << 16 | static_cast<uint32_t>(e[11]) << 24;
-        const uint32_t offset = e[12] | e[13] << 8 | e[14] << 16 | static_cast<uint32_t>(e[15]) << 24;
-        if (bytes == 0 || offset > static_cast<uint64_t>(size) || bytes > static_cast<uint64_t>(size) - offset) return {};
-        images.push_back({e[0] ? e[0] : 256, e[1] ? e[1] : 256});
-    }
-    return images;
+    const size_t entries = 6 + 16 * static_cast<size_t>(head[4] | head[5] << 8);
+    if (static_cast<uint64_t>(size) < entries) return {};
+    std::vector<unsigned char> bytes(entries);
+    std::copy(head, head + 6, bytes.begin());
+    if (!in.read(reinterpret_cast<char*>(bytes.data() + 6), static_cast<std::streamsize>(entries - 6))) return {};
+    return IconImagesOf(bytes.data(), bytes.size(), static_cast<uint64_t>(size));
 }
 
 // The image nearest to the wanted size.
@@ -110,6 +122,28 @@ HICON ExtractAssociatedIconW(HINSTANCE instance, LPWSTR path, WORD* index) {
         if (index) *index = 0;
     }
     return icon;
+}
+
+HICON LoadIconW(HINSTANCE module, LPCWSTR name) {
+    if (!name || IsIntResource(name)) return nullptr;
+    HRSRC resource = FindResourceW(module, name, MakeIntResourceW(kRtGroupIcon));
+    if (!resource) return nullptr;
+    const auto* bytes = static_cast<const unsigned char*>(LockResource(LoadResource(module, resource)));
+    const DWORD size = SizeofResource(module, resource);
+    std::vector<Image> images = IconImagesOf(bytes, size, size);
+    if (images.empty()) return nullptr;
+    return MakeIcon(u"res:" + std::u16string(name), Nearest(images, kLarge));
+}
+
+HICON CopyIcon(HICON icon) {
+    auto* h = win::FindHandleAs<IconHandle>(icon);
+    if (!h) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    auto copy = std::make_unique<IconHandle>();
+    copy->info = h->info;
+    return win::AddHandle(std::move(copy));
 }
 
 BOOL DestroyIcon(HICON icon) {

@@ -24,6 +24,12 @@ UINT ExtractIconExW(LPCWSTR file, int index, HICON* large, HICON* small, UINT co
 // The file's own icon, else that of the program associated with it (whose path is then written
 // into the buffer of 260 characters, with index 0); null when there is none.
 HICON ExtractAssociatedIconW(HINSTANCE instance, LPWSTR path, WORD* index);
+// An icon resource of the module (kind kRtGroupIcon, carrying the bytes of an icon file), its
+// large image; null when the module has none or it holds no icon. Its file is "res:" + name.
+constexpr unsigned kRtGroupIcon = 14;
+HICON LoadIconW(HINSTANCE module, LPCWSTR name);
+// A second handle to the same icon, the caller's to destroy; null for no icon.
+HICON CopyIcon(HICON icon);
 BOOL DestroyIcon(HICON icon);
 BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, UINT step, HBRUSH background, UINT flags);
 

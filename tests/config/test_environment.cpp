@@ -27,6 +27,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/win/Kernel32.h"
 #include "platform/win/ShellFolders.h"
+#include "support/IconBytes.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -234,6 +235,37 @@ TEST_F(Layout, ApplicationIniDefaultsAndValues) {
     EXPECT_TRUE(application.GetMainFormOnTaskBar());
     EXPECT_EQ(application.GetTitle(), u"Prod Title");
     EXPECT_EQ(application.GetHelpFile(), u"C:\\Prod\\EXE\\Help\\en.html");
+}
+
+TEST_F(Layout, TheApplicationIconComesFromTheIconFileBelowTheProductFolder) {
+    ForceDirectories(u"C:\\Prod\\ProgramData\\Product\\Icons");
+    WriteBytes(tmp_ / "old.ico", testing_support::IconFileBytes({32}));
+    WriteBytes(tmp_ / "Prod/ProgramData/Product/app.ico", testing_support::IconFileBytes({16, 32, 48}));
+    WriteBytes(tmp_ / "Prod/ProgramData/Product/Icons/sub.ico", testing_support::IconFileBytes({32}));
+    WriteBytes(tmp_ / "Prod/ProgramData/Product/text.ico", "no icon in here");
+    WriteBytes(tmp_ / "app.ico", testing_support::IconFileBytes({32}));
+    const struct {
+        const char* line;
+        const char16_t* icon;  // the application's icon afterwards
+    } cases[] = {
+        {"IconFile=app.ico\r\n", u"icon:C:\\Prod\\ProgramData\\Product\\app.ico"},
+        {"IconFile=Icons\\sub.ico\r\n", u"icon:C:\\Prod\\ProgramData\\Product\\Icons\\sub.ico"},
+        {"", u"icon:C:\\old.ico"},
+        {"IconFile=\r\n", u"icon:C:\\old.ico"},
+        {"IconFile=missing.ico\r\n", u"icon:C:\\old.ico"},
+        {"IconFile=text.ico\r\n", u"icon:C:\\old.ico"},
+        {"IconFile=Icons\r\n", u"icon:C:\\old.ico"},
+    };
+    TApplication application;
+    TApplication* saved = ::Application;
+    ::Application = &application;
+    for (const auto& c : cases) {
+        application.GetIcon()->LoadFromFile(u"C:\\old.ico");
+        Application(c.line);
+        app_->AssignToCurrApplication();
+        EXPECT_EQ(application.GetIcon()->PictureName(), c.icon) << c.line;
+    }
+    ::Application = saved;
 }
 
 // The external program's arguments as the program saw them, one per line.

@@ -1,4 +1,6 @@
 // The about box from its command, its support menu and its mail link.
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "addin/AWU_IniFile.h"
@@ -6,9 +8,27 @@
 #include "baselib/forms/BTL_FormCreator.h"
 #include "dialogs/U_AWU_DLG_Info.h"
 #include "host/AddInHostFixture.h"
+#include "baselib/config/Btl_paths.h"
 #include "platform/ui/ScriptDriver.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/FileNames.h"
+#include "platform/win/DriveMap.h"
+#include "platform/win/Kernel32.h"
+#include "platform/win/Resources.h"
+#include "platform/win/ShellIcons.h"
+#include "support/IconBytes.h"
+
+// Icon resources of this test program: an icon file's header with one 32-pixel image entry of
+// 40 bytes (the bytes follow).
+#define ZENTA_TEST_ICON 0, 0, 1, 0, 1, 0, 32, 32, 0, 0, 0, 0, 0, 0, 40, 0, 0, 0, 22, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1
+ZENTA_RESOURCE(kAddInIcon, u"ADDINICON", kRtGroupIcon, ZENTA_TEST_ICON)
+ZENTA_RESOURCE(kMainIcon, u"MAINICON", kRtGroupIcon, ZENTA_TEST_ICON)
 
 namespace {
+
+void WriteBytes(const UnicodeString& windowsName, const std::string& bytes) {
+    std::ofstream(drivemap::ToHost(windowsName.str()), std::ios::binary) << bytes;
+}
 
 class InfoDialog : public AddInHostFixture {
 protected:
@@ -131,6 +151,88 @@ TEST_F(InfoDialog, WithoutAPictureOfTheInstrumentTheFormShrinks) {
     for (int i = 1; i <= tester.Length(); ++i) lines += tester[i] == u'\n' ? 1 : 0;
     EXPECT_EQ(dialog->GetClientHeight(), 343 + (lines - 1) * 22 - (193 - dialog->fLbl_AddInFor->GetHeight()));
     EXPECT_TRUE(dialog->fLbl_AddInFor->GetCaption().EndsWith(u":"));
+}
+
+TEST_F(InfoDialog, TheApplicationIconComesFromTheProductsIconFileOrTheExecutable) {
+    const UnicodeString product = BTL::GetProductPath();
+    ForceDirectories(product);
+    const UnicodeString exe = product + u"host.ico";  // an executable whose first icon is this one
+    WriteBytes(exe, testing_support::IconFileBytes({32}));
+    WriteBytes(product + u"prod.ico", testing_support::IconFileBytes({16, 32}));
+    WriteBytes(product + u"plain.txt", "no icon");
+    const UnicodeString appIni = product + u"Application.ini";
+    const struct {
+        const char* ini;          // the Application.ini, null for none
+        const char16_t* picture;  // the picture shown, empty for none
+    } cases[] = {
+        {nullptr, u"host.ico"},
+        {"[Application]\r\nIconFile=prod.ico\r\n", u"prod.ico"},
+        {"[Application]\r\nTitle=x\r\n", u"host.ico"},
+        {"[Other]\r\nIconFile=prod.ico\r\n", u"host.ico"},
+        {"[Application]\r\nIconFile=missing.ico\r\n", u""},
+        {"[Application]\r\nIconFile=plain.txt\r\n", u""},
+    };
+    for (const auto& c : cases) {
+        DeleteFileW(appIni.c_str());
+        if (c.ini) WriteBytes(appIni, c.ini);
+        BTL::GAuto_FormPtr<TINFO_DLG> dialog;
+        dialog->ShowApplicationIcon(exe);
+        const UnicodeString want = *c.picture ? u"icon:" + product + c.picture : UnicodeString();
+        EXPECT_EQ(dialog->fImg_Icon_Application->GetPictureName(), want) << (c.ini ? c.ini : "no ini");
+    }
+    // The dialog does it when it is made, with the running program as the executable.
+    WriteBytes(appIni, "[Application]\r\nIconFile=prod.ico\r\n");
+    BTL::GAuto_FormPtr<TINFO_DLG> made;
+    EXPECT_EQ(made->fImg_Icon_Application->GetPictureName(), u"icon:" + product + u"prod.ico");
+    EXPECT_EQ(made->fImg_Icon_Application->GetWidth(), 32);
+    DeleteFileW(appIni.c_str());
+}
+
+TEST_F(InfoDialog, TheWindowIconIsTheAddInIconElseTheApplications) {
+    HMODULE withIcons = ModuleOfAddress(kAddInIconData);
+    HMODULE library = ModuleOfAddress(reinterpret_cast<const void*>(&TINFO_DLG::IsNewerHost));
+    ASSERT_NE(withIcons, library);
+    const UnicodeString appIcon = BTL::GetProductPath() + u"app.ico";
+    ForceDirectories(BTL::GetProductPath());
+    WriteBytes(appIcon, testing_support::IconFileBytes({32}));
+    TApplication* app = Application;
+    ASSERT_NE(app, nullptr);
+    app->GetIcon()->LoadFromFile(appIcon);
+
+    BTL::GAuto_FormPtr<TINFO_DLG> made;
+    EXPECT_EQ(made->GetIcon()->PictureName(), u"icon:" + appIcon) << "the library carries no icon of its own";
+
+    const struct {
+        HMODULE module;
+        TFormBorderStyle border;
+        bool ownIcon;
+        UnicodeString icon;
+    } cases[] = {
+        {withIcons, bsSingle, false, u"icon:res:ADDINICON"},
+        {withIcons, bsSizeable, false, u"icon:res:ADDINICON"},
+        {library, bsSingle, false, u"icon:" + appIcon},
+        {withIcons, bsSingle, true, u"icon:C:\\own.ico"},
+        {withIcons, bsDialog, false, u""},
+        {withIcons, bsNone, false, u""},
+    };
+    WriteBytes(u"C:\\own.ico", testing_support::IconFileBytes({32}));
+    for (const auto& c : cases) {
+        BTL::GAuto_FormPtr<TINFO_DLG> dialog;
+        dialog->GetIcon()->SetHandle(nullptr);
+        if (c.ownIcon) dialog->GetIcon()->LoadFromFile(u"C:\\own.ico");
+        dialog->SetBorderStyle(c.border);
+        dialog->AssignWindowIcon(c.module);
+        EXPECT_EQ(dialog->GetIcon()->PictureName(), c.icon) << static_cast<int>(c.border) << " " << c.ownIcon;
+    }
+    HICON kept = app->GetIcon()->GetHandle();
+    {
+        BTL::GAuto_FormPtr<TINFO_DLG> dialog;
+        dialog->GetIcon()->SetHandle(nullptr);
+        dialog->AssignWindowIcon(library);
+    }
+    shell::IconInfo info;
+    EXPECT_TRUE(shell::GetIconInfo(kept, info)) << "the form freed its own copy, not the application's icon";
+    app->GetIcon()->SetHandle(nullptr);
 }
 
 }  // namespace

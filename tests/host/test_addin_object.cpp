@@ -4,6 +4,7 @@
 #include "host/AddInHostFixture.h"
 #include "platform/ui/ScriptDriver.h"
 #include "platform/win/Shell.h"
+#include "support/ClassAssociation.h"
 
 namespace {
 
@@ -86,9 +87,12 @@ TEST_F(AddInObject, TheInformationEntryEnablesWhatExists) {
     EXPECT_TRUE(stateOf(204)) << "the manual is documentation, so help is there too";
     EXPECT_FALSE(stateOf(202)) << "no hints document";
     shell::ClearRecorded();
+    // The manual opens with the program of its document type.
+    testing_support::Associate(u".pdf", u"Zenta.Pdf", u"C:\\Tools\\reader.exe %1");
     for (int h : info->children)
         if (host::FindObjectAs<host::MenuItem>(h)->command == 203)
             session->EntryAs<void (*)(void*)>("CMenuItem", "Click")(host::FindObject(h)->proxy);
+    testing_support::Forget(u".pdf", u"Zenta.Pdf");
     ASSERT_EQ(shell::Recorded().size(), 1u);
     EXPECT_EQ(shell::Recorded()[0].file, VARN_M::CAddIn::Instance()->GetManualFileName().str());
     host::Settings().addInPath = UnicodeString();

@@ -2,6 +2,8 @@
 // as drive C: and the test program's own registry.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,51 +14,32 @@
 #include "baselib/system/Win_exception.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Bitmap.h"
+#include "platform/vcl/Exceptions.h"
 #include "platform/vcl/Icons.h"
 #include "platform/vcl/StringList.h"
 #include "platform/win/Kernel32.h"
 #include "platform/win/Registry.h"
+#include "platform/win/Resources.h"
+#include "platform/win/Shell.h"
 #include "platform/win/ShellDrop.h"
+#include "support/ClassAssociation.h"
+#include "support/IconBytes.h"
 #include "support/TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-void SetClassValue(const std::u16string& key, const std::u16string& value) {
-    HKEY h = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &h, nullptr),
-              ERROR_SUCCESS);
-    ASSERT_EQ(RegSetValueExW(h, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                             static_cast<DWORD>((value.size() + 1) * sizeof(char16_t))),
-              ERROR_SUCCESS);
-    RegCloseKey(h);
-}
-
-// An icon file: the header, one 16-byte entry per image side, then the image bytes.
-std::string IconFile(const std::vector<int>& sides, bool truncated = false) {
-    std::string s = {0, 0, 1, 0, static_cast<char>(sides.size()), 0};
-    const uint32_t each = 40;
-    uint32_t offset = static_cast<uint32_t>(6 + 16 * sides.size());
-    for (int side : sides) {
-        std::string e(16, '\0');
-        e[0] = static_cast<char>(side == 256 ? 0 : side);
-        e[1] = e[0];
-        for (int i = 0; i < 4; ++i) e[8 + i] = static_cast<char>((each >> (8 * i)) & 0xFF);
-        for (int i = 0; i < 4; ++i) e[12 + i] = static_cast<char>((offset >> (8 * i)) & 0xFF);
-        s += e;
-        offset += each;
-    }
-    s += std::string(each * sides.size() - (truncated ? 1 : 0), '\x55');
-    return s;
-}
+using testing_support::SetClassValue;
+using testing_support::IconFileBytes;
 
 class Shell : public ::testing::Test {
 protected:
     void SetUp() override {
         fs::create_directories(c_ / "Tools");
         Write("doc.zdoc", "document");
-        Write("Tools/viewer.exe", IconFile({16, 32, 48}));
+        Write("Tools/viewer.exe", IconFileBytes({16, 32, 48}));
         SetClassValue(u".zdoc", u"Zenta.Document");
         SetClassValue(u"Zenta.Document\\shell\\open\\command", u"\"C:\\Tools\\viewer.exe\" \"%1\"");
         SetClassValue(u".zplain", u"Zenta.Plain");
@@ -117,8 +100,8 @@ TEST_F(Shell, TheAssociatedProgramComesFromTheDocumentsFileType) {
 }
 
 TEST_F(Shell, IconsComeFromIconFilesWithTheirLargeAndSmallImages) {
-    Write("app.ico", IconFile({48, 16, 32}));
-    Write("broken.ico", IconFile({16, 32}, true));
+    Write("app.ico", IconFileBytes({48, 16, 32}));
+    Write("broken.ico", IconFileBytes({16, 32}, true));
     Write("text.txt", "not an icon at all");
     EXPECT_EQ(reinterpret_cast<uintptr_t>(WIN::ExtractIconW(u"C:\\app.ico", 0xFFFFFFFFu)), 1u) << "one icon";
     EXPECT_EQ(WIN::ExtractIconExW(u"C:\\app.ico", -1, nullptr, nullptr, 0), 1u);
@@ -161,7 +144,7 @@ TEST_F(Shell, ADocumentWithoutIconsShowsTheIconOfItsProgram) {
     EXPECT_EQ(index, 0);
     DestroyIcon(icon);
     index = 0;
-    Write("own.zdoc", IconFile({16}));
+    Write("own.zdoc", IconFileBytes({16}));
     icon = WIN::ExtractAssociatedIconW(u"C:\\own.zdoc", index);
     ASSERT_TRUE(shell::GetIconInfo(icon, info));
     EXPECT_EQ(info.file, u"C:\\own.zdoc") << "its own icon first";
@@ -171,7 +154,7 @@ TEST_F(Shell, ADocumentWithoutIconsShowsTheIconOfItsProgram) {
 }
 
 TEST_F(Shell, ASmallIconIsDrawnIntoTheTopLeftSquareWithItsMarkPixel) {
-    Write("app.ico", IconFile({16, 32}));
+    Write("app.ico", IconFileBytes({16, 32}));
     HICON icon = WIN::ExtractSmallIcon(u"C:\\app.ico");
     TBitmap bitmap;
     bitmap.SetSize(32, 32);
@@ -205,7 +188,7 @@ TEST_F(Shell, ASmallIconIsDrawnIntoTheTopLeftSquareWithItsMarkPixel) {
 }
 
 TEST_F(Shell, AnIconObjectOwnsItsHandleAndAnImageShowsIt) {
-    Write("app.ico", IconFile({16, 32}));
+    Write("app.ico", IconFileBytes({16, 32}));
     HICON first = WIN::ExtractIconW(u"C:\\app.ico", 0);
     HICON second = WIN::ExtractSmallIcon(u"C:\\app.ico");
     TImage image;
@@ -236,6 +219,129 @@ TEST_F(Shell, AnIconObjectOwnsItsHandleAndAnImageShowsIt) {
         EXPECT_TRUE(icon.Empty());
     }
     EXPECT_TRUE(DestroyIcon(kept)) << "a released handle is the caller's";
+}
+
+// Starts through the shell: a document starts only with a program for its type.
+TEST_F(Shell, ADocumentWithoutAProgramForItsTypeDoesNotOpen) {
+    Write("orphan.qqq", "x");
+    Write("noext", "x");
+    fs::create_directories(c_ / "Folder");
+    struct Case {
+        const char16_t* verb;
+        const char16_t* file;
+        unsigned long code;  // 0: starts
+    };
+    const Case cases[] = {
+        {u"open", u"C:\\doc.zdoc", 0},        {u"open", u"C:\\DOC.ZDOC", 0},
+        {u"open", u"C:\\orphan.qqq", 31},     {u"open", u"C:\\noext", 31},
+        {u"print", u"C:\\orphan.qqq", 31},    {u"open", u"C:\\Tools\\viewer.exe", 0},
+        {u"open", u"C:\\Folder", 0},          {u"explore", u"C:\\Folder", 0},
+        {u"open", u"C:\\missing.zdoc", 2},    {u"open", u"https://zenta-addin.example.org/a.qqq", 0},
+    };
+    for (const auto& c : cases) {
+        shell::ClearRecorded();
+        const UnicodeString file = c.file;
+        try {
+            EXPECT_GT(reinterpret_cast<intptr_t>(WIN::ShellExecuteW(c.verb, file, u"", u"", 10)), 32);
+            EXPECT_EQ(c.code, 0u) << file << " started";
+            ASSERT_EQ(shell::Recorded().size(), 1u) << file;
+            EXPECT_EQ(shell::Recorded()[0].file, file.str());
+        } catch (const WIN::XWinError& e) {
+            EXPECT_EQ(e.ErrorCode, c.code) << file;
+            EXPECT_EQ(e.FunctionName, u"ShellExecute");
+            EXPECT_TRUE(e.Message.EndsWith(u"\n" + file)) << e.Message;
+            EXPECT_TRUE(shell::Recorded().empty()) << file << " must not start";
+        }
+    }
+    try {
+        WIN::ShellOpen(u"C:\\orphan.qqq");
+        ADD_FAILURE() << "opened without a program";
+    } catch (const WIN::XWinError& e) {
+        EXPECT_EQ(e.ErrorCode, 31u);
+    }
+    // A handler program stands for the desktop's associations: there every document has one.
+    setenv("ZENTA_SHELL_COMMAND", "true", 1);
+    shell::ClearRecorded();
+    EXPECT_GT(reinterpret_cast<intptr_t>(WIN::ShellOpen(u"C:\\orphan.qqq")), 32);
+    unsetenv("ZENTA_SHELL_COMMAND");
+    EXPECT_EQ(shell::Recorded().size(), 1u);
+    shell::ClearRecorded();
+}
+
+}  // namespace
+
+// Icon resources of this program: one good icon, one whose image runs past its bytes, and a
+// bitmap of an icon's name.
+#define ZENTA_TEST_ICON_HEAD 0, 0, 1, 0, 1, 0, 48, 48, 0, 0, 0, 0, 0, 0, 8, 0, 0, 0, 22, 0, 0, 0
+ZENTA_RESOURCE(kGoodIcon, u"ZENTA_GOOD", kRtGroupIcon, ZENTA_TEST_ICON_HEAD, 1, 2, 3, 4, 5, 6, 7, 8)
+ZENTA_RESOURCE(kShortIcon, u"ZENTA_SHORT", kRtGroupIcon, ZENTA_TEST_ICON_HEAD, 1, 2, 3, 4, 5, 6, 7)
+ZENTA_RESOURCE(kBitmapNamed, u"ZENTA_BITMAP", kRtBitmap, ZENTA_TEST_ICON_HEAD, 1, 2, 3, 4, 5, 6, 7, 8)
+
+namespace {
+
+TEST_F(Shell, IconResourcesOfAModuleAndCopiesOfIcons) {
+    HMODULE module = ModuleOfAddress(kGoodIconData);
+    const struct {
+        const char16_t* name;
+        bool found;
+    } cases[] = {{u"ZENTA_GOOD", true}, {u"zenta_good", true}, {u"ZENTA_SHORT", false},
+                 {u"ZENTA_BITMAP", false}, {u"ZENTA_NONE", false}};
+    for (const auto& c : cases) {
+        HICON icon = LoadIconW(module, c.name);
+        EXPECT_EQ(icon != nullptr, c.found) << UnicodeString(c.name);
+        if (!icon) continue;
+        shell::IconInfo info;
+        ASSERT_TRUE(shell::GetIconInfo(icon, info));
+        EXPECT_EQ(info.width, 48);
+        EXPECT_EQ(info.file, u"res:" + std::u16string(c.name));
+        DestroyIcon(icon);
+    }
+    EXPECT_EQ(LoadIconW(ModuleOfAddress(reinterpret_cast<const void*>(&WIN::ExtractSmallIcon)), u"ZENTA_GOOD"), nullptr)
+        << "another module's resources";
+
+    HICON original = LoadIconW(module, u"ZENTA_GOOD");
+    HICON copy = CopyIcon(original);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, original);
+    EXPECT_TRUE(DestroyIcon(original));
+    shell::IconInfo info;
+    ASSERT_TRUE(shell::GetIconInfo(copy, info)) << "the copy outlives the original";
+    EXPECT_EQ(info.width, 48);
+    EXPECT_TRUE(DestroyIcon(copy));
+    EXPECT_EQ(CopyIcon(copy), nullptr) << "a destroyed icon";
+    EXPECT_EQ(CopyIcon(nullptr), nullptr);
+}
+
+TEST_F(Shell, AnIconObjectLoadsIconFilesAndCopiesOtherIconObjects) {
+    Write("app.ico", IconFileBytes({16, 32}));
+    Write("other.ico", IconFileBytes({48}));
+    Write("text.ico", "no icon");
+    TIcon icon;
+    icon.LoadFromFile(u"C:\\app.ico");
+    EXPECT_EQ(icon.PictureName(), u"icon:C:\\app.ico");
+    EXPECT_EQ(icon.GetWidth(), 32);
+    EXPECT_THROW(icon.LoadFromFile(u"C:\\missing.ico"), EFOpenError);
+    EXPECT_THROW(icon.LoadFromFile(u"C:\\Tools"), EFOpenError) << "a folder";
+    EXPECT_THROW(icon.LoadFromFile(u"C:\\text.ico"), EInvalidGraphic);
+    EXPECT_EQ(icon.PictureName(), u"icon:C:\\app.ico") << "a failed load keeps the icon";
+
+    TIcon copy;
+    copy.LoadFromFile(u"C:\\other.ico");
+    HICON before = copy.GetHandle();
+    copy.Assign(&icon);
+    EXPECT_EQ(copy.PictureName(), u"icon:C:\\app.ico");
+    EXPECT_NE(copy.GetHandle(), icon.GetHandle()) << "a handle of its own";
+    shell::IconInfo info;
+    EXPECT_FALSE(shell::GetIconInfo(before, info)) << "the icon held before is destroyed";
+    TIcon empty;
+    copy.Assign(&empty);
+    EXPECT_TRUE(copy.Empty());
+    copy.Assign(&copy);
+    EXPECT_TRUE(copy.Empty());
+    icon.Assign(&icon);
+    EXPECT_EQ(icon.GetWidth(), 32) << "assigned to itself it keeps its icon";
+    TStringList notAnIcon;
+    EXPECT_THROW(icon.Assign(&notAnIcon), EConvertError);
 }
 
 }  // namespace

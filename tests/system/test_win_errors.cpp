@@ -16,6 +16,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/win/Kernel32.h"
 #include "platform/win/ShellFolders.h"
+#include "support/ClassAssociation.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -179,7 +180,9 @@ TEST_F(WinErrors, AFailedShellStartRaisesWithTheFileOnTheLastLine) {
         EXPECT_EQ(e.Message, u"Datei fehlt\nC:\\nothing.pdf");
     }
     WriteBytes(tmp_ / "doc.pdf", "%PDF");
+    testing_support::Associate(u".pdf", u"Zenta.Pdf", u"C:\\Tools\\reader.exe %1");
     EXPECT_GT(reinterpret_cast<intptr_t>(WIN::ShellPrint(u"C:\\doc.pdf")), 32);
+    testing_support::Forget(u".pdf", u"Zenta.Pdf");
     auto starts = shell::Recorded();
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_EQ(starts[0].verb, u"print");
