@@ -1,6 +1,11 @@
 // Instrument XML: a large generated data set (over 50 MB) from text to the complete data set,
 // against pugixml's bare parse of the same text, with the import's peak memory against the size.
 //
+// The ratio counter takes the best of three rounds of each side, each timed from the text to its
+// result freed again. pugixml's rounds then run on memory that the process already has, while its
+// own benchmark (BM_PugixmlBareParse) pays for fresh pages too; the import's time is mostly the
+// memory its node list and data set take (see BM_ImportPhases), so the two ratios differ widely.
+//
 //   bench_xml                          run the benchmarks
 //   bench_xml --write FILE [N]         write a data set of about N measurements (default 2000)
 #include <benchmark/benchmark.h>
