@@ -1,6 +1,11 @@
 // Instrument XML: a large generated data set (over 50 MB) from text to the complete data set,
 // against pugixml's bare parse of the same text, with the import's peak memory against the size.
 //
+// The ratio counter takes the best of three rounds of each side, each timed from the text to its
+// result freed again. pugixml's rounds then run on memory that the process already has, while its
+// own benchmark (BM_PugixmlBareParse) pays for fresh pages too; the import's time is mostly the
+// memory its node list and data set take (see BM_ImportPhases), so the two ratios differ widely.
+//
 //   bench_xml                          run the benchmarks
 //   bench_xml --write FILE [N]         write a data set of about N measurements (default 2000)
 #include <benchmark/benchmark.h>
@@ -8,11 +13,13 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "bench/DataSetGenerator.h"
@@ -44,19 +51,25 @@ void ResetPeak() {
     clear << "5";
 }
 
+// Both sides are timed from the text to their result and its freeing, as the benchmarks below
+// time them.
 double ImportSeconds(const AnsiString& text, size_t* objects) {
     auto start = std::chrono::steady_clock::now();
-    VARN_M::CCompleteXMLObject data;
-    VARN_M::CXml_Import import;
-    if (import.ImportText(data, text, false) != 0) std::abort();
-    *objects = data.Database.ObjectList.size();
+    {
+        VARN_M::CCompleteXMLObject data;
+        VARN_M::CXml_Import import;
+        if (import.ImportText(data, text, false) != 0) std::abort();
+        *objects = data.Database.ObjectList.size();
+    }
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 double PugiSeconds(const std::string& text) {
     auto start = std::chrono::steady_clock::now();
-    pugi::xml_document doc;
-    if (!doc.load_buffer(text.data(), text.size())) std::abort();
+    {
+        pugi::xml_document doc;
+        if (!doc.load_buffer(text.data(), text.size())) std::abort();
+    }
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -92,22 +105,73 @@ void BM_TextToCompleteDataSet(benchmark::State& state) {
 }
 BENCHMARK(BM_TextToCompleteDataSet)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// The goal: the import within 4 times pugixml's bare parse; and what it costs in memory.
+// Where the import's time goes: the DOM's parse, the walk to the node list, the walk to the
+// data set, and freeing what they made.
+void BM_ImportPhases(benchmark::State& state) {
+    const AnsiString text(LargeText());
+    using Clock = std::chrono::steady_clock;
+    auto since = [](Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); };
+    // The best of the rounds: the machine is shared, and others only ever add time.
+    double load = 1e9, read = 1e9, build = 1e9, freeNodes = 1e9, freeData = 1e9;
+    auto best = [](double& kept, double now) { kept = std::min(kept, now); };
+    for (auto _ : state) {
+        auto t = Clock::now();
+        {
+            msxml::XMLDOMDocument doc;
+            if (!doc.load(text.view())) state.SkipWithError("the text did not parse");
+            best(load, since(t));
+        }
+        t = Clock::now();
+        XML::CXMLReadWriter reader;
+        if (!reader.ReadXml(text, false)) state.SkipWithError("the text did not parse");
+        XML::CNodes nodes = reader.TakeNodes();
+        best(read, since(t));
+        auto data = std::make_unique<VARN_M::CCompleteXMLObject>();
+        {
+            VARN_M::CXml_Import import;
+            import.SetNodes(std::move(nodes));
+            t = Clock::now();
+            import.BuildObjects(*data);
+            best(build, since(t));
+            t = Clock::now();
+        }
+        best(freeNodes, since(t));
+        t = Clock::now();
+        data.reset();
+        best(freeData, since(t));
+    }
+    state.counters["dom_load_s"] = load;
+    state.counters["text_to_nodes_s"] = read;
+    state.counters["nodes_to_data_s"] = build;
+    state.counters["free_nodes_s"] = freeNodes;
+    state.counters["free_data_s"] = freeData;
+}
+BENCHMARK(BM_ImportPhases)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The goal: the import within 4 times pugixml's bare parse; and what it costs in memory. Each
+// side is the best of its rounds: the machine is shared, and others only ever add time.
 void BM_RatioAndPeakMemory(benchmark::State& state) {
+    constexpr int kRounds = 3;
     const std::string& raw = LargeText();
     const AnsiString text(raw);
-    double ratio = 0, peakPerByte = 0;
+    double ratio = 0, peakPerByte = 0, bestImport = 0, bestPugi = 0;
     for (auto _ : state) {
         size_t objects = 0;
-        const double pugi = PugiSeconds(raw);
         ResetPeak();
         const long before = ReadStatusKb("VmRSS:");
-        const double import = ImportSeconds(text, &objects);
+        bestImport = ImportSeconds(text, &objects);
         const long peak = ReadStatusKb("VmHWM:");
-        ratio = import / pugi;
         peakPerByte = (peak - before) * 1024.0 / static_cast<double>(raw.size());
+        bestPugi = PugiSeconds(raw);
+        for (int i = 1; i < kRounds; ++i) {
+            bestImport = std::min(bestImport, ImportSeconds(text, &objects));
+            bestPugi = std::min(bestPugi, PugiSeconds(raw));
+        }
+        ratio = bestImport / bestPugi;
     }
     state.counters["import/pugixml"] = ratio;
+    state.counters["import_s"] = bestImport;
+    state.counters["pugixml_s"] = bestPugi;
     state.counters["peak_bytes_per_text_byte"] = peakPerByte;
     state.counters["MB"] = static_cast<double>(raw.size()) / 1e6;
 }

@@ -11,6 +11,7 @@
 #include "instrument/VARN_M_DriverServices.h"
 #include "instrument/VARN_M_Parsing.h"
 #include "instrument/VARN_M_WorkingFiles.h"
+#include "platform/win/CodePage.h"
 #include "platform/win/Kernel32.h"
 #include "xml/XML_DLG_XMLReadWriter.h"
 
@@ -31,29 +32,31 @@ bool IsAscii(const std::u16string& s) {
     return true;
 }
 
-AnsiString ToAnsi(const UnicodeString& s) {
+// The code page is given by the walk, which asks for it once instead of once per value; CP_ACP
+// asks every time.
+AnsiString ToAnsi(const UnicodeString& s, UINT codePage) {
     if (IsAscii(s.str())) return AnsiString(std::string(s.str().begin(), s.str().end()));
-    return AnsiString(s);
+    return AnsiString(codepage::FromUtf16(s.view(), codePage));
 }
 
-UnicodeString FromAnsi(const AnsiString& s) {
+UnicodeString FromAnsi(const AnsiString& s, UINT codePage) {
     for (char c : s.str())
-        if (static_cast<unsigned char>(c) >= 0x80) return UnicodeString(s);
+        if (static_cast<unsigned char>(c) >= 0x80) return UnicodeString(codepage::ToUtf16(s.view(), codePage));
     return UnicodeString(std::u16string(s.str().begin(), s.str().end()));
 }
 
-AnsiString NewBracedGuid() {
-    return ToAnsi(CreateGuidText());
+AnsiString NewBracedGuid(UINT codePage) {
+    return ToAnsi(CreateGuidText(), codePage);
 }
 
 // The instrument link's value helpers work on wide text; the data set's texts are 8-bit.
-AnsiString FirstNumber(const AnsiString& text) {
-    return ToAnsi(ExtractFirstNumber(FromAnsi(text)));
+AnsiString FirstNumber(const AnsiString& text, UINT codePage) {
+    return ToAnsi(ExtractFirstNumber(FromAnsi(text, codePage)), codePage);
 }
 
-std::pair<AnsiString, AnsiString> SplitValue(const AnsiString& text) {
-    auto [number, unit] = SplitValueAndUnit(FromAnsi(text));
-    return {ToAnsi(number), ToAnsi(unit)};
+std::pair<AnsiString, AnsiString> SplitValue(const AnsiString& text, UINT codePage) {
+    auto [number, unit] = SplitValueAndUnit(FromAnsi(text, codePage));
+    return {ToAnsi(number, codePage), ToAnsi(unit, codePage)};
 }
 
 void ReplaceEvery(std::string& s, std::string_view from, std::string_view to) {
@@ -65,8 +68,8 @@ void ReplaceEvery(std::string& s, std::string_view from, std::string_view to) {
 }
 
 // A unit attribute as the unit part of a value is written: Ohm spelled out, no blanks around.
-AnsiString UnitText(const AnsiString& unit) {
-    return ToAnsi(ReplaceFirst(FromAnsi(CXml_Import::NormaliseOhm(unit)), u"?", u"Ohm").Trim());
+AnsiString UnitText(const AnsiString& unit, UINT codePage) {
+    return ToAnsi(ReplaceFirst(FromAnsi(CXml_Import::NormaliseOhm(unit), codePage), u"?", u"Ohm").Trim(), codePage);
 }
 
 // The attribute names, made once.
@@ -170,6 +173,14 @@ void CXml_Import::SetFirmwareCheck(FirmwareCheck check) {
 }
 
 AnsiString CXml_Import::NormaliseOhm(const AnsiString& text) {
+    // Every form starts with a byte above ASCII; most values have none.
+    bool ascii = true;
+    for (char c : text.str())
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    if (ascii) return text;
     std::string s = text.str();
     ReplaceEvery(s, "\xE2\x84\xA6", "Ohm");
     ReplaceEvery(s, "\xC3\xA2\xE2\x80\x9E\xC2\xA6", "Ohm");
@@ -186,12 +197,12 @@ AnsiString CXml_Import::ReadAttribute(std::u16string_view name, const XML::CAttr
     AnsiString value;
     for (const XML::CAttribute& a : attributes.List())
         if (a.GetName().view() == name) {
-            value = ToAnsi(a.GetValue());
+            value = ToAnsi(a.GetValue(), ansiCodePage_);
             break;
         }
     if (value.IsEmpty() || translations_.empty()) return value;
-    auto it = translations_.find(FromAnsi(value));
-    return it == translations_.end() ? value : ToAnsi(it->second);
+    auto it = translations_.find(FromAnsi(value, ansiCodePage_));
+    return it == translations_.end() ? value : ToAnsi(it->second, ansiCodePage_);
 }
 
 int CXml_Import::Import(CCompleteXMLObject& data, const UnicodeString& fileName, bool checkFirmware) {
@@ -238,6 +249,12 @@ void CXml_Import::LoadTranslations() {
 }
 
 bool CXml_Import::BuildObjects(CCompleteXMLObject& data) {
+    // Asked once for the walk; a lookup outside a walk asks for itself.
+    ansiCodePage_ = codepage::AnsiCodePage();
+    struct CodePageReset {
+        UINT& codePage;
+        ~CodePageReset() { codePage = CP_ACP; }
+    } codePageReset{ansiCodePage_};
     // Keyed by the nodes' own guid texts, which outlive the walk.
     std::unordered_map<std::u16string_view, CStr_DBBase*> guids;
     guids.reserve(nodes_.size());
@@ -368,8 +385,8 @@ bool CXml_Import::BuildObjects(CCompleteXMLObject& data) {
             o.id = read(kId);
             o.txt = read(kTxt);
         };
-        auto newGuidIfEmpty = [](CStr_DBBase& o) {
-            if (o.guid.IsEmpty()) o.guid = NewBracedGuid();
+        auto newGuidIfEmpty = [this](CStr_DBBase& o) {
+            if (o.guid.IsEmpty()) o.guid = NewBracedGuid(ansiCodePage_);
         };
         auto measurementParent = [&]() -> CMeasurementObject* {
             return parent && parent->typeId == kMeasurement ? static_cast<CMeasurementObject*>(parent)
@@ -508,7 +525,7 @@ bool CXml_Import::BuildObjects(CCompleteXMLObject& data) {
                 base(*o, false);
                 o->typeofconduction = read(u"typeofconduction");
                 o->numberofconduction = read(u"numberofconduction");
-                o->crosssection = FirstNumber(read(kCrossSection));
+                o->crosssection = FirstNumber(read(kCrossSection), ansiCodePage_);
                 o->characteristic = read(u"characteristic");
                 // An RCBO names its characteristic in its own attribute, which takes the place of
                 // the other even when it is absent.
@@ -525,7 +542,7 @@ bool CXml_Import::BuildObjects(CCompleteXMLObject& data) {
                 base(*o, false);
                 o->comment = read(kComment);
                 o->typeofconduction = read(u"typeofconduction");
-                o->crosssection = FirstNumber(read(kCrossSection));
+                o->crosssection = FirstNumber(read(kCrossSection), ansiCodePage_);
                 newGuidIfEmpty(*o);
                 break;
             }
@@ -537,7 +554,7 @@ bool CXml_Import::BuildObjects(CCompleteXMLObject& data) {
                 o->type = read(u"type");
                 o->typeofconduction = read(u"typeofconduction");
                 o->numberofconduction = read(u"numberofconduction");
-                o->crosssection = FirstNumber(read(kCrossSection));
+                o->crosssection = FirstNumber(read(kCrossSection), ansiCodePage_);
                 o->location = read(u"location");
                 o->comment = read(kComment);
                 newGuidIfEmpty(*o);
@@ -579,9 +596,9 @@ bool CXml_Import::BuildObjects(CCompleteXMLObject& data) {
                 r.upperlimit = read(u"upperlimit");
                 // A text that carries no unit of its own keeps the result's unit attribute, so
                 // that a plain number does not lose its unit.
-                const AnsiString unit = UnitText(r.unit);
+                const AnsiString unit = UnitText(r.unit, ansiCodePage_);
                 auto split = [&](AnsiString& number, AnsiString& unitField) {
-                    auto [n, u] = SplitValue(NormaliseOhm(number));
+                    auto [n, u] = SplitValue(NormaliseOhm(number), ansiCodePage_);
                     number = n;
                     unitField = u.IsEmpty() ? unit : u;
                 };
@@ -626,7 +643,7 @@ bool CXml_Import::BuildObjects(CCompleteXMLObject& data) {
                 o->nominalcurrent = read(u"nominalcurrent");
                 o->typeofconduction = read(u"typeofconduction");
                 o->numberofconduction = read(u"numberofconduction");
-                o->crosssection = FirstNumber(read(kCrossSection));
+                o->crosssection = FirstNumber(read(kCrossSection), ansiCodePage_);
                 o->characteristic = read(u"characteristic");
                 newGuidIfEmpty(*o);
                 ++machines;

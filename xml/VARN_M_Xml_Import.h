@@ -12,6 +12,7 @@
 #include "instrument/VARN_M_Connection.h"
 #include "platform/vcl/AnsiString.h"
 #include "platform/vcl/UnicodeString.h"
+#include "platform/win/CodePage.h"
 #include "xml/VARN_M_CompleteXMLObject.h"
 #include "xml/XML_NodeModel.h"
 
@@ -57,6 +58,7 @@ private:
     void LoadTranslations();
 
     bool checkFirmware_ = false;
+    UINT ansiCodePage_ = CP_ACP;  // the walk's code page
     XML::CNodes nodes_;
     TTranslationTable translations_;
     BTL::GAuto_FormPtr<TDLG_PROGRESSBAR> progress_;

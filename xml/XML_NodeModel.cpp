@@ -1,5 +1,30 @@
 #include "xml/XML_NodeModel.h"
 
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+#include "platform/win/CodePage.h"
+
+namespace XML {
+
+SharedName ShareName(std::string_view utf8) {
+    // Bounded, because the names come from outside: past these, names are not shared.
+    constexpr size_t kMostNames = 4096, kLongestName = 64;
+    if (utf8.empty() || utf8.size() > kLongestName) return {};
+    static std::mutex guard;
+    // Never freed: a shared name may be referred to by any attribute at any time. Map nodes keep
+    // their place, so the texts do too.
+    static auto* names = new std::unordered_map<std::string, UnicodeString>();
+    std::lock_guard<std::mutex> lock(guard);
+    auto found = names->find(std::string(utf8));
+    if (found != names->end()) return {&found->second};
+    if (names->size() >= kMostNames) return {};
+    return {&names->emplace(std::string(utf8), UnicodeString(codepage::Utf8ToUtf16(utf8))).first->second};
+}
+
+}  // namespace XML
+
 namespace VARN_M {
 
 AnsiString FindAttributeValue(const UnicodeString& name, const XML::CAttributes& attributes) {

@@ -178,7 +178,7 @@ CAttributes CXMLReadWriter::ReadNodeAttributes(msxml::XMLDOMNode element, Unicod
     size_t n = 0;
     for (msxml::XMLDOMAttribute a = element.firstAttribute(); a; a = a.nextAttribute())
         ++n;
-    attributes.Reserve(n + 2);  // room for a made-up guid and some content
+    attributes.Reserve(n + 1);  // room for a made-up guid
     bool guidFound = false;
     for (msxml::XMLDOMAttribute a = element.firstAttribute(); a; a = a.nextAttribute()) {
         const std::string_view name = a.nameUtf8(), value = a.valueUtf8();
@@ -187,9 +187,29 @@ CAttributes CXMLReadWriter::ReadNodeAttributes(msxml::XMLDOMNode element, Unicod
             *guid = Widen(value);
             guidFound = true;
         }
-        attributes.Add(Widen(name), ThroughAnsi(value, ansiCodePage_, roundTrip_), msxml::NODE_ATTRIBUTE);
+        const SharedName shared = Name(name);
+        if (shared.text)
+            attributes.Add(shared, ThroughAnsi(value, ansiCodePage_, roundTrip_), msxml::NODE_ATTRIBUTE);
+        else
+            attributes.Add(Widen(name), ThroughAnsi(value, ansiCodePage_, roundTrip_), msxml::NODE_ATTRIBUTE);
     }
     return attributes;
+}
+
+SharedName CXMLReadWriter::Name(std::string_view utf8) {
+    if (utf8.empty()) return {};
+    const size_t n = utf8.size();
+    const size_t slot = (n * 31 + static_cast<unsigned char>(utf8[0]) * 7 + static_cast<unsigned char>(utf8[n - 1]) +
+                         static_cast<unsigned char>(utf8[n / 2]) * 13) %
+                        (sizeof names_ / sizeof names_[0]);
+    NameSlot& s = names_[slot];
+    if (s.name.text && s.utf8 == utf8) return s.name;
+    const SharedName shared = ShareName(utf8);
+    if (shared.text) {
+        s.utf8.assign(utf8);
+        s.name = shared;
+    }
+    return shared;
 }
 
 void CXMLReadWriter::CollectNodes(msxml::XMLDOMNode root) {
@@ -202,7 +222,11 @@ void CXMLReadWriter::CollectNodes(msxml::XMLDOMNode root) {
     std::vector<Frame> stack;
     auto open = [&](msxml::XMLDOMNode element, UnicodeString parentGuid) {
         CNode node;
-        node.SetName(Widen(element.nameUtf8()));
+        const std::string_view name = element.nameUtf8();
+        if (const SharedName shared = Name(name); shared.text)
+            node.SetName(shared);
+        else
+            node.SetName(Widen(name));
         node.SetParentGuid(std::move(parentGuid));
         // The element's own guid; one it lacks (or has empty) is made up and stands among its
         // attributes as if it had been written into the element before they were read.
@@ -240,8 +264,10 @@ void CXMLReadWriter::CollectNodes(msxml::XMLDOMNode root) {
             case msxml::NODE_TEXT:
             case msxml::NODE_CDATA_SECTION:
             case msxml::NODE_COMMENT:
-                nodes_[index].AddAttribute(Widen(child.nameUtf8()), Widen(child.valueUtf8()),
-                                           child.nodeType());
+                if (const SharedName shared = Name(child.nameUtf8()); shared.text)
+                    nodes_[index].AddAttribute(shared, Widen(child.valueUtf8()), child.nodeType());
+                else
+                    nodes_[index].AddAttribute(Widen(child.nameUtf8()), Widen(child.valueUtf8()), child.nodeType());
                 break;
             case msxml::NODE_ELEMENT: {
                 open(child, nodes_[index].GetGuid());

@@ -2,6 +2,7 @@
 // writer form (XML_DLG_XMLReadWriter.h), which wraps it with its scratch file and diagnostic view.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -59,6 +60,9 @@ private:
     UnicodeString MadeUpGuid();
     // The element's attributes; with guid given, also the value of its first "guid" attribute.
     CAttributes ReadNodeAttributes(msxml::XMLDOMNode element, UnicodeString* guid = nullptr);
+    // The shared text of a name of the document (null when it is not shared), through a small
+    // cache in front of the process's table.
+    SharedName Name(std::string_view utf8);
 
     msxml::XMLDOMDocument document_;
     CNodes nodes_;
@@ -66,6 +70,11 @@ private:
     UnicodeString writeError_;
     UINT ansiCodePage_ = 0;
     const std::u16string* roundTrip_ = nullptr;
+    struct NameSlot {
+        std::string utf8;
+        SharedName name;
+    };
+    NameSlot names_[256];
     BYTE guidPool_[4096] = {};
     size_t guidPoolUsed_ = sizeof guidPool_;
 };

@@ -3,6 +3,8 @@
 #include <pugixml.hpp>
 
 #include <cstring>
+#include <unordered_set>
+#include <vector>
 
 #include "platform/win/CodePage.h"
 
@@ -94,6 +96,14 @@ size_t FirstBadUtf8(std::string_view s) {
     size_t i = 0;
     const size_t n = s.size();
     while (i < n) {
+        // Eight bytes at a time through the ASCII that most documents are made of.
+        while (i + 8 <= n) {
+            uint64_t word;
+            std::memcpy(&word, s.data() + i, 8);
+            if (word & 0x8080808080808080ULL) break;
+            i += 8;
+        }
+        if (i >= n) break;
         unsigned char c = static_cast<unsigned char>(s[i]);
         if (c < 0x80) {
             ++i;
@@ -160,6 +170,88 @@ struct StringWriter : pugi::xml_writer {
 
 [[noreturn]] void BadName(const UnicodeString& name) {
     throw EDOMError(u"\"" + name + u"\" is not a valid XML name");
+}
+
+// Why a document could not be read, and where.
+struct Failure {
+    UnicodeString reason;
+    int line = 0;
+    int column = 0;
+};
+
+bool Fail(Failure& failure, const UnicodeString& reason, std::string_view utf8, size_t offset) {
+    failure.reason = reason;
+    Position(utf8, offset, failure.line, failure.column);
+    return false;
+}
+
+// Finds the encoding of the bytes and makes them UTF-8 for the parser in `utf8`; false, with the
+// failure filled, when they cannot be.
+bool Decode(std::string_view bytes, std::string& utf8, Failure& failure) {
+    utf8.clear();
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t n = bytes.size();
+    bool le = n >= 2 && b[0] == 0xFF && b[1] == 0xFE;
+    bool be = n >= 2 && b[0] == 0xFE && b[1] == 0xFF;
+    size_t skip = (le || be) ? 2 : 0;
+    if (!le && !be && n >= 4) {
+        le = b[0] == '<' && b[1] == 0 && b[2] == '?' && b[3] == 0;
+        be = b[0] == 0 && b[1] == '<' && b[2] == 0 && b[3] == '?';
+    }
+    if (le || be) {
+        if ((n - skip) % 2 != 0) return Fail(failure, u"The UTF-16 text ends in the middle of a character", "", 0);
+        std::u16string units((n - skip) / 2, u'\0');
+        for (size_t i = 0; i < units.size(); ++i) {
+            unsigned char lo = b[skip + 2 * i + (le ? 0 : 1)], hi = b[skip + 2 * i + (le ? 1 : 0)];
+            units[i] = static_cast<char16_t>(lo | (hi << 8));
+        }
+        utf8 = codepage::Utf16ToUtf8(units);
+        // The conversion writes U+FFFD for an unpaired surrogate.
+        if (utf8.find("\xEF\xBF\xBD") != std::string::npos && units.find(u'\xFFFD') == std::u16string::npos)
+            return Fail(failure, u"The UTF-16 text holds an unpaired surrogate", utf8, utf8.find("\xEF\xBF\xBD"));
+        std::string declared = DeclaredEncoding(utf8);
+        Enc e = EncodingByName(declared);
+        if (e != Enc::None && e != Enc::Utf16)
+            return Fail(failure, u"The document is stored in UTF-16 but declares the encoding \"" +
+                            Ascii(declared.c_str()) + u"\"",
+                        utf8, 0);
+    } else {
+        bool bom = n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF;
+        std::string_view text = bytes.substr(bom ? 3 : 0);
+        std::string declared = DeclaredEncoding(text);
+        Enc e = EncodingByName(declared);
+        if (bom && e != Enc::None && e != Enc::Utf8)
+            return Fail(failure, u"The document starts with a UTF-8 byte-order mark but declares the encoding \"" +
+                            Ascii(declared.c_str()) + u"\"",
+                        text, 0);
+        switch (e) {
+            case Enc::None:
+            case Enc::Utf8: {
+                size_t bad = FirstBadUtf8(text);
+                if (bad != std::string_view::npos) return Fail(failure, u"The text is not valid UTF-8", text, bad);
+                utf8.assign(text);
+                break;
+            }
+            case Enc::Cp1252:
+            case Enc::Latin1:
+                utf8 = codepage::Utf16ToUtf8(
+                    codepage::ToUtf16(text, e == Enc::Cp1252 ? CP_WINDOWS_1252 : CP_ISO_8859_1));
+                break;
+            case Enc::Ascii: {
+                for (size_t i = 0; i < text.size(); ++i)
+                    if (static_cast<unsigned char>(text[i]) >= 0x80)
+                        return Fail(failure, u"The text holds a byte that US-ASCII does not define", text, i);
+                utf8.assign(text);
+                break;
+            }
+            case Enc::Utf16:
+                return Fail(failure, u"The document declares UTF-16 but is not stored in UTF-16", text, 0);
+            case Enc::Unknown:
+                return Fail(failure, u"The encoding \"" + Ascii(declared.c_str()) + u"\" is not supported", text, 0);
+        }
+    }
+
+    return true;
 }
 
 }  // namespace
@@ -316,6 +408,7 @@ UnicodeString XMLDOMParseError::Describe() const {
 
 struct XMLDOMDocument::Impl {
     pugi::xml_document doc;
+    std::string buffer;  // the loaded text, which the parsed document points into
     UnicodeString version, encoding, standalone;
 };
 
@@ -324,6 +417,7 @@ XMLDOMDocument::~XMLDOMDocument() = default;
 
 void XMLDOMDocument::clear() {
     impl_->doc.reset();
+    impl_->buffer = std::string();
     error_ = XMLDOMParseError();
 }
 
@@ -353,111 +447,75 @@ void XMLDOMDocument::setDeclaration(const UnicodeString& version, const UnicodeS
 
 bool XMLDOMDocument::load(std::string_view bytes) {
     clear();
-    auto fail = [&](const UnicodeString& reason, std::string_view utf8, size_t offset) {
+    auto fail = [&](const Failure& failure) {
         impl_->doc.reset();
+        impl_->buffer = std::string();
         error_.errorCode = 1;
-        error_.reason = reason;
-        Position(utf8, offset, error_.line, error_.linepos);
+        error_.reason = failure.reason;
+        error_.line = failure.line;
+        error_.linepos = failure.column;
         return false;
     };
+    // The parser works in place on the document's own UTF-8 copy, which it changes as it goes; a
+    // failure's position is taken from a fresh copy.
+    auto failAt = [&](const UnicodeString& reason, size_t offset) {
+        Failure failure;
+        std::string pristine;
+        Decode(bytes, pristine, failure);
+        Fail(failure, reason, pristine, offset);
+        return fail(failure);
+    };
 
-    // Find the encoding, and make the text UTF-8 for the parser.
-    std::string utf8;
-    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
-    const size_t n = bytes.size();
-    bool le = n >= 2 && b[0] == 0xFF && b[1] == 0xFE;
-    bool be = n >= 2 && b[0] == 0xFE && b[1] == 0xFF;
-    size_t skip = (le || be) ? 2 : 0;
-    if (!le && !be && n >= 4) {
-        le = b[0] == '<' && b[1] == 0 && b[2] == '?' && b[3] == 0;
-        be = b[0] == 0 && b[1] == '<' && b[2] == 0 && b[3] == '?';
-    }
-    if (le || be) {
-        if ((n - skip) % 2 != 0) return fail(u"The UTF-16 text ends in the middle of a character", "", 0);
-        std::u16string units((n - skip) / 2, u'\0');
-        for (size_t i = 0; i < units.size(); ++i) {
-            unsigned char lo = b[skip + 2 * i + (le ? 0 : 1)], hi = b[skip + 2 * i + (le ? 1 : 0)];
-            units[i] = static_cast<char16_t>(lo | (hi << 8));
-        }
-        utf8 = codepage::Utf16ToUtf8(units);
-        // The conversion writes U+FFFD for an unpaired surrogate.
-        if (utf8.find("\xEF\xBF\xBD") != std::string::npos && units.find(u'\xFFFD') == std::u16string::npos)
-            return fail(u"The UTF-16 text holds an unpaired surrogate", utf8, utf8.find("\xEF\xBF\xBD"));
-        std::string declared = DeclaredEncoding(utf8);
-        Enc e = EncodingByName(declared);
-        if (e != Enc::None && e != Enc::Utf16)
-            return fail(u"The document is stored in UTF-16 but declares the encoding \"" +
-                            Ascii(declared.c_str()) + u"\"",
-                        utf8, 0);
-    } else {
-        bool bom = n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF;
-        std::string_view text = bytes.substr(bom ? 3 : 0);
-        std::string declared = DeclaredEncoding(text);
-        Enc e = EncodingByName(declared);
-        if (bom && e != Enc::None && e != Enc::Utf8)
-            return fail(u"The document starts with a UTF-8 byte-order mark but declares the encoding \"" +
-                            Ascii(declared.c_str()) + u"\"",
-                        text, 0);
-        switch (e) {
-            case Enc::None:
-            case Enc::Utf8: {
-                size_t bad = FirstBadUtf8(text);
-                if (bad != std::string_view::npos) return fail(u"The text is not valid UTF-8", text, bad);
-                utf8.assign(text);
-                break;
-            }
-            case Enc::Cp1252:
-            case Enc::Latin1:
-                utf8 = codepage::Utf16ToUtf8(
-                    codepage::ToUtf16(text, e == Enc::Cp1252 ? CP_WINDOWS_1252 : CP_ISO_8859_1));
-                break;
-            case Enc::Ascii: {
-                for (size_t i = 0; i < text.size(); ++i)
-                    if (static_cast<unsigned char>(text[i]) >= 0x80)
-                        return fail(u"The text holds a byte that US-ASCII does not define", text, i);
-                utf8.assign(text);
-                break;
-            }
-            case Enc::Utf16:
-                return fail(u"The document declares UTF-16 but is not stored in UTF-16", text, 0);
-            case Enc::Unknown:
-                return fail(u"The encoding \"" + Ascii(declared.c_str()) + u"\" is not supported", text, 0);
-        }
-    }
+    Failure failure;
+    std::string& utf8 = impl_->buffer;
+    if (!Decode(bytes, utf8, failure)) return fail(failure);
 
     // XML has no NUL character, and the parser would take one for the end of the text.
     if (const void* nul = std::memchr(utf8.data(), 0, utf8.size()))
-        return fail(u"The text holds a NUL character", utf8,
-                    static_cast<size_t>(static_cast<const char*>(nul) - utf8.data()));
+        return failAt(u"The text holds a NUL character",
+                      static_cast<size_t>(static_cast<const char*>(nul) - utf8.data()));
 
     // Comments are kept; processing instructions, the declaration and a document type are
     // skipped; white-space-only text is dropped. pugixml never loads anything from outside.
     // As a fragment, so that text outside the root element is seen (and refused below).
     const unsigned options = pugi::parse_default | pugi::parse_comments | pugi::parse_fragment;
-    pugi::xml_parse_result r = impl_->doc.load_buffer(utf8.data(), utf8.size(), options, pugi::encoding_utf8);
-    if (!r) return fail(Ascii(r.description()), utf8, static_cast<size_t>(r.offset));
+    pugi::xml_parse_result r =
+        impl_->doc.load_buffer_inplace(utf8.data(), utf8.size(), options, pugi::encoding_utf8);
+    if (!r) return failAt(Ascii(r.description()), static_cast<size_t>(r.offset));
 
     // What pugixml lets through but a well-formed document may not hold.
     int elements = 0;
     for (pugi::xml_node c = impl_->doc.first_child(); c; c = c.next_sibling()) {
         if (c.type() == pugi::node_element && ++elements > 1)
-            return fail(u"The document has more than one root element", utf8,
-                        static_cast<size_t>(c.offset_debug()));
+            return failAt(u"The document has more than one root element", static_cast<size_t>(c.offset_debug()));
         if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata)
-            return fail(u"Text is not allowed outside the root element", utf8,
-                        static_cast<size_t>(c.offset_debug()));
+            return failAt(u"Text is not allowed outside the root element", static_cast<size_t>(c.offset_debug()));
     }
-    if (elements == 0) return fail(u"The document has no root element", utf8, utf8.size());
-    // Each element's attribute names must differ.
+    if (elements == 0) return failAt(u"The document has no root element", utf8.size());
+    // Each element's attribute names must differ. Few attributes are compared with each other;
+    // many go through a set, so that an element with thousands of them costs no square.
+    constexpr size_t kFewAttributes = 16;
+    std::vector<std::string_view> names;
+    std::unordered_set<std::string_view> seen;
+    auto twice = [&](pugi::xml_node element, std::string_view name) {
+        return failAt(u"The attribute \"" + FromUtf8(name) + u"\" appears twice in one element",
+                      static_cast<size_t>(element.offset_debug()));
+    };
     pugi::xml_node e = impl_->doc.document_element();
     while (e) {
         if (e.type() == pugi::node_element) {
+            names.clear();
             for (pugi::xml_attribute a = e.first_attribute(); a; a = a.next_attribute())
-                for (pugi::xml_attribute p = e.first_attribute(); p != a; p = p.next_attribute())
-                    if (p.name()[0] == a.name()[0] && std::strcmp(p.name(), a.name()) == 0)
-                        return fail(
-                            u"The attribute \"" + FromUtf8(a.name()) + u"\" appears twice in one element",
-                            utf8, static_cast<size_t>(e.offset_debug()));
+                names.emplace_back(a.name());
+            if (names.size() <= kFewAttributes) {
+                for (size_t i = 1; i < names.size(); ++i)
+                    for (size_t k = 0; k < i; ++k)
+                        if (names[k] == names[i]) return twice(e, names[i]);
+            } else {
+                seen.clear();
+                for (std::string_view name : names)
+                    if (!seen.insert(name).second) return twice(e, name);
+            }
         }
         // Depth first over elements.
         pugi::xml_node next = e.first_child();

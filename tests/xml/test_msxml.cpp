@@ -68,6 +68,16 @@ TEST(XmlDocument, TextThatIsNotWellFormedFailsWithLineAndColumn) {
         {"unclosed element", "<a>\n  <b>\n</a>", u"", 3},
         {"two root elements", "<a/>\n<b/>", u"more than one root", 2},
         {"repeated attribute", "<a>\n<b x=\"1\" x=\"2\"/></a>", u"appears twice", 2},
+        {"repeated attribute among many",
+         "<a>\n<b a1=\"\" a2=\"\" a3=\"\" a4=\"\" a5=\"\" a6=\"\" a7=\"\" a8=\"\" a9=\"\" a10=\"\" "
+         "a11=\"\" a12=\"\" a13=\"\" a14=\"\" a15=\"\" a16=\"\" a17=\"\" a18=\"\" a5=\"\"/></a>",
+         u"\"a5\" appears twice", 2},
+        // The parser changes its copy of the text as it goes (entities, line ends in values);
+        // the position is still that of the text as given.
+        {"after decoded values and line ends",
+         "<a v=\"&amp;&amp;&amp;&#10;\r\nx\">\r\n<b w=\"1\r\n2\"/>\r\n<c></d></a>", u"", 5},
+        {"after decoded values, Windows-1252",
+         "<?xml version=\"1.0\" encoding=\"Windows-1252\"?><a v=\"\xE9&amp;\r\n\">\r\n<c></d></a>", u"", 3},
         {"bad UTF-8", "<a>\n<b v=\"\xC3\x28\"/></a>", u"not valid UTF-8", 2},
         {"text outside the root", "<a/>junk", u"outside the root", 1},
         {"empty text", "", u"no root", 1},
@@ -89,6 +99,16 @@ TEST(XmlDocument, TextThatIsNotWellFormedFailsWithLineAndColumn) {
         EXPECT_TRUE(e.Describe().Contains(u"line ")) << c.what;
         EXPECT_FALSE(doc.documentElement()) << c.what << ": nothing of it is kept";
     }
+}
+
+TEST(XmlDocument, ManyDistinctAttributesAreNoRepetition) {
+    std::string text = "<a";
+    for (int i = 0; i < 300; ++i)
+        text += " n" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+    text += "/>";
+    XMLDOMDocument doc;
+    ASSERT_TRUE(doc.load(text)) << doc.parseError().Describe();
+    EXPECT_EQ(doc.documentElement().getAttribute(u"n299"), u"299");
 }
 
 TEST(XmlDocument, ColumnCountsCharactersOfTheLine) {

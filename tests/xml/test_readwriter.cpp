@@ -269,6 +269,39 @@ TEST(XmlReadWriter, TreeOfTheDiagnosticView) {
     EXPECT_TRUE(CXMLReadWriter::TreeItems(CNodes()).empty());
 }
 
+TEST(XmlReader, NamesOfEveryLengthAndNumberArriveAsWritten) {
+    // Names are shared between the nodes of a read, up to a bound in length and number; past
+    // it they are the nodes' own. Either way each node has its own name.
+    const std::string longName(70, 'L');
+    std::string text = "<R " + longName + "=\"long\" \xC3\xA9t\xC3\xA9=\"x\">";
+    constexpr int kElements = 5000;
+    for (int i = 0; i < kElements; ++i)
+        text += "<E" + std::to_string(i) + " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"/>";
+    text += "<" + longName + "/></R>";
+    const CNodes nodes = Read(text);
+    ASSERT_EQ(nodes.size(), static_cast<size_t>(kElements) + 2);
+    EXPECT_EQ(Names(nodes[0].Attributes()), UnicodeString::FromUtf8(longName).str() + u"=long;\u00E9t\u00E9=x;guid=" +
+                                                 nodes[0].GetGuid().str() + u";");
+    for (int i : {0, 1, 4095, 4096, kElements - 1}) {
+        const CNode& n = nodes[static_cast<size_t>(i) + 1];
+        const std::string number = std::to_string(i);
+        EXPECT_EQ(n.GetName(), UnicodeString::FromUtf8("E" + number)) << i;
+        EXPECT_EQ(VARN_M::FindAttributeValue(UnicodeString::FromUtf8("a" + number), n.Attributes()),
+                  AnsiString(number))
+            << i;
+    }
+    EXPECT_EQ(nodes.back().GetName(), UnicodeString::FromUtf8(longName));
+    // A copy keeps its name; renaming one leaves the others alone.
+    CNode copy = nodes[1];
+    XML::CAttribute a = copy.Attributes().List().front();
+    a.SetName(u"renamed");
+    copy.SetName(u"Other");
+    EXPECT_EQ(a.GetName(), u"renamed");
+    EXPECT_EQ(copy.GetName(), u"Other");
+    EXPECT_EQ(nodes[1].GetName(), u"E0");
+    EXPECT_EQ(nodes[1].Attributes().List().front().GetName(), u"a0");
+}
+
 TEST(NodeModel, ValueSemanticsAndLookups) {
     XML::CAttributes attributes;
     attributes.Add(u"x", u"first", 2);
