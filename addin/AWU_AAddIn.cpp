@@ -16,6 +16,7 @@
 #include "platform/vcl/IntParse.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win/Kernel32.h"
+#include "platform/win/ShellIcons.h"
 
 namespace AWU {
 namespace {
@@ -130,6 +131,11 @@ UnicodeString AAddIn::GetAddInBaseName(bool keepDot) {
     UnicodeString base = name.SubString(1, first);
     if (!keepDot && base.EndsWith(u".")) base.SetLength(base.Length() - 1);
     return base;
+}
+
+HICON AAddIn::GetAddInIcon() {
+    static const char kHere = 0;
+    return LoadIconW(ModuleOfAddress(&kHere), u"ADDINICON");
 }
 
 UnicodeString AAddIn::GetLanguageName() {

@@ -6,6 +6,7 @@
 #include "baselib/config/BTL_Rsrc_Utilities.h"
 #include "platform/vcl/DateTime.h"
 #include "platform/vcl/StringList.h"
+#include "platform/win/ShellIcons.h"
 
 namespace AWU {
 
@@ -33,6 +34,9 @@ public:
     UnicodeString GetProductName() const { return versionInfo_.ProductName; }
     UnicodeString GetFileVersion() const { return versionInfo_.FileVersion; }
     UnicodeString GetShortAddInName();
+    // The library's icon resource "ADDINICON" as a new icon handle (the caller's to destroy);
+    // null when the library carries none.
+    static HICON GetAddInIcon();
     // The file date of the version record, read as a date.
     TDateTime GetFileDate();
 

@@ -12,6 +12,7 @@
 #include "instrument/VARN_M_WorkingFiles.h"
 #include "platform/vcl/DateTimeFormat.h"
 #include "platform/vcl/FileNames.h"
+#include "platform/vcl/Icons.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win/Kernel32.h"
 
@@ -40,6 +41,7 @@ TDLG_ResultFilter::TDLG_ResultFilter(TComponent* owner) : TForm(owner) {
     SetName(u"DLG_ResultFilter");
     SetCaption(u"Filter der Messungen");
     SetBorderStyle(bsSizeable);
+    if (HICON icon = AWU::AAddIn::GetAddInIcon()) GetIcon()->SetHandle(icon);
     SetPosition(poMainFormCenter);
     SetKeyPreview(true);
     SetClientWidth(1049);

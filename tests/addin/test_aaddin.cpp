@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "addin/AWE_FormCreator.h"
+#include "addin/AWU_AAddIn.h"
 #include "addin/AW_AAddIn.h"
 #include "addin/AW_AMetaModule.h"
 #include "addin/AW_HostLink.h"
@@ -225,3 +226,20 @@ TEST_F(AddInObject, LogFileNameIsComputedOnce) {
 }
 
 }  // namespace
+
+TEST(AddInIcon, TheLibraryCarriesItsIconAndEveryCallGivesAHandleOfItsOwn) {
+    HICON first = AWU::AAddIn::GetAddInIcon();
+    ASSERT_NE(first, nullptr);
+    shell::IconInfo info;
+    ASSERT_TRUE(shell::GetIconInfo(first, info));
+    EXPECT_EQ(info.file, u"res:ADDINICON");
+    EXPECT_EQ(info.width, 16);
+    EXPECT_EQ(info.height, 16);
+
+    HICON second = AWU::AAddIn::GetAddInIcon();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(DestroyIcon(first));
+    EXPECT_TRUE(shell::GetIconInfo(second, info)) << "destroying one handle left the other alone";
+    EXPECT_TRUE(DestroyIcon(second));
+}

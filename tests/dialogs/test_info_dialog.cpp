@@ -191,7 +191,10 @@ TEST_F(InfoDialog, TheApplicationIconComesFromTheProductsIconFileOrTheExecutable
 TEST_F(InfoDialog, TheWindowIconIsTheAddInIconElseTheApplications) {
     HMODULE withIcons = ModuleOfAddress(kAddInIconData);
     HMODULE library = ModuleOfAddress(reinterpret_cast<const void*>(&TINFO_DLG::IsNewerHost));
+    // The platform library carries no icon resource at all.
+    HMODULE without = ModuleOfAddress(reinterpret_cast<const void*>(&LoadIconW));
     ASSERT_NE(withIcons, library);
+    ASSERT_NE(without, library);
     const UnicodeString appIcon = BTL::GetProductPath() + u"app.ico";
     ForceDirectories(BTL::GetProductPath());
     WriteBytes(appIcon, testing_support::IconFileBytes({32}));
@@ -200,7 +203,7 @@ TEST_F(InfoDialog, TheWindowIconIsTheAddInIconElseTheApplications) {
     app->GetIcon()->LoadFromFile(appIcon);
 
     BTL::GAuto_FormPtr<TINFO_DLG> made;
-    EXPECT_EQ(made->GetIcon()->PictureName(), u"icon:" + appIcon) << "the library carries no icon of its own";
+    EXPECT_EQ(made->GetIcon()->PictureName(), u"icon:res:ADDINICON") << "the library's own icon";
 
     const struct {
         HMODULE module;
@@ -210,7 +213,8 @@ TEST_F(InfoDialog, TheWindowIconIsTheAddInIconElseTheApplications) {
     } cases[] = {
         {withIcons, bsSingle, false, u"icon:res:ADDINICON"},
         {withIcons, bsSizeable, false, u"icon:res:ADDINICON"},
-        {library, bsSingle, false, u"icon:" + appIcon},
+        {library, bsSingle, false, u"icon:res:ADDINICON"},
+        {without, bsSingle, false, u"icon:" + appIcon},
         {withIcons, bsSingle, true, u"icon:C:\\own.ico"},
         {withIcons, bsDialog, false, u""},
         {withIcons, bsNone, false, u""},
@@ -228,7 +232,7 @@ TEST_F(InfoDialog, TheWindowIconIsTheAddInIconElseTheApplications) {
     {
         BTL::GAuto_FormPtr<TINFO_DLG> dialog;
         dialog->GetIcon()->SetHandle(nullptr);
-        dialog->AssignWindowIcon(library);
+        dialog->AssignWindowIcon(without);
     }
     shell::IconInfo info;
     EXPECT_TRUE(shell::GetIconInfo(kept, info)) << "the form freed its own copy, not the application's icon";

@@ -9,6 +9,8 @@
 #include "importui/ScriptFixture.h"
 #include "instrument/VARN_M_StdMeasuring.h"
 #include "platform/vcl/DateTimeFormat.h"
+#include "platform/vcl/Icons.h"
+#include "platform/win/ShellIcons.h"
 
 namespace {
 
@@ -174,4 +176,12 @@ TEST_F(ResultFilter, TheGridLocaleFollowsTheUserInterfaceLanguage) {
         EXPECT_EQ(form.cxLocalizer->GetLocale(), c.locale) << UnicodeString(c.language).ToUtf8();
         EXPECT_TRUE(form.cxLocalizer->GetActive());
     }
+}
+
+TEST_F(ResultFilter, TheFormWearsTheAddInsIcon) {
+    TDLG_ResultFilter form;
+    ASSERT_FALSE(form.GetIcon()->Empty());
+    shell::IconInfo info;
+    ASSERT_TRUE(shell::GetIconInfo(form.GetIcon()->GetHandle(), info));
+    EXPECT_EQ(info.file, u"res:ADDINICON");
 }
