@@ -97,4 +97,46 @@ TEST_F(Import, GeneratedSetTwiceStoresTheRecordedRows) {
     EXPECT_EQ(Fnv1a(dump), 0xeb95ba535b02d931ull) << "dump of " << dump.size() << " bytes";
 }
 
+// Trees numbered 1 to `taken` exist already: the search of the first facility's tree number
+// (its first try is 2) gives up after its 10 000 tries, or finds the number on its last one.
+class TreeNumbers : public Import, public ::testing::WithParamInterface<std::pair<int, const char*>> {};
+
+TEST_P(TreeNumbers, SearchEndsAtItsBound) {
+    const int taken = GetParam().first;
+    const std::string tree = TableOf(246), key = host::db::Quote(host::schema::ClassOf(246)->key);
+    host::db::Begin();
+    for (int n = 1; n <= taken; ++n) {
+        host::db::Statement s("INSERT INTO " + tree + " (" + key + ", F_NO) VALUES (?, ?)");
+        s.BindInt(1, 900000 + n).BindText(2, std::to_string(n));
+        s.Step();
+    }
+    host::db::CommitTransaction();
+    CCompleteXMLObject data;
+    CXml_Import reader;
+    ASSERT_EQ(reader.ImportText(data, dataset::Generator(3).Make(20), false), 0);
+    CFilterObject filter;
+    for (CStr_DBBase* e : data.Database.ObjectList)
+        if (e && e->GetTypeId() == kBuilding && e->GetParent() && filter.IsEmpty()) {
+            filter.Installation.id = e->id, filter.Installation.txt = e->txt;
+            filter.Customer.id = e->GetParent()->id, filter.Customer.txt = e->GetParent()->txt;
+        }
+    CDBImport writer;
+    bool written = writer.Import(data.Database, filter, data.TestDevice);
+    std::string expected = GetParam().second;
+    if (expected.empty()) {
+        EXPECT_FALSE(written);
+        EXPECT_TRUE(ui->Shown(IDBImportServices::Error, "No free facility tree number found after 10000 tries."));
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM " + TableOf(244)), 0) << "rolled back";
+    } else {
+        EXPECT_TRUE(written);
+        EXPECT_EQ(TextOf("SELECT F_NO FROM " + tree + " ORDER BY " + key + " DESC LIMIT 1"), expected);
+        // The counter is left one below the last number tried, as the search one by one leaves it.
+        EXPECT_EQ(TextOf("SELECT F_FACILITY_TREE_NO_GEN FROM " + TableOf(244)), std::to_string(taken - 1));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bound, TreeNumbers,
+                         ::testing::Values(std::make_pair(10000, "10001"), std::make_pair(10001, ""),
+                                           std::make_pair(3, "4")));
+
 }  // namespace
