@@ -68,6 +68,7 @@ bool CDBImport::Import(CDatabaseObject& data, const CFilterObject& filter, const
     settings_ = DBImportServices().ReadSettings();
     bool success = true;
     filter_ = filter;
+    elementsValid_ = false;
     device_ = device;
     updateDetails_ = settings_.ImportEI_UpdateDetails;
     db_.ClearCaches();
@@ -115,22 +116,22 @@ void CDBImport::RefreshHostTables() {
     }
 }
 
+bool CDBImport::SaveAllowed(int cls, int mode) {
+    if (mode != 1 && mode != 2) return false;
+    int privilege = mode == 1 ? kPrivilegeUpdate : kPrivilegeInsert;
+    auto known = privileges_.find({cls, privilege});
+    if (known == privileges_.end())
+        known = privileges_.emplace(std::make_pair(cls, privilege), db_.HasPrivilege(cls, privilege)).first;
+    return known->second;
+}
+
 void CDBImport::Save(int cls, AW::ARoObject* record, int mode) {
-    UnicodeString refusal;
-    bool allowed = false;
-    if (mode == 1 || mode == 2) {
-        int privilege = mode == 1 ? kPrivilegeUpdate : kPrivilegeInsert;
-        auto known = privileges_.find({cls, privilege});
-        if (known == privileges_.end())
-            known = privileges_.emplace(std::make_pair(cls, privilege), db_.HasPrivilege(cls, privilege)).first;
-        allowed = known->second;
-        if (!allowed) refusal = RefusalText(cls, privilege);
-    }
+    bool allowed = SaveAllowed(cls, mode);
     if (allowed && record) {
         record->Save(true);
         return;
     }
-    if (mode == 2) throw Exception(Text(600020090) + refusal);
+    if (mode == 2) throw Exception(Text(600020090) + (allowed ? UnicodeString() : RefusalText(cls, kPrivilegeInsert)));
 }
 
 void CDBImport::SaveFacility(ZVRO::AwCEI_Facility* facility) { Save(244, facility); }

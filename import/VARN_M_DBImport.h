@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -103,6 +104,8 @@ private:
     // Saving with the privilege check of the table (mode 0 nothing, 1 change, 2 create).
     void Save(int cls, AW::ARoObject* record, int mode);
     void Save(int cls, AW::ARoObject* record) { Save(cls, record, Mode(cls)); }
+    // Whether a save of the table in that mode is allowed by the user's privilege.
+    bool SaveAllowed(int cls, int mode);
     int& Mode(int cls) { return saveModes_[cls]; }
     // The facility saved with its mode; with mode 0 a link the import made (tree, report) is
     // still saved as a change, so that nothing it created is left without its facility.
@@ -115,6 +118,13 @@ private:
     void ReserveTreeNumber(ZVRO::AwCEI_Facility* facility);
     ZVRO::AwCEI_FacilityTree* LoadFacilityTree(int64_t id);
     bool TreeNumberExists(const AnsiString& number);
+    UnicodeString NextFreeTreeNumber(ZVRO::AwCEI_Facility* facility);
+    int SkipTakenNumbers(ZVRO::AwCEI_Facility* facility, int partKind, void (ZVRO::AwCEI_Facility::*set)(int32_t),
+                         int counter, int left, UnicodeString& number,
+                         const std::function<bool(const AnsiString&)>& taken);
+    // The indexes in the data set's list of the elements of the installation being written, in
+    // list order.
+    const std::vector<size_t>& InstallationElements(CDatabaseObject& data);
 
     AnsiString NumberOf(const CStr_DBBase& e) const;
     AnsiString NameOf(const CStr_DBBase& e) const;
@@ -142,7 +152,7 @@ private:
     ZVRO::AwCEI_RCD_Type* CreateRcdType(const AnsiString& dsgn, const AnsiString& in, const AnsiString& idn, int code,
                                         int selective);
 
-    bool HasReportContent(CDatabaseObject& data) const;
+    bool HasReportContent(CDatabaseObject& data);
     bool ReportNumberExists(const AnsiString& number);
     void AddGeneralTests(ZVRO::AwCEI_TestReport* report, ZVRO::AwCEI_Facility* facility);
     ZVRO::AwCEI_TRI_Group* FindOrCreateResultGroup(ZVRO::AwCEI_TestReport* report, const AnsiString& designation);
@@ -196,6 +206,20 @@ private:
     bool walkWarned_ = false;
     std::vector<CStr_DBBase*> handledElements_;
     CImportSettings settings_;
+
+    // The data set's elements grouped by the outermost installation and the customer above them,
+    // made once per data set: every installation's steps walk its own elements several times.
+    struct ElementGroup {
+        const CStr_DBBase* installation;
+        const CStr_DBBase* customer;
+        std::vector<size_t> elements;
+    };
+    const CDatabaseObject* groupedData_ = nullptr;
+    std::vector<CStr_DBBase*> groupedList_;
+    std::vector<ElementGroup> groups_;
+    CFilterObject elementsFilter_;
+    bool elementsValid_ = false;
+    std::vector<size_t> elements_;
 };
 
 }  // namespace VARN_M

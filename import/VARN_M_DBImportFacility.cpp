@@ -1,5 +1,8 @@
 // Customer, facility and facility tree of the installation being written, and the decision
 // between a new test on a new tree, a new test on the current tree, or an extension.
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <string>
 
 #include "hostdb/AW_CRoFieldNos.h"
@@ -68,18 +71,7 @@ void CDBImport::ImportFacility(CDatabaseObject& data) {
         }
     }
     if (!tree) {
-        int counter = facility->GetF_FACILITY_TREE_NO_GEN();
-        UnicodeString number;
-        for (int tries = 0;; ++tries) {
-            if (tries >= kMaxNumberTries) NumberSearchFailed("facility tree");
-            ++counter;
-            facility->SetF_FACILITY_TREE_NO_GEN(counter);
-            SaveFacility(facility);
-            number = db_.GenFacilityPartNo(facility->GetK_ID(), 0);
-            if (!TreeNumberExists(AnsiString(number))) break;
-        }
-        facility->SetF_FACILITY_TREE_NO_GEN(counter - 1);
-        SaveFacility(facility);
+        UnicodeString number = NextFreeTreeNumber(facility);
         Mode(246) = 2;
         tree = ZVRO::AwCEI_FacilityTree::Create(db_);
         if (!tree) throw Exception(u"The host created no facility tree.");
@@ -204,17 +196,60 @@ ZVRO::AwCEI_FacilityTree* CDBImport::DuplicateFacilityTree(ZVRO::AwCEI_Facility*
     return tree;
 }
 
-void CDBImport::ReserveTreeNumber(ZVRO::AwCEI_Facility* facility) {
+void CDBImport::ReserveTreeNumber(ZVRO::AwCEI_Facility* facility) { NextFreeTreeNumber(facility); }
+
+// Raising the counter, saving the facility and asking the generator until the tree number is
+// free; the counter is then left one below the last one tried.
+UnicodeString CDBImport::NextFreeTreeNumber(ZVRO::AwCEI_Facility* facility) {
     int counter = facility->GetF_FACILITY_TREE_NO_GEN();
+    UnicodeString number;
+    auto taken = [this](const AnsiString& n) { return TreeNumberExists(n); };
     for (int tries = 0;; ++tries) {
         if (tries >= kMaxNumberTries) NumberSearchFailed("facility tree");
         ++counter;
         facility->SetF_FACILITY_TREE_NO_GEN(counter);
         SaveFacility(facility);
-        if (!TreeNumberExists(AnsiString(db_.GenFacilityPartNo(facility->GetK_ID(), 0)))) break;
+        number = db_.GenFacilityPartNo(facility->GetK_ID(), 0);
+        int skipped = 0;
+        while (skipped >= 0 && taken(AnsiString(number))) {
+            skipped = SkipTakenNumbers(facility, 0, &ZVRO::AwCEI_Facility::SetF_FACILITY_TREE_NO_GEN, counter,
+                                       kMaxNumberTries - 1 - tries, number, taken);
+            if (skipped == 0) NumberSearchFailed("facility tree");
+            if (skipped > 0) counter += skipped, tries += skipped;
+        }
+        if (skipped >= 0) break;
     }
     facility->SetF_FACILITY_TREE_NO_GEN(counter - 1);
     SaveFacility(facility);
+    return number;
+}
+
+// The search one by one would raise the counter, save the facility and ask the generator again,
+// up to `left` times. While the facility is saved, the generator answers one above the larger of
+// its own last answer and the saved counter, so its answers are known beforehand: they are looked
+// up alone, and the generator is moved to the first free one with one save and one step. Answers
+// the tries this stands for (the caller counts them), 0 when none of them is free, -1 when the
+// facility is not saved or the number is no plain number: the caller then goes on one by one.
+// The caller still looks the generator's answer up, so a host that counts otherwise only costs
+// the skip, never a taken number.
+int CDBImport::SkipTakenNumbers(ZVRO::AwCEI_Facility* facility, int partKind,
+                                void (ZVRO::AwCEI_Facility::*set)(int32_t), int counter, int left,
+                                UnicodeString& number, const std::function<bool(const AnsiString&)>& taken) {
+    if (!SaveAllowed(244, Mode(244))) return -1;
+    std::string text = number.ToUtf8();
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return -1;
+    int64_t answer = std::stoll(text);
+    for (int tries = 1; tries <= left; ++tries) {
+        answer = std::max(answer, static_cast<int64_t>(counter) + tries) + 1;
+        if (answer > INT32_MAX) return -1;
+        if (taken(AnsiString(std::to_string(answer).c_str()))) continue;
+        (facility->*set)(static_cast<int32_t>(answer - 1));
+        SaveFacility(facility);
+        number = db_.GenFacilityPartNo(facility->GetK_ID(), partKind);
+        (facility->*set)(counter + tries);
+        return tries;
+    }
+    return 0;
 }
 
 ZVRO::AwCEI_FacilityTree* CDBImport::LoadFacilityTree(int64_t id) {

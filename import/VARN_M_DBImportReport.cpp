@@ -35,8 +35,9 @@ int DueDateStatus(int result) {
 void CDBImport::CollectTesterNames(CDatabaseObject& data) {
     testers_.clear();
     UnicodeString skip = Text(700020233);
-    for (CStr_DBBase* e : data.ObjectList) {
-        if (!e) continue;
+    const std::vector<size_t> mine = InstallationElements(data);
+    for (size_t i : mine) {
+        CStr_DBBase* e = data.ObjectList[i];
         AnsiString tester;
         if (auto* m = dynamic_cast<CMeasurementObject*>(e))
             tester = m->tester;
@@ -44,7 +45,7 @@ void CDBImport::CollectTesterNames(CDatabaseObject& data) {
             tester = r->tester;
         else
             continue;
-        if (tester.IsEmpty() || !BelongsToInstallation(*e)) continue;
+        if (tester.IsEmpty()) continue;
         if ((!skip.IsEmpty() && UnicodeString(tester).LowerCase().Contains(skip)) || tester.Pos("undef.") > 0)
             continue;
         UnicodeString name(tester);
@@ -75,10 +76,11 @@ UnicodeString CDBImport::GetEmployeeName(int64_t employeeId) {
     return name;
 }
 
-bool CDBImport::HasReportContent(CDatabaseObject& data) const {
-    for (CStr_DBBase* e : data.ObjectList)
-        if (e && (e->GetTypeId() == kMeasurement || e->GetTypeId() == kReport) && BelongsToInstallation(*e))
-            return true;
+bool CDBImport::HasReportContent(CDatabaseObject& data) {
+    for (size_t i : InstallationElements(data)) {
+        const CStr_DBBase* e = data.ObjectList[i];
+        if (e->GetTypeId() == kMeasurement || e->GetTypeId() == kReport) return true;
+    }
     return false;
 }
 
@@ -122,8 +124,16 @@ void CDBImport::ImportTestReport(CDatabaseObject& data, ZVRO::AwCEI_Facility* fa
         Mode(255) = 2;
         UnicodeString number = db_.GenFacilityPartNo(facility->GetK_ID(), 2);
         int counter = facility->GetF_REPORT_NO_GEN();
-        for (int tries = 0; ReportNumberExists(AnsiString(number)); ++tries) {
+        auto taken = [this](const AnsiString& n) { return ReportNumberExists(n); };
+        for (int tries = 0; taken(AnsiString(number)); ++tries) {
             if (tries >= kMaxNumberTries) throw Exception(u"No free test report number found.");
+            int skipped = SkipTakenNumbers(facility, 2, &ZVRO::AwCEI_Facility::SetF_REPORT_NO_GEN, counter,
+                                           kMaxNumberTries - tries, number, taken);
+            if (skipped == 0) throw Exception(u"No free test report number found.");
+            if (skipped > 0) {
+                counter += skipped, tries += skipped - 1;
+                continue;
+            }
             ++counter;
             facility->SetF_REPORT_NO_GEN(counter);
             SaveFacility(facility);

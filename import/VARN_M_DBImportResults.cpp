@@ -109,8 +109,9 @@ void CDBImport::ImportResults(CDatabaseObject& data, ZVRO::AwCEI_TestReport* rep
     resultRows_.clear();
     measurementNo_ = 1;
     reportItemNo_ = 1;
-    for (CStr_DBBase* e : data.ObjectList) {
-        if (!e || !BelongsToInstallation(*e)) continue;
+    const std::vector<size_t> mine = InstallationElements(data);
+    for (size_t i : mine) {
+        CStr_DBBase* e = data.ObjectList[i];
         AW::ARoObject* owner = nullptr;
         if (auto* m = dynamic_cast<CMeasurementObject*>(e)) {
             owner = FindOwnerPart(*e, report);

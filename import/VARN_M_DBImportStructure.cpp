@@ -1,6 +1,8 @@
 // The installation structure under the facility tree: cabinets and machines, residual-current
 // devices and monitors, circuits, equipment and groundings, bonding bars and conductors, and the
 // locations of equipment, each linked to the host records of its ancestors.
+#include <algorithm>
+#include <map>
 #include <string>
 
 #include "baselib/strings/Btl_str_utilitiesa.h"
@@ -96,16 +98,76 @@ bool CDBImport::BelongsToInstallation(const CStr_DBBase& e) const {
     return same(installation, filter_.Installation) && same(customer, filter_.Customer);
 }
 
+const std::vector<size_t>& CDBImport::InstallationElements(CDatabaseObject& data) {
+    const std::vector<CStr_DBBase*>& list = data.ObjectList;
+    if (&data != groupedData_ || list.size() != groupedList_.size() || (!elementsValid_ && list != groupedList_)) {
+        groupedData_ = &data;
+        groupedList_.assign(list.begin(), list.end());
+        groups_.clear();
+        // Walking up once per element, found as BelongsToInstallation finds them.
+        std::map<std::pair<const CStr_DBBase*, const CStr_DBBase*>, size_t> at;
+        for (size_t i = 0; i < list.size(); ++i) {
+            const CStr_DBBase* e = list[i];
+            if (!e || !e->GetParent()) continue;
+            const CStr_DBBase* installation = nullptr;
+            const CStr_DBBase* customer = nullptr;
+            for (const CStr_DBBase* p = e->GetParent(); p; p = p->GetParent()) {
+                if (p->GetTypeId() == kBuilding) {
+                    installation = p;
+                } else if (p->GetTypeId() == kCustomer) {
+                    customer = p;
+                    break;
+                }
+            }
+            auto found = at.emplace(std::make_pair(installation, customer), groups_.size());
+            if (found.second) groups_.push_back(ElementGroup{installation, customer, {}});
+            groups_[found.first->second].elements.push_back(i);
+        }
+        elementsValid_ = false;
+    }
+    auto sameFilter = [this] {
+        return elementsFilter_.Installation.id == filter_.Installation.id &&
+               elementsFilter_.Installation.txt == filter_.Installation.txt &&
+               elementsFilter_.Customer.id == filter_.Customer.id && elementsFilter_.Customer.txt == filter_.Customer.txt;
+    };
+    if (elementsValid_ && sameFilter()) return elements_;
+    elements_.clear();
+    if (filter_.IsEmpty()) {
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i]) elements_.push_back(i);
+    } else {
+        auto same = [](const CStr_DBBase* part, const CStr_Base& wanted) {
+            return part ? part->id == wanted.id && part->txt == wanted.txt : wanted.id.IsEmpty() && wanted.txt.IsEmpty();
+        };
+        size_t matched = 0;
+        for (const ElementGroup& g : groups_) {
+            if (!same(g.installation, filter_.Installation) || !same(g.customer, filter_.Customer)) continue;
+            elements_.insert(elements_.end(), g.elements.begin(), g.elements.end());
+            ++matched;
+        }
+        // Installations of equal number and name under equal customers count as one, in list order.
+        if (matched > 1) std::sort(elements_.begin(), elements_.end());
+    }
+    elementsFilter_ = filter_;
+    elementsValid_ = true;
+    return elements_;
+}
+
 void CDBImport::ImportStructure(CDatabaseObject& data, ZVRO::AwCEI_FacilityTree* tree,
                                 ZVRO::AwCEI_Facility* facility) {
     handledElements_.clear();
     structureObjects_.clear();
     walkWarned_ = false;
+    const std::vector<size_t> mine = InstallationElements(data);
+    size_t next = 0;
+    // Every element of the data set is a progress step, as before the elements were grouped.
     for (size_t i = 0; i < data.ObjectList.size(); ++i) {
         CStr_DBBase* e = data.ObjectList[i];
         if (e) {
             currentElement_ = static_cast<int>(i);
-            if (IsStructureObject(*e) && BelongsToInstallation(*e)) ImportStructureObject(*e, tree, facility);
+            bool belongs = next < mine.size() && mine[next] == i;
+            if (belongs) ++next;
+            if (belongs && IsStructureObject(*e)) ImportStructureObject(*e, tree, facility);
         }
         DBImportServices().StepAndCheckCancel();
     }
@@ -440,21 +502,32 @@ ZVRO::AwCEI_Location* CDBImport::FindOrCreateLocation(const AnsiString& text, ZV
     fields.Add(1).Add(6);  // K_FACILITY_TREE_ID, F_DSGN of a tree part
     if (auto* l = dynamic_cast<ZVRO::AwCEI_Location*>(db_.LoadRecord(218, key, fields))) return l;
     Mode(218) = 2;
-    AnsiString number(db_.GenFacilityPartNo(facility->GetK_ID(), 4));
+    UnicodeString number = db_.GenFacilityPartNo(facility->GetK_ID(), 4);
     int counter = facility->GetF_LOCATION_NO_GEN();
-    for (int tries = 0; ZVRO::AwCEI_Location::FindByTreeIdAndNo(db_, tree->GetK_ID(), number); ++tries) {
+    int64_t treeId = tree->GetK_ID();
+    auto taken = [this, treeId](const AnsiString& n) {
+        return ZVRO::AwCEI_Location::FindByTreeIdAndNo(db_, treeId, n) != nullptr;
+    };
+    for (int tries = 0; taken(AnsiString(number)); ++tries) {
         if (tries >= kMaxNumberTries) throw Exception(u"No free location number found.");
+        int skipped = SkipTakenNumbers(facility, 4, &ZVRO::AwCEI_Facility::SetF_LOCATION_NO_GEN, counter,
+                                       kMaxNumberTries - tries, number, taken);
+        if (skipped == 0) throw Exception(u"No free location number found.");
+        if (skipped > 0) {
+            counter += skipped, tries += skipped - 1;
+            continue;
+        }
         ++counter;
         facility->SetF_LOCATION_NO_GEN(counter);
         SaveFacility(facility);
-        number = AnsiString(db_.GenFacilityPartNo(facility->GetK_ID(), 4));
+        number = db_.GenFacilityPartNo(facility->GetK_ID(), 4);
     }
     facility->SetF_LOCATION_NO_GEN(counter - 1);
     SaveFacility(facility);
     ZVRO::AwCEI_Location* l = ZVRO::AwCEI_Location::Create(db_);
     if (!l) throw Exception(u"The host created no location.");
     l->SetK_FACILITY_TREE_ID(tree->GetK_ID());
-    l->SetF_NO(number);
+    l->SetF_NO(AnsiString(number));
     l->SetF_DSGN(text);
     Save(218, l);
     return l;
