@@ -188,9 +188,9 @@ void TDLG_ResultFilter::ConnectWorkingCopy() {
     UnicodeString source = TemplatePath();
     ForceDirectories(ExtractFilePath(copy));
     // Without the template the working copy would be an empty database: say so at once.
-    if (!FileExists(source)) throw Exception(u"The template database is missing: " + source);
+    if (!FileExists(source)) throw Exception(DialogText(300001252) + source);
     if (!CopyFileW(source.c_str(), copy.c_str(), FALSE))
-        throw Exception(u"The template database cannot be copied to " + copy);
+        throw Exception(DialogText(300001253) + copy);
     UniConnection->Disconnect();
     UniConnection->ProviderName = u"SQLite";
     UniConnection->Database = copy;
@@ -243,7 +243,7 @@ bool TDLG_ResultFilter::Execute(std::vector<CEI_TRI_ResultWithParameter>& rows) 
     try {
         ConnectWorkingCopy();
         if (!UniConnection->Connected()) {
-            failure_ = u"The working database " + WorkingCopyPath() + u" is not connected.";
+            failure_ = DialogText(300001254) + WorkingCopyPath();
             return false;
         }
         FillResults();

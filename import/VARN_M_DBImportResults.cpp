@@ -148,12 +148,12 @@ void CDBImport::ImportResults(CDatabaseObject& data, ZVRO::AwCEI_TestReport* rep
             // A filter that failed must not leave the installation written without its results.
             if (answer == EResultFilter::Failed) {
                 resultRows_.clear();
-                throw Exception(message.IsEmpty() ? UnicodeString(u"The result filter failed.") : message);
+                throw Exception(message.IsEmpty() ? Text(300001250) : message);
             }
             if (answer == EResultFilter::Cancelled) {
                 resultRows_.clear();
                 // The user is told that no measurement result went in.
-                messages_.push_back(u"No measurement result was stored: the result filter was cancelled.");
+                messages_.push_back(Text(300001251));
             }
         }
     }

@@ -266,7 +266,7 @@ TEST_F(Import, ResultFilterCancelledStoresNoResultButItemsAndDefects) {
     EXPECT_EQ(Count("SELECT COUNT(*) FROM EI_TRI_Result WHERE F_CATEGORY = 1"), 1);
     EXPECT_EQ(Rows("EI_TRI_Defect"), 1);
     bool told = false;
-    for (const UnicodeString& m : writer.GetMessages()) told = told || m.ToUtf8().find("filter") != std::string::npos;
+    for (const UnicodeString& m : writer.GetMessages()) told = told || m.ToUtf8().find("300001251") != std::string::npos;
     EXPECT_TRUE(told);
 }
 

@@ -167,7 +167,7 @@ TEST_F(ImportFilter, CancelStoresNoMeasurementAndTheUserIsTold) {
     EXPECT_EQ(StoredMeasurements(), 0);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM EI_TRI_Result WHERE F_CATEGORY = 1"), 1);
     bool told = false;
-    for (const UnicodeString& m : writer.GetMessages()) told = told || m.ToUtf8().find("filter") != std::string::npos;
+    for (const UnicodeString& m : writer.GetMessages()) told = told || m.ToUtf8().find("300001251") != std::string::npos;
     EXPECT_TRUE(told);
 }
 
@@ -176,7 +176,7 @@ TEST_F(ImportFilter, AFilterThatFailsRollsTheInstallationBackWithItsMessage) {
         const char* schema;
         const char* reason;
     };
-    const Case cases[] = {{nullptr, "template database is missing"},
+    const Case cases[] = {{nullptr, "database.db"},
                           {"CREATE TABLE tblResults (k_id INTEGER PRIMARY KEY);", "colDoImport"}};
     for (const Case& c : cases) {
         host::db::Open(":memory:");

@@ -120,7 +120,7 @@ TEST_F(ResultFilter, AMissingOrBrokenTemplateFailsWithoutShowingTheForm) {
         const char* schema;  // null: no template at all
         const char* reason;
     };
-    const Case cases[] = {{nullptr, "template database is missing"},
+    const Case cases[] = {{nullptr, "database.db"},
                           {"CREATE TABLE tblOther (k INTEGER);", "no such table: tblResults"}};
     for (const Case& c : cases) {
         AddInFolderWithTemplate(c.schema);
