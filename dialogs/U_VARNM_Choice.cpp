@@ -1,4 +1,5 @@
 #include "dialogs/U_VARNM_Choice.h"
+#include "dialogs/VARN_M_FormControls.h"
 
 #include "addin/VARN_M_IniFile.h"
 #include "baselib/config/Btl_paths.h"
@@ -10,15 +11,6 @@
 using VARN_M::DialogText;
 
 namespace {
-
-template <class T>
-T* Make(TComponent* owner, TWinControl* parent, const char16_t* name, int left, int top, int width, int height) {
-    T* c = new T(owner);
-    c->SetName(name);
-    c->SetParent(parent);
-    c->SetBounds(left, top, width, height);
-    return c;
-}
 
 // The extension test looks for ".zrq" anywhere in the name, in this letter case only.
 UnicodeString WithZrq(const UnicodeString& name) { return name.Pos(u".zrq") > 0 ? name : name + u".zrq"; }
@@ -35,33 +27,33 @@ TDLG_Choice::TDLG_Choice(TComponent* owner) : TForm(owner) {
     SetClientWidth(460);
     SetClientHeight(330);
 
-    fRE_Info = Make<TRichEdit>(this, this, u"fRE_Info", 8, 8, 444, 50);
+    fRE_Info = VARN_M::MakeControl<TRichEdit>(this, this, u"fRE_Info", 8, 8, 444, 50);
     fRE_Info->SetReadOnly(true);
     fRE_Info->SetEnabled(false);
     fRE_Info->SetColor(clWhite);
     fRE_Info->SetText(DialogText(600020008));
 
-    GroupBox1 = Make<TPanel>(this, this, u"GroupBox1", 8, 64, 444, 220);
+    GroupBox1 = VARN_M::MakeControl<TPanel>(this, this, u"GroupBox1", 8, 64, 444, 220);
     GroupBox1->SetCaption(UnicodeString());
-    fcxRB_Tester2DB1 = Make<TRadioButton>(this, GroupBox1, u"fcxRB_Tester2DB1", 12, 10, 420, 20);
+    fcxRB_Tester2DB1 = VARN_M::MakeControl<TRadioButton>(this, GroupBox1, u"fcxRB_Tester2DB1", 12, 10, 420, 20);
     fcxRB_Tester2DB1->SetCaption(DialogText(600020004));
-    Lbl_Tester2DB1 = Make<TLabel>(this, GroupBox1, u"Lbl_Tester2DB1", 32, 32, 400, 30);
+    Lbl_Tester2DB1 = VARN_M::MakeControl<TLabel>(this, GroupBox1, u"Lbl_Tester2DB1", 32, 32, 400, 30);
     Lbl_Tester2DB1->SetCaption(DialogText(600020005));
-    fcxRB_Tester2DB2 = Make<TRadioButton>(this, GroupBox1, u"fcxRB_Tester2DB2", 12, 80, 420, 20);
+    fcxRB_Tester2DB2 = VARN_M::MakeControl<TRadioButton>(this, GroupBox1, u"fcxRB_Tester2DB2", 12, 80, 420, 20);
     fcxRB_Tester2DB2->SetCaption(DialogText(600020004));
-    Lbl_Tester2DB2 = Make<TLabel>(this, GroupBox1, u"Lbl_Tester2DB2", 32, 102, 400, 30);
+    Lbl_Tester2DB2 = VARN_M::MakeControl<TLabel>(this, GroupBox1, u"Lbl_Tester2DB2", 32, 102, 400, 30);
     Lbl_Tester2DB2->SetCaption(DialogText(600020006));
-    fcxRB_File2DB = Make<TRadioButton>(this, GroupBox1, u"fcxRB_File2DB", 12, 150, 420, 20);
+    fcxRB_File2DB = VARN_M::MakeControl<TRadioButton>(this, GroupBox1, u"fcxRB_File2DB", 12, 150, 420, 20);
     fcxRB_File2DB->SetCaption(DialogText(600020007));
 
-    fcxBtn_OK = Make<TButton>(this, this, u"fcxBtn_OK", 176, 294, 86, 25);
+    fcxBtn_OK = VARN_M::MakeControl<TButton>(this, this, u"fcxBtn_OK", 176, 294, 86, 25);
     fcxBtn_OK->SetCaption(DialogText(700020131));
     fcxBtn_OK->SetDefault(true);
     fcxBtn_OK->SetModalResult(mrOk);
-    fcxBtn_Cancel = Make<TButton>(this, this, u"fcxBtn_Cancel", 270, 294, 86, 25);
+    fcxBtn_Cancel = VARN_M::MakeControl<TButton>(this, this, u"fcxBtn_Cancel", 270, 294, 86, 25);
     fcxBtn_Cancel->SetCaption(DialogText(300030115));
     fcxBtn_Cancel->SetCancel(true);
-    fcxBtn_Help = Make<TButton>(this, this, u"fcxBtn_Help", 364, 294, 86, 25);
+    fcxBtn_Help = VARN_M::MakeControl<TButton>(this, this, u"fcxBtn_Help", 364, 294, 86, 25);
     fcxBtn_Help->SetCaption(DialogText(700020132));
 
     Lbl_Tester2DB1->OnClick = TNotifyEvent(this, &TDLG_Choice::Lbl_Tester2DB1Click);

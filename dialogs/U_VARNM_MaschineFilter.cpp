@@ -1,20 +1,9 @@
 #include "dialogs/U_VARNM_MaschineFilter.h"
+#include "dialogs/VARN_M_FormControls.h"
 
 #include "dialogs/VARN_M_DialogServices.h"
 
 using VARN_M::DialogText;
-
-namespace {
-
-template <class T>
-T* Make(TComponent* owner, TWinControl* parent, const char16_t* name) {
-    T* c = new T(owner);
-    c->SetName(name);
-    c->SetParent(parent);
-    return c;
-}
-
-}  // namespace
 
 TDLG_MFilter::TDLG_MFilter(TComponent* owner) : TForm(owner) {
     SetName(u"DLG_MFilter");
@@ -25,7 +14,7 @@ TDLG_MFilter::TDLG_MFilter(TComponent* owner) : TForm(owner) {
     SetClientWidth(520);
     SetClientHeight(360);
 
-    fRE_Info = Make<TRichEdit>(this, this, u"fRE_Info");
+    fRE_Info = VARN_M::MakeComponent<TRichEdit>(this, this, u"fRE_Info");
     fRE_Info->SetAlign(alTop);
     fRE_Info->SetHeight(60);
     fRE_Info->SetReadOnly(true);
@@ -33,29 +22,29 @@ TDLG_MFilter::TDLG_MFilter(TComponent* owner) : TForm(owner) {
     fRE_Info->SetColor(clWhite);
     fRE_Info->SetText(DialogText(700020146));
 
-    TPanel* bottom = Make<TPanel>(this, this, u"fPnl_Bottom");
+    TPanel* bottom = VARN_M::MakeComponent<TPanel>(this, this, u"fPnl_Bottom");
     bottom->SetAlign(alBottom);
     bottom->SetHeight(40);
     bottom->SetCaption(UnicodeString());
-    fcxB_SelectAll = Make<TButton>(this, bottom, u"fcxB_SelectAll");
+    fcxB_SelectAll = VARN_M::MakeComponent<TButton>(this, bottom, u"fcxB_SelectAll");
     fcxB_SelectAll->SetCaption(DialogText(700020142));
     fcxB_SelectAll->SetBounds(8, 8, 110, 25);
-    cxButton1 = Make<TButton>(this, bottom, u"cxButton1");
+    cxButton1 = VARN_M::MakeComponent<TButton>(this, bottom, u"cxButton1");
     cxButton1->SetCaption(u"Alles a&bw\u00E4hlen");
     cxButton1->SetBounds(124, 8, 110, 25);
-    fcxBtn_OK = Make<TButton>(this, bottom, u"fcxBtn_OK");
+    fcxBtn_OK = VARN_M::MakeComponent<TButton>(this, bottom, u"fcxBtn_OK");
     fcxBtn_OK->SetCaption(DialogText(300030125));
     fcxBtn_OK->SetDefault(true);
     fcxBtn_OK->SetBounds(320, 8, 90, 25);
-    fcxBtn_Cancel = Make<TButton>(this, bottom, u"fcxBtn_Cancel");
+    fcxBtn_Cancel = VARN_M::MakeComponent<TButton>(this, bottom, u"fcxBtn_Cancel");
     fcxBtn_Cancel->SetCaption(DialogText(300030115));
     fcxBtn_Cancel->SetCancel(true);
     fcxBtn_Cancel->SetBounds(418, 8, 90, 25);
 
-    fcxGB_Anlage = Make<TPanel>(this, this, u"fcxGB_Anlage");
+    fcxGB_Anlage = VARN_M::MakeComponent<TPanel>(this, this, u"fcxGB_Anlage");
     fcxGB_Anlage->SetAlign(alClient);
     fcxGB_Anlage->SetCaption(DialogText(300030126));
-    fCLB_Anlage = Make<TVARNM_CheckListBox>(this, fcxGB_Anlage, u"fCLB_Anlage");
+    fCLB_Anlage = VARN_M::MakeComponent<TVARNM_CheckListBox>(this, fcxGB_Anlage, u"fCLB_Anlage");
     fCLB_Anlage->SetAlign(alClient);
 
     fcxBtn_OK->OnClick = TNotifyEvent(this, &TDLG_MFilter::fcxBtn_OKClick);

@@ -1,13 +1,12 @@
 #include "dialogs/U_VARNM_ResultFilter.h"
 
-#include <type_traits>
-
 #include "hostdb/ZVRO_AwCDatabase.h"
 #include "addin/AWU_AAddIn.h"
 #include "addin/AW_AAddIn.h"
 #include "baselib/config/Btl_language.h"
 #include "baselib/forms/BTL_FormCreator.h"
 #include "dialogs/VARN_M_DialogServices.h"
+#include "dialogs/VARN_M_FormControls.h"
 #include "instrument/VARN_M_StdMeasuring.h"
 #include "instrument/VARN_M_WorkingFiles.h"
 #include "platform/vcl/DateTimeFormat.h"
@@ -20,15 +19,6 @@ using VARN_M::CEI_TRI_ResultWithParameter;
 using VARN_M::DialogText;
 
 namespace {
-
-template <class T>
-T* Make(TComponent* owner, TWinControl* parent, const char16_t* name) {
-    T* c = new T(owner);
-    c->SetName(name);
-    if constexpr (std::is_base_of_v<TControl, T>) c->SetParent(parent);
-    (void)parent;
-    return c;
-}
 
 // The system colour of 3-D light edges, the header's background.
 constexpr TColor kColor3DLight = static_cast<TColor>(0xFF000016);
@@ -48,59 +38,59 @@ TDLG_ResultFilter::TDLG_ResultFilter(TComponent* owner) : TForm(owner) {
     SetClientHeight(490);
 
     // Data components first: they are freed after the controls that show them.
-    UniConnection = Make<TUniConnection>(this, nullptr, u"UniConnection");
+    UniConnection = VARN_M::MakeComponent<TUniConnection>(this, nullptr, u"UniConnection");
     UniConnection->AutoCommit = false;
     UniConnection->ProviderName = u"SQLite";
-    UniQuery = Make<TUniQuery>(this, nullptr, u"UniQuery");
+    UniQuery = VARN_M::MakeComponent<TUniQuery>(this, nullptr, u"UniQuery");
     UniQuery->Connection = UniConnection;
-    DataSourceTemp = Make<TDataSource>(this, nullptr, u"DataSourceTemp");
+    DataSourceTemp = VARN_M::MakeComponent<TDataSource>(this, nullptr, u"DataSourceTemp");
     DataSourceTemp->SetDataSet(UniQuery);
-    UniQueryGrid = Make<TUniQuery>(this, nullptr, u"UniQueryGrid");
+    UniQueryGrid = VARN_M::MakeComponent<TUniQuery>(this, nullptr, u"UniQueryGrid");
     UniQueryGrid->Connection = UniConnection;
     UniQueryGrid->SQL()->Add(kGridStatement);
-    DataSourceGrid = Make<TDataSource>(this, nullptr, u"DataSourceGrid");
+    DataSourceGrid = VARN_M::MakeComponent<TDataSource>(this, nullptr, u"DataSourceGrid");
     DataSourceGrid->SetDataSet(UniQueryGrid);
     DataSourceGrid->SetAutoEdit(false);
 
-    cxLocalizer = Make<TcxLocalizer>(this, nullptr, u"cxLocalizer");
+    cxLocalizer = VARN_M::MakeComponent<TcxLocalizer>(this, nullptr, u"cxLocalizer");
     AWU::AAddIn* fw = AWU::AAddIn::CurrentFramework();
     cxLocalizer->SetFileName((fw ? fw->GetDataPath(true) : UnicodeString()) + u"CXLOCALIZATION.ini");
     cxLocalizer->SetActive(true);
     cxLocalizer->SetLocale(1031);
     if (BTL::ReadLanguage(UnicodeString()).Contains(u"en_GB")) cxLocalizer->SetLocale(1033);
 
-    cxStyle_Header = Make<TcxStyle>(this, nullptr, u"cxStyle_Header");
+    cxStyle_Header = VARN_M::MakeComponent<TcxStyle>(this, nullptr, u"cxStyle_Header");
     cxStyle_Header->GetFont()->SetName(u"Tahoma");
     cxStyle_Header->GetFont()->SetSize(8);
     cxStyle_Header->GetFont()->SetStyle(TFontStyles{fsBold});
     cxStyle_Header->SetColor(kColor3DLight);
 
-    fPnl_Bottom = Make<TPanel>(this, this, u"fPnl_Bottom");
+    fPnl_Bottom = VARN_M::MakeComponent<TPanel>(this, this, u"fPnl_Bottom");
     fPnl_Bottom->SetAlign(alBottom);
     fPnl_Bottom->SetHeight(41);
     fPnl_Bottom->SetCaption(UnicodeString());
-    fBt_SelectAll = Make<TButton>(this, fPnl_Bottom, u"fBt_SelectAll");
+    fBt_SelectAll = VARN_M::MakeComponent<TButton>(this, fPnl_Bottom, u"fBt_SelectAll");
     fBt_SelectAll->SetCaption(u"Alles ausw\u00E4hlen");
     fBt_SelectAll->SetBounds(8, 8, 120, 25);
-    fBt_DeselctAll = Make<TButton>(this, fPnl_Bottom, u"fBt_DeselctAll");
+    fBt_DeselctAll = VARN_M::MakeComponent<TButton>(this, fPnl_Bottom, u"fBt_DeselctAll");
     fBt_DeselctAll->SetCaption(u"Alles abw\u00E4hlen");
     fBt_DeselctAll->SetBounds(136, 8, 120, 25);
-    fB_Ok = Make<TButton>(this, fPnl_Bottom, u"fB_Ok");
+    fB_Ok = VARN_M::MakeComponent<TButton>(this, fPnl_Bottom, u"fB_Ok");
     fB_Ok->SetCaption(u"OK");
     fB_Ok->SetModalResult(mrOk);
     fB_Ok->SetDefault(true);
     fB_Ok->SetBounds(873, 8, 80, 25);
-    fB_Cancel = Make<TButton>(this, fPnl_Bottom, u"fB_Cancel");
+    fB_Cancel = VARN_M::MakeComponent<TButton>(this, fPnl_Bottom, u"fB_Cancel");
     fB_Cancel->SetCaption(u"Abbrechen");
     fB_Cancel->SetModalResult(mrCancel);
     fB_Cancel->SetCancel(true);
     fB_Cancel->SetBounds(961, 8, 80, 25);
 
-    fPnl_Top = Make<TPanel>(this, this, u"fPnl_Top");
+    fPnl_Top = VARN_M::MakeComponent<TPanel>(this, this, u"fPnl_Top");
     fPnl_Top->SetAlign(alTop);
     fPnl_Top->SetHeight(33);
     fPnl_Top->SetCaption(UnicodeString());
-    cxDBNavigator = Make<TcxDBNavigator>(this, fPnl_Top, u"cxDBNavigator");
+    cxDBNavigator = VARN_M::MakeComponent<TcxDBNavigator>(this, fPnl_Top, u"cxDBNavigator");
     cxDBNavigator->SetBounds(8, 4, 180, 25);
     cxDBNavigator->SetDataSource(DataSourceGrid);
     for (int k = 0; k < TcxDBNavigator::kButtonCount; ++k) {
@@ -117,13 +107,13 @@ TDLG_ResultFilter::TDLG_ResultFilter(TComponent* owner) : TForm(owner) {
         b.Visible = b.Enabled = true;
         b.Hint = s.hint;
     }
-    fBtn_CountRecords = Make<TButton>(this, fPnl_Top, u"fBtn_CountRecords");
+    fBtn_CountRecords = VARN_M::MakeComponent<TButton>(this, fPnl_Top, u"fBtn_CountRecords");
     fBtn_CountRecords->SetBounds(196, 4, 25, 25);
     fBtn_CountRecords->SetCaption(u"#");
     fBtn_CountRecords->SetHint(u"Datens\u00E4tze z\u00E4hlen...");
     fBtn_CountRecords->SetShowHint(true);
 
-    fcxGrid = Make<TcxGrid>(this, this, u"fcxGrid");
+    fcxGrid = VARN_M::MakeComponent<TcxGrid>(this, this, u"fcxGrid");
     fcxGrid->SetAlign(alClient);
     fcxGridDBDBTableView = fcxGrid->CreateView(u"fcxGridDBDBTableView");
     TcxGridDBTableView* v = fcxGridDBDBTableView;
