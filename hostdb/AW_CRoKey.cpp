@@ -31,6 +31,7 @@ CRoKey& CRoKey::AddInt64(int64_t value) { return Append(value); }
 CRoKey& CRoKey::AddCStr(const char* text) { return Append(text); }
 CRoKey& CRoKey::AddAString(const AnsiString& text) { return Append(text); }
 CRoKey& CRoKey::AddString(const UnicodeString& text) { return Append(text); }
+CRoKey& CRoKey::AddNull() { return Append(UTL::CVariant()); }
 
 void CRoKey::WriteTo(BTL::COutStream& out) const {
     if (count_ == 0) return;

@@ -25,6 +25,8 @@ public:
     CRoKey& AddCStr(const char* text);
     CRoKey& AddAString(const AnsiString& text);
     CRoKey& AddString(const UnicodeString& text);
+    // A value that matches only a field that is empty (null).
+    CRoKey& AddNull();
 
     int32_t Count() const { return count_; }
     const UTL::CVariant& Value(int32_t index) const { return values_[index]; }

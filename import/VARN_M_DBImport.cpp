@@ -71,6 +71,8 @@ bool CDBImport::Import(CDatabaseObject& data, const CFilterObject& filter, const
     elementsValid_ = false;
     device_ = device;
     updateDetails_ = settings_.ImportEI_UpdateDetails;
+    treeParts_.clear();
+    types_.clear();
     db_.ClearCaches();
     db_.StartTransaction();
     IDBImportServices& ui = DBImportServices();
@@ -95,6 +97,7 @@ bool CDBImport::Import(CDatabaseObject& data, const CFilterObject& filter, const
         ui.StopPhase();
         if (!ui.ShowLastError()) {
             db_.Rollback();
+            takenNumbers_.clear();
             throw;
         }
         success = false;
@@ -104,6 +107,8 @@ bool CDBImport::Import(CDatabaseObject& data, const CFilterObject& filter, const
         RefreshHostTables();
     } else {
         db_.Rollback();
+        // What the rolled-back installation took is free again.
+        takenNumbers_.clear();
     }
     return success;
 }

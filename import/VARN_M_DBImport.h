@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
+#include <tuple>
 #include <vector>
 
 #include "hostdb/ZVRO_AwCDatabase.h"
@@ -118,6 +120,8 @@ private:
     void ReserveTreeNumber(ZVRO::AwCEI_Facility* facility);
     ZVRO::AwCEI_FacilityTree* LoadFacilityTree(int64_t id);
     bool TreeNumberExists(const AnsiString& number);
+    // Whether a facility tree (246) or test report (255) has that number.
+    bool NumberTaken(int cls, const AnsiString& number);
     UnicodeString NextFreeTreeNumber(ZVRO::AwCEI_Facility* facility);
     int SkipTakenNumbers(ZVRO::AwCEI_Facility* facility, int partKind, void (ZVRO::AwCEI_Facility::*set)(int32_t),
                          int counter, int left, UnicodeString& number,
@@ -160,6 +164,25 @@ private:
     void SetTesterNames(ZVRO::AwCEI_TestReport* report);
     void WidenTestDates(double testDate);
 
+    template <typename Rec>
+    Rec* FindTreePart(int64_t tree, const AnsiString& number) {
+        auto known = treeParts_.find({Rec::kClass, tree, number});
+        if (known != treeParts_.end()) return static_cast<Rec*>(known->second);
+        Rec* r = Rec::FindByTreeIdAndNo(db_, tree, number);
+        if (r) treeParts_.emplace(std::make_tuple(Rec::kClass, tree, number), r);
+        return r;
+    }
+    // The type record kept for that key, or null.
+    template <typename Rec>
+    Rec* KnownType(const AnsiString& key) {
+        auto known = types_.find({Rec::kClass, key});
+        return known == types_.end() ? nullptr : static_cast<Rec*>(known->second);
+    }
+    template <typename Rec>
+    Rec* KeepType(const AnsiString& key, Rec* r) {
+        if (r) types_.emplace(std::make_pair(Rec::kClass, key), r);
+        return r;
+    }
     AW::ARoObject* FindOwnerPart(const CStr_DBBase& element, ZVRO::AwCEI_TestReport* report);
     void ImportVerifications(CMeasurementObject& m, AW::ARoObject* owner, ZVRO::AwCEI_TestReport* report);
     void ImportWaveSignalParameters(CMeasurementObject& m, AW::ARoObject* owner, ZVRO::AwCEI_TestReport* report);
@@ -199,6 +222,14 @@ private:
     std::map<UnicodeString, UnicodeString> nameMap_;
     std::vector<UnicodeString> messages_;
     std::vector<CEI_TRI_ResultWithParameter> resultRows_;
+    // Parts of a tree found by number, and type records found or made by their key, while one
+    // installation is written. A part's number and a type's key fields do not change once the
+    // record is found, and a newer record with the same number comes after it, so an answer found
+    // stays the host's answer; nothing is kept for a search that found nothing.
+    std::map<std::tuple<int, int64_t, AnsiString>, AW::ARoObject*> treeParts_;
+    std::map<std::pair<int, AnsiString>, AW::ARoObject*> types_;
+    // Tree and report numbers found taken, kept across installations until one is rolled back.
+    std::set<std::pair<int, AnsiString>> takenNumbers_;
     std::map<int, int> saveModes_;
     // The host's privilege answers, asked once per table and installation.
     std::map<std::pair<int, int>, bool> privileges_;

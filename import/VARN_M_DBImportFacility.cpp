@@ -264,12 +264,20 @@ ZVRO::AwCEI_FacilityTree* CDBImport::LoadFacilityTree(int64_t id) {
     }
 }
 
-bool CDBImport::TreeNumberExists(const AnsiString& number) {
+bool CDBImport::TreeNumberExists(const AnsiString& number) { return NumberTaken(246, number); }
+
+bool CDBImport::NumberTaken(int cls, const AnsiString& number) {
+    // Every installation of a data set searches from its facility's counter through the numbers
+    // that the ones before it took: a number seen taken is not asked again. Only taken numbers are
+    // kept, so the free one a search ends at is always the host's answer.
+    if (takenNumbers_.count({cls, number})) return true;
     AW::CRoKey key;
     key.AddAString(number);
     AW::CRoFieldNos fields;
-    fields.Add(2);  // F_NO of the facility tree
-    return db_.LoadRecord(246, key, fields) != nullptr;
+    fields.Add(2);  // F_NO of the facility tree and of the test report
+    if (!db_.LoadRecord(cls, key, fields)) return false;
+    takenNumbers_.emplace(cls, number);
+    return true;
 }
 
 }  // namespace VARN_M

@@ -84,13 +84,7 @@ bool CDBImport::HasReportContent(CDatabaseObject& data) {
     return false;
 }
 
-bool CDBImport::ReportNumberExists(const AnsiString& number) {
-    AW::CRoKey key;
-    key.AddAString(number);
-    AW::CRoFieldNos fields;
-    fields.Add(2);
-    return db_.LoadRecord(255, key, fields) != nullptr;
-}
+bool CDBImport::ReportNumberExists(const AnsiString& number) { return NumberTaken(255, number); }
 
 void CDBImport::WidenTestDates(double t) {
     if (t == 0) return;

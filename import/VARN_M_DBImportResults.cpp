@@ -51,7 +51,8 @@ void SetDateTime(ZVRO::AwAEI_TestReportItem* r, double t) {
 
 // The date and the time of day of an item as its record stores them (SetDateTime): a part that
 // is 0 is stored empty, since the record layer clears a zero date-time. An equal record is found
-// with the parts that are stored and must have the others empty.
+// with the parts that are stored and the others empty: the host answers one record only, so an
+// equal one with a time must not stand in front of the one without.
 struct StoredDateTime {
     UnicodeString date, time;
     bool hasDate = false, hasTime = false;
@@ -71,12 +72,16 @@ StoredDateTime StoredOf(double t) {
 }
 
 void AddDateTimeKey(AW::CRoKey& key, AW::CRoFieldNos& fields, const StoredDateTime& s) {
-    if (s.hasDate) key.AddString(s.date), fields.Add(kItemDateField);
-    if (s.hasTime) key.AddString(s.time), fields.Add(kItemTimeField);
-}
-
-bool SameDateTime(AW::ARoObject* found, const StoredDateTime& s) {
-    return found && (s.hasDate || found->IsNull(kItemDateField)) && (s.hasTime || found->IsNull(kItemTimeField));
+    if (s.hasDate)
+        key.AddString(s.date);
+    else
+        key.AddNull();
+    fields.Add(kItemDateField);
+    if (s.hasTime)
+        key.AddString(s.time);
+    else
+        key.AddNull();
+    fields.Add(kItemTimeField);
 }
 
 int PassedCodeOf(const AnsiString& passed) {
@@ -94,11 +99,11 @@ AW::ARoObject* CDBImport::FindOwnerPart(const CStr_DBBase& element, ZVRO::AwCEI_
         AnsiString no = AncestorNumber(*p);
         switch (p->GetTypeId()) {
             case kDistributionCabinet:
-            case kMachine: return ZVRO::AwCEI_Distributor::FindByTreeIdAndNo(db_, tree, no);
-            case kRcd: return ZVRO::AwCEI_RCD::FindByTreeIdAndNo(db_, tree, no);
-            case kCircuit: return ZVRO::AwCEI_Circuit::FindByTreeIdAndNo(db_, tree, no);
+            case kMachine: return FindTreePart<ZVRO::AwCEI_Distributor>(tree, no);
+            case kRcd: return FindTreePart<ZVRO::AwCEI_RCD>(tree, no);
+            case kCircuit: return FindTreePart<ZVRO::AwCEI_Circuit>(tree, no);
             case kElectricalEquipment:
-            case kGrounding: return ZVRO::AwCEI_Equipment::FindByTreeIdAndNo(db_, tree, no);
+            case kGrounding: return FindTreePart<ZVRO::AwCEI_Equipment>(tree, no);
             default: break;
         }
     }
@@ -194,6 +199,9 @@ void CDBImport::FillCommon(ZVRO::AwCEI_TRI_Result* r, ZVRO::AwCEI_TestReport* re
 
 bool CDBImport::ResultExists(ZVRO::AwCEI_TestReport* report, AW::ARoObject* owner, const AnsiString& dsgn,
                              double testDate, const AnsiString& value, const AnsiString& unit) {
+    // A report this import has just made holds no measurement result yet: they are all stored
+    // together once the installation's results are complete.
+    if (reportInfo_.IsNew) return false;
     StoredDateTime when = StoredOf(testDate);
     AW::CRoKey key;
     AW::CRoFieldNos fields;
@@ -206,7 +214,7 @@ bool CDBImport::ResultExists(ZVRO::AwCEI_TestReport* report, AW::ARoObject* owne
     key.AddAString(dsgn).AddInt(3).AddAString(value).AddAString(unit);
     fields.Add(17).Add(15).Add(22).Add(23);
     AddDateTimeKey(key, fields, when);
-    return SameDateTime(db_.LoadRecord(263, key, fields), when);
+    return db_.LoadRecord(263, key, fields) != nullptr;
 }
 
 int CDBImport::GetConductorIndex(const std::vector<CStr_PARAMETER>& params, int defaultIndex) {
@@ -433,7 +441,7 @@ void CDBImport::ImportReportItem(CStr_REPORT& e, AW::ARoObject* owner, ZVRO::AwC
     key.AddAString(dsgn).AddInt(category);
     fields.Add(17).Add(15);
     AddDateTimeKey(key, fields, when);
-    if (SameDateTime(db_.LoadRecord(263, key, fields), when)) return;
+    if (db_.LoadRecord(263, key, fields)) return;
 
     itemsWritten_ = true;
     auto* r = ZVRO::AwCEI_TRI_Result::Create(db_);
@@ -487,7 +495,7 @@ void CDBImport::ImportDefect(CStr_REPORT& e, AW::ARoObject* owner, ZVRO::AwCEI_T
     key.AddAString(text).AddBool(!part);
     fields.Add(16).Add(3);
     AddDateTimeKey(key, fields, when);
-    if (SameDateTime(db_.LoadRecord(260, key, fields), when)) return;
+    if (db_.LoadRecord(260, key, fields)) return;
 
     itemsWritten_ = true;
     auto* d = ZVRO::AwCEI_TRI_Defect::Create(db_);

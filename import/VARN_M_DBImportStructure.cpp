@@ -459,27 +459,27 @@ void CDBImport::ImportEPBConductor(CStr_DBBase& e, ZVRO::AwCEI_FacilityTree* tre
 
 ZVRO::AwCEI_Distributor* CDBImport::FindParentDistributor(const CStr_DBBase& e, ZVRO::AwCEI_FacilityTree* tree) {
     const CStr_DBBase* p = Climb(e, {kDistributionCabinet, kMachine}, false);
-    return p ? ZVRO::AwCEI_Distributor::FindByTreeIdAndNo(db_, tree->GetK_ID(), AncestorNumber(*p)) : nullptr;
+    return p ? FindTreePart<ZVRO::AwCEI_Distributor>(tree->GetK_ID(), AncestorNumber(*p)) : nullptr;
 }
 
 ZVRO::AwCEI_RCD* CDBImport::FindParentRCD(const CStr_DBBase& e, ZVRO::AwCEI_FacilityTree* tree) {
     const CStr_DBBase* p = Climb(e, {kRcd}, true);
-    return p ? ZVRO::AwCEI_RCD::FindByTreeIdAndNo(db_, tree->GetK_ID(), AncestorNumber(*p)) : nullptr;
+    return p ? FindTreePart<ZVRO::AwCEI_RCD>(tree->GetK_ID(), AncestorNumber(*p)) : nullptr;
 }
 
 ZVRO::AwCEI_Circuit* CDBImport::FindParentCircuit(const CStr_DBBase& e, ZVRO::AwCEI_FacilityTree* tree) {
     const CStr_DBBase* p = Climb(e, {kCircuit}, true);
-    return p ? ZVRO::AwCEI_Circuit::FindByTreeIdAndNo(db_, tree->GetK_ID(), AncestorNumber(*p)) : nullptr;
+    return p ? FindTreePart<ZVRO::AwCEI_Circuit>(tree->GetK_ID(), AncestorNumber(*p)) : nullptr;
 }
 
 ZVRO::AwCEI_EPB_Conductor* CDBImport::FindParentEPBConductor(const CStr_DBBase& e, ZVRO::AwCEI_FacilityTree* tree) {
     const CStr_DBBase* p = Climb(e, {kEpConductor}, false);
-    return p ? ZVRO::AwCEI_EPB_Conductor::FindByTreeIdAndNo(db_, tree->GetK_ID(), AncestorNumber(*p)) : nullptr;
+    return p ? FindTreePart<ZVRO::AwCEI_EPB_Conductor>(tree->GetK_ID(), AncestorNumber(*p)) : nullptr;
 }
 
 ZVRO::AwCEI_EPB_Bar* CDBImport::FindParentEPBBar(const CStr_DBBase& e, ZVRO::AwCEI_FacilityTree* tree) {
     const CStr_DBBase* p = Climb(e, {kEpBusbar}, false);
-    return p ? ZVRO::AwCEI_EPB_Bar::FindByTreeIdAndNo(db_, tree->GetK_ID(), AncestorNumber(*p)) : nullptr;
+    return p ? FindTreePart<ZVRO::AwCEI_EPB_Bar>(tree->GetK_ID(), AncestorNumber(*p)) : nullptr;
 }
 
 ZVRO::AwCEI_Location* CDBImport::FindOrCreateLocation(const AnsiString& text, ZVRO::AwCEI_FacilityTree* tree,

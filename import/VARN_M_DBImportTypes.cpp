@@ -127,6 +127,8 @@ ZVRO::AwCEI_OCP_Type* CDBImport::FindOrCreateOcpType(const CStr_DBBase& e) {
     if (characteristic.IsEmpty()) return nullptr;
     characteristic = AnsiString(ReplaceFirstMatch(UnicodeString(characteristic), u"&lt;", u"<"));
     characteristic = AnsiString(ReplaceFirstMatch(UnicodeString(characteristic), u"&gt;", u">"));
+    const AnsiString typeKey = characteristic + "\x1f" + in;
+    if (auto* known = KnownType<ZVRO::AwCEI_OCP_Type>(typeKey)) return known;
     ZVRO::AwCEI_OCP_Characteristic* ch = ZVRO::AwCEI_OCP_Characteristic::FindByDsgn(db_, characteristic);
     if (!ch) {
         Mode(165) = 2;
@@ -140,7 +142,7 @@ ZVRO::AwCEI_OCP_Type* CDBImport::FindOrCreateOcpType(const CStr_DBBase& e) {
     AW::CRoFieldNos fields;
     fields.Add(3).Add(5);  // F_I_N, K_OCP_CHARACTERISTIC_ID
     auto* r = dynamic_cast<ZVRO::AwCEI_OCP_Type*>(db_.LoadRecord(167, key, fields));
-    if (r) return r;
+    if (r) return KeepType(typeKey, r);
     Mode(167) = 2;
     AnsiString dsgn = characteristic + " " + in;
     for (int n = 1; ZVRO::AwCEI_OCP_Type::FindByDsgn(db_, dsgn); ++n) {
@@ -153,7 +155,7 @@ ZVRO::AwCEI_OCP_Type* CDBImport::FindOrCreateOcpType(const CStr_DBBase& e) {
     r->SetOCP_Characteristic(ch);
     r->SetOCP_Category(FindOrCreateOcpCategory());
     Save(167, r);
-    return r;
+    return KeepType(typeKey, r);
 }
 
 ZVRO::AwCEI_OCP_Category* CDBImport::FindOrCreateOcpCategory() {
@@ -180,12 +182,14 @@ ZVRO::AwCEI_CableType* CDBImport::FindOrCreateCableType(const CStr_DBBase& e, bo
     cross = AnsiString(ReplaceFirst(ExtractNumberText(UnicodeString(cross)), u".", u","));
     int leads = StrToIntDef(UnicodeString(count), 0);
     if (leads == 0 || cross.IsEmpty() || cable.IsEmpty()) return nullptr;
+    const AnsiString typeKey = count + "\x1f" + cross + "\x1f" + cable;
+    if (auto* known = KnownType<ZVRO::AwCEI_CableType>(typeKey)) return known;
     AW::CRoKey key;
     key.AddAString(count).AddAString(cross).AddAString(cable);
     AW::CRoFieldNos fields;
     fields.Add(34).Add(35).Add(33);  // F_LEAD_COUNT, F_LEAD_CROSS_SECTION, F_CABLE_DSGN
     auto* r = dynamic_cast<ZVRO::AwCEI_CableType*>(db_.LoadRecord(164, key, fields));
-    if (r) return r;
+    if (r) return KeepType(typeKey, r);
     Mode(164) = 2;
     AnsiString dsgn = cable + " " + count + "x" + cross;
     for (int n = 0; ZVRO::AwCEI_CableType::FindByDsgn(db_, dsgn); ++n) {
@@ -198,25 +202,27 @@ ZVRO::AwCEI_CableType* CDBImport::FindOrCreateCableType(const CStr_DBBase& e, bo
     r->SetF_LEAD_CROSS_SECTION(cross);
     r->SetF_CABLE_DSGN(cable);
     Save(164, r);
-    return r;
+    return KeepType(typeKey, r);
 }
 
 ZVRO::AwCEI_DistributorType* CDBImport::FindOrCreateDistributorType(const AnsiString& designation) {
-    if (auto* t = ZVRO::AwCEI_DistributorType::FindByDsgn(db_, designation)) return t;
+    if (auto* known = KnownType<ZVRO::AwCEI_DistributorType>(designation)) return known;
+    if (auto* t = ZVRO::AwCEI_DistributorType::FindByDsgn(db_, designation)) return KeepType(designation, t);
     Mode(171) = 2;
     auto* t = Made(ZVRO::AwCEI_DistributorType::Create(db_));
     t->SetF_DSGN(designation);
     Save(171, t);
-    return t;
+    return KeepType(designation, t);
 }
 
 ZVRO::AwCEI_EquipmentType* CDBImport::FindOrCreateEquipmentType(const AnsiString& designation) {
-    if (auto* t = ZVRO::AwCEI_EquipmentType::FindByDsgn(db_, designation)) return t;
+    if (auto* known = KnownType<ZVRO::AwCEI_EquipmentType>(designation)) return known;
+    if (auto* t = ZVRO::AwCEI_EquipmentType::FindByDsgn(db_, designation)) return KeepType(designation, t);
     Mode(177) = 2;
     auto* t = Made(ZVRO::AwCEI_EquipmentType::Create(db_));
     t->SetF_DSGN(designation);
     Save(177, t);
-    return t;
+    return KeepType(designation, t);
 }
 
 ZVRO::AwCEI_EPB_ConductorType* CDBImport::FindOrCreateEPBConductorType(const AnsiString& designation) {

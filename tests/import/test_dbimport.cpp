@@ -194,6 +194,25 @@ TEST_F(Import, ExtensionAddsToTheLastReportAndNewTestStartsAnother) {
               (std::vector<std::string>{"2", "2"}));
 }
 
+// A result at midnight is stored without a time. An equal result with a time, written earlier,
+// comes first among the equal ones; it must not hide the one without a time from the check.
+TEST_F(Import, ResultWithoutATimeIsFoundBehindAnEqualOneWithATime) {
+    {
+        DataSet d;  // its measurement at 10:00:05
+        CDBImport writer;
+        ASSERT_TRUE(writer.Import(d.db, d.filter, d.device));
+    }
+    for (int run = 0; run < 2; ++run) {
+        DataSet d;
+        d.Measure(d.circuit, "RISO", "RISO", "550", "kOhm", "true", "28.11.2026 00:00:00");
+        ui->newTestAnswer = 1;  // extension
+        CDBImport writer;
+        ASSERT_TRUE(writer.Import(d.db, d.filter, d.device));
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM EI_TRI_Result WHERE F_CATEGORY = 3 AND F_TIME IS NOT NULL"), 1) << run;
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM EI_TRI_Result WHERE F_CATEGORY = 3 AND F_TIME IS NULL"), 1) << run;
+    }
+}
+
 TEST_F(Import, RefusedCreatePrivilegeRollsEverythingBack) {
     Rights("* = 1,2,5\nEI_TestReport = 2,5\n");
     DataSet d;
@@ -555,10 +574,15 @@ TEST_F(Import, TypeRecordsAreFoundAgainOrMadeUnique) {
     circuit.typeofconduction = "NYM-J", circuit.numberofconduction = "3", circuit.crosssection = "1.5";
     EXPECT_EQ(writer.FindOrCreateOcpType(circuit)->GetF_DSGN(), AnsiString("gL/gG < 0.4s &lt; 16"));
     EXPECT_EQ(writer.FindOrCreateCableType(circuit, false)->GetF_DSGN(), AnsiString("NYM-J 3x1,5"));
+    EXPECT_EQ(writer.FindOrCreateCableType(circuit, false), writer.FindOrCreateCableType(circuit, false));
+    // A writer keeps what it found for the installation it writes; the next one asks the host again
+    // and finds the designation taken by a type of other fields.
     host::db::Exec("UPDATE EI_CableType SET F_LEAD_COUNT = 5");
-    EXPECT_EQ(writer.FindOrCreateCableType(circuit, false)->GetF_DSGN(), AnsiString("NYM-J 3x1,5*"));
+    CDBImport next;
+    EXPECT_EQ(next.FindOrCreateCableType(circuit, false)->GetF_DSGN(), AnsiString("NYM-J 3x1,5*"));
+    EXPECT_EQ(Rows("EI_CableType"), 2);
     circuit.numberofconduction = "0";
-    EXPECT_EQ(writer.FindOrCreateCableType(circuit, false), nullptr);
+    EXPECT_EQ(next.FindOrCreateCableType(circuit, false), nullptr);
 }
 
 TEST(MeasurementParameters, ConductorAndFactor) {
