@@ -187,7 +187,8 @@ private:
     void ImportVerifications(CMeasurementObject& m, AW::ARoObject* owner, ZVRO::AwCEI_TestReport* report);
     void ImportWaveSignalParameters(CMeasurementObject& m, AW::ARoObject* owner, ZVRO::AwCEI_TestReport* report);
     CParameter ParameterOf(const CStr_DBBase& m) const;
-    void FillCommon(ZVRO::AwCEI_TRI_Result* r, ZVRO::AwCEI_TestReport* report, AW::ARoObject* owner,
+    // Answers the date and time set on the record, added up.
+    double FillCommon(ZVRO::AwCEI_TRI_Result* r, ZVRO::AwCEI_TestReport* report, AW::ARoObject* owner,
                     const CStr_DBBase& m, double testDate);
     bool ResultExists(ZVRO::AwCEI_TestReport* report, AW::ARoObject* owner, const AnsiString& dsgn, double testDate,
                       const AnsiString& value, const AnsiString& unit);

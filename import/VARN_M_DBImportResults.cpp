@@ -22,7 +22,6 @@ namespace {
 UnicodeString Up(const AnsiString& s) { return UnicodeString(s).UpperCase(); }
 bool Has(const UnicodeString& upper, const char16_t* pattern) { return upper.Contains(pattern); }
 
-double DateTimeOf(ZVRO::AwCEI_TRI_Result* r) { return r->GetF_DATE().Val + r->GetF_TIME().Val; }
 
 // F_DATE and F_TIME of results and defects.
 constexpr int32_t kItemDateField = 10;
@@ -40,13 +39,16 @@ double TestDateOf(const AnsiString& text) {
     return text.IsEmpty() ? 0.0 : ParseDateTimeText(UnicodeString(text)).Val;
 }
 
-void SetDateTime(ZVRO::AwAEI_TestReportItem* r, double t) {
-    if (t == 0) return;
+// Answers the date and time it set, together: what the record's date and time then add up to.
+double SetDateTime(ZVRO::AwAEI_TestReportItem* r, double t) {
+    if (t == 0) return 0;
     UnicodeString date, time;
     SplitDateTime(t, date, time);
     TDateTime d, h;
-    if (TryStrToDate(date, d)) r->SetF_DATE(d);
-    if (TryStrToTime(time, h)) r->SetF_TIME(h);
+    double set = 0;
+    if (TryStrToDate(date, d)) r->SetF_DATE(d), set += d.Val;
+    if (TryStrToTime(time, h)) r->SetF_TIME(h), set += h.Val;
+    return set;
 }
 
 // The date and the time of day of an item as its record stores them (SetDateTime): a part that
@@ -127,11 +129,12 @@ void CDBImport::ImportResults(CDatabaseObject& data, ZVRO::AwCEI_TestReport* rep
             ImportReportElement(*r, owner, report);
         }
     }
-    // Each row's date and time is read from the host once, not at every comparison; sorting
-    // the positions by them puts the rows in the order sorting the rows would.
+    // Sorted by each row's date and time as its record holds them, kept when they were set
+    // rather than asked of the host at every comparison; sorting the positions by them puts the
+    // rows in the order sorting the rows would.
     std::vector<double> when(resultRows_.size());
     std::vector<size_t> order(resultRows_.size());
-    for (size_t i = 0; i < resultRows_.size(); ++i) when[i] = DateTimeOf(resultRows_[i].Result), order[i] = i;
+    for (size_t i = 0; i < resultRows_.size(); ++i) when[i] = resultRows_[i].RecordDateTime, order[i] = i;
     std::sort(order.begin(), order.end(), [&when](size_t a, size_t b) { return when[a] < when[b]; });
     std::vector<CEI_TRI_ResultWithParameter> sorted;
     sorted.reserve(resultRows_.size());
@@ -186,15 +189,16 @@ CParameter CDBImport::ParameterOf(const CStr_DBBase& m) const {
     return p;
 }
 
-void CDBImport::FillCommon(ZVRO::AwCEI_TRI_Result* r, ZVRO::AwCEI_TestReport* report, AW::ARoObject* owner,
-                           const CStr_DBBase& m, double testDate) {
+double CDBImport::FillCommon(ZVRO::AwCEI_TRI_Result* r, ZVRO::AwCEI_TestReport* report, AW::ARoObject* owner,
+                             const CStr_DBBase& m, double testDate) {
     r->SetTestReport(report);
     r->SetF_CATEGORY(3);
     if (m.GetParent() && (settings_.ImportExportNoAs == 0 || settings_.ImportExportNoAs == 1))
         r->SetF_TREE_PART_NO(settings_.ImportExportNoAs == 0 ? m.GetParent()->id : m.GetParent()->txt);
     r->SetF_GROUPING_NO(measurementNo_);
-    SetDateTime(r, testDate);
+    const double set = SetDateTime(r, testDate);
     r->SetFacilityTreePart(dynamic_cast<ZVRO::AwAEI_FacilityTreePart*>(owner));
+    return set;
 }
 
 bool CDBImport::ResultExists(ZVRO::AwCEI_TestReport* report, AW::ARoObject* owner, const AnsiString& dsgn,
@@ -321,7 +325,7 @@ void CDBImport::ImportMeasurementResults(CMeasurementObject& m, AW::ARoObject* o
         }
         auto* r = ZVRO::AwCEI_TRI_Result::Create(db_);
         if (r) {
-            FillCommon(r, report, owner, m, testDate);
+            const double recordDateTime = FillCommon(r, report, owner, m, testDate);
             r->SetF_DSGN(dsgn);
             r->SetF_STD_MEASURING(code);
             r->SetF_VALUE(value);
@@ -337,6 +341,7 @@ void CDBImport::ImportMeasurementResults(CMeasurementObject& m, AW::ARoObject* o
             r->SetF_WBE(true);
             CEI_TRI_ResultWithParameter row;
             row.Result = r;
+            row.RecordDateTime = recordDateTime;
             row.Parameter = ParameterOf(m);
             row.PassedCode = passed;
             row.TestDate = testDate;
@@ -362,7 +367,7 @@ void CDBImport::ImportVerifications(CMeasurementObject& m, AW::ARoObject* owner,
         if (ResultExists(report, owner, dsgn, testDate, v.value, AnsiString())) continue;
         auto* r = ZVRO::AwCEI_TRI_Result::Create(db_);
         if (!r) continue;
-        FillCommon(r, report, owner, m, testDate);
+        const double recordDateTime = FillCommon(r, report, owner, m, testDate);
         r->SetF_DSGN(dsgn);
         r->SetF_VALUE(v.value);
         r->SetF_TEST_RSLT(PassedCodeOf(v.passed));
@@ -371,6 +376,7 @@ void CDBImport::ImportVerifications(CMeasurementObject& m, AW::ARoObject* owner,
         r->SetF_WBE(true);
         CEI_TRI_ResultWithParameter row;
         row.Result = r;
+        row.RecordDateTime = recordDateTime;
         row.Parameter = ParameterOf(m);
         resultRows_.push_back(row);
     }
@@ -387,7 +393,7 @@ void CDBImport::ImportWaveSignalParameters(CMeasurementObject& m, AW::ARoObject*
         nameMap_[key] = key;
         auto* r = ZVRO::AwCEI_TRI_Result::Create(db_);
         if (!r) continue;
-        FillCommon(r, report, owner, m, testDate);
+        const double recordDateTime = FillCommon(r, report, owner, m, testDate);
         r->SetF_DSGN(p.description);
         r->SetF_VALUE(p.value);
         r->SetF_TEST_RSLT(0);
@@ -396,6 +402,7 @@ void CDBImport::ImportWaveSignalParameters(CMeasurementObject& m, AW::ARoObject*
         r->SetF_WBE(false);
         CEI_TRI_ResultWithParameter row;
         row.Result = r;
+        row.RecordDateTime = recordDateTime;
         row.Parameter = ParameterOf(m);
         resultRows_.push_back(row);
     }

@@ -52,6 +52,8 @@ public:
     int32_t PassedCode = 0;
     double TestDate = 0;
     bool RatesReport = false;
+    // The record's date plus its time, as set on it: what the rows are sorted by.
+    double RecordDateTime = 0;
 };
 
 }  // namespace VARN_M
