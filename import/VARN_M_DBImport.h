@@ -207,7 +207,6 @@ private:
     CFilterObject filter_;
     CStr_TESTDEVICE device_;
     std::vector<CStr_DBBase*> structureObjects_;
-    int measurementNo_ = 0;
     int reportItemNo_ = 0;
     std::vector<UnicodeString> testers_;
     int reportState_ = 1;

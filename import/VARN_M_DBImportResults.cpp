@@ -114,7 +114,6 @@ AW::ARoObject* CDBImport::FindOwnerPart(const CStr_DBBase& element, ZVRO::AwCEI_
 
 void CDBImport::ImportResults(CDatabaseObject& data, ZVRO::AwCEI_TestReport* report) {
     resultRows_.clear();
-    measurementNo_ = 1;
     reportItemNo_ = 1;
     const std::vector<size_t> mine = InstallationElements(data);
     for (size_t i : mine) {
@@ -123,7 +122,6 @@ void CDBImport::ImportResults(CDatabaseObject& data, ZVRO::AwCEI_TestReport* rep
         if (auto* m = dynamic_cast<CMeasurementObject*>(e)) {
             owner = FindOwnerPart(*e, report);
             ImportMeasurementResults(*m, owner, report);
-            ++measurementNo_;
         } else if (auto* r = dynamic_cast<CStr_REPORT*>(e)) {
             owner = FindOwnerPart(*e, report);
             ImportReportElement(*r, owner, report);
@@ -195,7 +193,7 @@ double CDBImport::FillCommon(ZVRO::AwCEI_TRI_Result* r, ZVRO::AwCEI_TestReport* 
     r->SetF_CATEGORY(3);
     if (m.GetParent() && (settings_.ImportExportNoAs == 0 || settings_.ImportExportNoAs == 1))
         r->SetF_TREE_PART_NO(settings_.ImportExportNoAs == 0 ? m.GetParent()->id : m.GetParent()->txt);
-    r->SetF_GROUPING_NO(measurementNo_);
+    // The grouping number comes once all rows are sorted by their test moment.
     const double set = SetDateTime(r, testDate);
     r->SetFacilityTreePart(dynamic_cast<ZVRO::AwAEI_FacilityTreePart*>(owner));
     return set;
