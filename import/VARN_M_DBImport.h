@@ -172,6 +172,12 @@ private:
         if (r) treeParts_.emplace(std::make_tuple(Rec::kClass, tree, number), r);
         return r;
     }
+    // A part just found or stored under that number: the host's answer to the number from now on,
+    // as the only or the first record with it.
+    template <typename Rec>
+    void KeepTreePart(int64_t tree, const AnsiString& number, Rec* r) {
+        if (r) treeParts_.emplace(std::make_tuple(Rec::kClass, tree, number), r);
+    }
     // The type record kept for that key, or null.
     template <typename Rec>
     Rec* KnownType(const AnsiString& key) {

@@ -340,6 +340,7 @@ void CDBImport::ImportDistributor(CStr_DBBase& e, ZVRO::AwCEI_FacilityTree* tree
         if (!e.comment.IsEmpty()) r->SetF_MEMO(e.comment);
     }
     Save(222, r);
+    KeepTreePart(tree->GetK_ID(), number, r);
     RaiseGenerator(facility, 6, r->GetF_NO());
 }
 
@@ -368,6 +369,7 @@ void CDBImport::ImportRCD(CStr_DBBase& e, ZVRO::AwCEI_FacilityTree* tree, ZVRO::
         if (auto* type = FindOrCreateRcdType(e)) r->SetRCD_Type(type);
     }
     Save(224, r);
+    KeepTreePart(tree->GetK_ID(), number, r);
     RaiseGenerator(facility, 7, r->GetF_NO());
 }
 
@@ -389,6 +391,7 @@ void CDBImport::ImportCircuit(CStr_DBBase& e, ZVRO::AwCEI_FacilityTree* tree, ZV
         if (auto* cable = FindOrCreateCableType(e, false)) r->SetCableType(cable);
     }
     Save(228, r);
+    KeepTreePart(tree->GetK_ID(), number, r);
     RaiseGenerator(facility, 8, r->GetF_NO());
 }
 
@@ -420,6 +423,7 @@ void CDBImport::ImportEquipment(CStr_DBBase& e, ZVRO::AwCEI_FacilityTree* tree, 
             if (auto* type = FindOrCreateEquipmentType(fallback)) r->SetEquipmentType(type);
     }
     Save(238, r);
+    KeepTreePart(tree->GetK_ID(), number, r);
     RaiseGenerator(facility, 13, r->GetF_NO());
 }
 
@@ -433,6 +437,7 @@ void CDBImport::ImportEPBBar(CStr_DBBase& e, ZVRO::AwCEI_FacilityTree* tree, ZVR
         r->SetEPB_Conductor(FindParentEPBConductor(e, tree));
     }
     Save(234, r);
+    KeepTreePart(tree->GetK_ID(), number, r);
     RaiseGenerator(facility, 11, r->GetF_NO());
 }
 
@@ -454,6 +459,7 @@ void CDBImport::ImportEPBConductor(CStr_DBBase& e, ZVRO::AwCEI_FacilityTree* tre
     if (auto* type = FindOrCreateEPBConductorType(typeOf + "/" + cross)) r->SetEPB_ConductorType(type);
     // The busbar link is optional: a conductor without one is stored all the same.
     Save(236, r);
+    KeepTreePart(tree->GetK_ID(), number, r);
     RaiseGenerator(facility, 12, r->GetF_NO());
 }
 
