@@ -229,6 +229,8 @@ Statement& Statement::Bind(int index, const Cell& v) {
 }
 
 Statement& Statement::BindKept(int index, const Cell& v) {
+    // A statement is handed out with its bindings cleared, so its parameters are NULL already.
+    if (v.type == Cell::Null) return *this;
     if (v.type != Cell::Text) return Bind(index, v);
     if (sqlite3_bind_text(stmt_, index, v.s.data(), static_cast<int>(v.s.size()), SQLITE_STATIC) != SQLITE_OK)
         Fail("cannot bind a value");

@@ -62,6 +62,7 @@ public:
 
     Statement& Bind(int index, const Cell& value);
     // Binds a text without copying it: the cell must stay as it is until the statement is gone.
+    // For a parameter bound once: a NULL binds nothing, since every parameter starts as NULL.
     Statement& BindKept(int index, const Cell& value);
     Statement& BindInt(int index, int64_t value);
     Statement& BindText(int index, const std::string& value);

@@ -93,32 +93,6 @@ struct Copier : Object {
 
 [[noreturn]] void Fail(const std::string& what) { throw Exception(UnicodeString::FromUtf8(what)); }
 
-// Rows of dropped records, kept to be filled again: the row of a wide table is a block too large
-// for the allocator's fast path, and an import makes and drops one per record it writes.
-class SpareRows {
-public:
-    std::vector<Cell> Take() {
-        if (rows_.empty()) return {};
-        std::vector<Cell> row = std::move(rows_.back());
-        rows_.pop_back();
-        return row;
-    }
-    void Give(std::vector<Cell>&& row) {
-        if (row.capacity() == 0 || rows_.size() >= kKept) return;
-        row.clear();
-        rows_.push_back(std::move(row));
-    }
-
-private:
-    static constexpr size_t kKept = 64;
-    std::vector<std::vector<Cell>> rows_;
-};
-
-SpareRows& Spares() {
-    static auto* spares = new SpareRows;
-    return *spares;
-}
-
 // The host objects by handle. Handles only grow and are never given twice, so the table is an
 // array indexed by handle, looked up on every call; a dropped object leaves its slot empty.
 class HandleTable {
@@ -141,13 +115,7 @@ public:
         return h;
     }
     void Erase(int32_t h) {
-        Object* o = Find(h);
-        if (!o) return;
-        if (o->type == Type::Record) {
-            auto& r = static_cast<Record&>(*o);
-            Spares().Give(std::move(r.values));
-            Spares().Give(std::move(r.written));
-        }
+        if (!Find(h)) return;
         slots_[static_cast<size_t>(h)].reset();
         --live_;
     }
@@ -537,7 +505,6 @@ void* RecordFor(Database& database, const schema::Class& cls, int64_t id) {
     r.id = id;
     r.stored = true;
     r.values = std::move(*row);
-    r.written = Spares().Take();
     r.written = r.values;
     database.records.Put(cls.no, id, r.handle);
     return r.addIn;
@@ -751,7 +718,6 @@ void* DbCreateRecord(intptr_t h, intptr_t cls) {
     const schema::Class& c = TableClass(cls);
     Record& r = NewRecordObject(d, c);
     r.id = db::NextId(c);
-    r.values = Spares().Take();
     r.values.assign(static_cast<size_t>(c.fieldCount), Cell{});
     r.values[static_cast<size_t>(FieldIndex(c, c.key))] = Cell::OfInt(r.id);
     d.records.Put(c.no, r.id, r.handle);

@@ -63,6 +63,13 @@ TEST_F(Statements, AKeptTextRunsLikeItsTextThroughNestingAndReopening) {
         host::db::Cell name = host::db::Cell::OfText("n" + std::to_string(i));
         Statement(insert).BindInt(1, i).BindKept(2, name).Step();
     }
+    // A NULL bound to a statement used before leaves no value of its last user behind.
+    Statement(insert).BindInt(1, 4).BindKept(2, host::db::Cell{}).Step();
+    {
+        Statement nulls("SELECT A FROM T WHERE B IS NULL");
+        EXPECT_EQ(Column(nulls), std::vector<int64_t>{4});
+    }
+    host::db::Exec("DELETE FROM T WHERE A = 4");
     const SqlText all("SELECT A FROM T ORDER BY A");
     std::vector<int64_t> outer, firstOfInner;
     {
