@@ -400,10 +400,15 @@ bool KeyCell(const RoValueView& v, Kind kind, Cell& out) {
         case RO_VALUE_INT64: out = Cell::OfInt(v.data.i64); break;
         case RO_VALUE_DOUBLE:
         case RO_VALUE_DATETIME: out = Cell::OfReal(v.data.d); break;
-        case RO_VALUE_ASTRING:
-            text = v.data.s.text ? AnsiToUtf8(AnsiString(static_cast<const char*>(v.data.s.text), v.data.s.length)) : "";
+        case RO_VALUE_ASTRING: {
+            std::string_view bytes;
+            if (v.data.s.text && v.data.s.length > 0)
+                bytes = std::string_view(static_cast<const char*>(v.data.s.text), static_cast<size_t>(v.data.s.length));
+            // Plain ASCII needs no conversion, nor a copy on the way.
+            text = IsAscii(bytes) ? std::string(bytes) : AnsiToUtf8(AnsiString(bytes));
             isText = true;
             break;
+        }
         case RO_VALUE_WSTRING:
             text = v.data.s.text ? codepage::Utf16ToUtf8(std::u16string_view(
                                        static_cast<const char16_t*>(v.data.s.text), static_cast<size_t>(v.data.s.length)))
