@@ -2,9 +2,11 @@
 
 #include <dlfcn.h>
 
+#include <cstdio>
 #include <stdexcept>
 
 #include "host/HostFunctions.h"
+#include "host/RecordObjects.h"
 #include "platform/win/CodePage.h"
 
 namespace host {
@@ -52,7 +54,15 @@ AddInSession::AddInSession(const std::string& libraryPath) : path_(libraryPath) 
 
 AddInSession::~AddInSession() {
     // The library stays loaded: an add-in built with unique symbols cannot be unloaded anyway.
-    if (gCurrent == this) gCurrent = nullptr;
+    // What the host still holds of the add-in's objects (records, lists, object definitions) goes
+    // back to it while it is still bound.
+    if (gCurrent != this) return;
+    try {
+        ReleaseRecordObjects();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "zenta-host: the add-in's objects could not be released: %s\n", e.what());
+    }
+    gCurrent = nullptr;
 }
 
 AddInSession* AddInSession::Current() { return gCurrent; }

@@ -135,15 +135,17 @@ std::string DefaultPath() {
     return base + "/zenta/TORVANEX/Database.sqlite";
 }
 
-Statement::Statement(const std::string& sql) {
-    auto it = gStatements.find(sql);
-    if (it != gStatements.end() && !it->second.inUse) {
-        stmt_ = it->second.stmt;
-        inUse_ = &it->second.inUse;
-        *inUse_ = true;
-        generation_ = gGeneration;
-        return;
-    }
+// Uses the cached statement, marked as taken.
+void Statement::Take(void* cached) {
+    auto& entry = *static_cast<CachedStatement*>(cached);
+    stmt_ = entry.stmt;
+    inUse_ = &entry.inUse;
+    *inUse_ = true;
+    generation_ = gGeneration;
+}
+
+// Prepares a statement of its own; the cache keeps it unless the text is cached already.
+void Statement::Prepare(const std::string& sql) {
     const char* tail = nullptr;
     int rc = SQLITE_OK;
     {
@@ -157,13 +159,45 @@ Statement::Statement(const std::string& sql) {
         throw Exception(u"the host runs one SQL statement at a time");
     }
     if (!stmt_) throw Exception(u"the host was given an empty SQL statement");
+}
+
+Statement::Statement(const std::string& sql) {
+    auto it = gStatements.find(sql);
+    if (it != gStatements.end() && !it->second.inUse) {
+        Take(&it->second);
+        return;
+    }
+    Prepare(sql);
     if (it == gStatements.end()) {
         CachedStatement& cached = gStatements[sql];
         cached.stmt = stmt_;
-        cached.inUse = true;
-        inUse_ = &cached.inUse;
-        generation_ = gGeneration;
+        Take(&cached);
     }
+}
+
+Statement::Statement(const SqlText& sql) {
+    if (sql.cached_ && sql.generation_ == gGeneration && gDb) {
+        auto* cached = static_cast<CachedStatement*>(sql.cached_);
+        if (!cached->inUse) {
+            Take(cached);
+            return;
+        }
+        Prepare(sql.text_);
+        return;
+    }
+    auto it = gStatements.find(sql.text_);
+    if (it == gStatements.end()) {
+        Prepare(sql.text_);
+        it = gStatements.emplace(sql.text_, CachedStatement{stmt_, false}).first;
+        Take(&it->second);
+    } else if (!it->second.inUse) {
+        Take(&it->second);
+    } else {
+        Prepare(sql.text_);
+    }
+    // Entries of the map stay where they are until the cache is emptied, which raises the generation.
+    sql.cached_ = &it->second;
+    sql.generation_ = gGeneration;
 }
 
 Statement::~Statement() {
@@ -191,6 +225,15 @@ Statement& Statement::Bind(int index, const Cell& v) {
             break;
     }
     if (rc != SQLITE_OK) Fail("cannot bind a value");
+    return *this;
+}
+
+Statement& Statement::BindKept(int index, const Cell& v) {
+    // A statement is handed out with its bindings cleared, so its parameters are NULL already.
+    if (v.type == Cell::Null) return *this;
+    if (v.type != Cell::Text) return Bind(index, v);
+    if (sqlite3_bind_text(stmt_, index, v.s.data(), static_cast<int>(v.s.size()), SQLITE_STATIC) != SQLITE_OK)
+        Fail("cannot bind a value");
     return *this;
 }
 
@@ -323,13 +366,14 @@ int64_t NextId(const schema::Class& cls) {
 }
 
 std::optional<std::vector<Cell>> ReadRow(const schema::Class& cls, int64_t id) {
-    static std::vector<std::string> texts(schema::kClassCount);
-    std::string& sql = texts[static_cast<size_t>(cls.no)];
-    if (sql.empty()) sql = "SELECT * FROM " + Quote(cls.table) + " WHERE " + Quote(cls.key) + " = ?";
+    static std::vector<SqlText> texts(schema::kClassCount);
+    SqlText& sql = texts[static_cast<size_t>(cls.no)];
+    if (sql.empty()) sql = SqlText("SELECT * FROM " + Quote(cls.table) + " WHERE " + Quote(cls.key) + " = ?");
     Statement s(sql);
     s.BindInt(1, id);
     if (!s.Step()) return std::nullopt;
     std::vector<Cell> row;
+    row.reserve(static_cast<size_t>(cls.fieldCount));
     for (int i = 0; i < cls.fieldCount; ++i) row.push_back(s.Column(i));
     return row;
 }

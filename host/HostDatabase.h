@@ -34,15 +34,36 @@ bool IsOpen();
 // The embedded database file in the user's data folder.
 std::string DefaultPath();
 
+// A statement text that remembers its prepared statement in the cache, so that a statement made
+// from it again finds it without hashing the text (an insert of every column of a table runs to
+// hundreds of characters). For texts kept and used many times.
+class SqlText {
+public:
+    SqlText() = default;
+    explicit SqlText(std::string sql) : text_(std::move(sql)) {}
+    const std::string& str() const { return text_; }
+    bool empty() const { return text_.empty(); }
+
+private:
+    friend class Statement;
+    std::string text_;
+    mutable void* cached_ = nullptr;  // its entry in the cache while the generation holds
+    mutable uint64_t generation_ = 0;
+};
+
 // A prepared statement, cached by its text; reset on each use.
 class Statement {
 public:
     explicit Statement(const std::string& sql);
+    explicit Statement(const SqlText& sql);
     ~Statement();
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
     Statement& Bind(int index, const Cell& value);
+    // Binds a text without copying it: the cell must stay as it is until the statement is gone.
+    // For a parameter bound once: a NULL binds nothing, since every parameter starts as NULL.
+    Statement& BindKept(int index, const Cell& value);
     Statement& BindInt(int index, int64_t value);
     Statement& BindText(int index, const std::string& value);
     // True while a row is there.
@@ -53,6 +74,9 @@ public:
     std::string ColumnName(int index) const;
 
 private:
+    void Take(void* cached);
+    void Prepare(const std::string& sql);
+
     sqlite3_stmt* stmt_ = nullptr;
     bool* inUse_ = nullptr;  // the cache's mark while the cached statement is taken
     uint64_t generation_ = 0;

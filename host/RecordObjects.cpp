@@ -16,6 +16,7 @@
 #include "host/HostDatabase.h"
 #include "host/HostFunctions.h"
 #include "host/HostProfile.h"
+#include "host/RecordIndex.h"
 #include "platform/abi/RoObjectAbi.h"
 #include "platform/vcl/AnsiString.h"
 #include "platform/vcl/DateTime.h"
@@ -61,16 +62,13 @@ struct Container : Object {
     int64_t owner = 0;
 };
 
-struct RecordKeyHash {
-    size_t operator()(const std::pair<int, int64_t>& k) const {
-        return std::hash<int64_t>{}(k.second) * 1000003u ^ static_cast<size_t>(k.first);
-    }
-};
-
 struct Database : Object {
     Database() : Object(Type::Database) {}
-    std::unordered_map<std::pair<int, int64_t>, int32_t, RecordKeyHash> records;  // (class, id) -> record handle
-    std::set<int32_t> owned;                             // records and lists handed out
+    RecordIndex records;  // (class, id) -> record handle
+    // Records and lists handed out, in the order they were made. A handle is never given twice,
+    // so one that was dropped stays in the list, skipped, until the list is compacted.
+    std::vector<int32_t> owned;
+    size_t ownedAlive = 0;
 };
 
 struct Cursor : Object {
@@ -93,31 +91,66 @@ struct Copier : Object {
     Copier() : Object(Type::Copier) {}
 };
 
-std::unordered_map<int32_t, std::unique_ptr<Object>>& Objects() {
-    static std::unordered_map<int32_t, std::unique_ptr<Object>> objects;
-    return objects;
+[[noreturn]] void Fail(const std::string& what) { throw Exception(UnicodeString::FromUtf8(what)); }
+
+// The host objects by handle. Handles only grow and are never given twice, so the table is an
+// array indexed by handle, looked up on every call; a dropped object leaves its slot empty.
+class HandleTable {
+public:
+    Object* Find(intptr_t h) const {
+        return h > 0 && static_cast<size_t>(h) < slots_.size() ? slots_[static_cast<size_t>(h)].get() : nullptr;
+    }
+    // An object that must be there.
+    Object& At(int32_t h) const {
+        Object* o = Find(h);
+        if (!o) Fail("the host lost its object " + std::to_string(h));
+        return *o;
+    }
+    int32_t Add(std::unique_ptr<Object> o) {
+        if (slots_.empty()) slots_.emplace_back();  // handle 0 is no object
+        int32_t h = static_cast<int32_t>(slots_.size());
+        o->handle = h;
+        slots_.push_back(std::move(o));
+        ++live_;
+        return h;
+    }
+    void Erase(int32_t h) {
+        if (!Find(h)) return;
+        slots_[static_cast<size_t>(h)].reset();
+        --live_;
+    }
+    size_t Live() const { return live_; }
+    // The handles of the objects of one type, in the order they were made.
+    std::vector<int32_t> HandlesOf(Type type) const {
+        std::vector<int32_t> out;
+        for (size_t h = 0; h < slots_.size(); ++h)
+            if (slots_[h] && slots_[h]->type == type) out.push_back(static_cast<int32_t>(h));
+        return out;
+    }
+
+private:
+    std::vector<std::unique_ptr<Object>> slots_;
+    size_t live_ = 0;
+};
+
+// Both live for the whole process: the session's end releases what they hold, and that may
+// come after other statics are gone.
+HandleTable& Objects() {
+    static auto* objects = new HandleTable;
+    return *objects;
 }
 std::map<int, int32_t>& ObjectDefs() {
-    static std::map<int, int32_t> defs;  // class -> object-definition handle
-    return defs;
-}
-int32_t gLastHandle = 0;
-
-int32_t Add(std::unique_ptr<Object> o) {
-    int32_t h = ++gLastHandle;
-    o->handle = h;
-    Objects()[h] = std::move(o);
-    return h;
+    static auto* defs = new std::map<int, int32_t>;  // class -> object-definition handle
+    return *defs;
 }
 
-[[noreturn]] void Fail(const std::string& what) { throw Exception(UnicodeString::FromUtf8(what)); }
+int32_t Add(std::unique_ptr<Object> o) { return Objects().Add(std::move(o)); }
 
 template <typename T>
 T& Get(intptr_t handle, Type type, const char* what) {
-    auto it = Objects().find(static_cast<int32_t>(handle));
-    if (it == Objects().end() || it->second->type != type)
-        Fail(std::string("the host has no ") + what + " with handle " + std::to_string(handle));
-    return static_cast<T&>(*it->second);
+    Object* o = Objects().Find(handle);
+    if (!o || o->type != type) Fail(std::string("the host has no ") + what + " with handle " + std::to_string(handle));
+    return static_cast<T&>(*o);
 }
 
 Record& RecordOf(intptr_t h) {
@@ -128,10 +161,10 @@ Record& RecordOf(intptr_t h) {
 
 // Record objects and lists are both "_ARoObject"s.
 Object& AnyObject(intptr_t h) {
-    auto it = Objects().find(static_cast<int32_t>(h));
-    if (it == Objects().end() || (it->second->type != Type::Record && it->second->type != Type::Container))
+    Object* o = Objects().Find(h);
+    if (!o || (o->type != Type::Record && o->type != Type::Container))
         Fail("the host has no record object with handle " + std::to_string(h));
-    return *it->second;
+    return *o;
 }
 
 const schema::Class& TableClass(intptr_t cls) {
@@ -267,15 +300,36 @@ bool Digits(const std::u16string& t, size_t& pos, int maxWidth, int& out) {
     return n > 0;
 }
 
-// A date in the regional short date form (the order of d, M and y taken from the format).
-bool ParseDate(const std::u16string& t, size_t& pos, double& out) {
-    RegionalSettings rs = GetRegionalSettings();
+// What the texts of dates and times are read with, taken from the regional settings: the order
+// of d, M and y in the short date form and the separators. Kept while the settings stay, since
+// every lookup by a date text asks for it.
+struct DateForm {
+    uint64_t version = 0;
     std::u16string order;
+    char16_t dateSeparator = 0;
+    char16_t timeSeparator = 0;
+};
+
+const DateForm& CurrentDateForm() {
+    static DateForm form;
+    uint64_t version = RegionalSettingsVersion();
+    if (form.version == version) return form;
+    RegionalSettings rs = GetRegionalSettings();
+    form.order.clear();
     for (char16_t ch : rs.shortDateFormat) {
         char16_t l = ch == u'M' ? u'm' : ch;
-        if ((l == u'd' || l == u'm' || l == u'y') && order.find(l) == std::u16string::npos) order += l;
+        if ((l == u'd' || l == u'm' || l == u'y') && form.order.find(l) == std::u16string::npos) form.order += l;
     }
-    if (order.size() != 3) order = u"dmy";
+    if (form.order.size() != 3) form.order = u"dmy";
+    form.dateSeparator = rs.dateSeparator;
+    form.timeSeparator = rs.timeSeparator;
+    form.version = version;
+    return form;
+}
+
+// A date in the regional short date form.
+bool ParseDate(const std::u16string& t, size_t& pos, const DateForm& rs, double& out) {
+    const std::u16string& order = rs.order;
     int d = 0, m = 0, y = 0;
     for (size_t i = 0; i < 3; ++i) {
         int v = 0;
@@ -294,8 +348,7 @@ bool ParseDate(const std::u16string& t, size_t& pos, double& out) {
     return true;
 }
 
-bool ParseTime(const std::u16string& t, size_t& pos, double& out) {
-    RegionalSettings rs = GetRegionalSettings();
+bool ParseTime(const std::u16string& t, size_t& pos, const DateForm& rs, double& out) {
     int parts[3] = {0, 0, 0};
     int n = 0;
     while (n < 3) {
@@ -322,12 +375,13 @@ bool ParseDateTimeText(const std::string& utf8, Kind kind, double& out) {
     size_t pos = 0;
     while (pos < t.size() && t[pos] == u' ') ++pos;
     double date = 0, time = 0;
+    const DateForm& rs = CurrentDateForm();
     if (kind == Kind::Time) {
-        if (!ParseTime(t, pos, time)) return false;
+        if (!ParseTime(t, pos, rs, time)) return false;
     } else {
-        if (!ParseDate(t, pos, date)) return false;
+        if (!ParseDate(t, pos, rs, date)) return false;
         while (pos < t.size() && t[pos] == u' ') ++pos;
-        if (pos < t.size() && kind == Kind::DateTime && !ParseTime(t, pos, time)) return false;
+        if (pos < t.size() && kind == Kind::DateTime && !ParseTime(t, pos, rs, time)) return false;
     }
     if (pos != t.size()) return false;
     out = RoundMs(date + time);
@@ -346,10 +400,15 @@ bool KeyCell(const RoValueView& v, Kind kind, Cell& out) {
         case RO_VALUE_INT64: out = Cell::OfInt(v.data.i64); break;
         case RO_VALUE_DOUBLE:
         case RO_VALUE_DATETIME: out = Cell::OfReal(v.data.d); break;
-        case RO_VALUE_ASTRING:
-            text = v.data.s.text ? AnsiToUtf8(AnsiString(static_cast<const char*>(v.data.s.text), v.data.s.length)) : "";
+        case RO_VALUE_ASTRING: {
+            std::string_view bytes;
+            if (v.data.s.text && v.data.s.length > 0)
+                bytes = std::string_view(static_cast<const char*>(v.data.s.text), static_cast<size_t>(v.data.s.length));
+            // Plain ASCII needs no conversion, nor a copy on the way.
+            text = IsAscii(bytes) ? std::string(bytes) : AnsiToUtf8(AnsiString(bytes));
             isText = true;
             break;
+        }
         case RO_VALUE_WSTRING:
             text = v.data.s.text ? codepage::Utf16ToUtf8(std::u16string_view(
                                        static_cast<const char16_t*>(v.data.s.text), static_cast<size_t>(v.data.s.length)))
@@ -406,9 +465,9 @@ int32_t NewHandedOut(Database& database, const schema::Class& cls, bool list) {
         handle = newRo(database.addIn, cls.no);
     }
     if (handle != 0) {
-        auto it = Objects().find(handle);
+        Object* made = Objects().Find(handle);
         Type want = list ? Type::Container : Type::Record;
-        if (it == Objects().end() || it->second->type != want)
+        if (!made || made->type != want)
             Fail(std::string("the add-in's object of class ") + cls.name + " is not a " + (list ? "list" : "record"));
     } else {
         std::unique_ptr<Object> o;
@@ -419,18 +478,23 @@ int32_t NewHandedOut(Database& database, const schema::Class& cls, bool list) {
         auto make = reinterpret_cast<void* (*)(intptr_t)>((list ? containers : records).Get());
         void* addIn = make(handle);
         if (!addIn) {
-            Objects().erase(handle);
+            Objects().Erase(handle);
             Fail(std::string("the add-in made no object for a record of ") + cls.name);
         }
-        Objects()[handle]->addIn = addIn;
+        Objects().At(handle).addIn = addIn;
     }
-    database.owned.insert(handle);
+    // Dropped handles are taken out of the list once they are the greater part of it.
+    if (database.owned.size() >= 64 && database.owned.size() > 2 * database.ownedAlive) {
+        std::erase_if(database.owned, [](int32_t o) { return Objects().Find(o) == nullptr; });
+    }
+    database.owned.push_back(handle);
+    ++database.ownedAlive;
     return handle;
 }
 
 Record& NewRecordObject(Database& database, const schema::Class& cls) {
     int32_t h = NewHandedOut(database, cls, false);
-    Record& r = static_cast<Record&>(*Objects()[h]);
+    Record& r = static_cast<Record&>(Objects().At(h));
     r.database = database.handle;
     r.cls = &cls;
     return r;
@@ -439,8 +503,7 @@ Record& NewRecordObject(Database& database, const schema::Class& cls) {
 // The record object of a stored row, the same object each time it is asked for; null when the
 // row does not exist.
 void* RecordFor(Database& database, const schema::Class& cls, int64_t id) {
-    auto it = database.records.find({cls.no, id});
-    if (it != database.records.end()) return Objects().at(it->second)->addIn;
+    if (int32_t known = database.records.Find(cls.no, id)) return Objects().At(known).addIn;
     auto row = db::ReadRow(cls, id);
     if (!row) return nullptr;
     Record& r = NewRecordObject(database, cls);
@@ -448,15 +511,16 @@ void* RecordFor(Database& database, const schema::Class& cls, int64_t id) {
     r.stored = true;
     r.values = std::move(*row);
     r.written = r.values;
-    database.records[{cls.no, id}] = r.handle;
+    database.records.Put(cls.no, id, r.handle);
     return r.addIn;
 }
 
 // The statement texts of a table, made once per class number.
-const std::string& SaveSql(const schema::Class& c, bool stored) {
-    static std::vector<std::string> texts(2 * schema::kClassCount);
-    std::string& sql = texts[static_cast<size_t>(2 * c.no + (stored ? 1 : 0))];
-    if (!sql.empty()) return sql;
+const db::SqlText& SaveSql(const schema::Class& c, bool stored) {
+    static std::vector<db::SqlText> texts(2 * schema::kClassCount);
+    db::SqlText& text = texts[static_cast<size_t>(2 * c.no + (stored ? 1 : 0))];
+    if (!text.empty()) return text;
+    std::string sql;
     if (!stored) {
         sql = "INSERT INTO " + db::Quote(c.table) + " (";
         std::string marks;
@@ -470,7 +534,8 @@ const std::string& SaveSql(const schema::Class& c, bool stored) {
         for (int i = 0; i < c.fieldCount; ++i) sql += (i ? ", " : "") + db::Quote(c.fields[i].name) + " = ?";
         sql += " WHERE " + db::Quote(c.key) + " = ?";
     }
-    return sql;
+    text = db::SqlText(std::move(sql));
+    return text;
 }
 
 bool SameCell(const Cell& a, const Cell& b) {
@@ -501,7 +566,7 @@ bool UpdateChanged(Record& r) {
             ++changed;
         }
     if (changed == 0) return false;
-    static std::unordered_map<std::string, std::string> texts;
+    static std::unordered_map<std::string, db::SqlText> texts;
     auto text = texts.find(shape);
     if (text == texts.end()) {
         std::string set, guard;
@@ -510,17 +575,17 @@ bool UpdateChanged(Record& r) {
             if (shape[static_cast<size_t>(i) + 2] == '1') set += (set.empty() ? "" : ", ") + column + " = ?";
             else if (std::strcmp(c.fields[i].name, c.key) != 0) guard += " AND " + column + " IS ?";
         }
-        text = texts.emplace(shape, "UPDATE " + db::Quote(c.table) + " SET " + set + " WHERE " + db::Quote(c.key) +
-                                        " = ?" + guard).first;
+        text = texts.emplace(shape, db::SqlText("UPDATE " + db::Quote(c.table) + " SET " + set + " WHERE " +
+                                                db::Quote(c.key) + " = ?" + guard)).first;
     }
     db::Statement s(text->second);
     int n = 0;
     for (int i = 0; i < c.fieldCount; ++i)
-        if (shape[static_cast<size_t>(i) + 2] == '1') s.Bind(++n, r.values[static_cast<size_t>(i)]);
+        if (shape[static_cast<size_t>(i) + 2] == '1') s.BindKept(++n, r.values[static_cast<size_t>(i)]);
     s.BindInt(++n, r.id);
     for (int i = 0; i < c.fieldCount; ++i)
         if (shape[static_cast<size_t>(i) + 2] == '0' && std::strcmp(c.fields[i].name, c.key) != 0)
-            s.Bind(++n, r.written[static_cast<size_t>(i)]);
+            s.BindKept(++n, r.written[static_cast<size_t>(i)]);
     s.Step();
     return db::Changes() == 1;
 }
@@ -532,7 +597,8 @@ void SaveRecord(Record& r) {
         return;
     }
     db::Statement s(SaveSql(c, r.stored));
-    for (int i = 0; i < c.fieldCount; ++i) s.Bind(i + 1, r.values[static_cast<size_t>(i)]);
+    // The record's cells stay untouched until the statement is done.
+    for (int i = 0; i < c.fieldCount; ++i) s.BindKept(i + 1, r.values[static_cast<size_t>(i)]);
     if (r.stored) s.BindInt(c.fieldCount + 1, r.id);
     s.Step();
     // A row just inserted is rarely saved again: its copy is made at its first update.
@@ -568,14 +634,14 @@ void ForgetRecordObject(int32_t h);
 
 void DbDelLink(intptr_t h) {
     Database& d = DatabaseOf(static_cast<int32_t>(h));
-    std::set<int32_t> owned = d.owned;
+    std::vector<int32_t> owned = d.owned;
     for (int32_t o : owned) {
-        auto it = Objects().find(o);
-        if (it == Objects().end()) continue;
-        DropAddInObject(*it->second);
+        Object* object = Objects().Find(o);
+        if (!object) continue;
+        DropAddInObject(*object);
         ForgetRecordObject(o);
     }
-    Objects().erase(static_cast<int32_t>(h));
+    Objects().Erase(static_cast<int32_t>(h));
 }
 
 void DbStartTransaction(intptr_t h) {
@@ -593,22 +659,21 @@ void DbRollback(intptr_t h) {
     Database& d = DatabaseOf(static_cast<int32_t>(h));
     db::RollbackTransaction();
     // Records written in the transaction are gone; those that remain are read afresh.
-    for (auto it = d.records.begin(); it != d.records.end();) {
-        Record& r = static_cast<Record&>(*Objects().at(it->second));
+    for (const RecordIndex::Entry& e : d.records.Entries()) {
+        Record& r = static_cast<Record&>(Objects().At(e.handle));
         auto row = db::ReadRow(*r.cls, r.id);
         if (row) {
             r.values = std::move(*row);
             r.written = r.values;
-            ++it;
         } else {
             r.stored = false;
-            it = d.records.erase(it);
+            d.records.Erase(e.cls, e.id);
         }
     }
     for (int32_t o : d.owned) {
-        auto it = Objects().find(o);
-        if (it == Objects().end() || it->second->type != Type::Record) continue;
-        auto& r = static_cast<Record&>(*it->second);
+        Object* object = Objects().Find(o);
+        if (!object || object->type != Type::Record) continue;
+        auto& r = static_cast<Record&>(*object);
         if (r.stored && !db::ReadRow(*r.cls, r.id)) r.stored = false;
     }
 }
@@ -660,7 +725,7 @@ void* DbCreateRecord(intptr_t h, intptr_t cls) {
     r.id = db::NextId(c);
     r.values.assign(static_cast<size_t>(c.fieldCount), Cell{});
     r.values[static_cast<size_t>(FieldIndex(c, c.key))] = Cell::OfInt(r.id);
-    d.records[{c.no, r.id}] = r.handle;
+    d.records.Put(c.no, r.id, r.handle);
     return r.addIn;
 }
 
@@ -711,7 +776,7 @@ void* DbLoadRecord(intptr_t h, intptr_t cls, intptr_t count, const void* first, 
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
-    static std::unordered_map<std::string, std::string, Hash, std::equal_to<>> texts;
+    static std::unordered_map<std::string, db::SqlText, Hash, std::equal_to<>> texts;
     std::string_view key(shape, length);
     auto text = texts.find(key);
     if (text == texts.end()) {
@@ -721,10 +786,10 @@ void* DbLoadRecord(intptr_t h, intptr_t cls, intptr_t count, const void* first, 
             nos.push_back(fieldNos[i]);
             nulls.push_back(shape[2 + 3 * i + 2] == 'n');
         }
-        text = texts.emplace(std::string(key), LoadRecordSql(c, nos, nulls)).first;
+        text = texts.emplace(std::string(key), db::SqlText(LoadRecordSql(c, nos, nulls))).first;
     }
     db::Statement s(text->second);
-    for (size_t i = 0; i < bound; ++i) s.Bind(static_cast<int>(i + 1), cells[i]);
+    for (size_t i = 0; i < bound; ++i) s.BindKept(static_cast<int>(i + 1), cells[i]);
     if (!s.Step()) return nullptr;
     int64_t id = s.ColumnInt(0);
     return RecordFor(d, c, id);
@@ -767,29 +832,27 @@ int32_t DbHasPrivilege(intptr_t h, intptr_t cls, intptr_t kind) {
 // ---- "_ARoObject" ----
 
 void ForgetRecordObject(int32_t h) {
-    auto it = Objects().find(h);
-    if (it == Objects().end()) return;
+    Object* o = Objects().Find(h);
+    if (!o) return;
     int32_t database = 0;
-    if (it->second->type == Type::Record) {
-        auto& r = static_cast<Record&>(*it->second);
+    if (o->type == Type::Record) {
+        auto& r = static_cast<Record&>(*o);
         database = r.database;
         for (auto& [ref, list] : r.lists) {
-            auto li = Objects().find(list);
-            if (li != Objects().end()) DropAddInObject(*li->second);
-            Objects().erase(list);
+            if (Object* l = Objects().Find(list)) DropAddInObject(*l);
+            Objects().Erase(list);
         }
-        auto di = Objects().find(database);
-        if (r.cls && di != Objects().end()) {
-            auto& d = static_cast<Database&>(*di->second);
-            auto ri = d.records.find({r.cls->no, r.id});
-            if (ri != d.records.end() && ri->second == h) d.records.erase(ri);
+        Object* d = Objects().Find(database);
+        if (r.cls && d && d->type == Type::Database) {
+            RecordIndex& records = static_cast<Database&>(*d).records;
+            if (records.Find(r.cls->no, r.id) == h) records.Erase(r.cls->no, r.id);
         }
-    } else if (it->second->type == Type::Container) {
-        database = static_cast<Container&>(*it->second).database;
+    } else if (o->type == Type::Container) {
+        database = static_cast<Container&>(*o).database;
     }
-    auto di = Objects().find(database);
-    if (di != Objects().end() && di->second->type == Type::Database) static_cast<Database&>(*di->second).owned.erase(h);
-    Objects().erase(h);
+    Object* d = Objects().Find(database);
+    if (d && d->type == Type::Database) --static_cast<Database&>(*d).ownedAlive;
+    Objects().Erase(h);
 }
 
 void RoDelLink(intptr_t h) {
@@ -890,10 +953,10 @@ void* RecGetObject(intptr_t h, intptr_t refNo) {
     Database& d = DatabaseOf(r.database);
     if (ref->list) {
         auto existing = r.lists.find(ref->no);
-        if (existing != r.lists.end()) return Objects().at(existing->second)->addIn;
+        if (existing != r.lists.end()) return Objects().At(existing->second).addIn;
         const schema::Class& listClass = *schema::ClassOf(ref->target);
         int32_t lh = NewHandedOut(d, listClass, true);
-        auto& c = static_cast<Container&>(*Objects().at(lh));
+        auto& c = static_cast<Container&>(Objects().At(lh));
         c.database = d.handle;
         c.cls = &listClass;
         c.itemClass = schema::ClassOf(ref->itemClass);
@@ -971,7 +1034,7 @@ int32_t DataType(Kind k) { return static_cast<int32_t>(k) + 1; }
 
 void* ObjectDefFor(const schema::Class& c) {
     auto it = ObjectDefs().find(c.no);
-    if (it != ObjectDefs().end()) return Objects().at(it->second)->addIn;
+    if (it != ObjectDefs().end()) return Objects().At(it->second).addIn;
     auto d = std::make_unique<ObjectDef>();
     d->cls = &c;
     d->name = codepage::Utf8ToUtf16(c.name);
@@ -982,10 +1045,10 @@ void* ObjectDefFor(const schema::Class& c) {
     void* addIn = make(h);
     if (!addIn) {
         ObjectDefs().erase(c.no);
-        Objects().erase(h);
+        Objects().Erase(h);
         Fail(std::string("the add-in made no definition of ") + c.name);
     }
-    Objects().at(h)->addIn = addIn;
+    Objects().At(h).addIn = addIn;
     return addIn;
 }
 
@@ -1002,7 +1065,7 @@ void DefDelLink(intptr_t h) {
             ObjectDefs().erase(it);
             break;
         }
-    Objects().erase(static_cast<int32_t>(h));
+    Objects().Erase(static_cast<int32_t>(h));
 }
 
 void DefInit(intptr_t h, RoObjectDefInit* init) {
@@ -1052,7 +1115,7 @@ int32_t CurNewLink(intptr_t, void* addIn) {
 
 void CurDelLink(intptr_t h) {
     Get<Cursor>(h, Type::Cursor, "cursor");
-    Objects().erase(static_cast<int32_t>(h));
+    Objects().Erase(static_cast<int32_t>(h));
 }
 
 Cursor& CursorOf(intptr_t h) { return Get<Cursor>(h, Type::Cursor, "cursor"); }
@@ -1119,7 +1182,7 @@ int32_t CopNewLink(intptr_t, void* addIn) {
 
 void CopDelLink(intptr_t h) {
     Get<Copier>(h, Type::Copier, "record copier");
-    Objects().erase(static_cast<int32_t>(h));
+    Objects().Erase(static_cast<int32_t>(h));
 }
 
 void CopyRefColumns(Record& from, Record& to, const schema::Ref& ref) {
@@ -1181,7 +1244,7 @@ int32_t CopDoCopyRecord(intptr_t h, intptr_t source, intptr_t) {
     Database& d = DatabaseOf(s.database);
     int32_t th = 0;
     for (int32_t o : d.owned)
-        if (Objects().at(o)->addIn == made) th = o;
+        if (Object* object = Objects().Find(o); object && object->addIn == made) th = o;
     CopDoCopyFields(h, source, th);
     CopDoCopyReferences(h, source, th);
     SaveRecord(RecordOf(th));
@@ -1298,34 +1361,31 @@ void RegisterRecordObjectMethods() {
 
 void ReleaseRecordObjects() {
     // Databases first: they release their records and lists.
-    std::vector<int32_t> handles;
-    for (auto& [h, o] : Objects())
-        if (o->type == Type::Database) handles.push_back(h);
-    for (int32_t h : handles) {
-        auto it = Objects().find(h);
-        if (it == Objects().end()) continue;
-        auto& d = static_cast<Database&>(*it->second);
-        std::set<int32_t> owned = d.owned;
+    for (int32_t h : Objects().HandlesOf(Type::Database)) {
+        Object* object = Objects().Find(h);
+        if (!object) continue;
+        auto& d = static_cast<Database&>(*object);
+        std::vector<int32_t> owned = d.owned;
         for (int32_t o : owned) {
-            auto oi = Objects().find(o);
-            if (oi == Objects().end()) continue;
-            DropAddInObject(*oi->second);
+            Object* item = Objects().Find(o);
+            if (!item) continue;
+            DropAddInObject(*item);
             ForgetRecordObject(o);
         }
-        d.records.clear();
+        d.records.Clear();
     }
     std::vector<int32_t> defs;
     for (auto& [cls, h] : ObjectDefs()) defs.push_back(h);
     ObjectDefs().clear();
     for (int32_t h : defs) {
-        auto it = Objects().find(h);
-        if (it == Objects().end()) continue;
-        DropAddInObject(*it->second);
-        Objects().erase(h);
+        Object* def = Objects().Find(h);
+        if (!def) continue;
+        DropAddInObject(*def);
+        Objects().Erase(h);
     }
 }
 
-size_t LiveRecordObjects() { return Objects().size(); }
+size_t LiveRecordObjects() { return Objects().Live(); }
 
 size_t FieldNoLookups() { return gFieldNoLookups; }
 

@@ -1,9 +1,13 @@
 #include "platform/vcl/FormatSettings.h"
 
+#include <cstdint>
+#include <mutex>
+
 #include "platform/win/International.h"
 
-TFormatSettings GetFormatSettings() {
-    RegionalSettings r = GetRegionalSettings();
+namespace {
+
+TFormatSettings FromRegional(const RegionalSettings& r) {
     TFormatSettings f;
     f.DecimalSeparator = r.decimalSeparator;
     f.ThousandSeparator = r.thousandSeparator;
@@ -18,6 +22,24 @@ TFormatSettings GetFormatSettings() {
     f.CurrencyString = UnicodeString(r.currencyString);
     f.AnsiCodePage = r.ansiCodePage;
     return f;
+}
+
+}  // namespace
+
+// The number and date conversions ask at every call: the table is made again only when the
+// regional settings may have changed.
+TFormatSettings GetFormatSettings() {
+    static std::mutex guard;
+    // Kept for the whole process: conversions still run while other statics are destroyed.
+    static auto* made = new TFormatSettings;
+    static uint64_t madeFor = 0;
+    uint64_t version = RegionalSettingsVersion();
+    std::lock_guard<std::mutex> lock(guard);
+    if (madeFor != version) {
+        *made = FromRegional(GetRegionalSettings());
+        madeFor = version;
+    }
+    return *made;
 }
 
 void SetFormatSettings(const TFormatSettings& f) {

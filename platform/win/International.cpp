@@ -21,6 +21,7 @@ std::mutex& Guard() {
 struct Cache {
     bool valid = false;
     uint64_t generation = 0;
+    uint64_t version = 1;  // raised whenever the settings are read afresh or set
     RegionalSettings settings;
 };
 
@@ -125,6 +126,7 @@ const RegionalSettings& Fresh() {
         c.settings = ReadAll();
         c.generation = g;
         c.valid = true;
+        ++c.version;
     }
     return c.settings;
 }
@@ -146,6 +148,12 @@ UINT GetAnsiCodePageSetting() {
     return Fresh().ansiCodePage;
 }
 
+uint64_t RegionalSettingsVersion() {
+    std::lock_guard<std::mutex> lock(Guard());
+    Fresh();
+    return TheCache().version;
+}
+
 void SetRegionalSettings(const RegionalSettings& s) {
     std::lock_guard<std::mutex> lock(Guard());
     HKEY key;
@@ -155,6 +163,7 @@ void SetRegionalSettings(const RegionalSettings& s) {
         TheCache().settings = s;
         TheCache().generation = registry::Generation(HKEY_CURRENT_USER);
         TheCache().valid = true;
+        ++TheCache().version;
         return;
     }
     WriteText(key, u"ACP", Decimal(s.ansiCodePage));

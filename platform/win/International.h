@@ -2,6 +2,7 @@
 // Defaults are those of the product's home market: German.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/win/WinTypes.h"
@@ -30,6 +31,10 @@ RegionalSettings GetRegionalSettings();
 char16_t GetDecimalSeparatorSetting();
 // Likewise only the ANSI code page: every 8-bit text conversion asks for it.
 UINT GetAnsiCodePageSetting();
+// A number that changes whenever the settings in force may have changed, as fresh as
+// GetRegionalSettings but without copying the table: what is derived from the settings can be
+// kept while the number stays the same.
+uint64_t RegionalSettingsVersion();
 
 // Replaces the settings (tests set them explicitly), and puts the defaults back.
 void SetRegionalSettings(const RegionalSettings& settings);

@@ -79,34 +79,76 @@ int HiveOf(HKEY key) {
     return -1;
 }
 
-std::string EnvText(const char* name) {
-    const char* v = std::getenv(name);
-    return v ? v : "";
+// The variables that place the hive folder. They are looked at on every registry call (the
+// regional settings ask at every text conversion), so they are found in one pass over the
+// environment and compared with what was seen last, without copying them.
+constexpr const char* kPlacing[] = {"ZENTA_REGISTRY_DIR", "ZENTA_DRIVE_C", "XDG_DATA_HOME", "HOME"};
+constexpr size_t kPlacingCount = sizeof kPlacing / sizeof kPlacing[0];
+
+struct Placement {
+    std::string seen[kPlacingCount];  // an unset variable counts as empty
+    uint64_t serial = 0;              // raised whenever one of them changed
+    std::string folder;
+    std::string files[kHives];
+    uint64_t filesSerial[kHives] = {};
+};
+
+Placement& ThePlacement() {
+    static Placement p;
+    return p;
+}
+
+// True when a variable changed since the last look; then what was seen is updated.
+bool PlacementChanged(Placement& p) {
+    const char* now[kPlacingCount] = {};
+    static const size_t lengths[kPlacingCount] = {std::strlen(kPlacing[0]), std::strlen(kPlacing[1]),
+                                                  std::strlen(kPlacing[2]), std::strlen(kPlacing[3])};
+    // The first entry of a name counts, as for getenv.
+    for (char** e = environ; e && *e; ++e) {
+        const char* entry = *e;
+        for (size_t i = 0; i < kPlacingCount; ++i)
+            if (!now[i] && entry[0] == kPlacing[i][0] && std::strncmp(entry, kPlacing[i], lengths[i]) == 0 &&
+                entry[lengths[i]] == '=')
+                now[i] = entry + lengths[i] + 1;
+    }
+    bool changed = false;
+    for (size_t i = 0; i < kPlacingCount; ++i) {
+        const char* v = now[i] ? now[i] : "";
+        if (p.seen[i] != v) {
+            p.seen[i] = v;
+            changed = true;
+        }
+    }
+    return changed;
 }
 
 // The hive folder follows the variables that place it; mapping the drive is kept until one of
-// them changes, because the regional settings ask at every text conversion.
-std::string Folder() {
-    static std::string key, folder;
-    std::string now = EnvText("ZENTA_REGISTRY_DIR") + '\n' + EnvText("ZENTA_DRIVE_C") + '\n' +
-                      EnvText("XDG_DATA_HOME") + '\n' + EnvText("HOME");
-    if (now == key && !folder.empty()) return folder;
-    const char* dir = std::getenv("ZENTA_REGISTRY_DIR");
+// them changes.
+const std::string& Folder() {
+    Placement& p = ThePlacement();
+    if (!PlacementChanged(p) && !p.folder.empty()) return p.folder;
+    const std::string& dir = p.seen[0];
     std::string root;
-    if (dir && *dir) {
-        folder = dir;
+    if (!dir.empty()) {
+        p.folder = dir;
     } else if (drivemap::DriveRoot(u'C', root)) {
-        folder = root + "/Windows/Registry";
+        p.folder = root + "/Windows/Registry";
     } else {
-        folder = drivemap::ToHost(u"C:\\Windows\\Registry");
+        p.folder = drivemap::ToHost(u"C:\\Windows\\Registry");
     }
-    key = now;
-    return folder;
+    ++p.serial;
+    return p.folder;
 }
 
-std::string FileOf(int hive) {
-    std::string f = Folder();
-    return f.empty() ? std::string() : f + "/" + kHiveNames[hive] + ".json";
+const std::string& FileOf(int hive) {
+    const std::string& f = Folder();
+    Placement& p = ThePlacement();
+    std::string& file = p.files[hive];
+    if (p.filesSerial[hive] != p.serial) {
+        file = f.empty() ? std::string() : f + "/" + kHiveNames[hive] + ".json";
+        p.filesSerial[hive] = p.serial;
+    }
+    return file;
 }
 
 std::string Utf8(std::u16string_view s) { return codepage::Utf16ToUtf8(s); }
@@ -250,7 +292,7 @@ std::unique_ptr<Node> FromJson(const Json::Value& j) {
 // Reads the hive's file when it has not been read or the file to use has changed.
 Hive& Loaded(int index) {
     Hive& h = TheStore().hives[index];
-    std::string file = FileOf(index);
+    const std::string& file = FileOf(index);
     if (h.loaded && h.file == file) return h;
     h.file = file;
     h.loaded = true;

@@ -54,6 +54,59 @@ TEST_F(Statements, OneTextInUseTwiceRunsTwoStatements) {
     EXPECT_EQ(Column(bound), (std::vector<int64_t>{2, 3}));
 }
 
+TEST_F(Statements, AKeptTextRunsLikeItsTextThroughNestingAndReopening) {
+    using host::db::SqlText;
+    host::db::Exec("CREATE TABLE T (A INTEGER, B TEXT)");
+    const SqlText insert("INSERT INTO T VALUES (?, ?)");
+    for (int i = 1; i <= 3; ++i) {
+        // A text bound without a copy is read while the statement runs.
+        host::db::Cell name = host::db::Cell::OfText("n" + std::to_string(i));
+        Statement(insert).BindInt(1, i).BindKept(2, name).Step();
+    }
+    // A NULL bound to a statement used before leaves no value of its last user behind.
+    Statement(insert).BindInt(1, 4).BindKept(2, host::db::Cell{}).Step();
+    {
+        Statement nulls("SELECT A FROM T WHERE B IS NULL");
+        EXPECT_EQ(Column(nulls), std::vector<int64_t>{4});
+    }
+    host::db::Exec("DELETE FROM T WHERE A = 4");
+    const SqlText all("SELECT A FROM T ORDER BY A");
+    std::vector<int64_t> outer, firstOfInner;
+    {
+        Statement s(all);
+        while (s.Step()) {
+            outer.push_back(s.ColumnInt(0));
+            Statement inner(all);  // the kept statement is taken: this one prepares its own
+            firstOfInner.push_back(inner.Step() ? inner.ColumnInt(0) : -1);
+        }
+    }
+    EXPECT_EQ(outer, (std::vector<int64_t>{1, 2, 3}));
+    EXPECT_EQ(firstOfInner, (std::vector<int64_t>{1, 1, 1}));
+    {
+        Statement byText("SELECT B FROM T WHERE A = 2");
+        ASSERT_TRUE(byText.Step());
+        EXPECT_EQ(byText.Column(0).s, "n2");
+    }
+    // The same text as a plain string and kept share one cached statement, and either finds it free.
+    const SqlText above("SELECT A FROM T WHERE A > ? ORDER BY A");
+    {
+        Statement s(above.str());
+        s.BindInt(1, 1);
+        EXPECT_EQ(Column(s), (std::vector<int64_t>{2, 3}));
+    }
+    Statement again(above);
+    again.BindInt(1, 2);
+    EXPECT_EQ(Column(again), (std::vector<int64_t>{3}));
+
+    // A new database: the kept texts prepare against it, never the statements of the old one.
+    host::db::Open(":memory:");
+    host::db::Exec("CREATE TABLE T (A INTEGER, B TEXT)");
+    host::db::Cell name = host::db::Cell::OfText("x");
+    Statement(insert).BindInt(1, 7).BindKept(2, name).Step();
+    Statement s(all);
+    EXPECT_EQ(Column(s), (std::vector<int64_t>{7}));
+}
+
 TEST_F(Statements, ReopeningWhileAStatementIsInUseLeavesBothSound) {
     {
         Statement s("SELECT 1");
