@@ -22,6 +22,44 @@ struct SharedName {
 // The shared text of a name given in UTF-8; null when the name is too long or the table is full
 // (a document with ever new names shares no more of them, and its attributes own their names).
 SharedName ShareName(std::string_view utf8);
+SharedName ShareName(std::u16string_view name);
+
+// The name of a node or an attribute: a shared text, or (rarely: a name too long, or one past the
+// table's bound) a text of its own. One word, so that an attribute stays small: the lowest bit of
+// the pointer tells an own text, which a copy copies and the last holder frees.
+class CNameText {
+public:
+    CNameText() = default;
+    explicit CNameText(SharedName shared) noexcept : bits_(reinterpret_cast<uintptr_t>(shared.text)) {}
+    // Shared when the table takes it, else a text of its own; empty text is no text at all.
+    explicit CNameText(const UnicodeString& name);
+    CNameText(const CNameText& other);
+    CNameText(CNameText&& other) noexcept : bits_(other.bits_) { other.bits_ = 0; }
+    CNameText& operator=(const CNameText& other) {
+        CNameText copy(other);
+        std::swap(bits_, copy.bits_);
+        return *this;
+    }
+    CNameText& operator=(CNameText&& other) noexcept {
+        std::swap(bits_, other.bits_);
+        return *this;
+    }
+    ~CNameText() {
+        if (bits_ & kOwn) delete Text();
+    }
+
+    const UnicodeString& Get() const { return bits_ ? *Text() : NoText(); }
+    // Whether the text is the holder's own (not from the shared table).
+    bool IsOwn() const { return (bits_ & kOwn) != 0; }
+
+private:
+    static constexpr uintptr_t kOwn = 1;
+    static_assert(alignof(UnicodeString) > 1, "the lowest bit of a text's address must be free");
+    const UnicodeString* Text() const { return reinterpret_cast<const UnicodeString*>(bits_ & ~kOwn); }
+    static const UnicodeString& NoText();
+
+    uintptr_t bits_ = 0;
+};
 
 // One attribute, or one piece of character content under the DOM name of its node ("#text",
 // "#cdata-section", "#comment"). The kind is the W3C node type it came from; nothing reads it.
@@ -30,27 +68,25 @@ public:
     CAttribute() = default;
     CAttribute(const UnicodeString& name, const UnicodeString& value, uint8_t kind)
         : name_(name), value_(value), kind_(kind) {}
-    // Takes the texts over instead of copying them: a reader makes millions of these.
-    CAttribute(UnicodeString&& name, UnicodeString&& value, uint8_t kind) noexcept
-        : name_(std::move(name)), value_(std::move(value)), kind_(kind) {}
-    // A shared name (not null).
+    CAttribute(const UnicodeString& name, UnicodeString&& value, uint8_t kind)
+        : name_(name), value_(std::move(value)), kind_(kind) {}
+    // A shared name (not null); takes the value over instead of copying it: a reader makes
+    // millions of these.
     CAttribute(SharedName name, UnicodeString&& value, uint8_t kind) noexcept
-        : shared_(name.text), value_(std::move(value)), kind_(kind) {}
+        : name_(name), value_(std::move(value)), kind_(kind) {}
 
-    const UnicodeString& GetName() const { return shared_ ? *shared_ : name_; }
+    const UnicodeString& GetName() const { return name_.Get(); }
     const UnicodeString& GetValue() const { return value_; }
     uint8_t GetKind() const { return kind_; }
-    void SetName(const UnicodeString& name) {
-        name_ = name;
-        shared_ = nullptr;
-    }
+    void SetName(const UnicodeString& name) { name_ = CNameText(name); }
     // The value is 8-bit text of the ANSI code page.
     void SetValue(const AnsiString& value) { value_ = UnicodeString(value); }
     void SetKind(uint8_t kind) { kind_ = kind; }
+    // Whether the name is the attribute's own text rather than a shared one.
+    bool OwnsName() const { return name_.IsOwn(); }
 
 private:
-    const UnicodeString* shared_ = nullptr;  // the name, when it is a shared one
-    UnicodeString name_;
+    CNameText name_;
     UnicodeString value_;
     uint8_t kind_ = 0;
 };
@@ -69,8 +105,8 @@ public:
     void Add(const UnicodeString& name, const UnicodeString& value, uint8_t kind) {
         list_.emplace_back(name, value, kind);
     }
-    void Add(UnicodeString&& name, UnicodeString&& value, uint8_t kind) {
-        list_.emplace_back(std::move(name), std::move(value), kind);
+    void Add(const UnicodeString& name, UnicodeString&& value, uint8_t kind) {
+        list_.emplace_back(name, std::move(value), kind);
     }
     void Add(SharedName name, UnicodeString&& value, uint8_t kind) { list_.emplace_back(name, std::move(value), kind); }
     TAttributesList GetList() const { return list_; }
@@ -83,6 +119,8 @@ private:
 };
 
 // One element: its name, its own key, its parent's key (empty for the root) and its attributes.
+// A node read from XML has its guid among its attributes as well; it keeps that text once, as the
+// attribute's value, until the attributes are replaced or handed out for change.
 class CNode {
 public:
     CNode() = default;
@@ -90,54 +128,76 @@ public:
         : name_(name), guid_(guid), parentGuid_(parentGuid) {}
 
     void Set(const UnicodeString& name, const UnicodeString& guid, const UnicodeString& parentGuid) {
-        name_ = name;
-        sharedName_ = nullptr;
-        guid_ = guid;
-        parentGuid_ = parentGuid;
+        // The texts may be this node's own (its guid, for one): copied before anything changes.
+        UnicodeString newGuid(guid), newParentGuid(parentGuid);
+        name_ = CNameText(name);
+        guid_ = std::move(newGuid);
+        guidAttribute_ = kOwnGuid;
+        parentGuid_ = std::move(newParentGuid);
         attributes_.Clear();
     }
-    void SetName(const UnicodeString& name) {
-        name_ = name;
-        sharedName_ = nullptr;
-    }
-    void SetName(UnicodeString&& name) {
-        name_ = std::move(name);
-        sharedName_ = nullptr;
-    }
+    void SetName(const UnicodeString& name) { name_ = CNameText(name); }
     // A shared name (not null).
-    void SetName(SharedName name) {
-        name_ = UnicodeString();
-        sharedName_ = name.text;
+    void SetName(SharedName name) { name_ = CNameText(name); }
+    void SetGuid(const UnicodeString& guid) {
+        UnicodeString newGuid(guid);
+        guid_ = std::move(newGuid);
+        guidAttribute_ = kOwnGuid;
     }
-    void SetGuid(const UnicodeString& guid) { guid_ = guid; }
-    void SetGuid(UnicodeString&& guid) { guid_ = std::move(guid); }
+    void SetGuid(UnicodeString&& guid) {
+        guid_ = std::move(guid);
+        guidAttribute_ = kOwnGuid;
+    }
+    // The node's guid is the value of its attribute at that index (which must exist): one text
+    // for both.
+    void SetGuidFromAttribute(size_t index);
     void SetParentGuid(const UnicodeString& parentGuid) { parentGuid_ = parentGuid; }
     void SetParentGuid(UnicodeString&& parentGuid) { parentGuid_ = std::move(parentGuid); }
-    const UnicodeString& GetName() const { return sharedName_ ? *sharedName_ : name_; }
-    const UnicodeString& GetGuid() const { return guid_; }
+    const UnicodeString& GetName() const { return name_.Get(); }
+    const UnicodeString& GetGuid() const {
+        return guidAttribute_ == kOwnGuid ? guid_ : attributes_.List()[guidAttribute_].GetValue();
+    }
     const UnicodeString& GetParentGuid() const { return parentGuid_; }
 
     void AddAttribute(const UnicodeString& name, const UnicodeString& value, uint8_t kind) {
         attributes_.Add(name, value, kind);
     }
-    void AddAttribute(UnicodeString&& name, UnicodeString&& value, uint8_t kind) {
-        attributes_.Add(std::move(name), std::move(value), kind);
+    void AddAttribute(const UnicodeString& name, UnicodeString&& value, uint8_t kind) {
+        attributes_.Add(name, std::move(value), kind);
     }
     void AddAttribute(SharedName name, UnicodeString&& value, uint8_t kind) {
         attributes_.Add(name, std::move(value), kind);
     }
-    void SetAttributes(const CAttributes& attributes) { attributes_ = attributes; }
-    void SetAttributes(CAttributes&& attributes) { attributes_ = std::move(attributes); }
+    void SetAttributes(const CAttributes& attributes) {
+        CAttributes copy(attributes);
+        OwnGuid();
+        attributes_ = std::move(copy);
+    }
+    void SetAttributes(CAttributes&& attributes) {
+        OwnGuid();
+        attributes_ = std::move(attributes);
+    }
     CAttributes GetAttributes() const { return attributes_; }
     const CAttributes& Attributes() const { return attributes_; }
-    CAttributes& Attributes() { return attributes_; }
+    // For change: the guid becomes the node's own text first, so that it stays what it was.
+    CAttributes& Attributes() {
+        OwnGuid();
+        return attributes_;
+    }
 
 private:
-    const UnicodeString* sharedName_ = nullptr;  // the name, when it is a shared one
-    UnicodeString name_;
-    UnicodeString guid_;
+    static constexpr size_t kOwnGuid = static_cast<size_t>(-1);
+    void OwnGuid() {
+        if (guidAttribute_ == kOwnGuid) return;
+        guid_ = attributes_.List()[guidAttribute_].GetValue();
+        guidAttribute_ = kOwnGuid;
+    }
+
+    CNameText name_;
+    UnicodeString guid_;  // unless the guid is an attribute's value
     UnicodeString parentGuid_;
     CAttributes attributes_;
+    size_t guidAttribute_ = kOwnGuid;  // the attribute that holds the guid, or kOwnGuid
 };
 
 // Parents before their children, in document order when read from XML.

@@ -173,19 +173,22 @@ bool CXMLReadWriter::Refuse(const UnicodeString& reason, bool showMessages) {
     return false;
 }
 
-CAttributes CXMLReadWriter::ReadNodeAttributes(msxml::XMLDOMNode element, UnicodeString* guid) {
+CAttributes CXMLReadWriter::ReadNodeAttributes(msxml::XMLDOMNode element, GuidAttribute* guid) {
     CAttributes attributes;
     size_t n = 0;
     for (msxml::XMLDOMAttribute a = element.firstAttribute(); a; a = a.nextAttribute())
         ++n;
     attributes.Reserve(n + 1);  // room for a made-up guid
-    bool guidFound = false;
     for (msxml::XMLDOMAttribute a = element.firstAttribute(); a; a = a.nextAttribute()) {
         const std::string_view name = a.nameUtf8(), value = a.valueUtf8();
-        // The element's own guid as the document has it, not through the code page.
-        if (guid && !guidFound && name == "guid") {
-            *guid = Widen(value);
-            guidFound = true;
+        // The element's own guid as the document has it, not through the code page; the same
+        // text when it is ASCII, which guids are.
+        if (guid && !guid->found && name == "guid") {
+            guid->found = true;
+            guid->index = attributes.List().size();
+            guid->empty = value.empty();
+            guid->ascii = IsAscii(value);
+            if (!guid->ascii) guid->text = Widen(value);
         }
         const SharedName shared = Name(name);
         if (shared.text)
@@ -230,23 +233,29 @@ void CXMLReadWriter::CollectNodes(msxml::XMLDOMNode root) {
         node.SetParentGuid(std::move(parentGuid));
         // The element's own guid; one it lacks (or has empty) is made up and stands among its
         // attributes as if it had been written into the element before they were read.
-        UnicodeString guid;
+        GuidAttribute guid;
         CAttributes attributes = ReadNodeAttributes(element, &guid);
-        node.SetGuid(std::move(guid));
-        CAttribute* guidAttribute = nullptr;
-        if (node.GetGuid().IsEmpty()) {
-            node.SetGuid(MadeUpGuid());
-            for (CAttribute& a : attributes.List())
-                if (a.GetName() == u"guid") {
-                    guidAttribute = &a;
-                    break;
+        if (guid.found && !guid.empty && !guid.ascii) {
+            // Beyond ASCII the attribute has the value through the code page; the node keeps the
+            // document's text.
+            node.SetGuid(std::move(guid.text));
+            node.SetAttributes(std::move(attributes));
+        } else {
+            if (!guid.found || guid.empty) {
+                const SharedName guidName = Name("guid");
+                CAttribute made = guidName.text
+                                      ? CAttribute(guidName, MadeUpGuid(), msxml::NODE_ATTRIBUTE)
+                                      : CAttribute(UnicodeString(u"guid"), MadeUpGuid(), msxml::NODE_ATTRIBUTE);
+                if (guid.found) {
+                    attributes.List()[guid.index] = std::move(made);
+                } else {
+                    guid.index = attributes.List().size();
+                    attributes.Add(std::move(made));
                 }
-            if (guidAttribute)
-                *guidAttribute = CAttribute(u"guid", node.GetGuid(), msxml::NODE_ATTRIBUTE);
-            else
-                attributes.Add(u"guid", node.GetGuid(), msxml::NODE_ATTRIBUTE);
+            }
+            node.SetAttributes(std::move(attributes));
+            node.SetGuidFromAttribute(guid.index);
         }
-        node.SetAttributes(std::move(attributes));
         nodes_.push_back(std::move(node));
         stack.push_back(Frame{element.firstChild(), nodes_.size() - 1});
     };

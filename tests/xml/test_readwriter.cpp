@@ -319,3 +319,108 @@ TEST(NodeModel, ValueSemanticsAndLookups) {
     a.SetValue(AnsiString("\xB2"));
     EXPECT_EQ(a.GetValue(), u"\u00B2");
 }
+
+// A node read from XML holds its guid once, as its "guid" attribute's value; whatever is done to
+// its attributes afterwards, the guid stays what it was, and copies go their own ways.
+TEST(NodeModel, AReadNodeKeepsItsGuidThroughChangesOfItsAttributes) {
+    struct Case {
+        const char* what;
+        void (*change)(CNode&);
+        const char16_t* guidAttribute;  // what FindAttributeValue then gives for "guid"
+    } cases[] = {
+        {"attributes replaced by none", [](CNode& n) { n.SetAttributes(XML::CAttributes()); }, u""},
+        {"attributes replaced by a copy of another list",
+         [](CNode& n) {
+             XML::CAttributes other;
+             other.Add(u"guid", u"other", 2);
+             n.SetAttributes(other);
+         },
+         u"other"},
+        {"the guid attribute changed in place",
+         [](CNode& n) {
+             for (XML::CAttribute& a : n.Attributes().List())
+                 if (a.GetName() == u"guid") a.SetValue(AnsiString("changed"));
+         },
+         u"changed"},
+        {"the attributes cleared in place", [](CNode& n) { n.Attributes().Clear(); }, u""},
+        {"many attributes added after it",
+         [](CNode& n) {
+             for (int i = 0; i < 100; ++i)
+                 n.AddAttribute(u"a", u"long value " + UnicodeString::FromUtf8(std::to_string(i)), 2);
+         },
+         nullptr},
+        {"set again from its own texts", [](CNode& n) { n.Set(n.GetName(), n.GetGuid(), n.GetGuid()); }, u""},
+        {"its guid set from its own guid", [](CNode& n) { n.SetGuid(n.GetGuid()); }, nullptr},
+    };
+    for (const Case& c : cases) {
+        const CNodes nodes = Read("<R><A x=\"1\"/><B guid=\"\"/></R>");
+        ASSERT_EQ(nodes.size(), 3u);
+        for (size_t i : {size_t(1), size_t(2)}) {
+            const UnicodeString guid = nodes[i].GetGuid();
+            CNode copy = nodes[i];
+            c.change(copy);
+            EXPECT_EQ(copy.GetGuid(), guid) << c.what;
+            const AnsiString attribute = VARN_M::FindAttributeValue(u"guid", copy.Attributes());
+            EXPECT_EQ(attribute, c.guidAttribute ? AnsiString(UnicodeString(c.guidAttribute)) : AnsiString(guid))
+                << c.what;
+            // The source is untouched, and so is a copy made from the changed one.
+            EXPECT_EQ(nodes[i].GetGuid(), guid) << c.what;
+            EXPECT_EQ(VARN_M::FindAttributeValue(u"guid", nodes[i].Attributes()), AnsiString(guid)) << c.what;
+            CNode second = copy;
+            copy.SetGuid(u"gone");
+            EXPECT_EQ(second.GetGuid(), guid) << c.what;
+        }
+    }
+}
+
+// A guid of the document beyond ASCII: the node keeps the document's text, the attribute has the
+// value through the code page like every other value.
+TEST(XmlReader, AGuidBeyondAsciiIsTheNodesAsWrittenAndTheAttributesThroughTheCodePage) {
+    RegionalSettings settings = DefaultRegionalSettings();
+    settings.ansiCodePage = 1252;
+    SetRegionalSettings(settings);
+    const CNodes nodes = Read("<R guid=\"g-\xCE\xA9\"><A/></R>");
+    ResetRegionalSettings();
+    ASSERT_EQ(nodes.size(), 2u);
+    EXPECT_EQ(nodes[0].GetGuid(), u"g-\u03A9");
+    EXPECT_EQ(nodes[0].Attributes().List()[0].GetValue(), u"g-?");
+    EXPECT_EQ(nodes[1].GetParentGuid(), u"g-\u03A9");
+}
+
+// Names are mostly shared texts; a name the table does not take (too long) is the attribute's own,
+// and every copy, assignment and move keeps its own text.
+TEST(NodeModel, AnAttributeWithANameOfItsOwnHasValueSemantics) {
+    const UnicodeString longName = UnicodeString::FromUtf8(std::string(80, 'n'));
+    struct Case {
+        UnicodeString name;
+        bool own;
+    } cases[] = {{u"short", false}, {longName, true}, {u"", false}};
+    for (const Case& c : cases) {
+        XML::CAttribute a(c.name, u"v", 2);
+        EXPECT_EQ(a.OwnsName(), c.own) << c.name;
+        XML::CAttribute copy(a);
+        XML::CAttribute assigned;
+        assigned = a;
+        assigned = assigned;  // self-assignment keeps it
+        XML::CAttribute moved(std::move(copy));
+        XML::CAttribute moveAssigned;
+        moveAssigned = std::move(moved);
+        for (const XML::CAttribute* x : {&a, &assigned, &moveAssigned}) {
+            EXPECT_EQ(x->GetName(), c.name);
+            EXPECT_EQ(x->GetValue(), u"v");
+            EXPECT_EQ(x->GetKind(), 2);
+            EXPECT_EQ(x->OwnsName(), c.own);
+        }
+        if (c.own) {
+            EXPECT_NE(&a.GetName(), &assigned.GetName()) << "each holds its own text";
+        }
+        assigned.SetName(u"other");
+        EXPECT_EQ(a.GetName(), c.name) << "renaming a copy leaves the original alone";
+        EXPECT_FALSE(assigned.OwnsName());
+        // The same short name given twice is one shared text.
+        XML::CAttribute again(c.name, u"w", 2);
+        if (!c.own && !c.name.IsEmpty()) {
+            EXPECT_EQ(&a.GetName(), &again.GetName());
+        }
+    }
+}
