@@ -222,18 +222,8 @@ AnsiString CXml_Import::ReadAttribute(std::u16string_view name, const XML::CAttr
     // As FindAttributeValue, without making a text of the name for every lookup.
     for (const XML::CAttribute& a : attributes.List()) {
         if (a.GetName().view() != name) continue;
-        const std::u16string& wide = a.GetValue().str();
-        if (wide.empty()) return AnsiString();
-        AnsiString value;
-        if (IsAscii(wide)) {
-            // Most values: every ANSI code page holds ASCII as it stands.
-            std::string& narrow = value.str();
-            narrow.resize(wide.size());
-            for (size_t i = 0; i < wide.size(); ++i)
-                narrow[i] = static_cast<char>(wide[i]);
-        } else {
-            value = AnsiString(codepage::FromUtf16(wide, ansiCodePage_));
-        }
+        if (a.ValueIsEmpty()) return AnsiString();
+        AnsiString value = a.AnsiValue(ansiCodePage_);
         if (translations_.empty()) return value;
         auto it = translations_.find(FromAnsi(value, ansiCodePage_));
         return it == translations_.end() ? value : ToAnsi(it->second, ansiCodePage_);
@@ -322,6 +312,8 @@ bool CXml_Import::BuildObjects(CCompleteXMLObject& data) {
     }
     int installations = 0;
     int machines = 0;
+    const UnicodeString* lastParentGuid = nullptr;
+    CStr_DBBase* lastParent = nullptr;
     const XML::CAttributes* current = nullptr;
 
     auto read = [&](std::u16string_view name) { return ReadAttribute(name, *current); };
@@ -426,7 +418,17 @@ bool CXml_Import::BuildObjects(CCompleteXMLObject& data) {
     for (size_t at = 0; at < nodes_.size(); ++at) {
         const XML::CNode& node = nodes_[at];
         current = &node.Attributes();
-        CStr_DBBase* parent = node.GetParentGuid().IsEmpty() ? nullptr : findParent(node.GetParentGuid());
+        // Siblings read from XML hold one text as their parent guid: while no object has been
+        // stored since, the parent found for the one is the parent of the next.
+        const UnicodeString& parentGuid = node.GetParentGuid();
+        CStr_DBBase* parent = nullptr;
+        if (&parentGuid == lastParentGuid) {
+            parent = lastParent;
+        } else if (!parentGuid.IsEmpty()) {
+            parent = findParent(parentGuid);
+            lastParentGuid = &parentGuid;
+            lastParent = parent;
+        }
         const Row row = rows[at];
         if (row == Row::None) continue;
 
@@ -729,6 +731,7 @@ bool CXml_Import::BuildObjects(CCompleteXMLObject& data) {
             (void)made.release();  // the data set owns it now
             index[node.GetGuid()] = object;
             if (ownMap) guids[node.GetGuid().view()] = object;
+            lastParentGuid = nullptr;  // the object may be the one a parent guid names now
         }
     }
     data.Database.InstallationCount = installations;

@@ -191,10 +191,19 @@ CAttributes CXMLReadWriter::ReadNodeAttributes(msxml::XMLDOMNode element, GuidAt
             if (!guid->ascii) guid->text = Widen(value);
         }
         const SharedName shared = Name(name);
-        if (shared.text)
+        const bool isGuid = guid && guid->found && guid->index == attributes.List().size();
+        if (IsAscii(value) && !isGuid) {
+            // The same in every code page: kept as its bytes. A node refers to its guid as UTF-16
+            // text, so the guid is made that at once.
+            if (shared.text)
+                attributes.List().emplace_back(shared, AsciiText{value}, msxml::NODE_ATTRIBUTE);
+            else
+                attributes.List().emplace_back(Widen(name), AsciiText{value}, msxml::NODE_ATTRIBUTE);
+        } else if (shared.text) {
             attributes.Add(shared, ThroughAnsi(value, ansiCodePage_, roundTrip_), msxml::NODE_ATTRIBUTE);
-        else
+        } else {
             attributes.Add(Widen(name), ThroughAnsi(value, ansiCodePage_, roundTrip_), msxml::NODE_ATTRIBUTE);
+        }
     }
     return attributes;
 }
@@ -221,9 +230,10 @@ void CXMLReadWriter::CollectNodes(msxml::XMLDOMNode root) {
     struct Frame {
         msxml::XMLDOMNode next;  // the next child to visit
         size_t index;            // the element's node in the list
+        SharedText guid;         // the element's guid for its children, made at the first child
     };
     std::vector<Frame> stack;
-    auto open = [&](msxml::XMLDOMNode element, UnicodeString parentGuid) {
+    auto open = [&](msxml::XMLDOMNode element, SharedText parentGuid) {
         CNode node;
         const std::string_view name = element.nameUtf8();
         if (const SharedName shared = Name(name); shared.text)
@@ -257,9 +267,9 @@ void CXMLReadWriter::CollectNodes(msxml::XMLDOMNode root) {
             node.SetGuidFromAttribute(guid.index);
         }
         nodes_.push_back(std::move(node));
-        stack.push_back(Frame{element.firstChild(), nodes_.size() - 1});
+        stack.push_back(Frame{element.firstChild(), nodes_.size() - 1, nullptr});
     };
-    open(root, UnicodeString());
+    open(root, nullptr);
     while (!stack.empty()) {
         Frame& top = stack.back();
         msxml::XMLDOMNode child = top.next;
@@ -273,13 +283,23 @@ void CXMLReadWriter::CollectNodes(msxml::XMLDOMNode root) {
             case msxml::NODE_TEXT:
             case msxml::NODE_CDATA_SECTION:
             case msxml::NODE_COMMENT:
-                if (const SharedName shared = Name(child.nameUtf8()); shared.text)
-                    nodes_[index].AddAttribute(shared, Widen(child.valueUtf8()), child.nodeType());
+            {
+                const SharedName shared = Name(child.nameUtf8());
+                const std::string_view value = child.valueUtf8();
+                if (IsAscii(value))
+                    nodes_[index].AddAttribute(shared.text ? CAttribute(shared, AsciiText{value}, child.nodeType())
+                                                           : CAttribute(Widen(child.nameUtf8()), AsciiText{value},
+                                                                        child.nodeType()));
+                else if (shared.text)
+                    nodes_[index].AddAttribute(shared, Widen(value), child.nodeType());
                 else
-                    nodes_[index].AddAttribute(Widen(child.nameUtf8()), Widen(child.valueUtf8()), child.nodeType());
+                    nodes_[index].AddAttribute(Widen(child.nameUtf8()), Widen(value), child.nodeType());
                 break;
+            }
             case msxml::NODE_ELEMENT: {
-                open(child, nodes_[index].GetGuid());
+                if (!top.guid) top.guid = MakeSharedText(nodes_[index].GetGuid());
+                SharedText parentGuid = top.guid;  // the frame moves when the child's is pushed
+                open(child, std::move(parentGuid));
                 break;
             }
             default:

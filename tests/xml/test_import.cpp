@@ -197,6 +197,21 @@ TEST(XmlImport, EdgeCasesOfTheDocument) {
              EXPECT_EQ(At(d, 4)->GetParent(), At(d, 3));
              EXPECT_EQ(At(d, 4)->guid, "K");
          }},
+        {"a sibling after a namesake of its parent's guid belongs to the namesake",
+         Doc("<CUSTOMER guid=\"P\"><BUILDING guid=\"B1\"><CIRCUIT guid=\"P\"/></BUILDING>"
+             "<BUILDING guid=\"B2\"/><RESULT/></CUSTOMER>"
+             "<CUSTOMER guid=\"Q\"><MEASUREMENT guid=\"M\"><RESULT value=\"1V\"/><RESULT value=\"2V\"/>"
+             "</MEASUREMENT><MEASUREMENT guid=\"Q\"/><REPORT/></CUSTOMER>"),
+         [](CCompleteXMLObject& d) {
+             ASSERT_EQ(d.Database.ObjectList.size(), 8u);
+             EXPECT_EQ(At(d, 1)->GetParent(), At(d, 0));
+             EXPECT_EQ(At(d, 2)->GetParent(), At(d, 1));
+             EXPECT_EQ(At(d, 3)->GetParent(), At(d, 2)) << "P names the circuit by then";
+             EXPECT_EQ(As<CMeasurementObject>(d, 5).ResultList.size(), 2u);
+             EXPECT_EQ(As<CMeasurementObject>(d, 5).ResultList.at(1).value, "2");
+             EXPECT_EQ(At(d, 6)->GetParent(), At(d, 4));
+             EXPECT_EQ(At(d, 7)->GetParent(), At(d, 6)) << "Q names the second measurement by then";
+         }},
         {"a document without configuration or lists", Doc("<CUSTOMER/>"),
          [](CCompleteXMLObject& d) {
              EXPECT_TRUE(d.Configuration.Profiles.ProfileList.empty());
@@ -212,6 +227,23 @@ TEST(XmlImport, EdgeCasesOfTheDocument) {
         ASSERT_EQ(ImportDoc(data, c.text), 0);
         c.check(data);
     }
+}
+
+// Parents are found among the objects of the walk alone, also when the data set's index holds
+// others already.
+TEST(XmlImport, ADataSetThatHoldsObjectsAlreadyLendsThemNoChildren) {
+    CCompleteXMLObject data;
+    auto* earlier = new CStr_BUILDING(nullptr);
+    data.Database.ObjectList.push_back(earlier);
+    data.Database.GuidIndex[u"X"] = earlier;
+    data.Database.GuidIndex[u"A"] = earlier;
+    ASSERT_EQ(ImportDoc(data, Doc("<OTHER guid=\"X\"><CIRCUIT/></OTHER><CUSTOMER guid=\"A\"><BUILDING/></CUSTOMER>")),
+              0);
+    ASSERT_EQ(data.Database.ObjectList.size(), 4u);
+    EXPECT_EQ(At(data, 1)->GetParent(), nullptr) << "X is no object of this walk";
+    EXPECT_EQ(At(data, 3)->GetParent(), At(data, 2));
+    EXPECT_EQ(data.Database.GuidIndex[u"A"], At(data, 2)) << "replaced in the index";
+    EXPECT_EQ(data.Database.GuidIndex[u"X"], earlier) << "kept in the index";
 }
 
 TEST(XmlImport, ChildrenAfterARepeatedGuidFollowTheLaterElement) {

@@ -4,9 +4,12 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "FakeHost.h"
 #include "addin/VARN_M_Ci18n.h"
+#include "platform/vcl/Exceptions.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/International.h"
 #include "xml/XML_NodeModel.h"
@@ -423,4 +426,71 @@ TEST(NodeModel, AnAttributeWithANameOfItsOwnHasValueSemantics) {
             EXPECT_EQ(&a.GetName(), &again.GetName());
         }
     }
+}
+
+// A value is held as its bytes when it is ASCII, as UTF-16 text otherwise; copies, moves and
+// assignments between the two forms keep every value, and the 8-bit value is the same either way.
+TEST(NodeModel, ValuesOfEitherFormAssignAndConvertAlike) {
+    RegionalSettings settings = DefaultRegionalSettings();
+    settings.ansiCodePage = 1252;
+    SetRegionalSettings(settings);
+    const std::string longAscii(40, 'a');
+    const std::vector<std::pair<XML::CAttribute, std::u16string>> forms = [&] {
+        std::vector<std::pair<XML::CAttribute, std::u16string>> f;
+        f.emplace_back(XML::CAttribute(u"n", XML::AsciiText{"1.5"}, 2), u"1.5");
+        f.emplace_back(XML::CAttribute(u"n", XML::AsciiText{longAscii}, 2), std::u16string(40, u'a'));
+        f.emplace_back(XML::CAttribute(u"n", u"short", 2), u"short");
+        f.emplace_back(XML::CAttribute(u"n", u"Pr\u00FCfung und Messung", 2), u"Pr\u00FCfung und Messung");
+        XML::CAttribute set;
+        set.SetValue(AnsiString("\xB2 and more than fifteen"));
+        f.emplace_back(set, u"\u00B2 and more than fifteen");
+        XML::CAttribute ascii;
+        ascii.SetValue(AnsiString("plain ASCII that is long"));
+        f.emplace_back(ascii, u"plain ASCII that is long");
+        f.emplace_back(XML::CAttribute(u"n", XML::AsciiText{""}, 2), u"");
+        return f;
+    }();
+    for (const auto& [from, fromValue] : forms) {
+        EXPECT_EQ(from.GetValue().str(), fromValue);
+        EXPECT_EQ(from.AnsiValue(), AnsiString(UnicodeString(fromValue)));
+        EXPECT_EQ(from.ValueIsEmpty(), fromValue.empty());
+        for (const auto& [to, toValue] : forms) {
+            XML::CAttribute copied = to;
+            copied = from;
+            EXPECT_EQ(copied.GetValue().str(), fromValue) << "copy over " << UnicodeString(toValue);
+            XML::CAttribute moved = to;
+            XML::CAttribute source = from;
+            moved = std::move(source);
+            EXPECT_EQ(moved.GetValue().str(), fromValue) << "move over " << UnicodeString(toValue);
+            EXPECT_EQ(to.GetValue().str(), toValue) << "the source of a copy stays";
+        }
+    }
+    // A node that takes its guid from an attribute held as bytes holds it as text from then on.
+    CNode node(u"N", u"", u"");
+    node.AddAttribute(XML::CAttribute(u"guid", XML::AsciiText{"0A1B2C3D-0000-4000-8000-00000000000F"}, 2));
+    node.SetGuidFromAttribute(0);
+    EXPECT_EQ(node.GetGuid(), u"0A1B2C3D-0000-4000-8000-00000000000F");
+    EXPECT_THROW(node.SetGuidFromAttribute(1), ERangeError);
+    ResetRegionalSettings();
+}
+
+// Siblings read from XML hold one text as their parent guid; a copy of the list, and each node
+// of it, still goes its own way.
+TEST(NodeModel, ACopiedNodeListIsIndependentOfItsSource) {
+    const CNodes source = Read("<R guid=\"r\"><A/><B/><C><D/></C></R>");
+    ASSERT_EQ(source.size(), 5u);
+    CNodes copy = source;
+    copy[1].SetParentGuid(u"elsewhere");
+    copy[2].Set(u"B2", u"b2", u"");
+    copy[3].SetParentGuid(copy[3].GetParentGuid());  // from its own text
+    copy.push_back(copy[4]);
+    copy[4].SetParentGuid(u"");
+    for (size_t i : {size_t(1), size_t(2), size_t(3)})
+        EXPECT_EQ(source[i].GetParentGuid(), u"r") << i;
+    EXPECT_EQ(source[4].GetParentGuid(), source[3].GetGuid());
+    EXPECT_EQ(copy[1].GetParentGuid(), u"elsewhere");
+    EXPECT_TRUE(copy[2].GetParentGuid().IsEmpty());
+    EXPECT_EQ(copy[3].GetParentGuid(), u"r");
+    EXPECT_TRUE(copy[4].GetParentGuid().IsEmpty());
+    EXPECT_EQ(copy[5].GetParentGuid(), source[3].GetGuid());
 }
