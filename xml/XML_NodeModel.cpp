@@ -85,6 +85,9 @@ bool IsAscii(std::string_view s) {
 
 }  // namespace
 
+// A document has millions of attributes: keep them at a name word, a text and two bytes.
+static_assert(sizeof(void*) != 8 || sizeof(CAttribute) <= 48, "an attribute grew");
+
 CAttribute::CAttribute(const CAttribute& other) : name_(other.name_), kind_(other.kind_), asciiValue_(other.asciiValue_) {
     if (asciiValue_)
         new (&ascii_) std::string(other.ascii_);

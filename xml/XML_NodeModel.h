@@ -32,7 +32,7 @@ const UnicodeString& NoText();
 
 // The name of a node or an attribute: a shared text, or (rarely: a name too long, or one past the
 // table's bound) a text of its own. One word, so that an attribute stays small: the lowest bit of
-// the pointer tells an own text, which a copy copies and the last holder frees.
+// the pointer tells an own text, which every copy copies and each holder frees.
 class CNameText {
 public:
     CNameText() = default;
@@ -66,7 +66,8 @@ private:
     uintptr_t bits_ = 0;
 };
 
-// Text of which every character is below 0x80: the same in UTF-16 and in every code page.
+// Text of which every character is below 0x80 (the giver makes sure): the same in UTF-16 and in
+// every code page.
 struct AsciiText {
     std::string_view text;
 };
