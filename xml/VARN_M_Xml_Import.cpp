@@ -55,6 +55,8 @@ AnsiString FirstNumber(const AnsiString& text, UINT codePage) {
 }
 
 std::pair<AnsiString, AnsiString> SplitValue(const AnsiString& text, UINT codePage) {
+    // Empty text has neither, and many limits are empty.
+    if (text.IsEmpty()) return {};
     auto [number, unit] = SplitValueAndUnit(FromAnsi(text, codePage));
     return {ToAnsi(number, codePage), ToAnsi(unit, codePage)};
 }

@@ -114,6 +114,7 @@ TEST(XmlImport, EdgeCasesOfTheDocument) {
              EXPECT_EQ(r[1].unit, "V");
              EXPECT_EQ(r[1].lowerlimitunit, "V");
              EXPECT_EQ(r[1].upperlimit, "");
+             EXPECT_EQ(r[1].upperlimitunit, "V") << "an empty limit has the result's unit too";
              EXPECT_EQ(r[2].unit, "Ohm");
          }},
         {"Ohm forms in the bytes of a Windows-1252 document",
