@@ -71,6 +71,19 @@ void ReplaceEvery(std::string& s, std::string_view from, std::string_view to) {
 
 // A unit attribute as the unit part of a value is written: Ohm spelled out, no blanks around.
 AnsiString UnitText(const AnsiString& unit, UINT codePage) {
+    // ASCII is the same in every code page, and most units are ASCII by now ("?" for the Ohm
+    // sign): spelled out and trimmed as it stands.
+    bool ascii = true;
+    for (char c : unit.str())
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    if (ascii) {
+        std::string s = unit.str();
+        if (const size_t at = s.find('?'); at != std::string::npos) s.replace(at, 1, "Ohm");
+        return AnsiString(std::move(s)).Trim();
+    }
     return ToAnsi(ReplaceFirst(FromAnsi(CXml_Import::NormaliseOhm(unit), codePage), u"?", u"Ohm").Trim(), codePage);
 }
 

@@ -97,10 +97,16 @@ TEST(XmlImport, EdgeCasesOfTheDocument) {
          Doc("<MEASUREMENT><RESULT value=\"&amp;gt;999M\xE2\x84\xA6\" unit=\"V\" lowerlimit=\"1M\xCE\xA9\" "
              "upperlimit=\"&amp;lt;0.5 k\xC3\xA2\xE2\x80\x9E\xC2\xA6\" setpoint=\"s\" passed=\"1\"/>"
              "<RESULT value=\"230\" unit=\"V\" lowerlimit=\"207\" upperlimit=\"\"/>"
-             "<RESULT value=\"0.31\" unit=\"\xE2\x84\xA6\"/></MEASUREMENT>"),
+             "<RESULT value=\"0.31\" unit=\"\xE2\x84\xA6\"/>"
+             "<RESULT value=\"5\" unit=\" M? \" lowerlimit=\"1\"/><RESULT value=\"7\" unit=\"\t\xC2\xB5" "A \"/>"
+             "</MEASUREMENT>"),
          [](CCompleteXMLObject& d) {
              auto& r = As<CMeasurementObject>(d, 0).ResultList;
-             ASSERT_EQ(r.size(), 3u);
+             ASSERT_EQ(r.size(), 5u);
+             // A unit attribute stands for the units a number lacks: Ohm spelled out, trimmed.
+             EXPECT_EQ(r[3].unit, "MOhm");
+             EXPECT_EQ(r[3].lowerlimitunit, "MOhm");
+             EXPECT_EQ(r[4].unit, "\xB5" "A");
              EXPECT_EQ(r[0].value, ">999");
              EXPECT_EQ(r[0].unit, "MOhm");
              EXPECT_EQ(r[0].lowerlimit, "1");
