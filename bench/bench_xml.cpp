@@ -1,10 +1,12 @@
 // Instrument XML: a large generated data set (over 50 MB) from text to the complete data set,
 // against pugixml's bare parse of the same text, with the import's peak memory against the size.
 //
-// The ratio counter takes the best of three rounds of each side, each timed from the text to its
-// result freed again. pugixml's rounds then run on memory that the process already has, while its
-// own benchmark (BM_PugixmlBareParse) pays for fresh pages too; the import's time is mostly the
-// memory its node list and data set take (see BM_ImportPhases), so the two ratios differ widely.
+// Every round of every benchmark, of either side, starts on fresh pages: freed memory is handed
+// back to the system first (malloc_trim, outside the timing), as a host process that reads one
+// data set meets it. Both sides are timed from the text to their result freed again, so each
+// pays for the pages it touches and for giving them back. The ratio counter takes the best of
+// three such rounds of each side: the import's text to complete data set against pugixml's bare
+// parse of the same text.
 //
 //   bench_xml                          run the benchmarks
 //   bench_xml --write FILE [N]         write a data set of about N measurements (default 2000)
@@ -51,9 +53,15 @@ void ResetPeak() {
     clear << "5";
 }
 
+// Freed memory back to the system, so that the next round starts on fresh pages.
+void FreshPages() {
+    malloc_trim(0);
+}
+
 // Both sides are timed from the text to their result and its freeing, as the benchmarks below
-// time them.
+// time them, each on fresh pages.
 double ImportSeconds(const AnsiString& text, size_t* objects) {
+    FreshPages();
     auto start = std::chrono::steady_clock::now();
     {
         VARN_M::CCompleteXMLObject data;
@@ -65,6 +73,7 @@ double ImportSeconds(const AnsiString& text, size_t* objects) {
 }
 
 double PugiSeconds(const std::string& text) {
+    FreshPages();
     auto start = std::chrono::steady_clock::now();
     {
         pugi::xml_document doc;
@@ -76,6 +85,9 @@ double PugiSeconds(const std::string& text) {
 void BM_PugixmlBareParse(benchmark::State& state) {
     const std::string& text = LargeText();
     for (auto _ : state) {
+        state.PauseTiming();
+        FreshPages();
+        state.ResumeTiming();
         pugi::xml_document doc;
         benchmark::DoNotOptimize(doc.load_buffer(text.data(), text.size()));
     }
@@ -87,6 +99,9 @@ BENCHMARK(BM_PugixmlBareParse)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_TextToNodeList(benchmark::State& state) {
     const AnsiString text(LargeText());
     for (auto _ : state) {
+        state.PauseTiming();
+        FreshPages();
+        state.ResumeTiming();
         XML::CXMLReadWriter reader;
         if (!reader.ReadXml(text, false)) state.SkipWithError("the text did not parse");
         benchmark::DoNotOptimize(reader.Nodes().size());
@@ -98,8 +113,15 @@ BENCHMARK(BM_TextToNodeList)->Unit(benchmark::kMillisecond)->Iterations(2);
 void BM_TextToCompleteDataSet(benchmark::State& state) {
     const AnsiString text(LargeText());
     size_t objects = 0;
-    for (auto _ : state)
-        ImportSeconds(text, &objects);
+    for (auto _ : state) {
+        state.PauseTiming();
+        FreshPages();
+        state.ResumeTiming();
+        VARN_M::CCompleteXMLObject data;
+        VARN_M::CXml_Import import;
+        if (import.ImportText(data, text, false) != 0) state.SkipWithError("the text did not parse");
+        objects = data.Database.ObjectList.size();
+    }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.Length()));
     state.counters["objects"] = static_cast<double>(objects);
 }
@@ -115,12 +137,14 @@ void BM_ImportPhases(benchmark::State& state) {
     double load = 1e9, read = 1e9, build = 1e9, freeNodes = 1e9, freeData = 1e9;
     auto best = [](double& kept, double now) { kept = std::min(kept, now); };
     for (auto _ : state) {
+        FreshPages();
         auto t = Clock::now();
         {
             msxml::XMLDOMDocument doc;
             if (!doc.load(text.view())) state.SkipWithError("the text did not parse");
             best(load, since(t));
         }
+        FreshPages();
         t = Clock::now();
         XML::CXMLReadWriter reader;
         if (!reader.ReadXml(text, false)) state.SkipWithError("the text did not parse");
@@ -149,7 +173,8 @@ void BM_ImportPhases(benchmark::State& state) {
 BENCHMARK(BM_ImportPhases)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The goal: the import within 4 times pugixml's bare parse; and what it costs in memory. Each
-// side is the best of its rounds: the machine is shared, and others only ever add time.
+// side is the best of its rounds, each on fresh pages: the machine is shared, and others only
+// ever add time.
 void BM_RatioAndPeakMemory(benchmark::State& state) {
     constexpr int kRounds = 3;
     const std::string& raw = LargeText();

@@ -55,6 +55,8 @@ AnsiString FirstNumber(const AnsiString& text, UINT codePage) {
 }
 
 std::pair<AnsiString, AnsiString> SplitValue(const AnsiString& text, UINT codePage) {
+    // Empty text has neither, and many limits are empty.
+    if (text.IsEmpty()) return {};
     auto [number, unit] = SplitValueAndUnit(FromAnsi(text, codePage));
     return {ToAnsi(number, codePage), ToAnsi(unit, codePage)};
 }
@@ -69,6 +71,19 @@ void ReplaceEvery(std::string& s, std::string_view from, std::string_view to) {
 
 // A unit attribute as the unit part of a value is written: Ohm spelled out, no blanks around.
 AnsiString UnitText(const AnsiString& unit, UINT codePage) {
+    // ASCII is the same in every code page, and most units are ASCII by now ("?" for the Ohm
+    // sign): spelled out and trimmed as it stands.
+    bool ascii = true;
+    for (char c : unit.str())
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    if (ascii) {
+        std::string s = unit.str();
+        if (const size_t at = s.find('?'); at != std::string::npos) s.replace(at, 1, "Ohm");
+        return AnsiString(std::move(s)).Trim();
+    }
     return ToAnsi(ReplaceFirst(FromAnsi(CXml_Import::NormaliseOhm(unit), codePage), u"?", u"Ohm").Trim(), codePage);
 }
 
@@ -78,6 +93,7 @@ using FieldList = std::vector<std::pair<std::u16string_view, AnsiString T::*>>;
 
 // What a node of each name makes.
 enum class Row {
+    None,  // a name that makes nothing
     Root,
     TestDevice,
     Config,
@@ -163,6 +179,31 @@ const std::unordered_map<UnicodeString, Row>& Rows() {
     return rows;
 }
 
+// The rows that make an element object of the data set's database part.
+bool IsElementObject(Row row) {
+    return row >= Row::Customer && row != Row::Parameter && row != Row::Result && row != Row::Verification;
+}
+
+// Room in a measurement's lists for the records that follow it in the list: its children come
+// right after it. The count stops at the first node that is no record and does not look at
+// parents, so a record nested elsewhere that happens to follow only leaves a little room unused.
+void ReserveRecords(CMeasurementObject& measurement, size_t at, const std::vector<Row>& rows) {
+    size_t parameters = 0, results = 0, verifications = 0;
+    for (size_t i = at + 1; i < rows.size(); ++i) {
+        if (rows[i] == Row::Parameter)
+            ++parameters;
+        else if (rows[i] == Row::Result)
+            ++results;
+        else if (rows[i] == Row::Verification)
+            ++verifications;
+        else
+            break;
+    }
+    measurement.ParameterList.reserve(measurement.ParameterList.size() + parameters);
+    measurement.ResultList.reserve(measurement.ResultList.size() + results);
+    measurement.VerificationList.reserve(measurement.VerificationList.size() + verifications);
+}
+
 }  // namespace
 
 CXml_Import::CXml_Import() = default;
@@ -194,15 +235,15 @@ AnsiString CXml_Import::ReadAttribute(const UnicodeString& name, const XML::CAtt
 
 AnsiString CXml_Import::ReadAttribute(std::u16string_view name, const XML::CAttributes& attributes) const {
     // As FindAttributeValue, without making a text of the name for every lookup.
-    AnsiString value;
-    for (const XML::CAttribute& a : attributes.List())
-        if (a.GetName().view() == name) {
-            value = ToAnsi(a.GetValue(), ansiCodePage_);
-            break;
-        }
-    if (value.IsEmpty() || translations_.empty()) return value;
-    auto it = translations_.find(FromAnsi(value, ansiCodePage_));
-    return it == translations_.end() ? value : ToAnsi(it->second, ansiCodePage_);
+    for (const XML::CAttribute& a : attributes.List()) {
+        if (a.GetName().view() != name) continue;
+        if (a.ValueIsEmpty()) return AnsiString();
+        AnsiString value = a.AnsiValue(ansiCodePage_);
+        if (translations_.empty()) return value;
+        auto it = translations_.find(FromAnsi(value, ansiCodePage_));
+        return it == translations_.end() ? value : ToAnsi(it->second, ansiCodePage_);
+    }
+    return AnsiString();
 }
 
 int CXml_Import::Import(CCompleteXMLObject& data, const UnicodeString& fileName, bool checkFirmware) {
@@ -255,12 +296,39 @@ bool CXml_Import::BuildObjects(CCompleteXMLObject& data) {
         UINT& codePage;
         ~CodePageReset() { codePage = CP_ACP; }
     } codePageReset{ansiCodePage_};
-    // Keyed by the nodes' own guid texts, which outlive the walk.
+    // The walk's own map, keyed by the nodes' guid texts, which outlive the walk. While the data
+    // set's index held nothing before the walk, both maps hold the same keys and objects at every
+    // step, so the index serves for both.
+    CObjectPtrMap& index = data.Database.GuidIndex;
+    const bool ownMap = !index.empty();
     std::unordered_map<std::u16string_view, CStr_DBBase*> guids;
-    guids.reserve(nodes_.size());
-    data.Database.GuidIndex.reserve(data.Database.GuidIndex.size() + nodes_.size());
+    if (ownMap) guids.reserve(nodes_.size());
+    auto findParent = [&](const UnicodeString& guid) -> CStr_DBBase* {
+        if (ownMap) {
+            auto p = guids.find(guid.view());
+            return p == guids.end() ? nullptr : p->second;
+        }
+        auto p = index.find(guid);
+        return p == index.end() ? nullptr : p->second;
+    };
+    // What each node makes, found once; and room for every element object at once instead of
+    // growing as they come.
+    std::vector<Row> rows(nodes_.size(), Row::None);
+    {
+        size_t objects = 0;
+        for (size_t at = 0; at < nodes_.size(); ++at) {
+            auto found = Rows().find(nodes_[at].GetName());
+            if (found == Rows().end()) continue;
+            rows[at] = found->second;
+            if (IsElementObject(found->second)) ++objects;
+        }
+        index.reserve(index.size() + objects);
+        data.Database.ObjectList.reserve(data.Database.ObjectList.size() + objects);
+    }
     int installations = 0;
     int machines = 0;
+    const UnicodeString* lastParentGuid = nullptr;
+    CStr_DBBase* lastParent = nullptr;
     const XML::CAttributes* current = nullptr;
 
     auto read = [&](std::u16string_view name) { return ReadAttribute(name, *current); };
@@ -362,15 +430,22 @@ bool CXml_Import::BuildObjects(CCompleteXMLObject& data) {
                                                          {u"language", &CStr_DATABASE::language},
                                                          {u"country", &CStr_DATABASE::country}};
 
-    for (const XML::CNode& node : nodes_) {
+    for (size_t at = 0; at < nodes_.size(); ++at) {
+        const XML::CNode& node = nodes_[at];
         current = &node.Attributes();
+        // Siblings read from XML hold one text as their parent guid: while no object has been
+        // stored since, the parent found for the one is the parent of the next.
+        const UnicodeString& parentGuid = node.GetParentGuid();
         CStr_DBBase* parent = nullptr;
-        if (!node.GetParentGuid().IsEmpty()) {
-            auto p = guids.find(node.GetParentGuid().view());
-            if (p != guids.end()) parent = p->second;
+        if (&parentGuid == lastParentGuid) {
+            parent = lastParent;
+        } else if (!parentGuid.IsEmpty()) {
+            parent = findParent(parentGuid);
+            lastParentGuid = &parentGuid;
+            lastParent = parent;
         }
-        auto row = Rows().find(node.GetName());
-        if (row == Rows().end()) continue;
+        const Row row = rows[at];
+        if (row == Row::None) continue;
 
         std::unique_ptr<CStr_DBBase> made;
         // The element object's base fields; the guid is made up when it reads empty.
@@ -393,7 +468,9 @@ bool CXml_Import::BuildObjects(CCompleteXMLObject& data) {
                                                             : nullptr;
         };
 
-        switch (row->second) {
+        switch (row) {
+            case Row::None:
+                break;
             case Row::Root:
                 fill(data.Root, rootFields);
                 break;
@@ -483,16 +560,16 @@ bool CXml_Import::BuildObjects(CCompleteXMLObject& data) {
             case Row::Building:
             case Row::Cabinet:
             case Row::EpBusbar: {
-                CStr_DBBase* o = row->second == Row::Building
+                CStr_DBBase* o = row == Row::Building
                                      ? static_cast<CStr_DBBase*>(new CStr_BUILDING(parent))
-                                 : row->second == Row::Cabinet
+                                 : row == Row::Cabinet
                                      ? static_cast<CStr_DBBase*>(new CStr_DISTRIBUTIONCABINET(parent))
                                      : static_cast<CStr_DBBase*>(new CStr_EP_BUSBAR(parent));
                 made.reset(o);
                 base(*o, false);
                 o->comment = read(kComment);
                 newGuidIfEmpty(*o);
-                if (row->second == Row::Building) ++installations;
+                if (row == Row::Building) ++installations;
                 break;
             }
             case Row::Rcd: {
@@ -529,7 +606,7 @@ bool CXml_Import::BuildObjects(CCompleteXMLObject& data) {
                 o->characteristic = read(u"characteristic");
                 // An RCBO names its characteristic in its own attribute, which takes the place of
                 // the other even when it is absent.
-                if (row->second == Row::Rcbo) o->characteristic = read(kCircuitCharacteristic);
+                if (row == Row::Rcbo) o->characteristic = read(kCircuitCharacteristic);
                 o->nominalcurrent = read(u"nominalcurrent");
                 o->nominalfaultcurrent = read(u"nominalfaultcurrent");
                 o->comment = read(kComment);
@@ -572,6 +649,7 @@ bool CXml_Import::BuildObjects(CCompleteXMLObject& data) {
                 o->completed = read(u"completed");
                 o->passed = read(u"passed");
                 newGuidIfEmpty(*o);
+                ReserveRecords(*o, at, rows);
                 break;
             }
             case Row::Parameter: {
@@ -653,8 +731,8 @@ bool CXml_Import::BuildObjects(CCompleteXMLObject& data) {
             case Row::Imd:
             case Row::MeasuringPoint: {
                 CStr_DBBase* o =
-                    row->second == Row::Grounding ? static_cast<CStr_DBBase*>(new CStr_GROUNDING(parent))
-                    : row->second == Row::Imd     ? static_cast<CStr_DBBase*>(new CStr_IMD(parent))
+                    row == Row::Grounding ? static_cast<CStr_DBBase*>(new CStr_GROUNDING(parent))
+                    : row == Row::Imd     ? static_cast<CStr_DBBase*>(new CStr_IMD(parent))
                                               : static_cast<CStr_DBBase*>(new CStr_MEASURINGPOINT(parent));
                 made.reset(o);
                 base(*o, true);
@@ -666,8 +744,9 @@ bool CXml_Import::BuildObjects(CCompleteXMLObject& data) {
             CStr_DBBase* object = made.get();
             data.Database.ObjectList.push_back(object);
             (void)made.release();  // the data set owns it now
-            data.Database.GuidIndex[node.GetGuid()] = object;
-            guids[node.GetGuid().view()] = object;
+            index[node.GetGuid()] = object;
+            if (ownMap) guids[node.GetGuid().view()] = object;
+            lastParentGuid = nullptr;  // the object may be the one a parent guid names now
         }
     }
     data.Database.InstallationCount = installations;

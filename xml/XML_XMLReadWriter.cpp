@@ -173,25 +173,37 @@ bool CXMLReadWriter::Refuse(const UnicodeString& reason, bool showMessages) {
     return false;
 }
 
-CAttributes CXMLReadWriter::ReadNodeAttributes(msxml::XMLDOMNode element, UnicodeString* guid) {
+CAttributes CXMLReadWriter::ReadNodeAttributes(msxml::XMLDOMNode element, GuidAttribute* guid) {
     CAttributes attributes;
     size_t n = 0;
     for (msxml::XMLDOMAttribute a = element.firstAttribute(); a; a = a.nextAttribute())
         ++n;
     attributes.Reserve(n + 1);  // room for a made-up guid
-    bool guidFound = false;
     for (msxml::XMLDOMAttribute a = element.firstAttribute(); a; a = a.nextAttribute()) {
         const std::string_view name = a.nameUtf8(), value = a.valueUtf8();
-        // The element's own guid as the document has it, not through the code page.
-        if (guid && !guidFound && name == "guid") {
-            *guid = Widen(value);
-            guidFound = true;
+        // The element's own guid as the document has it, not through the code page; the same
+        // text when it is ASCII, which guids are.
+        if (guid && !guid->found && name == "guid") {
+            guid->found = true;
+            guid->index = attributes.List().size();
+            guid->empty = value.empty();
+            guid->ascii = IsAscii(value);
+            if (!guid->ascii) guid->text = Widen(value);
         }
         const SharedName shared = Name(name);
-        if (shared.text)
+        const bool isGuid = guid && guid->found && guid->index == attributes.List().size();
+        if (IsAscii(value) && !isGuid) {
+            // The same in every code page: kept as its bytes. A node refers to its guid as UTF-16
+            // text, so the guid is made that at once.
+            if (shared.text)
+                attributes.List().emplace_back(shared, AsciiText{value}, msxml::NODE_ATTRIBUTE);
+            else
+                attributes.List().emplace_back(Widen(name), AsciiText{value}, msxml::NODE_ATTRIBUTE);
+        } else if (shared.text) {
             attributes.Add(shared, ThroughAnsi(value, ansiCodePage_, roundTrip_), msxml::NODE_ATTRIBUTE);
-        else
+        } else {
             attributes.Add(Widen(name), ThroughAnsi(value, ansiCodePage_, roundTrip_), msxml::NODE_ATTRIBUTE);
+        }
     }
     return attributes;
 }
@@ -218,9 +230,10 @@ void CXMLReadWriter::CollectNodes(msxml::XMLDOMNode root) {
     struct Frame {
         msxml::XMLDOMNode next;  // the next child to visit
         size_t index;            // the element's node in the list
+        SharedText guid;         // the element's guid for its children, made at the first child
     };
     std::vector<Frame> stack;
-    auto open = [&](msxml::XMLDOMNode element, UnicodeString parentGuid) {
+    auto open = [&](msxml::XMLDOMNode element, SharedText parentGuid) {
         CNode node;
         const std::string_view name = element.nameUtf8();
         if (const SharedName shared = Name(name); shared.text)
@@ -230,27 +243,33 @@ void CXMLReadWriter::CollectNodes(msxml::XMLDOMNode root) {
         node.SetParentGuid(std::move(parentGuid));
         // The element's own guid; one it lacks (or has empty) is made up and stands among its
         // attributes as if it had been written into the element before they were read.
-        UnicodeString guid;
+        GuidAttribute guid;
         CAttributes attributes = ReadNodeAttributes(element, &guid);
-        node.SetGuid(std::move(guid));
-        CAttribute* guidAttribute = nullptr;
-        if (node.GetGuid().IsEmpty()) {
-            node.SetGuid(MadeUpGuid());
-            for (CAttribute& a : attributes.List())
-                if (a.GetName() == u"guid") {
-                    guidAttribute = &a;
-                    break;
+        if (guid.found && !guid.empty && !guid.ascii) {
+            // Beyond ASCII the attribute has the value through the code page; the node keeps the
+            // document's text.
+            node.SetGuid(std::move(guid.text));
+            node.SetAttributes(std::move(attributes));
+        } else {
+            if (!guid.found || guid.empty) {
+                const SharedName guidName = Name("guid");
+                CAttribute made = guidName.text
+                                      ? CAttribute(guidName, MadeUpGuid(), msxml::NODE_ATTRIBUTE)
+                                      : CAttribute(UnicodeString(u"guid"), MadeUpGuid(), msxml::NODE_ATTRIBUTE);
+                if (guid.found) {
+                    attributes.List()[guid.index] = std::move(made);
+                } else {
+                    guid.index = attributes.List().size();
+                    attributes.Add(std::move(made));
                 }
-            if (guidAttribute)
-                *guidAttribute = CAttribute(u"guid", node.GetGuid(), msxml::NODE_ATTRIBUTE);
-            else
-                attributes.Add(u"guid", node.GetGuid(), msxml::NODE_ATTRIBUTE);
+            }
+            node.SetAttributes(std::move(attributes));
+            node.SetGuidFromAttribute(guid.index);
         }
-        node.SetAttributes(std::move(attributes));
         nodes_.push_back(std::move(node));
-        stack.push_back(Frame{element.firstChild(), nodes_.size() - 1});
+        stack.push_back(Frame{element.firstChild(), nodes_.size() - 1, nullptr});
     };
-    open(root, UnicodeString());
+    open(root, nullptr);
     while (!stack.empty()) {
         Frame& top = stack.back();
         msxml::XMLDOMNode child = top.next;
@@ -264,13 +283,23 @@ void CXMLReadWriter::CollectNodes(msxml::XMLDOMNode root) {
             case msxml::NODE_TEXT:
             case msxml::NODE_CDATA_SECTION:
             case msxml::NODE_COMMENT:
-                if (const SharedName shared = Name(child.nameUtf8()); shared.text)
-                    nodes_[index].AddAttribute(shared, Widen(child.valueUtf8()), child.nodeType());
+            {
+                const SharedName shared = Name(child.nameUtf8());
+                const std::string_view value = child.valueUtf8();
+                if (IsAscii(value))
+                    nodes_[index].AddAttribute(shared.text ? CAttribute(shared, AsciiText{value}, child.nodeType())
+                                                           : CAttribute(Widen(child.nameUtf8()), AsciiText{value},
+                                                                        child.nodeType()));
+                else if (shared.text)
+                    nodes_[index].AddAttribute(shared, Widen(value), child.nodeType());
                 else
-                    nodes_[index].AddAttribute(Widen(child.nameUtf8()), Widen(child.valueUtf8()), child.nodeType());
+                    nodes_[index].AddAttribute(Widen(child.nameUtf8()), Widen(value), child.nodeType());
                 break;
+            }
             case msxml::NODE_ELEMENT: {
-                open(child, nodes_[index].GetGuid());
+                if (!top.guid) top.guid = MakeSharedText(nodes_[index].GetGuid());
+                SharedText parentGuid = top.guid;  // the frame moves when the child's is pushed
+                open(child, std::move(parentGuid));
                 break;
             }
             default:

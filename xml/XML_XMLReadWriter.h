@@ -58,8 +58,17 @@ private:
     void CollectNodes(msxml::XMLDOMNode root);
     // NewGuid's kind of guid for an element that has none, from a pool of random bytes.
     UnicodeString MadeUpGuid();
-    // The element's attributes; with guid given, also the value of its first "guid" attribute.
-    CAttributes ReadNodeAttributes(msxml::XMLDOMNode element, UnicodeString* guid = nullptr);
+    // Where an element's first "guid" attribute stands, and whether its text needs a copy of its
+    // own beside the attribute's value (which went through the code page).
+    struct GuidAttribute {
+        bool found = false;
+        size_t index = 0;
+        bool empty = false;
+        bool ascii = true;
+        UnicodeString text;  // the document's text, when it is not ASCII
+    };
+    // The element's attributes; with guid given, also where its first "guid" attribute is.
+    CAttributes ReadNodeAttributes(msxml::XMLDOMNode element, GuidAttribute* guid = nullptr);
     // The shared text of a name of the document (null when it is not shared), through a small
     // cache in front of the process's table.
     SharedName Name(std::string_view utf8);

@@ -495,7 +495,7 @@ bool XMLDOMDocument::load(std::string_view bytes) {
     // Each element's attribute names must differ. Few attributes are compared with each other;
     // many go through a set, so that an element with thousands of them costs no square.
     constexpr size_t kFewAttributes = 16;
-    std::vector<std::string_view> names;
+    std::vector<const char*> names;
     std::unordered_set<std::string_view> seen;
     auto twice = [&](pugi::xml_node element, std::string_view name) {
         return failAt(u"The attribute \"" + FromUtf8(name) + u"\" appears twice in one element",
@@ -506,11 +506,13 @@ bool XMLDOMDocument::load(std::string_view bytes) {
         if (e.type() == pugi::node_element) {
             names.clear();
             for (pugi::xml_attribute a = e.first_attribute(); a; a = a.next_attribute())
-                names.emplace_back(a.name());
+                names.push_back(a.name());
             if (names.size() <= kFewAttributes) {
+                // Compared as they stand: two names mostly differ in their first bytes, so no
+                // length of either is needed.
                 for (size_t i = 1; i < names.size(); ++i)
                     for (size_t k = 0; k < i; ++k)
-                        if (names[k] == names[i]) return twice(e, names[i]);
+                        if (std::strcmp(names[k], names[i]) == 0) return twice(e, names[i]);
             } else {
                 seen.clear();
                 for (std::string_view name : names)

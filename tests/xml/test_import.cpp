@@ -97,10 +97,16 @@ TEST(XmlImport, EdgeCasesOfTheDocument) {
          Doc("<MEASUREMENT><RESULT value=\"&amp;gt;999M\xE2\x84\xA6\" unit=\"V\" lowerlimit=\"1M\xCE\xA9\" "
              "upperlimit=\"&amp;lt;0.5 k\xC3\xA2\xE2\x80\x9E\xC2\xA6\" setpoint=\"s\" passed=\"1\"/>"
              "<RESULT value=\"230\" unit=\"V\" lowerlimit=\"207\" upperlimit=\"\"/>"
-             "<RESULT value=\"0.31\" unit=\"\xE2\x84\xA6\"/></MEASUREMENT>"),
+             "<RESULT value=\"0.31\" unit=\"\xE2\x84\xA6\"/>"
+             "<RESULT value=\"5\" unit=\" M? \" lowerlimit=\"1\"/><RESULT value=\"7\" unit=\"\t\xC2\xB5" "A \"/>"
+             "</MEASUREMENT>"),
          [](CCompleteXMLObject& d) {
              auto& r = As<CMeasurementObject>(d, 0).ResultList;
-             ASSERT_EQ(r.size(), 3u);
+             ASSERT_EQ(r.size(), 5u);
+             // A unit attribute stands for the units a number lacks: Ohm spelled out, trimmed.
+             EXPECT_EQ(r[3].unit, "MOhm");
+             EXPECT_EQ(r[3].lowerlimitunit, "MOhm");
+             EXPECT_EQ(r[4].unit, "\xB5" "A");
              EXPECT_EQ(r[0].value, ">999");
              EXPECT_EQ(r[0].unit, "MOhm");
              EXPECT_EQ(r[0].lowerlimit, "1");
@@ -114,6 +120,7 @@ TEST(XmlImport, EdgeCasesOfTheDocument) {
              EXPECT_EQ(r[1].unit, "V");
              EXPECT_EQ(r[1].lowerlimitunit, "V");
              EXPECT_EQ(r[1].upperlimit, "");
+             EXPECT_EQ(r[1].upperlimitunit, "V") << "an empty limit has the result's unit too";
              EXPECT_EQ(r[2].unit, "Ohm");
          }},
         {"Ohm forms in the bytes of a Windows-1252 document",
@@ -197,6 +204,21 @@ TEST(XmlImport, EdgeCasesOfTheDocument) {
              EXPECT_EQ(At(d, 4)->GetParent(), At(d, 3));
              EXPECT_EQ(At(d, 4)->guid, "K");
          }},
+        {"a sibling after a namesake of its parent's guid belongs to the namesake",
+         Doc("<CUSTOMER guid=\"P\"><BUILDING guid=\"B1\"><CIRCUIT guid=\"P\"/></BUILDING>"
+             "<BUILDING guid=\"B2\"/><RESULT/></CUSTOMER>"
+             "<CUSTOMER guid=\"Q\"><MEASUREMENT guid=\"M\"><RESULT value=\"1V\"/><RESULT value=\"2V\"/>"
+             "</MEASUREMENT><MEASUREMENT guid=\"Q\"/><REPORT/></CUSTOMER>"),
+         [](CCompleteXMLObject& d) {
+             ASSERT_EQ(d.Database.ObjectList.size(), 8u);
+             EXPECT_EQ(At(d, 1)->GetParent(), At(d, 0));
+             EXPECT_EQ(At(d, 2)->GetParent(), At(d, 1));
+             EXPECT_EQ(At(d, 3)->GetParent(), At(d, 2)) << "P names the circuit by then";
+             EXPECT_EQ(As<CMeasurementObject>(d, 5).ResultList.size(), 2u);
+             EXPECT_EQ(As<CMeasurementObject>(d, 5).ResultList.at(1).value, "2");
+             EXPECT_EQ(At(d, 6)->GetParent(), At(d, 4));
+             EXPECT_EQ(At(d, 7)->GetParent(), At(d, 6)) << "Q names the second measurement by then";
+         }},
         {"a document without configuration or lists", Doc("<CUSTOMER/>"),
          [](CCompleteXMLObject& d) {
              EXPECT_TRUE(d.Configuration.Profiles.ProfileList.empty());
@@ -212,6 +234,23 @@ TEST(XmlImport, EdgeCasesOfTheDocument) {
         ASSERT_EQ(ImportDoc(data, c.text), 0);
         c.check(data);
     }
+}
+
+// Parents are found among the objects of the walk alone, also when the data set's index holds
+// others already.
+TEST(XmlImport, ADataSetThatHoldsObjectsAlreadyLendsThemNoChildren) {
+    CCompleteXMLObject data;
+    auto* earlier = new CStr_BUILDING(nullptr);
+    data.Database.ObjectList.push_back(earlier);
+    data.Database.GuidIndex[u"X"] = earlier;
+    data.Database.GuidIndex[u"A"] = earlier;
+    ASSERT_EQ(ImportDoc(data, Doc("<OTHER guid=\"X\"><CIRCUIT/></OTHER><CUSTOMER guid=\"A\"><BUILDING/></CUSTOMER>")),
+              0);
+    ASSERT_EQ(data.Database.ObjectList.size(), 4u);
+    EXPECT_EQ(At(data, 1)->GetParent(), nullptr) << "X is no object of this walk";
+    EXPECT_EQ(At(data, 3)->GetParent(), At(data, 2));
+    EXPECT_EQ(data.Database.GuidIndex[u"A"], At(data, 2)) << "replaced in the index";
+    EXPECT_EQ(data.Database.GuidIndex[u"X"], earlier) << "kept in the index";
 }
 
 TEST(XmlImport, ChildrenAfterARepeatedGuidFollowTheLaterElement) {

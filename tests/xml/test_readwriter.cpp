@@ -4,9 +4,12 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "FakeHost.h"
 #include "addin/VARN_M_Ci18n.h"
+#include "platform/vcl/Exceptions.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/International.h"
 #include "xml/XML_NodeModel.h"
@@ -318,4 +321,176 @@ TEST(NodeModel, ValueSemanticsAndLookups) {
     XML::CAttribute a;
     a.SetValue(AnsiString("\xB2"));
     EXPECT_EQ(a.GetValue(), u"\u00B2");
+}
+
+// A node read from XML holds its guid once, as its "guid" attribute's value; whatever is done to
+// its attributes afterwards, the guid stays what it was, and copies go their own ways.
+TEST(NodeModel, AReadNodeKeepsItsGuidThroughChangesOfItsAttributes) {
+    struct Case {
+        const char* what;
+        void (*change)(CNode&);
+        const char16_t* guidAttribute;  // what FindAttributeValue then gives for "guid"
+    } cases[] = {
+        {"attributes replaced by none", [](CNode& n) { n.SetAttributes(XML::CAttributes()); }, u""},
+        {"attributes replaced by a copy of another list",
+         [](CNode& n) {
+             XML::CAttributes other;
+             other.Add(u"guid", u"other", 2);
+             n.SetAttributes(other);
+         },
+         u"other"},
+        {"the guid attribute changed in place",
+         [](CNode& n) {
+             for (XML::CAttribute& a : n.Attributes().List())
+                 if (a.GetName() == u"guid") a.SetValue(AnsiString("changed"));
+         },
+         u"changed"},
+        {"the attributes cleared in place", [](CNode& n) { n.Attributes().Clear(); }, u""},
+        {"many attributes added after it",
+         [](CNode& n) {
+             for (int i = 0; i < 100; ++i)
+                 n.AddAttribute(u"a", u"long value " + UnicodeString::FromUtf8(std::to_string(i)), 2);
+         },
+         nullptr},
+        {"set again from its own texts", [](CNode& n) { n.Set(n.GetName(), n.GetGuid(), n.GetGuid()); }, u""},
+        {"its guid set from its own guid", [](CNode& n) { n.SetGuid(n.GetGuid()); }, nullptr},
+    };
+    for (const Case& c : cases) {
+        const CNodes nodes = Read("<R><A x=\"1\"/><B guid=\"\"/></R>");
+        ASSERT_EQ(nodes.size(), 3u);
+        for (size_t i : {size_t(1), size_t(2)}) {
+            const UnicodeString guid = nodes[i].GetGuid();
+            CNode copy = nodes[i];
+            c.change(copy);
+            EXPECT_EQ(copy.GetGuid(), guid) << c.what;
+            const AnsiString attribute = VARN_M::FindAttributeValue(u"guid", copy.Attributes());
+            EXPECT_EQ(attribute, c.guidAttribute ? AnsiString(UnicodeString(c.guidAttribute)) : AnsiString(guid))
+                << c.what;
+            // The source is untouched, and so is a copy made from the changed one.
+            EXPECT_EQ(nodes[i].GetGuid(), guid) << c.what;
+            EXPECT_EQ(VARN_M::FindAttributeValue(u"guid", nodes[i].Attributes()), AnsiString(guid)) << c.what;
+            CNode second = copy;
+            copy.SetGuid(u"gone");
+            EXPECT_EQ(second.GetGuid(), guid) << c.what;
+        }
+    }
+}
+
+// A guid of the document beyond ASCII: the node keeps the document's text, the attribute has the
+// value through the code page like every other value.
+TEST(XmlReader, AGuidBeyondAsciiIsTheNodesAsWrittenAndTheAttributesThroughTheCodePage) {
+    RegionalSettings settings = DefaultRegionalSettings();
+    settings.ansiCodePage = 1252;
+    SetRegionalSettings(settings);
+    const CNodes nodes = Read("<R guid=\"g-\xCE\xA9\"><A/></R>");
+    ResetRegionalSettings();
+    ASSERT_EQ(nodes.size(), 2u);
+    EXPECT_EQ(nodes[0].GetGuid(), u"g-\u03A9");
+    EXPECT_EQ(nodes[0].Attributes().List()[0].GetValue(), u"g-?");
+    EXPECT_EQ(nodes[1].GetParentGuid(), u"g-\u03A9");
+}
+
+// Names are mostly shared texts; a name the table does not take (too long) is the attribute's own,
+// and every copy, assignment and move keeps its own text.
+TEST(NodeModel, AnAttributeWithANameOfItsOwnHasValueSemantics) {
+    const UnicodeString longName = UnicodeString::FromUtf8(std::string(80, 'n'));
+    struct Case {
+        UnicodeString name;
+        bool own;
+    } cases[] = {{u"short", false}, {longName, true}, {u"", false}};
+    for (const Case& c : cases) {
+        XML::CAttribute a(c.name, u"v", 2);
+        EXPECT_EQ(a.OwnsName(), c.own) << c.name;
+        XML::CAttribute copy(a);
+        XML::CAttribute assigned;
+        assigned = a;
+        assigned = assigned;  // self-assignment keeps it
+        XML::CAttribute moved(std::move(copy));
+        XML::CAttribute moveAssigned;
+        moveAssigned = std::move(moved);
+        for (const XML::CAttribute* x : {&a, &assigned, &moveAssigned}) {
+            EXPECT_EQ(x->GetName(), c.name);
+            EXPECT_EQ(x->GetValue(), u"v");
+            EXPECT_EQ(x->GetKind(), 2);
+            EXPECT_EQ(x->OwnsName(), c.own);
+        }
+        if (c.own) {
+            EXPECT_NE(&a.GetName(), &assigned.GetName()) << "each holds its own text";
+        }
+        assigned.SetName(u"other");
+        EXPECT_EQ(a.GetName(), c.name) << "renaming a copy leaves the original alone";
+        EXPECT_FALSE(assigned.OwnsName());
+        // The same short name given twice is one shared text.
+        XML::CAttribute again(c.name, u"w", 2);
+        if (!c.own && !c.name.IsEmpty()) {
+            EXPECT_EQ(&a.GetName(), &again.GetName());
+        }
+    }
+}
+
+// A value is held as its bytes when it is ASCII, as UTF-16 text otherwise; copies, moves and
+// assignments between the two forms keep every value, and the 8-bit value is the same either way.
+TEST(NodeModel, ValuesOfEitherFormAssignAndConvertAlike) {
+    RegionalSettings settings = DefaultRegionalSettings();
+    settings.ansiCodePage = 1252;
+    SetRegionalSettings(settings);
+    const std::string longAscii(40, 'a');
+    const std::vector<std::pair<XML::CAttribute, std::u16string>> forms = [&] {
+        std::vector<std::pair<XML::CAttribute, std::u16string>> f;
+        f.emplace_back(XML::CAttribute(u"n", XML::AsciiText{"1.5"}, 2), u"1.5");
+        f.emplace_back(XML::CAttribute(u"n", XML::AsciiText{longAscii}, 2), std::u16string(40, u'a'));
+        f.emplace_back(XML::CAttribute(u"n", u"short", 2), u"short");
+        f.emplace_back(XML::CAttribute(u"n", u"Pr\u00FCfung und Messung", 2), u"Pr\u00FCfung und Messung");
+        XML::CAttribute set;
+        set.SetValue(AnsiString("\xB2 and more than fifteen"));
+        f.emplace_back(set, u"\u00B2 and more than fifteen");
+        XML::CAttribute ascii;
+        ascii.SetValue(AnsiString("plain ASCII that is long"));
+        f.emplace_back(ascii, u"plain ASCII that is long");
+        f.emplace_back(XML::CAttribute(u"n", XML::AsciiText{""}, 2), u"");
+        return f;
+    }();
+    for (const auto& [from, fromValue] : forms) {
+        EXPECT_EQ(from.GetValue().str(), fromValue);
+        EXPECT_EQ(from.AnsiValue(), AnsiString(UnicodeString(fromValue)));
+        EXPECT_EQ(from.ValueIsEmpty(), fromValue.empty());
+        for (const auto& [to, toValue] : forms) {
+            XML::CAttribute copied = to;
+            copied = from;
+            EXPECT_EQ(copied.GetValue().str(), fromValue) << "copy over " << UnicodeString(toValue);
+            XML::CAttribute moved = to;
+            XML::CAttribute source = from;
+            moved = std::move(source);
+            EXPECT_EQ(moved.GetValue().str(), fromValue) << "move over " << UnicodeString(toValue);
+            EXPECT_EQ(to.GetValue().str(), toValue) << "the source of a copy stays";
+        }
+    }
+    // A node that takes its guid from an attribute held as bytes holds it as text from then on.
+    CNode node(u"N", u"", u"");
+    node.AddAttribute(XML::CAttribute(u"guid", XML::AsciiText{"0A1B2C3D-0000-4000-8000-00000000000F"}, 2));
+    node.SetGuidFromAttribute(0);
+    EXPECT_EQ(node.GetGuid(), u"0A1B2C3D-0000-4000-8000-00000000000F");
+    EXPECT_THROW(node.SetGuidFromAttribute(1), ERangeError);
+    ResetRegionalSettings();
+}
+
+// Siblings read from XML hold one text as their parent guid; a copy of the list, and each node
+// of it, still goes its own way.
+TEST(NodeModel, ACopiedNodeListIsIndependentOfItsSource) {
+    const CNodes source = Read("<R guid=\"r\"><A/><B/><C><D/></C></R>");
+    ASSERT_EQ(source.size(), 5u);
+    CNodes copy = source;
+    copy[1].SetParentGuid(u"elsewhere");
+    copy[2].Set(u"B2", u"b2", u"");
+    copy[3].SetParentGuid(copy[3].GetParentGuid());  // from its own text
+    copy.push_back(copy[4]);
+    copy[4].SetParentGuid(u"");
+    for (size_t i : {size_t(1), size_t(2), size_t(3)})
+        EXPECT_EQ(source[i].GetParentGuid(), u"r") << i;
+    EXPECT_EQ(source[4].GetParentGuid(), source[3].GetGuid());
+    EXPECT_EQ(copy[1].GetParentGuid(), u"elsewhere");
+    EXPECT_TRUE(copy[2].GetParentGuid().IsEmpty());
+    EXPECT_EQ(copy[3].GetParentGuid(), u"r");
+    EXPECT_TRUE(copy[4].GetParentGuid().IsEmpty());
+    EXPECT_EQ(copy[5].GetParentGuid(), source[3].GetGuid());
 }
