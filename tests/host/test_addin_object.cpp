@@ -20,12 +20,16 @@ protected:
         std::filesystem::create_directories(std::filesystem::path(Ini()).parent_path());
         std::ofstream(Ini()) << text;
     }
+    // The item of the latest Init: the host keeps the entries of earlier tests' Inits in this
+    // process, and those no longer follow the add-in's present state.
     host::MenuItem* Top(int menu, int command) {
+        host::MenuItem* latest = nullptr;
+        int latestHandle = 0;
         for (int h : host::MenuItemsOf(menu)) {
             auto* item = host::FindObjectAs<host::MenuItem>(h);
-            if (item && item->command == command) return item;
+            if (item && item->command == command && h > latestHandle) latest = item, latestHandle = h;
         }
-        return nullptr;
+        return latest;
     }
     void Click(host::MenuItem* item) {
         ASSERT_NE(item, nullptr);
