@@ -232,12 +232,7 @@ void DropAddInObject(Object& o) {
 
 // ---- texts ----
 
-// Plain ASCII is the same in every 8-bit code page and in UTF-8.
-bool IsAscii(std::string_view s) {
-    for (char c : s)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    return true;
-}
+using codepage::IsAscii;
 std::string AnsiToUtf8(const AnsiString& s) {
     if (IsAscii(s.str())) return s.str();
     return codepage::Utf16ToUtf8(codepage::ToUtf16(s.str()));

@@ -26,11 +26,7 @@ constexpr const char16_t* kShippedTranslationFile = u"TranslationFile.zrq";
 // The order number that is never subject to the firmware check.
 const AnsiString kUncheckedOrderNo("T863P");
 
-bool IsAscii(const std::u16string& s) {
-    for (char16_t c : s)
-        if (c >= 0x80) return false;
-    return true;
-}
+using codepage::IsAscii;
 
 // The code page is given by the walk, which asks for it once instead of once per value; CP_ACP
 // asks every time.

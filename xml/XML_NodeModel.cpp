@@ -69,21 +69,7 @@ SharedText MakeSharedText(const UnicodeString& text) {
     return text.IsEmpty() ? nullptr : std::make_shared<const UnicodeString>(text);
 }
 
-namespace {
-
-bool IsAscii(std::u16string_view s) {
-    for (char16_t c : s)
-        if (c >= 0x80) return false;
-    return true;
-}
-
-bool IsAscii(std::string_view s) {
-    for (char c : s)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    return true;
-}
-
-}  // namespace
+using codepage::IsAscii;
 
 // A document has millions of attributes: keep them at a name word, a text and two bytes.
 static_assert(sizeof(void*) != 8 || sizeof(CAttribute) <= 48, "an attribute grew");

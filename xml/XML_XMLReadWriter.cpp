@@ -20,11 +20,7 @@ namespace {
 
 constexpr int kReadWarningHead = 600020010;
 
-bool IsAscii(std::string_view s) {
-    for (char c : s)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    return true;
-}
+using codepage::IsAscii;
 
 UnicodeString Widen(std::string_view utf8) {
     if (IsAscii(utf8)) return UnicodeString(std::u16string(utf8.begin(), utf8.end()));

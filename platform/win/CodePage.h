@@ -19,6 +19,19 @@ namespace codepage {
 // The ANSI code page of the regional settings (1252 unless set otherwise).
 UINT AnsiCodePage();
 
+// Text of characters below 0x80 only: the same in UTF-8, UTF-16 and every 8-bit code page, so
+// it needs no conversion.
+inline bool IsAscii(std::string_view s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+inline bool IsAscii(std::u16string_view s) {
+    for (char16_t c : s)
+        if (c >= 0x80) return false;
+    return true;
+}
+
 // True for the code pages this platform can convert (CP_ACP, 1252, 28591, 20127, 65001).
 bool IsSupported(UINT codePage);
 
