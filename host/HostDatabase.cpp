@@ -161,42 +161,35 @@ void Statement::Prepare(const std::string& sql) {
     if (!stmt_) throw Exception(u"the host was given an empty SQL statement");
 }
 
-Statement::Statement(const std::string& sql) {
+// The cached statement of the text when it is free, else one of its own; the text's first
+// statement is cached. Answers the text's entry in the cache.
+void* Statement::Open(const std::string& sql) {
     auto it = gStatements.find(sql);
-    if (it != gStatements.end() && !it->second.inUse) {
-        Take(&it->second);
-        return;
-    }
-    Prepare(sql);
     if (it == gStatements.end()) {
-        CachedStatement& cached = gStatements[sql];
-        cached.stmt = stmt_;
-        Take(&cached);
-    }
-}
-
-Statement::Statement(const SqlText& sql) {
-    if (sql.cached_ && sql.generation_ == gGeneration && gDb) {
-        auto* cached = static_cast<CachedStatement*>(sql.cached_);
-        if (!cached->inUse) {
-            Take(cached);
-            return;
-        }
-        Prepare(sql.text_);
-        return;
-    }
-    auto it = gStatements.find(sql.text_);
-    if (it == gStatements.end()) {
-        Prepare(sql.text_);
-        it = gStatements.emplace(sql.text_, CachedStatement{stmt_, false}).first;
+        Prepare(sql);
+        it = gStatements.emplace(sql, CachedStatement{stmt_, false}).first;
         Take(&it->second);
     } else if (!it->second.inUse) {
         Take(&it->second);
     } else {
-        Prepare(sql.text_);
+        Prepare(sql);
+    }
+    return &it->second;
+}
+
+Statement::Statement(const std::string& sql) { Open(sql); }
+
+Statement::Statement(const SqlText& sql) {
+    if (sql.cached_ && sql.generation_ == gGeneration && gDb) {
+        auto* cached = static_cast<CachedStatement*>(sql.cached_);
+        if (!cached->inUse)
+            Take(cached);
+        else
+            Prepare(sql.text_);
+        return;
     }
     // Entries of the map stay where they are until the cache is emptied, which raises the generation.
-    sql.cached_ = &it->second;
+    sql.cached_ = Open(sql.text_);
     sql.generation_ = gGeneration;
 }
 

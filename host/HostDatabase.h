@@ -76,6 +76,7 @@ public:
 private:
     void Take(void* cached);
     void Prepare(const std::string& sql);
+    void* Open(const std::string& sql);
 
     sqlite3_stmt* stmt_ = nullptr;
     bool* inUse_ = nullptr;  // the cache's mark while the cached statement is taken

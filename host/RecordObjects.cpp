@@ -481,6 +481,7 @@ int32_t NewHandedOut(Database& database, const schema::Class& cls, bool list) {
     // Dropped handles are taken out of the list once they are the greater part of it.
     if (database.owned.size() >= 64 && database.owned.size() > 2 * database.ownedAlive) {
         std::erase_if(database.owned, [](int32_t o) { return Objects().Find(o) == nullptr; });
+        database.ownedAlive = database.owned.size();
     }
     database.owned.push_back(handle);
     ++database.ownedAlive;
@@ -834,8 +835,10 @@ void ForgetRecordObject(int32_t h) {
         auto& r = static_cast<Record&>(*o);
         database = r.database;
         for (auto& [ref, list] : r.lists) {
-            if (Object* l = Objects().Find(list)) DropAddInObject(*l);
-            Objects().Erase(list);
+            if (Object* l = Objects().Find(list)) {
+                DropAddInObject(*l);
+                ForgetRecordObject(list);
+            }
         }
         Object* d = Objects().Find(database);
         if (r.cls && d && d->type == Type::Database) {
