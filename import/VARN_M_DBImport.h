@@ -169,7 +169,7 @@ private:
         auto known = treeParts_.find({Rec::kClass, tree, number});
         if (known != treeParts_.end()) return static_cast<Rec*>(known->second);
         Rec* r = Rec::FindByTreeIdAndNo(db_, tree, number);
-        if (r) treeParts_.emplace(std::make_tuple(Rec::kClass, tree, number), r);
+        KeepTreePart(tree, number, r);
         return r;
     }
     // A part just found or stored under that number: the host's answer to the number from now on,

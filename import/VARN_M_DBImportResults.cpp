@@ -22,7 +22,6 @@ namespace {
 UnicodeString Up(const AnsiString& s) { return UnicodeString(s).UpperCase(); }
 bool Has(const UnicodeString& upper, const char16_t* pattern) { return upper.Contains(pattern); }
 
-
 // F_DATE and F_TIME of results and defects.
 constexpr int32_t kItemDateField = 10;
 constexpr int32_t kItemTimeField = 11;
@@ -74,16 +73,12 @@ StoredDateTime StoredOf(double t) {
 }
 
 void AddDateTimeKey(AW::CRoKey& key, AW::CRoFieldNos& fields, const StoredDateTime& s) {
-    if (s.hasDate)
-        key.AddString(s.date);
-    else
-        key.AddNull();
-    fields.Add(kItemDateField);
-    if (s.hasTime)
-        key.AddString(s.time);
-    else
-        key.AddNull();
-    fields.Add(kItemTimeField);
+    auto add = [&](bool stored, const UnicodeString& text, int32_t field) {
+        stored ? key.AddString(text) : key.AddNull();
+        fields.Add(field);
+    };
+    add(s.hasDate, s.date, kItemDateField);
+    add(s.hasTime, s.time, kItemTimeField);
 }
 
 int PassedCodeOf(const AnsiString& passed) {

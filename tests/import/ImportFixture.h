@@ -128,4 +128,20 @@ private:
     std::unique_ptr<VARN_M::IDBImportServices> previous_;
 };
 
+// A data set the test fills element by element: the data set owns what is added.
+struct DataSetBase {
+    VARN_M::CDatabaseObject db;
+    VARN_M::CStr_TESTDEVICE device;
+    VARN_M::CFilterObject filter;
+
+    template <typename T>
+    T* Add(VARN_M::CStr_DBBase* parent, const char* id, const char* txt) {
+        T* e = new T(parent);
+        e->id = id;
+        e->txt = txt;
+        db.ObjectList.push_back(e);
+        return e;
+    }
+};
+
 }  // namespace import_test

@@ -15,19 +15,7 @@ const auto* gEnvironment = ::testing::AddGlobalTestEnvironment(new hostdb_test::
 // A small installation: customer Smith (K1) with the plant A1; cabinet UV1 with an RCD F1, a
 // circuit 1 below it holding a measurement, an equipment and a report item; a defect on the
 // cabinet; a busbar with one conductor and a second conductor without busbar.
-struct DataSet {
-    CDatabaseObject db;
-    CStr_TESTDEVICE device;
-    CFilterObject filter;
-
-    template <typename T>
-    T* Add(CStr_DBBase* parent, const char* id, const char* txt) {
-        T* e = new T(parent);
-        e->id = id;
-        e->txt = txt;
-        db.ObjectList.push_back(e);
-        return e;
-    }
+struct DataSet : import_test::DataSetBase {
 
     CStr_CIRCUIT* circuit = nullptr;
     CStr_DISTRIBUTIONCABINET* cabinet = nullptr;
@@ -297,6 +285,32 @@ TEST_F(Import, ResultFilterFailureRollsBackWithItsMessage) {
     EXPECT_FALSE(writer.Import(d.db, d.filter, d.device));
     EXPECT_TRUE(ui->Shown(IDBImportServices::Error, "template database missing"));
     ExpectNothingWritten();
+}
+
+// What a writer kept of an installation that was rolled back is gone with it: the same writer
+// makes the parts and types again and links the records it stores to rows that exist.
+TEST_F(Import, AWriterAfterARollbackLinksOnlyToRowsThatExist) {
+    ui->settings.MeasurementFilter = true;
+    ui->filterAnswer = EResultFilter::Failed;  // fails once the structure and its types are made
+    CDBImport writer;
+    {
+        DataSet d;
+        ASSERT_FALSE(writer.Import(d.db, d.filter, d.device));
+    }
+    ExpectNothingWritten();
+    ui->filterAnswer = EResultFilter::Confirmed;
+    DataSet d;
+    ASSERT_TRUE(writer.Import(d.db, d.filter, d.device));
+    for (const char* sql :
+         {"SELECT COUNT(*) FROM EI_Circuit c LEFT JOIN EI_CableType t ON t.K_ID = c.K_CABLE_TYPE_ID WHERE t.K_ID IS NULL",
+          "SELECT COUNT(*) FROM EI_Circuit c LEFT JOIN EI_OCP_Type t ON t.K_ID = c.K_OCP_TYPE_ID WHERE t.K_ID IS NULL",
+          "SELECT COUNT(*) FROM EI_Circuit c LEFT JOIN EI_Distributor t ON t.K_ID = c.K_DISTRIBUTOR_ID "
+          "WHERE t.K_ID IS NULL",
+          "SELECT COUNT(*) FROM EI_TRI_Result r LEFT JOIN EI_Circuit t ON t.K_ID = r.K_TREE_PART_ID "
+          "WHERE r.F_CATEGORY = 3 AND t.K_ID IS NULL"})
+        EXPECT_EQ(Count(sql), 0) << sql;
+    EXPECT_EQ(Rows("EI_CableType"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM EI_TRI_Result WHERE F_CATEGORY = 3"), 1);
 }
 
 TEST_F(Import, ProtectedReportIsNeverContinued) {

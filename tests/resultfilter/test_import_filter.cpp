@@ -44,19 +44,7 @@ private:
 
 // Customer K1 with plant A1, a cabinet with a circuit holding two insulation measurements on
 // two days, the first passed and the second failed, and a visual check on the first day.
-struct DataSet {
-    CDatabaseObject db;
-    CStr_TESTDEVICE device;
-    CFilterObject filter;
-
-    template <typename T>
-    T* Add(CStr_DBBase* parent, const char* id, const char* txt) {
-        T* e = new T(parent);
-        e->id = id;
-        e->txt = txt;
-        db.ObjectList.push_back(e);
-        return e;
-    }
+struct DataSet : import_test::DataSetBase {
     void Measure(CStr_DBBase* parent, const char* value, const char* passed, const char* date) {
         auto* m = Add<CMeasurementObject>(parent, "m", "measurement");
         m->type = "RISO";
