@@ -29,7 +29,9 @@ AnsiString GetContainerPassword() {
 
 namespace {
 
-enum class EReadResult { Text, Nothing, WrongPassword };
+// Damaged: the entry's data failed. Under a password that may be a wrong one: the header holds
+// one check byte, which a wrong password passes once in 256 times.
+enum class EReadResult { Text, Nothing, WrongPassword, Damaged };
 
 // One attempt with one password; the text is set only on success.
 EReadResult ReadWith(const UnicodeString& fileName, const AnsiString& password, std::string& text);
@@ -96,9 +98,13 @@ AnsiString ReadContainerFile(const UnicodeString& fileName) {
     std::string text;
     const AnsiString password = GetContainerPassword();
     EReadResult result = ReadWith(fileName, password, text);
+    bool refused = result == EReadResult::WrongPassword;
     const AnsiString stored(kDefaultContainerPassword);
-    if (result == EReadResult::WrongPassword && password != stored) result = ReadWith(fileName, stored, text);
-    if (result == EReadResult::WrongPassword) ReportWrongPassword(fileName);
+    if ((refused || result == EReadResult::Damaged) && password != stored) {
+        result = ReadWith(fileName, stored, text);
+        refused = refused || result == EReadResult::WrongPassword;
+    }
+    if (result != EReadResult::Text && refused) ReportWrongPassword(fileName);
     if (result != EReadResult::Text) return AnsiString();
     size_t zero = text.find('\0');
     if (zero != std::string::npos) text.resize(zero);
@@ -128,7 +134,7 @@ EReadResult ReadWith(const UnicodeString& fileName, const AnsiString& password, 
             continue;
         }
         if (r == AWU::kZipBadPassword) return EReadResult::WrongPassword;
-        if (r != AWU::kZipOk) return EReadResult::Nothing;
+        if (r != AWU::kZipOk) return EReadResult::Damaged;
         // The reader has checked that the entry has exactly its declared size.
         size_t rest = entry.uncompressedSize > read.size() ? entry.uncompressedSize - read.size() : 0;
         read.append(buffer.data(), std::min(rest, capacity));

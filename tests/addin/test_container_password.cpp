@@ -8,6 +8,7 @@
 #include "addin/VARN_M_Ci18n.h"
 #include "addin/VARN_M_IniFile.h"
 #include "host/AddInHostFixture.h"
+#include "instrument/AWU_UnzipReader.h"
 #include "instrument/AWU_ZipWriter.h"
 #include "instrument/VARN_M_Container.h"
 #include "platform/ui/ScriptDriver.h"
@@ -57,6 +58,27 @@ protected:
                   AWU::kZipOk);
         ASSERT_EQ(AWU::CloseZipFile(zip), AWU::kZipOk);
     }
+    // What the zip reader answers for the container's entry under a password.
+    uint32_t FirstRead(const std::string& name, const char* password) const {
+        HZIP h = OpenUnzipFile(Win(name), password);
+        if (!h) return 0xFFFFFFFFu;
+        std::vector<char> buf(64);
+        const uint32_t r = UnzipItemToMemory(h, 0, buf.data(), static_cast<uint32_t>(buf.size()));
+        CloseUnzipFile(h);
+        return r;
+    }
+    // The header's single check byte lets a wrong password through once in 256 times; a test
+    // that needs every one of its wrong passwords refused there makes the container again.
+    void MakeRefusedContainer(const std::string& name, const char* password, const std::string& text,
+                              std::initializer_list<const char*> refused) const {
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            MakeContainer(name, password, text);
+            bool all = true;
+            for (const char* p : refused) all = all && FirstRead(name, p) == AWU::kZipBadPassword;
+            if (all) return;
+        }
+        FAIL() << "no container refused the passwords";
+    }
     std::string folder;
 };
 
@@ -78,7 +100,9 @@ TEST_F(ContainerPassword, AConfiguredPasswordProtectsNewContainersAndReadsThemBa
 
     ASSERT_TRUE(VARN_M::WriteContainerFile(u"<set n=\"1\"/>", Win("new.zrq")));
     EXPECT_EQ(Unzip("new.zrq", kOther), "<set n=\"1\"/>");
-    EXPECT_EQ(Unzip("new.zrq", VARN_M::kDefaultContainerPassword), "") << "not the default any more";
+    // One check byte: a wrong password passes it once in 256 tries and then unpacks garbage, so
+    // the test asks only that the default does not give the text back.
+    EXPECT_NE(Unzip("new.zrq", VARN_M::kDefaultContainerPassword), "<set n=\"1\"/>") << "not the default any more";
     EXPECT_EQ(VARN_M::ReadContainerFile(Win("new.zrq")), "<set n=\"1\"/>");
 }
 
@@ -99,7 +123,7 @@ TEST_F(ContainerPassword, AnEmptySettingMeansTheDefault) {
 }
 
 TEST_F(ContainerPassword, ContainersStoredWithTheDefaultStillOpenUnderAnotherPassword) {
-    MakeContainer("old.zrq", VARN_M::kDefaultContainerPassword, "stored before");
+    MakeRefusedContainer("old.zrq", VARN_M::kDefaultContainerPassword, "stored before", {kOther});
     Configure(kOther);
     auto script = std::make_unique<ui::ScriptDriver>();
     ui::ScriptDriver* d = script.get();
@@ -109,9 +133,27 @@ TEST_F(ContainerPassword, ContainersStoredWithTheDefaultStillOpenUnderAnotherPas
     for (const auto& f : d->Failures()) ADD_FAILURE() << "no message expected: " << f;
 }
 
+TEST_F(ContainerPassword, AConfiguredPasswordThatPassesTheCheckByteStillFallsBackToTheDefault) {
+    MakeContainer("old.zrq", VARN_M::kDefaultContainerPassword, "stored before");
+    // A configured password that this container's check byte lets through: its data then fails.
+    std::string configured;
+    for (int n = 0; n < 20000 && configured.empty(); ++n) {
+        std::string candidate = "Werk7_" + std::to_string(n);
+        if (FirstRead("old.zrq", candidate.c_str()) != AWU::kZipBadPassword) configured = candidate;
+    }
+    ASSERT_FALSE(configured.empty());
+    ASSERT_NE(FirstRead("old.zrq", configured.c_str()), AWU::kZipOk);
+    Configure(configured.c_str());
+    auto script = std::make_unique<ui::ScriptDriver>();
+    ui::ScriptDriver* d = script.get();
+    ui::Install(std::move(script));
+    EXPECT_EQ(VARN_M::ReadContainerFile(Win("old.zrq")), "stored before");
+    for (const auto& f : d->Failures()) ADD_FAILURE() << "no message expected: " << f;
+}
+
 TEST_F(ContainerPassword, AContainerOfAnotherPasswordIsReportedByNameWithoutAnyPassword) {
     const char third[] = "Fremd1_QQQQQQQQQ_Q";
-    MakeContainer("foreign.zrq", third, "secret data");
+    MakeRefusedContainer("foreign.zrq", third, "secret data", {kOther, VARN_M::kDefaultContainerPassword});
     struct Case {
         const char* configured;  // nullptr: nothing configured
     };

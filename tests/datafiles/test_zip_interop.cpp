@@ -106,7 +106,9 @@ TEST(ZipInterop, ReaderOpensInfoZipArchives) {
         EXPECT_EQ(CloseUnzipFile(h), 0u);
         if (password) {
             h = OpenUnzipFile(Win(tmp / "in.zip"), "not it");
-            EXPECT_EQ(UnzipItemToMemory(h, 0, buf.data(), e.uncompressedSize), AWU::kZipBadPassword);
+            // One check byte: a wrong password passes it once in 256 times and the data fails instead.
+            const uint32_t r = UnzipItemToMemory(h, 0, buf.data(), e.uncompressedSize);
+            EXPECT_TRUE(r == AWU::kZipBadPassword || r == AWU::kZipInflateFailed) << r;
             CloseUnzipFile(h);
         }
     }
