@@ -32,7 +32,10 @@ enum EVariantDataType {
     vdtVariants = 8,
 };
 
+// Words first: a value-initialised union zeroes only its first member, and every other member
+// must read as empty then.
 union UVariantData {
+    uint64_t Words[2];
     bool Bool;
     int32_t Int;
     int64_t Int64;
@@ -42,7 +45,6 @@ union UVariantData {
         int32_t Length;
     } Str;
     CVariants* Array;
-    uint64_t Words[2];
 };
 
 class AVariantImp {
