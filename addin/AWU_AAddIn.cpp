@@ -188,9 +188,9 @@ void AAddIn::ShowHelp(int helpContext) {
     UnicodeString extension = ExtractFileExt(file).UpperCase();
     intptr_t answer = 33;
     if (extension == u".HTML") {
-        UnicodeString url = u"file:///" + StringReplace(file, u"\\", u"/", {rfReplaceAll});
+        UnicodeString url = u"file:///" + StringReplace(file, u"\\", u"/", rfReplaceAll);
         if (helpContext != 0) url += u"?contextid=" + IntToStr(helpContext);
-        url = StringReplace(url, u" ", u"%20", {rfReplaceAll});
+        url = StringReplace(url, u" ", u"%20", rfReplaceAll);
         answer = reinterpret_cast<intptr_t>(ShellExecuteW(nullptr, u"open", file.c_str(), url.c_str(), u"", SW_SHOWNORMAL));
     } else if (extension == u".CHM") {
         UnicodeString args = file;

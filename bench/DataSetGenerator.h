@@ -53,8 +53,13 @@ private:
     }
     std::string Date() {
         char b[96];
-        std::snprintf(b, sizeof b, "%02d.%02d.2026 %02d:%02d:%02d", 1 + Pick(28), 1 + Pick(12), 7 + Pick(10),
-                      Pick(60), Pick(60));
+        // Drawn one by one, the last first: the arguments of a call come in no fixed order.
+        const int second = Pick(60);
+        const int minute = Pick(60);
+        const int hour = 7 + Pick(10);
+        const int month = 1 + Pick(12);
+        const int day = 1 + Pick(28);
+        std::snprintf(b, sizeof b, "%02d.%02d.2026 %02d:%02d:%02d", day, month, hour, minute, second);
         return b;
     }
     void Open(int depth, const char* name) {

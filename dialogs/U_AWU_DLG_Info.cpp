@@ -208,7 +208,7 @@ void TINFO_DLG::FillInfo() {
             UnicodeString product = fw->GetProductName();
             int bracket = product.Pos(u"]");
             UnicodeString tester = bracket > 0 ? product.SubString(bracket + 1, product.Length()) : product;
-            tester = StringReplace(tester, u";", u",\n", {rfReplaceAll});
+            tester = StringReplace(tester, u";", u",\n", rfReplaceAll);
             int lines = 1;
             for (int i = 1; i <= tester.Length(); ++i) lines += tester[i] == u'\n' ? 1 : 0;
             const int designHeight = fLbl_TesterName->GetHeight();

@@ -29,7 +29,7 @@ const char16_t kDefaultSupportAddress[] = u"support@zenta-addin.example.org";
 const char16_t kDefaultWebSite[] = u"https://zenta-addin.example.org/";
 
 UnicodeString Replace(const UnicodeString& text, const UnicodeString& from, const UnicodeString& to) {
-    return StringReplace(text, from, to, {rfReplaceAll});
+    return StringReplace(text, from, to, rfReplaceAll);
 }
 
 UnicodeString WithSeparator(const UnicodeString& folder) {

@@ -12,7 +12,7 @@ build=${1:-build-fuzz}
 seconds=${2:-60}
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DZENTA_FUZZ=ON -DZENTA_TESTS=OFF -DZENTA_BENCH=OFF -DZENTA_SANITIZE=ON \
+    -DZENTA_FUZZ=ON -DZENTA_TESTS=OFF -DZENTA_BENCH=OFF -DZENTA_SANITIZE=ON -DZENTA_WERROR=ON \
     -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link \
     -DCMAKE_SHARED_LINKER_FLAGS=-shared-libsan -DCMAKE_EXE_LINKER_FLAGS=-shared-libsan
 fi

@@ -142,7 +142,6 @@ private:
     std::ofstream log_;
     std::vector<std::string> list_;
     long faultsLeft_ = 0;
-    bool faultArmed_ = false;
     // Upload in progress: "database" or "sequences", with its lines.
     std::string upload_;
     std::string uploadText_;

@@ -9,7 +9,6 @@
 namespace VARN_M {
 namespace {
 
-constexpr DWORD kPortFlags = FILE_ATTRIBUTE_NORMAL;
 const char kDirectOrderNumbers[] = "T841A; T841C";
 const char kSupportedOrderNumbers[] = "T841A; T841C; T852A; T852C";
 

@@ -41,7 +41,6 @@ private:
     TComponent** formVar_ = nullptr;
     bool waitSplash_;
     bool owns_;
-    bool created_ = true;
     bool released_ = false;
 };
 

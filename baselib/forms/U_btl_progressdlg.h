@@ -72,6 +72,7 @@ public:
     void SetText2(const UnicodeString& text);
     UnicodeString GetText1() const { return fLabel1->GetCaption(); }
     UnicodeString GetText2() const { return fLabel2->GetCaption(); }
+    using TForm::SetText;  // the caption's setter stays callable beside the indexed one
     void SetText(int index, const UnicodeString& text);
     UnicodeString GetText(int index) const;
     // printf-style, the arguments checked against the format (CheckedFormat.h).

@@ -36,6 +36,8 @@ public:
     CString& operator+=(const AnsiString& s);
     CString operator+(const AnsiString& s) const;
     bool operator==(const AnsiString& s) const { return static_cast<const std::string&>(*this) == s.str(); }
+    // Without it a literal could go either to the standard string's comparison or through AnsiString.
+    bool operator==(const char* s) const { return static_cast<const std::string&>(*this) == (s ? s : ""); }
     bool operator<(const AnsiString& s) const { return static_cast<const std::string&>(*this) < s.str(); }
 };
 

@@ -6,10 +6,10 @@ TStringGrid::TStringGrid(TComponent* owner) : TCustomControl(owner) {
     SetTabStop(true);
     SetColor(clWindow);
     SetBoundsRaw(0, 0, 320, 120);
-    Resize(5, 5);
+    ResizeCells(5, 5);
 }
 
-void TStringGrid::Resize(int cols, int rows) {
+void TStringGrid::ResizeCells(int cols, int rows) {
     if (cols < 0 || rows < 0) throw EInvalidOperation(u"A grid needs a count of 0 or more");
     cols_ = cols;
     rows_ = rows;

@@ -11,9 +11,9 @@ public:
     explicit TStringGrid(TComponent* owner = nullptr);
 
     int GetColCount() const { return cols_; }
-    void SetColCount(int v) { Resize(v, rows_); }
+    void SetColCount(int v) { ResizeCells(v, rows_); }
     int GetRowCount() const { return rows_; }
-    void SetRowCount(int v) { Resize(cols_, v); }
+    void SetRowCount(int v) { ResizeCells(cols_, v); }
     int GetFixedCols() const { return fixedCols_; }
     void SetFixedCols(int v) { fixedCols_ = v; }
     int GetFixedRows() const { return fixedRows_; }
@@ -38,7 +38,7 @@ public:
     TNotifyEvent OnSelectCell;
 
 private:
-    void Resize(int cols, int rows);
+    void ResizeCells(int cols, int rows);
     void Check(int col, int row) const;
     int cols_ = 5, rows_ = 5, fixedCols_ = 1, fixedRows_ = 1;
     int defaultColWidth_ = 64, defaultRowHeight_ = 24;

@@ -50,10 +50,14 @@ inline std::string InstrumentXml(size_t approxBytes, uint32_t seed = 7) {
         s += "  <object guid=\"{" + std::to_string(rng()) + "-" + std::to_string(n) + "}\" type=\"circuit\">\n";
         s += "    <name>Circuit " + std::to_string(n) + "</name>\n";
         for (int k = 0; k < 4; ++k) {
-            s += "    <result code=\"" + std::to_string(70100 + rng() % 14) + "\" value=\"" +
-                 std::to_string(rng() % 100000 / 100.0) + "\" unit=\"" + units[rng() % 6] +
-                 "\" date=\"2024-03-0" + std::to_string(1 + rng() % 9) + " 14:0" + std::to_string(rng() % 10) +
-                 ":09\"/>\n";
+            // Drawn one by one (the operands of one expression come in no fixed order), the last first.
+            const auto minute = rng() % 10;
+            const auto day = 1 + rng() % 9;
+            const char* unit = units[rng() % 6];
+            const double value = rng() % 100000 / 100.0;
+            const auto code = 70100 + rng() % 14;
+            s += "    <result code=\"" + std::to_string(code) + "\" value=\"" + std::to_string(value) + "\" unit=\"" +
+                 unit + "\" date=\"2024-03-0" + std::to_string(day) + " 14:0" + std::to_string(minute) + ":09\"/>\n";
         }
         s += "  </object>\n";
         ++n;

@@ -153,7 +153,8 @@ TEST(UtlStrings, SimpleString) {
     t += u"d";
     EXPECT_EQ(t, "\xE4" "bcd");
     EXPECT_EQ(s.length(), 2);
-    t = t;
+    UTL::CSimpleString& self = t;
+    t = self;
     EXPECT_EQ(t.length(), 4);
     t._assign(t, 1);  // from its own text
     EXPECT_EQ(t, "bcd");

@@ -70,7 +70,8 @@ TEST(GSimpleVector, CopiesOwnTheirArray) {
     EXPECT_EQ(v[0], 4);
     IntVec assigned;
     assigned = v;
-    assigned = assigned;
+    IntVec& self = assigned;
+    assigned = self;
     EXPECT_EQ(Items(assigned), (std::vector<int>{4, 5, 6}));
     IntVec none;
     assigned = none;

@@ -404,7 +404,8 @@ TEST(NodeModel, AnAttributeWithANameOfItsOwnHasValueSemantics) {
         XML::CAttribute copy(a);
         XML::CAttribute assigned;
         assigned = a;
-        assigned = assigned;  // self-assignment keeps it
+        XML::CAttribute& self = assigned;
+        assigned = self;  // self-assignment keeps it
         XML::CAttribute moved(std::move(copy));
         XML::CAttribute moveAssigned;
         moveAssigned = std::move(moved);
