@@ -27,10 +27,18 @@ std::string InstrumentXml(size_t bytes) {
     for (int n = 0; s.size() < bytes; ++n) {
         s += "  <object guid=\"{" + std::to_string(rng()) + "-" + std::to_string(n) + "}\" type=\"circuit\">\n";
         s += "    <name>Circuit " + std::to_string(n) + "</name>\n";
-        for (int k = 0; k < 4; ++k)
-            s += "    <result code=\"" + std::to_string(70100 + rng() % 14) + "\" value=\"" +
-                 std::to_string(rng() % 100000 / 100.0) + "\" unit=\"" + units[rng() % 6] + "\" date=\"2024-03-0" +
-                 std::to_string(1 + rng() % 9) + " 14:0" + std::to_string(rng() % 10) + ":09\"/>\n";
+        for (int k = 0; k < 4; ++k) {
+            // Drawn one by one, in the order written: the operands of a chain of + on strings are
+            // evaluated in no fixed order, and each compiler made other data.
+            const unsigned code = 70100 + rng() % 14;
+            const double value = rng() % 100000 / 100.0;
+            const char* unit = units[rng() % 6];
+            const unsigned day = 1 + rng() % 9;
+            const unsigned minute = rng() % 10;
+            s += "    <result code=\"" + std::to_string(code) + "\" value=\"" + std::to_string(value) +
+                 "\" unit=\"" + unit + "\" date=\"2024-03-0" + std::to_string(day) + " 14:0" +
+                 std::to_string(minute) + ":09\"/>\n";
+        }
         s += "  </object>\n";
     }
     s += "</dataset>\n";
