@@ -17,33 +17,12 @@
 #include "instrument/AWU_Deflate.h"
 #include "instrument/VARN_M_Container.h"
 #include "platform/win/DriveMap.h"
+#include "tests/datafiles/ZipTestSupport.h"
 
 namespace {
 
-std::string InstrumentXml(size_t bytes) {
-    std::mt19937 rng(42);
-    const char* units[] = {"MOhm", "Ohm", "mA", "V", "s", "kA"};
-    std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<dataset device=\"KELDRIX ZENTA\">\n";
-    for (int n = 0; s.size() < bytes; ++n) {
-        s += "  <object guid=\"{" + std::to_string(rng()) + "-" + std::to_string(n) + "}\" type=\"circuit\">\n";
-        s += "    <name>Circuit " + std::to_string(n) + "</name>\n";
-        for (int k = 0; k < 4; ++k) {
-            // Drawn one by one, in the order written: the operands of a chain of + on strings are
-            // evaluated in no fixed order, and each compiler made other data.
-            const unsigned code = 70100 + rng() % 14;
-            const double value = rng() % 100000 / 100.0;
-            const char* unit = units[rng() % 6];
-            const unsigned day = 1 + rng() % 9;
-            const unsigned minute = rng() % 10;
-            s += "    <result code=\"" + std::to_string(code) + "\" value=\"" + std::to_string(value) +
-                 "\" unit=\"" + unit + "\" date=\"2024-03-0" + std::to_string(day) + " 14:0" +
-                 std::to_string(minute) + ":09\"/>\n";
-        }
-        s += "  </object>\n";
-    }
-    s += "</dataset>\n";
-    return s;
-}
+// The data-file tests' instrument-shaped text, with the benchmark's own seed.
+std::string InstrumentXml(size_t bytes) { return datafiles_test::InstrumentXml(bytes, 42); }
 
 std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
 
