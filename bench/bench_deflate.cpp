@@ -21,8 +21,8 @@
 
 namespace {
 
-// The data-file tests' instrument-shaped text, with the benchmark's own seed.
-std::string InstrumentXml(size_t bytes) { return datafiles_test::InstrumentXml(bytes, 42); }
+// The seed of the instrument-shaped text (the data-file tests' generator) this benchmark measures.
+constexpr uint32_t kTextSeed = 42;
 
 std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
 
@@ -39,8 +39,8 @@ const std::vector<uint8_t>& Input(const std::string& name) {
     auto it = inputs.find(name);
     if (it != inputs.end()) return it->second;
     std::vector<uint8_t> data;
-    if (name == "xml_1MB") data = Bytes(InstrumentXml(1 << 20));
-    else if (name == "xml_20MB") data = Bytes(InstrumentXml(20 << 20));
+    if (name == "xml_1MB") data = Bytes(datafiles_test::InstrumentXml(1 << 20, kTextSeed));
+    else if (name == "xml_20MB") data = Bytes(datafiles_test::InstrumentXml(20 << 20, kTextSeed));
     else data = BinaryFile();
     return inputs.emplace(name, std::move(data)).first->second;
 }
@@ -87,7 +87,7 @@ void BM_ContainerRoundTrip20MB(benchmark::State& state) {
     std::string folder = std::string(t && *t ? t : "/tmp") + "/zenta-bench-" + std::to_string(getpid());
     std::string mk = "mkdir -p '" + folder + "'";
     if (std::system(mk.c_str()) != 0) state.SkipWithError("no temporary folder");
-    UnicodeString text = UnicodeString::FromUtf8(InstrumentXml(20 << 20));
+    UnicodeString text = UnicodeString::FromUtf8(datafiles_test::InstrumentXml(20 << 20, kTextSeed));
     UnicodeString target = drivemap::ToWindows(folder + "/set.zrq");
     UnicodeString scratch = drivemap::ToWindows(folder + "/Temp_File.zr");
     for (auto _ : state) {

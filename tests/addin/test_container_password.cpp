@@ -58,6 +58,16 @@ protected:
                   AWU::kZipOk);
         ASSERT_EQ(AWU::CloseZipFile(zip), AWU::kZipOk);
     }
+    // A script driver that answers nothing: any message box shown counts as its failure.
+    static ui::ScriptDriver* InstallScript() {
+        auto script = std::make_unique<ui::ScriptDriver>();
+        ui::ScriptDriver* d = script.get();
+        ui::Install(std::move(script));
+        return d;
+    }
+    static void ExpectNoMessage(const ui::ScriptDriver& d) {
+        for (const auto& f : d.Failures()) ADD_FAILURE() << "no message expected: " << f;
+    }
     // What the zip reader answers for the container's entry under a password.
     uint32_t FirstRead(const std::string& name, const char* password) const {
         HZIP h = OpenUnzipFile(Win(name), password);
@@ -123,14 +133,13 @@ TEST_F(ContainerPassword, AnEmptySettingMeansTheDefault) {
 }
 
 TEST_F(ContainerPassword, ContainersStoredWithTheDefaultStillOpenUnderAnotherPassword) {
-    MakeRefusedContainer("old.zrq", VARN_M::kDefaultContainerPassword, "stored before", {kOther});
+    ASSERT_NO_FATAL_FAILURE(
+        (MakeRefusedContainer("old.zrq", VARN_M::kDefaultContainerPassword, "stored before", {kOther})));
     Configure(kOther);
-    auto script = std::make_unique<ui::ScriptDriver>();
-    ui::ScriptDriver* d = script.get();
-    ui::Install(std::move(script));
+    ui::ScriptDriver* d = InstallScript();
     EXPECT_EQ(VARN_M::ReadContainerFile(Win("old.zrq")), "stored before");
     EXPECT_EQ(VARN_M::LoadDataFileText(Win("old.zrq")), "stored before");
-    for (const auto& f : d->Failures()) ADD_FAILURE() << "no message expected: " << f;
+    ExpectNoMessage(*d);
 }
 
 TEST_F(ContainerPassword, AConfiguredPasswordThatPassesTheCheckByteStillFallsBackToTheDefault) {
@@ -144,16 +153,15 @@ TEST_F(ContainerPassword, AConfiguredPasswordThatPassesTheCheckByteStillFallsBac
     ASSERT_FALSE(configured.empty());
     ASSERT_NE(FirstRead("old.zrq", configured.c_str()), AWU::kZipOk);
     Configure(configured.c_str());
-    auto script = std::make_unique<ui::ScriptDriver>();
-    ui::ScriptDriver* d = script.get();
-    ui::Install(std::move(script));
+    ui::ScriptDriver* d = InstallScript();
     EXPECT_EQ(VARN_M::ReadContainerFile(Win("old.zrq")), "stored before");
-    for (const auto& f : d->Failures()) ADD_FAILURE() << "no message expected: " << f;
+    ExpectNoMessage(*d);
 }
 
 TEST_F(ContainerPassword, AContainerOfAnotherPasswordIsReportedByNameWithoutAnyPassword) {
     const char third[] = "Fremd1_QQQQQQQQQ_Q";
-    MakeRefusedContainer("foreign.zrq", third, "secret data", {kOther, VARN_M::kDefaultContainerPassword});
+    ASSERT_NO_FATAL_FAILURE(
+        (MakeRefusedContainer("foreign.zrq", third, "secret data", {kOther, VARN_M::kDefaultContainerPassword})));
     struct Case {
         const char* configured;  // nullptr: nothing configured
     };
@@ -186,12 +194,10 @@ TEST_F(ContainerPassword, AContainerOfAnotherPasswordIsReportedByNameWithoutAnyP
 
 TEST_F(ContainerPassword, AMissingOrDamagedContainerStaysSilent) {
     std::ofstream(folder + "/broken.zrq") << "no zip at all";
-    auto script = std::make_unique<ui::ScriptDriver>();
-    ui::ScriptDriver* d = script.get();
-    ui::Install(std::move(script));
+    ui::ScriptDriver* d = InstallScript();
     EXPECT_TRUE(VARN_M::ReadContainerFile(Win("absent.zrq")).IsEmpty());
     EXPECT_TRUE(VARN_M::ReadContainerFile(Win("broken.zrq")).IsEmpty());
-    for (const auto& f : d->Failures()) ADD_FAILURE() << "no message expected: " << f;
+    ExpectNoMessage(*d);
 }
 
 }  // namespace
