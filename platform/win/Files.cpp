@@ -115,6 +115,9 @@ bool FillFindData(const std::string& folder, const std::string& name, WIN32_FIND
     if (stat(full.c_str(), &st) != 0 && lstat(full.c_str(), &st) != 0) return false;
     std::memset(&d, 0, sizeof d);
     d.dwFileAttributes = AttributesOf(st, full);
+    // A symbolic link shows as the platform shows a link: a reparse point.
+    if (struct stat ln; lstat(full.c_str(), &ln) == 0 && S_ISLNK(ln.st_mode))
+        d.dwFileAttributes |= FILE_ATTRIBUTE_REPARSE_POINT;
     d.ftCreationTime = ToFileTime(st.st_ctim);
     d.ftLastAccessTime = ToFileTime(st.st_atim);
     d.ftLastWriteTime = ToFileTime(st.st_mtim);
