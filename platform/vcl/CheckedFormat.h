@@ -40,7 +40,16 @@ struct FormatArg {
     FormatArg(const void* v) : kind(Pointer), p(v) {}
 };
 
-// Formats into at most bufferSize - 1 UTF-16 units.
+// The typed argument list of the formatting functions.
+using FormatArgs = std::vector<FormatArg>;
+
+// Formats into at most bufferSize - 1 UTF-16 units (no limit when bufferSize is 0 or less).
 UnicodeString FormatChecked(const UnicodeString& format, const std::vector<FormatArg>& args, int bufferSize);
+
+// For a format that comes from outside (a settings, language or catalogue file): checked as
+// above, but a format that does not fit its arguments is used as plain text, unformatted, and a
+// note naming the caller (where) and the reason goes to the diagnostic output.
+UnicodeString FormatOutsideText(const UnicodeString& format, const std::vector<FormatArg>& args, int bufferSize,
+                                const char* where);
 
 }  // namespace BTL
