@@ -10,10 +10,12 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "instrument/PtyLine.h"
 #include "support/RunCommand.h"
 #include "support/TempFolder.h"
 
@@ -187,6 +189,27 @@ private:
     std::map<std::string, std::pair<std::string, bool>> saved_;
     bool firstUseDone_ = false;
     int scripts_ = 0;
+};
+
+// The same with the instrument simulator on a pseudo-terminal as COM9, its translation file the
+// fixture's own.
+class InstrumentImport : public HostImport {
+protected:
+    void SetUp() override {
+        HostImport::SetUp();
+        Env("ZENTA_SERIAL_TIME_SCALE", "0.05");
+        WriteAll(tmp / "translation.xml",
+                 "<sl:LANGUAGES><sl:MoFile Culture=\"de-DE\"><sl:TRANSLATIONS><sl:T Key=\"TR_SOCKET\">Steckdose</sl:T>"
+                 "</sl:TRANSLATIONS></sl:MoFile></sl:LANGUAGES>");
+    }
+    void StartInstrument(const std::string& dialect, const std::string& data, std::vector<std::string> extra = {}) {
+        WriteAll(tmp / "instrument.xml", data);
+        std::vector<std::string> args = {"--dialect", dialect, "--data", tmp / "instrument.xml", "--translation",
+                                         tmp / "translation.xml", "--log", tmp / "sim.log", "--baud", "2000000"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        sim = std::make_unique<testing_support::SimProcess>("COM9", args);
+    }
+    std::unique_ptr<testing_support::SimProcess> sim;
 };
 
 }  // namespace importe2e
