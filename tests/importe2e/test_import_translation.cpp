@@ -101,13 +101,23 @@ TEST_F(TranslatedImport, AFileIsStoredWithTheShippedTranslations) {
     }
 }
 
-TEST_F(TranslatedImport, AReadOutIsStoredWithTheInstrumentsTranslations) {
+// The XML dialect sends its translation file after the data; the plain dialect sends none, and
+// the shipped one takes its place.
+TEST_F(TranslatedImport, AReadOutIsStoredWithTheTranslationsItBrought) {
     WriteAll(tmp / "translation.xml", kInstrumentTranslations);
-    StartInstrument("xml", kKeyedDataSet);
-    HostResult r = Import(FromInstrument() + ", " + CompatibleModel() + ", " + Messages());
-    sim.reset();
-    ASSERT_EQ(r.status, 0) << r.out;
-    ExpectTranslated("read-out", "Leuchte");
+    struct Case {
+        const char* dialect;
+        const char* equipmentKind;
+    } const cases[] = {{"xml", "Leuchte"}, {"plain", "Betriebsmittel"}};
+    for (const Case& c : cases) {
+        db = tmp / (std::string(c.dialect) + ".sqlite");
+        ASSERT_EQ(Host("db").status, 0);
+        StartInstrument(c.dialect, kKeyedDataSet);
+        HostResult r = Import(FromInstrument() + ", " + CompatibleModel() + ", " + Messages());
+        sim.reset();
+        ASSERT_EQ(r.status, 0) << c.dialect << "\n" << r.out;
+        ExpectTranslated(c.dialect, c.equipmentKind);
+    }
 }
 
 }  // namespace
