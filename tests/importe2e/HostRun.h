@@ -140,9 +140,10 @@ protected:
         return testing_support::RunCommand(std::string(ZENTA_HOST_PATH) + " --db " + db + extraOptions + " " + args);
     }
 
-    // The import message with its dialogs answered by the steps (JSON objects separated by
-    // commas); the first-use page of a fresh installation is answered before them.
-    HostResult Import(const std::string& steps) {
+    // The import message (or another command of zenta-host) with its dialogs answered by the
+    // steps (JSON objects separated by commas); the first-use page of a fresh installation is
+    // answered before them.
+    HostResult Import(const std::string& steps, const std::string& command = "message Import") {
         std::string all = steps;
         if (!firstUseDone_) {
             all = R"({"form": "TDLG_FirstUseInfo", "do": [{"check": "fCB_DontShowAgain"}, {"press": "fBtn_Ok"}]})" +
@@ -151,7 +152,7 @@ protected:
         }
         std::string script = tmp / ("script" + std::to_string(++scripts_) + ".json");
         WriteAll(script, "{\"steps\": [" + all + "]}");
-        return Host("--ui script:" + script + " message Import");
+        return Host("--ui script:" + script + " " + command);
     }
 
     // The source page answered with "read a file" and the open dialog with this file of drive C:.
