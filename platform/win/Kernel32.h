@@ -39,6 +39,10 @@ DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size);
 // Environment strings.
 DWORD GetEnvironmentVariableW(LPCWSTR name, LPWSTR buffer, DWORD size);
 BOOL SetEnvironmentVariableW(LPCWSTR name, LPCWSTR value);
+// How often this process changed its environment through SetEnvironmentVariableW: what is derived
+// from the environment (the registry's place, and through it the regional settings) is read once
+// and again only when this moves, not at every use.
+uint64_t EnvironmentChanges();
 DWORD ExpandEnvironmentStringsW(LPCWSTR src, LPWSTR dst, DWORD size);
 DWORD GetCurrentProcessId();
 DWORD GetCurrentThreadId();

@@ -6,6 +6,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -218,6 +219,10 @@ DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size) {
     return static_cast<DWORD>(win.size());
 }
 
+namespace {
+std::atomic<uint64_t> gEnvironmentChanges{0};
+}  // namespace
+
 DWORD GetEnvironmentVariableW(LPCWSTR name, LPWSTR buffer, DWORD size) {
     if (!name) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -238,7 +243,12 @@ BOOL SetEnvironmentVariableW(LPCWSTR name, LPCWSTR value) {
     }
     std::string n = codepage::Utf16ToUtf8(name);
     int rc = value ? setenv(n.c_str(), codepage::Utf16ToUtf8(value).c_str(), 1) : unsetenv(n.c_str());
+    gEnvironmentChanges.fetch_add(1, std::memory_order_relaxed);
     return rc == 0 ? TRUE : FALSE;
+}
+
+uint64_t EnvironmentChanges() {
+    return gEnvironmentChanges.load(std::memory_order_relaxed);
 }
 
 DWORD ExpandEnvironmentStringsW(LPCWSTR src, LPWSTR dst, DWORD size) {
