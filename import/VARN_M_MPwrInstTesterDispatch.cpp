@@ -149,14 +149,15 @@ void CMPwrInstTester::ImportMeasurement(CMeasurementObject& m) {
             ConductorIndex = GetConductorIndex(m.ParameterList, 1);
             FactorCode = GetFactorCode(m.ParameterList);
         }
-        for (size_t row = 0; row < std::size(kDispatch); ++row) {
-            if (!Holds(kDispatch[row], keyword)) continue;
-            AppendResult((this->*kDispatch[row].converter)(m, i, t), i == 0, p);
+        for (const DispatchRow& row : kDispatch) {
+            if (!Holds(row, keyword)) continue;
+            const Converter convert = row.converter;
+            AppendResult((this->*convert)(m, i, t), i == 0, p);
             // Meter tests and voltage measurements add their verification after the last result.
             if (i == n - 1) {
-                if (kDispatch[row].converter == &T::ConvertZAEHLER)
+                if (convert == &T::ConvertZAEHLER)
                     AppendResult(ConvertVerification(m, i, t), i == 0, p);
-                else if (kDispatch[row].converter == &T::ConvertU && EnsureRotaryFieldMeasuring())
+                else if (convert == &T::ConvertU && EnsureRotaryFieldMeasuring())
                     AppendResult(ConvertVerification(m, i, t), i == 0, p);
             }
             break;

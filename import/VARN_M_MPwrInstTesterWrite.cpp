@@ -58,7 +58,10 @@ bool CMPwrInstTester::WriteInstallationData(CCompleteXMLObject& data, const CFil
     } catch (const Exception& e) {
         // The user's cancel of the designation warning ends the write; any other failure is the
         // import's and is shown there.
-        if (e.Message.Pos(u"DO_CANCEL") > 0) return false;
+        if (e.Message.Pos(u"DO_CANCEL") > 0) {
+            ProgressForm().StopPhase();
+            return false;
+        }
         throw;
     }
 }
@@ -88,9 +91,12 @@ bool CMPwrInstTester::ConvertMeasurements() {
     form.StartPhase();
     // The records' date-times, read once for the sort and the numbering.
     for (CEI_TRI_ResultWithParameter& row : Results) row.RecordDateTime = DateTimeOf(row.Result);
-    std::sort(Results.begin(), Results.end(), [](const CEI_TRI_ResultWithParameter& a, const CEI_TRI_ResultWithParameter& b) {
-        return a.RecordDateTime < b.RecordDateTime;
-    });
+    // Stable, so that a measurement's first result stays before the others of its moment and
+    // still starts their line.
+    std::stable_sort(Results.begin(), Results.end(),
+                     [](const CEI_TRI_ResultWithParameter& a, const CEI_TRI_ResultWithParameter& b) {
+                         return a.RecordDateTime < b.RecordDateTime;
+                     });
     int group = 1;
     std::vector<double> numbered;
     for (size_t j = 0; j < Results.size(); ++j) {
