@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "FuzzDriveC.h"
+#include "platform/win/CodePage.h"
 #include "platform/win/Profile.h"
 
 namespace {
@@ -79,10 +80,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             Exact<char16_t>(s, static_cast<long>(lines.size()),
                             [&](char16_t* b, DWORD n) { return GetPrivateProfileSectionW(section, b, n, file); });
         }
+        const std::string sectionA = codepage::FromUtf16(sections[i], CP_ACP);
+        const long keysA = static_cast<long>(FullListA(sectionA.c_str(), fileA).size());
+        for (DWORD s = 1; s <= 12; ++s)
+            Exact<char>(s, keysA, [&](char* b, DWORD n) { return GetPrivateProfileStringA(sectionA.c_str(), nullptr, nullptr, b, n, fileA); });
         for (size_t k = 0; k < keys.size() && k < 8; ++k) {
             const char16_t* key = keys[k].c_str();
-            for (DWORD s = 1; s <= 6; ++s)
+            const std::string keyA = codepage::FromUtf16(keys[k], CP_ACP);
+            for (DWORD s = 1; s <= 6; ++s) {
                 Exact<char16_t>(s, -1, [&](char16_t* b, DWORD n) { return GetPrivateProfileStringW(section, key, u"default", b, n, file); });
+                Exact<char>(s, -1, [&](char* b, DWORD n) {
+                    return GetPrivateProfileStringA(sectionA.c_str(), keyA.c_str(), "default", b, n, fileA);
+                });
+            }
             GetPrivateProfileIntW(section, key, 7, file);
         }
     }
