@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "baselib/strings/Btl_str_cstringbuilder.h"
-#include "baselib/strings/Pasu_stringtointeger.h"
 #include "baselib/strings/Utl_str_utilitiesw.h"
+#include "baselib/system/Pasu_stringtointeger.h"
 #include "baselib/values/Btl_pascalobject.h"
 #include "platform/vcl/DateTimeFormat.h"
 #include "platform/vcl/Exceptions.h"
@@ -127,14 +127,14 @@ bool IsInt(const UnicodeString& s) {
     UnicodeString t = s.TrimLeft();
     if (!t.IsEmpty() && (t[1] == u'x' || t[1] == u'X')) return false;
     int v = 0, err = 0;
-    Pasu_stringtointeger::StringToInteger(t, v, err);
+    StringToInteger(t, v, err);
     return err == 0;
 }
 
 bool IsIntStrong(const UnicodeString& s) {
     if (!s.IsEmpty() && (s[1] == u' ' || s[1] == u'x' || s[1] == u'X')) return false;
     int v = 0, err = 0;
-    Pasu_stringtointeger::StringToInteger(s, v, err);
+    StringToInteger(s, v, err);
     return err == 0;
 }
 
