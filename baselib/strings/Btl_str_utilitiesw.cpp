@@ -29,7 +29,7 @@ bool IsWhite(char16_t c) { return c == u' ' || (c >= 9 && c <= 13); }
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 bool IsBlank(char16_t c) { return c <= u' '; }
 
-char16_t DecimalSeparatorNow() { return GetDecimalSeparatorSetting(); }
+char16_t DecimalSeparatorNow() { return GetFormatDecimalSeparator(); }
 
 // The digit run from i, saturated at `limit` (the readers stop at the first non-digit).
 uint64_t ReadDigits(const std::u16string& s, size_t i, uint64_t limit) {

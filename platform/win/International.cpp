@@ -21,7 +21,7 @@ std::mutex& Guard() {
 struct Cache {
     bool valid = false;
     uint64_t generation = 0;
-    uint64_t version = 1;  // raised whenever the settings are read afresh or set
+    uint64_t version = 1;  // raised whenever the values change or are set
     RegionalSettings settings;
 };
 
@@ -123,10 +123,12 @@ const RegionalSettings& Fresh() {
     Cache& c = TheCache();
     uint64_t g = registry::Generation(HKEY_CURRENT_USER);
     if (!c.valid || c.generation != g) {
-        c.settings = ReadAll();
+        // Any change of the user's hive lands here; only a change of these values counts.
+        RegionalSettings now = ReadAll();
+        if (!c.valid || !(now == c.settings)) ++c.version;
+        c.settings = std::move(now);
         c.generation = g;
         c.valid = true;
-        ++c.version;
     }
     return c.settings;
 }
@@ -182,6 +184,7 @@ void SetRegionalSettings(const RegionalSettings& s) {
     WriteText(key, u"Locale", Hex8(static_cast<uint32_t>(s.localeId)));
     RegCloseKey(key);
     TheCache().valid = false;
+    ++TheCache().version;
 }
 
 void ResetRegionalSettings() {
@@ -189,4 +192,5 @@ void ResetRegionalSettings() {
     // Without the values the defaults apply again.
     RegDeleteTreeW(HKEY_CURRENT_USER, kKey);
     TheCache().valid = false;
+    ++TheCache().version;
 }
