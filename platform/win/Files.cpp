@@ -134,6 +134,9 @@ bool FillFindData(const std::string& folder, const std::string& name, WIN32_FIND
     }
     std::memset(&d, 0, sizeof d);
     d.dwFileAttributes = AttributesOf(st, full);
+    // A symbolic link shows as the platform shows a link: a reparse point.
+    if (struct stat ln; lstat(full.c_str(), &ln) == 0 && S_ISLNK(ln.st_mode))
+        d.dwFileAttributes |= FILE_ATTRIBUTE_REPARSE_POINT;
     d.ftCreationTime = CreationTime(AT_FDCWD, full.c_str(), follow, st);
     d.ftLastAccessTime = ToFileTime(st.st_atim);
     d.ftLastWriteTime = ToFileTime(st.st_mtim);

@@ -8,6 +8,7 @@
 #include <json/json.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -48,6 +49,29 @@ struct Node {
     std::vector<Value> values;                // in the order they were made
 };
 
+// Every change of any hive, counted for the process: readers that keep what they read can see at
+// one glance that nothing changed, without placing the hives again.
+std::atomic<uint64_t> gChanges{0};
+
+// A hive's generation, which also counts in gChanges whenever it moves.
+class HiveGeneration {
+public:
+    HiveGeneration& operator++() {
+        ++value_;
+        gChanges.fetch_add(1, std::memory_order_relaxed);
+        return *this;
+    }
+    HiveGeneration& operator=(uint64_t value) {
+        value_ = value;
+        gChanges.fetch_add(1, std::memory_order_relaxed);
+        return *this;
+    }
+    operator uint64_t() const { return value_; }
+
+private:
+    uint64_t value_ = 0;
+};
+
 // What identifies the content of a hive's file: another process replaces the file whole.
 struct FileStamp {
     bool exists = false;
@@ -63,7 +87,7 @@ struct Hive {
     bool loaded = false;
     FileStamp stamp;  // of the file as last read or written
     std::unique_ptr<Node> root = std::make_unique<Node>();
-    uint64_t generation = 0;
+    HiveGeneration generation;
 };
 
 struct Store {
@@ -759,6 +783,10 @@ void Reset() {
         h = Hive();
         h.generation = g + 1;
     }
+}
+
+uint64_t Changes() {
+    return gChanges.load(std::memory_order_relaxed);
 }
 
 std::string HiveFile(HKEY root) {
