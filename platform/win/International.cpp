@@ -24,7 +24,7 @@ struct Cache {
     uint64_t generation = 0;
     uint64_t environment = 0;  // EnvironmentChanges() and registry::Changes() when last looked
     uint64_t changes = 0;
-    uint64_t version = 1;  // raised whenever the settings are read afresh or set
+    uint64_t version = 1;  // raised whenever the values change or are set
     RegionalSettings settings;
 };
 
@@ -130,10 +130,12 @@ const RegionalSettings& Fresh() {
     if (c.valid && c.environment == environment && c.changes == registry::Changes()) return c.settings;
     uint64_t g = registry::Generation(HKEY_CURRENT_USER);
     if (!c.valid || c.generation != g) {
-        c.settings = ReadAll();
+        // Any change of the user's hive lands here; only a change of these values counts.
+        RegionalSettings now = ReadAll();
+        if (!c.valid || !(now == c.settings)) ++c.version;
+        c.settings = std::move(now);
         c.generation = g;
         c.valid = true;
-        ++c.version;
     }
     c.environment = environment;
     c.changes = registry::Changes();
@@ -191,6 +193,7 @@ void SetRegionalSettings(const RegionalSettings& s) {
     WriteText(key, u"Locale", Hex8(static_cast<uint32_t>(s.localeId)));
     RegCloseKey(key);
     TheCache().valid = false;
+    ++TheCache().version;
 }
 
 void ResetRegionalSettings() {
@@ -198,4 +201,5 @@ void ResetRegionalSettings() {
     // Without the values the defaults apply again.
     RegDeleteTreeW(HKEY_CURRENT_USER, kKey);
     TheCache().valid = false;
+    ++TheCache().version;
 }
