@@ -366,6 +366,15 @@ TEST_F(Steps, TheModuleAnswersTheHost) {
     EXPECT_EQ(t.ImportKind, 3);
 }
 
+// A module the host asks for an import without a kind imports as for kind 0: no information
+// page, straight to the source.
+TEST_F(Steps, Import2WithoutAKindImportsAsKindZero) {
+    Tester t;
+    t.settings.ShowImportInfoDLG = true;
+    script->ExpectForm(u"TDLG_Choice", {{"press", u"fcxBtn_Cancel", u""}});
+    EXPECT_EQ(t.Import2(true), 1) << "a cancelled source choice is no failure";
+}
+
 // A failure inside the import is shown and answered 0, whatever its kind of exception.
 TEST_F(Steps, FailuresAreShownAndAnsweredZero) {
     struct Failing : Tester {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "importe2e/HostRun.h"
+#include "instrument/PtyLine.h"
 
 using namespace importe2e;
 
@@ -118,6 +119,22 @@ TEST_F(HostInstallTest, ACancelDuringTheConversionIsAnsweredAsACancel) {
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("the module answered 1"), std::string::npos) << r.out;
     EXPECT_EQ(Sql(db).Count("SELECT COUNT(*) FROM InstTestLine WHERE K_INST_TEST_ID = " + LastTest()), 0);
+}
+
+// Read from the instrument: the same values as from the file, and the instrument's identity from
+// its identification and the data set.
+TEST_F(HostInstallTest, AReadOutGivesWhatTheFileGives) {
+    Env("ZENTA_SERIAL_TIME_SCALE", "0.05");
+    WriteAll(tmp / "translation.xml", "<sl:LANGUAGES><sl:MoFile Culture=\"de-DE\"><sl:TRANSLATIONS>"
+                                      "</sl:TRANSLATIONS></sl:MoFile></sl:LANGUAGES>");
+    testing_support::SimProcess sim("COM9", {"--dialect", "xml", "--data", tmp / "small.xml", "--translation",
+                                             tmp / "translation.xml", "--log", tmp / "sim.log", "--baud", "2000000"});
+    HostResult r = InstallTest("0", R"({"form": "TDLG_Choice", "do": [{"check": "fcxRB_Tester2DB1"}, {"press": "fcxBtn_OK"}]}, )" +
+                                        CompatibleModel() + ", " + ChooseAll() + ", " + Finish());
+    sim.Stop();
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(Values(Sql(db)), kSampleValues);
+    EXPECT_NE(r.out.find("tester: KELDRIX | ZENTA 863 | 21380457 |"), std::string::npos) << r.out;
 }
 
 TEST_F(HostInstallTest, AFileThatCannotBeReadIsAnsweredZero) {
