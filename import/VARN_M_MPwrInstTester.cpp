@@ -12,8 +12,8 @@
 #include "dialogs/U_VARNM_PROGRESSBAR.h"
 #include "dialogs/U_VARNM_Settings.h"
 #include "dialogs/VARN_M_DialogServices.h"
-#include "instrument/VARN_M_Connection.h"
-#include "instrument/VARN_M_Container.h"
+#include "import/VARN_M_Import.h"
+#include "instrument/VARN_M_Driver.h"
 #include "instrument/VARN_M_DriverServices.h"
 #include "instrument/VARN_M_ModelChecks.h"
 #include "instrument/VARN_M_WorkingFiles.h"
@@ -55,8 +55,6 @@ AW::GMetaModule<CMPwrInstTester>& MetaModule() {
 CMPwrInstTester::CMPwrInstTester(int hostHandle) : AM_PwrInstTester(hostHandle, true) {}
 
 CMPwrInstTester::~CMPwrInstTester() { ReleaseDriver(); }
-
-void* CMPwrInstTester::Factory(intptr_t hostHandle) { return AW::GMetaModule<CMPwrInstTester>::Factory(hostHandle); }
 
 UnicodeString CMPwrInstTester::GetCaption() {
     AW::AAddIn* addIn = AW::AAddIn::Current();
@@ -200,11 +198,7 @@ int32_t CMPwrInstTester::RunImport() {
     return 1;
 }
 
-bool CMPwrInstTester::ReadOut() {
-    if (!ConnectInstrument(Driver, Progress(), false)) return false;
-    UnicodeString text;
-    if (!ReadInstrumentData(text, Driver, Progress())) return false;
-    return SaveDataFile(AnsiString(text), DataFileName);
-}
+// The read-out of the data-set import: a data file that cannot be stored is reported there.
+bool CMPwrInstTester::ReadOut() { return ImportLink::ReadInstrumentToFile(Driver, Progress(), DataFileName); }
 
 }  // namespace VARN_M

@@ -79,7 +79,6 @@ public:
     explicit CMPwrInstTester(int hostHandle);
     ~CMPwrInstTester() override;
     static const char* TypeName() { return "VARN_M::CMPwrInstTester"; }
-    static void* Factory(intptr_t hostHandle);
 
     UnicodeString GetCaption() override;
     UnicodeString GetVersionText() override;
