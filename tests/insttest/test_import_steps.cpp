@@ -359,6 +359,11 @@ TEST_F(Steps, TheModuleAnswersTheHost) {
     EXPECT_EQ(info.reserved[2], 0);
     script->ExpectMessage(u"Hilfedatei wurde nicht gefunden", "OK");
     t.ExecuteHelp(0);
+    script->ExpectForm(u"TDLG_Settings", {{"press", u"fcxBtn_Cancel", u""}});
+    t.ExecuteOptionsDialog();
+    // The add-in's own caption and file version.
+    EXPECT_TRUE(t.GetCaption().Contains(u"KELDRIX ZENTA")) << t.GetCaption().ToUtf8();
+    EXPECT_FALSE(t.GetVersionText().IsEmpty());
     // A kind the host does not know imports nothing and shows nothing.
     t.Results.resize(1);
     EXPECT_EQ(t.Import3(3), 0);
