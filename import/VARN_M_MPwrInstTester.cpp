@@ -25,24 +25,6 @@
 namespace VARN_M {
 namespace {
 
-// The progress form as the connection drives it; the port search wraps the bar round while
-// many ports are tried, and shows the port and its baud rate on the second line.
-class CModuleProgress : public CProgressBarForm {
-public:
-    explicit CModuleProgress(TDLG_PROGRESSBAR& form) : CProgressBarForm(form), form_(form) {}
-    void ShowPort(const UnicodeString& port, const UnicodeString& detail) override {
-        if (form_.GetPosition() == form_.GetMax()) form_.SetPosition(0);
-        form_.IncPosition(1);
-        form_.SetText2(UnicodeString(AnsiString(Text(300000010) + port)));
-        form_.FLabel3->SetCaption(detail.IsEmpty() ? UnicodeString()
-                                                   : UnicodeString(AnsiString(Text(300000011) + detail)));
-        Services().ProcessMessages();
-    }
-
-private:
-    TDLG_PROGRESSBAR& form_;
-};
-
 AW::GMetaModule<CMPwrInstTester>& MetaModule() {
     static AW::GMetaModule<CMPwrInstTester> meta;
     return meta;
@@ -51,6 +33,15 @@ AW::GMetaModule<CMPwrInstTester>& MetaModule() {
 [[maybe_unused]] const bool kRegistered = (MetaModule(), true);
 
 }  // namespace
+
+// The bar wraps round while many ports are tried.
+void CDetectionHandler::ShowPortTry(const UnicodeString& port, const UnicodeString& detail) {
+    if (form_.GetPosition() == form_.GetMax()) form_.SetPosition(0);
+    form_.IncPosition(1);
+    form_.SetText2(UnicodeString(AnsiString(Text(300000010) + port)));
+    form_.FLabel3->SetCaption(detail.IsEmpty() ? UnicodeString() : UnicodeString(AnsiString(Text(300000011) + detail)));
+    Services().ProcessMessages();
+}
 
 CMPwrInstTester::CMPwrInstTester(int hostHandle) : AM_PwrInstTester(hostHandle, true) {}
 
@@ -118,7 +109,7 @@ TDLG_PROGRESSBAR& CMPwrInstTester::ProgressForm() {
 }
 
 IProgress& CMPwrInstTester::Progress() {
-    if (!progress_) progress_ = std::make_unique<CModuleProgress>(ProgressForm());
+    if (!progress_) progress_ = std::make_unique<CDetectionHandler>(ProgressForm());
     return *progress_;
 }
 

@@ -2,6 +2,7 @@
 // tested object, the choice of measurements, the numbering, the lines the host receives and the
 // report fields, and the module's answers.
 #include "InstTestFixture.h"
+#include "dialogs/U_VARNM_PROGRESSBAR.h"
 #include "instrument/VARN_M_DriverServices.h"
 
 namespace {
@@ -369,6 +370,22 @@ TEST_F(Steps, TheModuleAnswersTheHost) {
     EXPECT_EQ(t.Import3(3), 0);
     EXPECT_TRUE(t.Results.empty());
     EXPECT_EQ(t.ImportKind, 3);
+}
+
+TEST_F(Steps, ThePortSearchWrapsTheBarAndShowsPortAndBaudRate) {
+    TDLG_PROGRESSBAR form(nullptr);
+    form.SetMax(2);
+    VARN_M::CDetectionHandler handler(form);
+    std::vector<int> positions;
+    for (int port = 1; port <= 5; ++port) {
+        handler.ShowPortTry(u"COM " + UnicodeString::FromUtf8(std::to_string(port)), u"115200");
+        positions.push_back(form.GetPosition());
+    }
+    EXPECT_EQ(positions, (std::vector<int>{1, 2, 1, 2, 1}));
+    EXPECT_EQ(form.GetText2(), u"Suche das Messgerät an COM 5");
+    EXPECT_EQ(form.FLabel3->GetCaption(), u"Baudrate: 115200");
+    handler.ShowPortTry(u"COM 6", u"");
+    EXPECT_EQ(form.FLabel3->GetCaption(), u"");
 }
 
 // A module the host asks for an import without a kind imports as for kind 0: no information
