@@ -267,6 +267,31 @@ TEST_F(Steps, LinesStartByKind) {
     }
 }
 
+// With the setting on, the user keeps results in the result filter; a cancel hands over none.
+TEST_F(Steps, TheResultFilterDecidesWhatTheHostReceives) {
+    const struct {
+        const char* button;
+        bool answer;
+        const char* values;
+    } cases[] = {{"fB_Cancel", false, "0"}, {"fB_Ok", true, "2"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        host::insttest::Open(0, 0);
+        DataSet set;
+        VARN_M::CMeasurementObject* m = set.Measurement(nullptr, "RISO");
+        m->ResultList.push_back(Result("RISO", "100", "MOhm"));
+        m->ResultList.push_back(Result("UISO", "500", "V"));
+        Tester t;
+        t.settings.MeasurementFilter = true;
+        t.Measurements = {m};
+        script->ExpectForm(u"TDLG_ResultFilter", {{"press", UnicodeString::FromUtf8(c.button), u""}});
+        EXPECT_EQ(t.ConvertMeasurements(), c.answer);
+        EXPECT_EQ(Rows("SELECT COUNT(*) FROM InstTestValue v JOIN InstTestLine l ON l.K_ID = v.K_LINE_ID WHERE "
+                       "l.K_INST_TEST_ID = " + Current() + " AND v.F_CODE IN (70107, 70207)"),
+                  std::vector<std::string>{c.values});
+    }
+}
+
 TEST_F(Steps, TheReportGetsTheHighestValuesOfKindZero) {
     DataSet set;
     VARN_M::CMeasurementObject* earth = set.Measurement(nullptr, "RE", "03.11.2026 08:00:00");
