@@ -4,6 +4,7 @@
 
 #include "addin/AW_RegisteredClass.h"
 #include "addin/VARN_M_IniFile.h"
+#include "export/VARN_M_Export.h"
 #include "import/VARN_M_Import.h"
 #include "instrument/VARN_M_Privileges.h"
 #include "instrument/VARN_M_WorkingFiles.h"
@@ -92,6 +93,11 @@ void CAddIn::Execute(int command) {
             }
             break;
         case 207:
+            if (HasExportRight()) {
+                CExport exporter;
+                exporter.Export();
+            }
+            break;
         case 208:  // tester names and machines leave the host too: the export right
         case 209:
             if (HasExportRight()) ReportNotAvailable(command);

@@ -44,7 +44,8 @@ const char* kUsage =
     "  --log FILE                 log of the lines received and the replies sent\n"
     "  --register COMn            enter the pseudo-terminal as COMn in the serial device map\n"
     "  --driver-name NAME         driver name for --register (default VirtualSerial0)\n"
-    "  --fault KIND               silence | reply200 | error-code | garbled | truncated | gap | hangup\n"
+    "  --fault KIND               silence | reply200 | error-code | garbled | truncated | gap | hangup |\n"
+    "                             refuse (answers 402: the data are not taken)\n"
     "  --fault-on PREFIX          commands the fault applies to (default: the data-set read)\n"
     "  --fault-times N            how many matching commands misbehave (default: all)\n"
     "  --gap-ms N                 length of the gap of --fault gap (default 3000)\n";
@@ -274,6 +275,10 @@ std::string Simulator::Faulty(const std::string& reply, bool& hangUp) {
         return r;
     }
     if (f == "truncated") return reply.substr(0, reply.size() / 2);
+    if (f == "refuse") {
+        upload_.clear();
+        return o_.xml ? Envelope("402") : "402\n";
+    }
     if (f == "hangup") {
         hangUp = true;
         return reply.substr(0, reply.size() / 2);
@@ -403,7 +408,7 @@ int main(int argc, char** argv) {
         else if (a == "--fault") {
             ok = Take(i, argc, argv, o.fault) &&
                  (o.fault == "silence" || o.fault == "reply200" || o.fault == "error-code" || o.fault == "garbled" ||
-                  o.fault == "truncated" || o.fault == "gap" || o.fault == "hangup");
+                  o.fault == "truncated" || o.fault == "gap" || o.fault == "hangup" || o.fault == "refuse");
         } else if (a == "--fault-on") ok = Take(i, argc, argv, o.faultOn);
         else if (a == "--list-item") {
             ok = Take(i, argc, argv, v);

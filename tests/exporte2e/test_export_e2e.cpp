@@ -1,0 +1,164 @@
+// The installation export through the host program: a host database filled by an import of the
+// small sample, exported to the instrument simulator, which keeps what it received.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "exporte2e/ExportRun.h"
+
+using namespace importe2e;
+using namespace exporte2e;
+
+namespace {
+
+// The tree of every installation as the host holds it: each part with the part it hangs on.
+std::vector<std::string> Structure(const std::string& file) {
+    Sql sql(file);
+    std::vector<std::string> out;
+    auto add = [&](const std::string& what, const std::string& query) {
+        for (const std::string& row : sql.Column(query)) out.push_back(what + " " + row);
+    };
+    add("customer", "SELECT CUST_NO || '=' || F_ACRONYM FROM Customer ORDER BY CUST_NO");
+    add("installation", "SELECT c.CUST_NO || '/' || f.F_NO || '=' || f.F_DSGN FROM EI_Facility f "
+                        "JOIN Customer c ON c.CUST_ID = f.K_CUSTOMER_ID ORDER BY 1");
+    add("cabinet", "SELECT f.F_NO || '/' || d.F_NO || '=' || d.F_DSGN FROM EI_Distributor d "
+                   "JOIN EI_FacilityTree t ON t.K_ID = d.K_FACILITY_TREE_ID JOIN EI_Facility f ON f.K_ID = t.K_FACILITY_ID "
+                   "ORDER BY 1");
+    add("rcd", "SELECT d.F_NO || '/' || r.F_NO || '=' || r.F_DSGN FROM EI_RCD r "
+               "LEFT JOIN EI_Distributor d ON d.K_ID = r.K_DISTRIBUTOR_ID ORDER BY 1");
+    add("circuit", "SELECT IFNULL(d.F_NO, '-') || '/' || IFNULL(r.F_NO, '-') || '/' || c.F_NO || '=' || c.F_DSGN "
+                   "FROM EI_Circuit c LEFT JOIN EI_Distributor d ON d.K_ID = c.K_DISTRIBUTOR_ID "
+                   "LEFT JOIN EI_RCD r ON r.K_ID = c.K_RCD_ID ORDER BY 1");
+    add("equipment", "SELECT IFNULL(c.F_NO, '-') || '/' || e.F_NO || '=' || e.F_DSGN FROM EI_Equipment e "
+                     "LEFT JOIN EI_Circuit c ON c.K_ID = e.K_CIRCUIT_ID ORDER BY 1");
+    add("bar", "SELECT F_NO || '=' || F_DSGN FROM EI_EPB_Bar ORDER BY 1");
+    add("conductor", "SELECT b.F_NO || '/' || k.F_NO || '=' || k.F_DSGN FROM EI_EPB_Conductor k "
+                     "LEFT JOIN EI_EPB_Bar b ON b.K_ID = k.K_EPB_BAR_ID ORDER BY 1");
+    return out;
+}
+
+// The sample data set with its DATABASE section replaced by the one the instrument received.
+std::string WithDatabase(const std::string& dataSet, const std::string& uploaded) {
+    size_t from = dataSet.find("<DATABASE"), to = dataSet.find("</DATABASE>");
+    size_t upFrom = uploaded.find("<DATABASE"), upTo = uploaded.find("</DATABASE>");
+    if (from == std::string::npos || to == std::string::npos || upFrom == std::string::npos || upTo == std::string::npos)
+        return std::string();
+    return dataSet.substr(0, from) + uploaded.substr(upFrom, upTo - upFrom) + dataSet.substr(to);
+}
+
+TEST_F(ExportRun, WhatTheInstrumentReceivedImportsBackToTheSameStructure) {
+    ImportSample();
+    const std::vector<std::string> exported = Structure(db);
+    ASSERT_GT(exported.size(), 10u);
+    FillFromDefaults();
+    StartSim();
+    HostResult r = Export(UpToTheUpload() + ", " + Finish());
+    sim.reset();
+    ASSERT_EQ(r.status, 0) << r.out;
+
+    const std::string received = Uploaded("database.xml");
+    ASSERT_FALSE(received.empty()) << r.out;
+    EXPECT_EQ(received.rfind("<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>", 0), 0u) << received;
+    EXPECT_EQ(XmlLint(tmp / "uploads/database.xml"), "") << received;
+    // UTF-8 once, as declared: the umlauts of the host arrive as themselves.
+    EXPECT_NE(received.find("txt=\"Stadtwerke Südheide GmbH\""), std::string::npos) << received;
+    EXPECT_NE(received.find("crosssection=\"1.5mm²\""), std::string::npos) << received;
+
+    // Into a fresh host database through the import of the add-in.
+    db = tmp / "round-trip.sqlite";
+    ASSERT_EQ(Host("db").status, 0);
+    const std::string back = WithDatabase(Sample("dataset-small.xml"), received);
+    ASSERT_FALSE(back.empty());
+    WriteAll(tmp / "back.xml", back);
+    r = Import(FromFile("back.xml") + ", " + CompatibleModel() + ", " + ChooseAll() + ", " + Messages());
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(Structure(db), exported);
+}
+
+TEST_F(ExportRun, NodesCarryTheAttributesTheInstrumentReadsInTheirOrder) {
+    ImportSample();
+    FillFromDefaults();
+    StartSim();
+    HostResult r = Export(UpToTheUpload() + ", " + Finish());
+    sim.reset();
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::string received = Uploaded("database.xml");
+    // A customer and an installation never carry their comment; an RCM carries its own and no
+    // characteristic; a bonding conductor's cross section gets its unit.
+    for (const char* node : {
+             "<CUSTOMER id=\"1001\" txt=\"Stadtwerke Südheide GmbH\" comment=\"\">",
+             "<INSTALLATION id=\"1\" txt=\"Verwaltungsgebäude\" comment=\"\">",
+             "<RCD id=\"Q1\" txt=\"FI 1\" nominalcurrent=\"40A\" nominalfaultcurrent=\"30mA\" type=\"A\" "
+             "characteristic=\"RCD\" comment=\"\">",
+             "<RCM id=\"RCM1\" txt=\"Differenzstromüberwachung\" nominalcurrent=\"63A\" nominalfaultcurrent=\"300mA\" "
+             "comment=\"\" type=\"A\"/>",
+             "<CIRCUIT id=\"F10\" txt=\"Ofen\" typeofconduction=\"NYY-J\" crosssection=\"6mm²\" nominalcurrent=\"32A\" "
+             "numberofconduction=\"5\" characteristic=\"gL/gG &lt;0.4s\" comment=\"\"/>",
+             "<EP_CONDUCTOR id=\"PA1.1\" txt=\"Wasser\" comment=\"\" typeofconduction=\"H07V-K\" crosssection=\"10mm²\"/>",
+             // An installation without tree still reaches the instrument.
+             "<INSTALLATION id=\"2\" txt=\"Verkaufsraum\" comment=\"\"/>",
+         })
+        EXPECT_NE(received.find(node), std::string::npos) << node << "\n" << received;
+    // The version placeholder is the instrument's own XML version.
+    EXPECT_EQ(received.find("XML_VERSION"), std::string::npos) << received;
+}
+
+TEST_F(ExportRun, AHostWithoutInstallationsSendsNothing) {
+    StartSim();
+    HostResult r = Export(Confirm() + ", " + Box("keine Anlage"));
+    sim.reset();
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_FALSE(std::filesystem::exists(tmp / "uploads/database.xml"));
+    EXPECT_EQ(ReadAll(tmp / "sim.log").find("SET:DATA"), std::string::npos);
+}
+
+TEST_F(ExportRun, DecliningTheFirstPageLeavesThePortClosed) {
+    ImportSample();
+    StartSim();
+    HostResult r = Export(Confirm("fcxBtn_Cancel"));
+    sim.reset();
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(ReadAll(tmp / "sim.log"), "");
+}
+
+TEST_F(ExportRun, AnInstrumentThatRefusesTheDataIsReportedAndKeepsItsData) {
+    ImportSample();
+    FillFromDefaults();
+    StartSim({"--fault", "refuse", "--fault-on", "DATABASE:SET:DATA"});
+    // The instrument's refusal, then that nothing arrived; no closing page.
+    HostResult r = Export(UpToTheUpload() + ", " +
+                          Box("nimmt die Datenbank nicht an") + ", " + Box("nicht an das Messger"));
+    sim.reset();
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_FALSE(std::filesystem::exists(tmp / "uploads/database.xml"));
+    EXPECT_EQ(ReadAll(tmp / "sim.log").find("SET:SEQUENCES"), std::string::npos);
+}
+
+TEST_F(ExportRun, ACancelDuringTheUploadTellsTheInstrumentToDropIt) {
+    ImportSample();
+    FillFromDefaults();
+    StartSim();
+    HostResult r = Export(UpToTheUpload() + ", " +
+                          // The connection phase stands at its end while the port is prepared: the
+                          // press has to wait for the upload's own phase.
+                          R"({"progress": "TDLG_PROGRESSBAR", "at": 1000, "do": [{"key": "F2"}]},
+                             {"progress": "TDLG_PROGRESSBAR", "at": 5, "do": [{"press": "fBtn_Cancel"}]})");
+    sim.reset();
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::string log = ReadAll(tmp / "sim.log");
+    EXPECT_NE(log.find("XML:ABORT"), std::string::npos) << log;
+    EXPECT_FALSE(std::filesystem::exists(tmp / "uploads/database.xml"));
+}
+
+TEST_F(ExportRun, CancellingTheTreeChoiceEndsTheExportWithoutUpload) {
+    ImportSample();
+    StartSim();
+    HostResult r = Export(Confirm() + ", " + Confirm() +
+                          R"(, {"form": "TDLG_ChoiseForExport", "do": [{"press": "fB_Cancel"}]})");
+    sim.reset();
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(ReadAll(tmp / "sim.log").find("SET:DATA"), std::string::npos);
+}
+
+}  // namespace
