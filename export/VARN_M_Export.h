@@ -145,12 +145,14 @@ public:
     void SetT885Instrument(bool on) { t885Instrument_ = on; }
     CDriver*& DriverSlot() { return driver; }
 
+    // The settings and texts of a collection; CollectObjects reads them itself.
+    void ReadSettings();
+
 private:
     // The tree passes take the number and designation by these settings.
     void SetNumberAndName(CStr_DBBase& element, ZVRO::AwAEI_FacilityTreePart* record) const;
     void CommonFields(CStr_DBBase& element, ZVRO::AwAEI_FacilityTreePart* record) const;
     void RecordMissing(CStr_DBBase& element, int parameterType);
-    void ReadSettings();
     // One more link of a parent chain; false when the record is already on the chain (a cycle).
     bool EnterChain(int32_t typeId, int64_t id);
     void LeaveChain(int32_t typeId, int64_t id);
