@@ -5,6 +5,7 @@
 #include "addin/AW_RegisteredClass.h"
 #include "addin/VARN_M_IniFile.h"
 #include "export/VARN_M_Export.h"
+#include "export/VARN_M_Export_TesterNames.h"
 #include "import/VARN_M_Import.h"
 #include "instrument/VARN_M_Privileges.h"
 #include "instrument/VARN_M_WorkingFiles.h"
@@ -40,13 +41,18 @@ CAddIn::CAddIn(intptr_t) {}
 
 CAddIn::~CAddIn() = default;
 
-int32_t CAddIn::OnReceiveFrom(intptr_t, const UnicodeString& name, intptr_t) {
+int32_t CAddIn::OnReceiveFrom(intptr_t, const UnicodeString& name, intptr_t value) {
     if (name == u"Options") {
         ExecuteOptionsDialog();
         return 1;
     }
     if (name == u"Import") {
         Execute(206);
+        return 1;
+    }
+    // The tester names have no menu entry: the host passes their command in.
+    if (name == u"Execute" && value == 208) {
+        Execute(208);
         return 1;
     }
     return 0;
@@ -99,6 +105,11 @@ void CAddIn::Execute(int command) {
             }
             break;
         case 208:  // tester names and machines leave the host too: the export right
+            if (HasExportRight()) {
+                CExport_TesterNames exporter;
+                exporter.Run();
+            }
+            break;
         case 209:
             if (HasExportRight()) ReportNotAvailable(command);
             break;

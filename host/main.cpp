@@ -117,7 +117,13 @@ int Click(host::AddInSession& session, const std::string& number) {
     if (command < 0) throw UsageError("click takes a command number");
     Start(session);
     host::MenuItem* item = FindCommand(command);
-    if (!item) throw std::runtime_error("the add-in has no menu entry of command " + number);
+    if (!item) {
+        // A command without a menu entry (the tester names) is passed to the add-in by number.
+        auto send = session.EntryAs<int32_t (*)(void*, intptr_t, const UnicodeString*, intptr_t)>("AAddIn", "OnReceiveFrom");
+        UnicodeString text(u"Execute");
+        if (send && send(session.AddInObject(), 0, &text, command)) return 0;
+        throw std::runtime_error("the add-in has no menu entry of command " + number);
+    }
     if (!item->enabled) throw std::runtime_error("the menu entry of command " + number + " is disabled");
     auto click = session.EntryAs<void (*)(void*)>("CMenuItem", "Click");
     if (!click) throw std::runtime_error("the add-in has no entry CMenuItem.Click");

@@ -42,6 +42,17 @@ protected:
     HostResult Export(const std::string& steps, int command = 207) {
         return Import(steps, "click " + std::to_string(command));
     }
+    // A statement on the host database file, as another program of the host would change it.
+    void HostSql(const std::string& sql) {
+        sqlite3* h = nullptr;
+        ASSERT_EQ(sqlite3_open(db.c_str(), &h), SQLITE_OK);
+        char* error = nullptr;
+        int rc = sqlite3_exec(h, sql.c_str(), nullptr, nullptr, &error);
+        std::string message = error ? error : "";
+        sqlite3_free(error);
+        sqlite3_close(h);
+        ASSERT_EQ(rc, SQLITE_OK) << sql << ": " << message;
+    }
     std::string Uploaded(const std::string& name) { return importe2e::ReadAll(tmp / ("uploads/" + name)); }
 
     // xmllint's complaints about the file; empty when it is well-formed.

@@ -1,0 +1,101 @@
+#include "export/VARN_M_Export_TesterNames.h"
+
+#include "baselib/forms/BTL_FormCreator.h"
+#include "dialogs/U_VARNM_ImportInfo.h"
+#include "dialogs/U_VARNM_PROGRESSBAR.h"
+#include "dialogs/VARN_M_DialogServices.h"
+#include "hostdb/AW_CRoCursor.h"
+#include "hostdb/ZVRO_AwCDatabase.h"
+#include "hostdb/ZVRO_Tables.h"
+#include "instrument/VARN_M_Connection.h"
+#include "platform/vcl/SysUtils.h"
+#include "platform/win/Kernel32.h"
+
+namespace VARN_M {
+
+CExport_TesterNames::CExport_TesterNames() : hostDatabase(std::make_unique<ZVRO::AwCDatabase>()) {}
+
+CExport_TesterNames::~CExport_TesterNames() { delete driver; }
+
+void CExport_TesterNames::Run() {
+    if (CollectEmployees()) Export();
+}
+
+bool CExport_TesterNames::CollectEmployees() {
+    AW::CRoCursor cursor(*hostDatabase, ZVRO::AwCEmployee::kClass);
+    if (hostDatabase->GetRecordCount(ZVRO::AwCEmployee::kClass, 1) == 0) {
+        DialogMessageBox(DialogText(300001301), MB_OK | MB_ICONINFORMATION);
+        return false;
+    }
+    cursor.Open1(1, true);
+    for (; !cursor.isEof(); cursor.Next()) {
+        auto* employee = static_cast<ZVRO::AwCEmployee*>(cursor.getCurRecord());
+        if (!employee) continue;
+        AnsiString name = employee->GetF_FIRST_NAME();
+        if (!name.IsEmpty()) name += " ";
+        name += employee->GetF_LAST_NAME();
+        employees.push_back({employee->GetF_NO(), name});
+    }
+    return !employees.empty();
+}
+
+bool CExport_TesterNames::Export() {
+    // Yes empties the instrument's list first; No adds to what it holds.
+    bool clearFirst = DialogMessageBox(DialogText(300001311), MB_YESNO | MB_ICONQUESTION) == IDYES;
+    {
+        BTL::GAuto_FormPtr<TDLG_ImportInfo> page;
+        if (!page->ExecuteQuestion(DialogText(300030206))) return false;
+    }
+    if (!ConnectInstrument(driver, progressForm.Driver(), true)) return false;
+    return SendNames(clearFirst);
+}
+
+bool CExport_TesterNames::SendNames(bool clearFirst) {
+    bool ok = true;
+    int added = 0;
+    TDLG_PROGRESSBAR& form = progressForm.Form();
+    form.PrepareConnection(1000);
+    form.StartPhase();
+    if (driver) {
+        try {
+            if (!driver->IsSelectionListEditable()) {
+                delete driver;
+                driver = nullptr;
+                form.StopPhase();
+                DialogMessageBox(DialogText(300001310), MB_OK | MB_ICONINFORMATION);
+                return false;
+            }
+            if (!employees.empty() && clearFirst) ok = driver->ClearSelectionList();
+            for (size_t i = 0; i < employees.size() && ok; ++i) {
+                bool wasAdded = false;
+                ok = driver->AddSelectionListItem(employees[i], wasAdded, &progressForm.Driver());
+                if (wasAdded) ++added;
+            }
+            form.SetPosition(form.GetMax());
+            Sleep(150);
+        } catch (const EProgressException&) {
+            form.StopPhase();
+            delete driver;
+            driver = nullptr;
+            return false;
+        } catch (const Exception& e) {
+            ok = false;
+            form.StopPhase();
+            if (!e.Message.IsEmpty()) DialogMessageBox(e.Message, MB_OK | MB_ICONWARNING);
+        }
+    } else {
+        ok = false;
+    }
+    delete driver;
+    driver = nullptr;
+    form.StopPhase();
+    if (!ok) {
+        // A failed command or a full list: the names sent so far stay, and the user learns it.
+        DialogMessageBox(DialogText(300001321) + IntToStr(added), MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    DialogMessageBox(DialogText(300001320) + IntToStr(added), MB_OK | MB_ICONINFORMATION);
+    return true;
+}
+
+}  // namespace VARN_M
