@@ -6,6 +6,7 @@
 #include "addin/VARN_M_IniFile.h"
 #include "export/VARN_M_Export.h"
 #include "export/VARN_M_Export_TesterNames.h"
+#include "export/VARN_M_MExport.h"
 #include "import/VARN_M_Import.h"
 #include "instrument/VARN_M_Privileges.h"
 #include "instrument/VARN_M_WorkingFiles.h"
@@ -111,7 +112,10 @@ void CAddIn::Execute(int command) {
             }
             break;
         case 209:
-            if (HasExportRight()) ReportNotAvailable(command);
+            if (HasExportRight()) {
+                CMExport exporter;
+                exporter.Export();
+            }
             break;
         default:
             CCmdReceiver::Execute(command);

@@ -29,7 +29,4 @@ private:
     AW::CMenuItem* machineExport_ = nullptr;                  // 209
 };
 
-// Shows that a command's dialog or worker is not part of this build; changes nothing.
-void ReportNotAvailable(int command);
-
 }  // namespace VARN_M

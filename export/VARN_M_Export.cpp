@@ -84,6 +84,13 @@ UnicodeString ExportNodeGuid(const CStr_DBBase& element) {
     return IntToStr(element.typeId) + u"/" + UnicodeString(element.dbno);
 }
 
+UnicodeString ExportDocumentText(const XML::CNodes& nodes) {
+    std::unique_ptr<XML::TDLG_XMLReadWriter> xml(new XML::TDLG_XMLReadWriter(nullptr, false));
+    UnicodeString document;
+    xml->WriteXml(u"1.0", u"utf-8", document, u"yes", nodes);
+    return document;
+}
+
 CExport::CExport() : hostDatabase(std::make_unique<ZVRO::AwCDatabase>()) {}
 
 CExport::~CExport() { delete driver; }
@@ -144,9 +151,7 @@ void CExport::Export() {
         if (!CollectObjects(db)) return;
         XML::CNodes nodes;
         BuildNodes(db, nodes);
-        std::unique_ptr<XML::TDLG_XMLReadWriter> xml(new XML::TDLG_XMLReadWriter(nullptr, false));
-        UnicodeString document;
-        xml->WriteXml(u"1.0", u"utf-8", document, u"yes", nodes);
+        UnicodeString document = ExportDocumentText(nodes);
         if (document.IsEmpty()) return;
         if (!WriteContainerFile(UnicodeString(ExportDocumentBytes(document)), fileName)) return;
         if (!SendExportFile(fileName, false)) return;

@@ -71,6 +71,8 @@ private:
 UnicodeString ExportNodeName(const CStr_DBBase& element);
 // The element of that kind made from the host record of that id in this run; null when none.
 CStr_DBBase* FindElement(CDatabaseObject& db, int32_t kind, int64_t id);
+// The customer's element of this run, made and appended when there is none yet.
+CStr_DBBase* CustomerElement(ZVRO::AwCCustomer* customer, CDatabaseObject& db);
 // A host record id as the element keeps it.
 AnsiString DbNoText(int64_t id);
 
@@ -79,6 +81,8 @@ UnicodeString ExportNodeGuid(const CStr_DBBase& element);
 // The document text in the byte form the container takes: the UTF-8 bytes, one character per
 // byte, with a doubly stored unit repaired.
 AnsiString ExportDocumentBytes(const UnicodeString& document);
+// The document of the node list, as the instrument's XML 1.0 in "utf-8"; empty on failure.
+UnicodeString ExportDocumentText(const XML::CNodes& nodes);
 // The root and DATABASE nodes that every export document begins with.
 void AppendExportRoot(XML::CNodes& nodes);
 

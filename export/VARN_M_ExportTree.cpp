@@ -134,6 +134,10 @@ void CExport::CollectEPBConductors(CStr_DBBase* bar, ZVRO::AwCEI_EPB_Conductors*
 }
 
 CStr_DBBase* CExport::GetCustomerObject(ZVRO::AwCCustomer* customer, CDatabaseObject& db) {
+    return CustomerElement(customer, db);
+}
+
+CStr_DBBase* CustomerElement(ZVRO::AwCCustomer* customer, CDatabaseObject& db) {
     if (CStr_DBBase* found = FindElement(db, kCustomer, customer->GetCUST_ID())) return found;
     auto* element = new CStr_CUSTOMER(nullptr);
     element->dbno = DbNoText(customer->GetCUST_ID());

@@ -67,8 +67,8 @@ int32_t ListNewLink(intptr_t, void* proxy) { return NewList(proxy, "CLST", 0); }
 int32_t BaseNewLink(intptr_t, void* proxy) { return NewList(proxy, "ALST_Base", 0); }
 int32_t FacilityNewLink(intptr_t, void* proxy) { return NewList(proxy, "CLST_EI_Facility", 244); }
 int32_t CustomerNewLink(intptr_t, void* proxy) { return NewList(proxy, "CLST_Customer", 1); }
-// No table of the emulator stands for these two dialogs: their lists are empty.
-int32_t InventoryNewLink(intptr_t, void* proxy) { return NewList(proxy, "CLST_Inventory", 0); }
+// The inventory is the table of devices; no table of the emulator stands for the other dialog.
+int32_t InventoryNewLink(intptr_t, void* proxy) { return NewList(proxy, "CLST_Inventory", 10); }
 int32_t VdeNewLink(intptr_t, void* proxy) { return NewList(proxy, "CLST_VDE_0100", 0); }
 
 void ListDelLink(intptr_t handle) { RemoveObject(static_cast<int>(handle)); }

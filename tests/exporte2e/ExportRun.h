@@ -53,6 +53,13 @@ protected:
         sqlite3_close(h);
         ASSERT_EQ(rc, SQLITE_OK) << sql << ": " << message;
     }
+    // The export's stored container in the working folder (below the product's user data in the
+    // test's folder); empty when there is none.
+    std::string WorkingExportFile() {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(tmp / "")))
+            if (entry.path().filename() == "KELDRIX_ZENTA_Temp_Export.zrq") return entry.path();
+        return std::string();
+    }
     std::string Uploaded(const std::string& name) { return importe2e::ReadAll(tmp / ("uploads/" + name)); }
 
     // xmllint's complaints about the file; empty when it is well-formed.

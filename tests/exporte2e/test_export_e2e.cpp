@@ -59,6 +59,7 @@ TEST_F(ExportRun, WhatTheInstrumentReceivedImportsBackToTheSameStructure) {
 
     const std::string received = Uploaded("database.xml");
     ASSERT_FALSE(received.empty()) << r.out;
+    EXPECT_NE(WorkingExportFile(), "") << "the container stays in the working folder";
     EXPECT_EQ(received.rfind("<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>", 0), 0u) << received;
     EXPECT_EQ(XmlLint(tmp / "uploads/database.xml"), "") << received;
     // UTF-8 once, as declared: the umlauts of the host arrive as themselves.
