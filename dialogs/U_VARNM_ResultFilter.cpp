@@ -7,6 +7,7 @@
 #include "baselib/forms/BTL_FormCreator.h"
 #include "dialogs/VARN_M_DialogServices.h"
 #include "dialogs/VARN_M_FormControls.h"
+#include "dialogs/VARN_M_GridDatabase.h"
 #include "instrument/VARN_M_StdMeasuring.h"
 #include "instrument/VARN_M_WorkingFiles.h"
 #include "platform/vcl/DateTimeFormat.h"
@@ -158,14 +159,9 @@ TDLG_ResultFilter::TDLG_ResultFilter(TComponent* owner) : TForm(owner) {
 
 TDLG_ResultFilter::~TDLG_ResultFilter() = default;
 
-UnicodeString TDLG_ResultFilter::WorkingCopyPath() {
-    return VARN_M::GetWorkingFileName(VARN_M::kTempDatabaseFile);
-}
+UnicodeString TDLG_ResultFilter::WorkingCopyPath() { return VARN_M::GridDatabaseCopyPath(); }
 
-UnicodeString TDLG_ResultFilter::TemplatePath() {
-    AW::AAddIn* addIn = AW::AAddIn::Current();
-    return (addIn ? addIn->GetAddInPath() : UnicodeString()) + VARN_M::kTempDatabaseFile;
-}
+UnicodeString TDLG_ResultFilter::TemplatePath() { return VARN_M::GridDatabaseTemplatePath(); }
 
 TUniQuery* TDLG_ResultFilter::Statement(const UnicodeString& sql) {
     UniQuery->SQL()->Clear();
@@ -173,21 +169,7 @@ TUniQuery* TDLG_ResultFilter::Statement(const UnicodeString& sql) {
     return UniQuery;
 }
 
-void TDLG_ResultFilter::ConnectWorkingCopy() {
-    UnicodeString copy = WorkingCopyPath();
-    UnicodeString source = TemplatePath();
-    ForceDirectories(ExtractFilePath(copy));
-    // Without the template the working copy would be an empty database: say so at once.
-    if (!FileExists(source)) throw Exception(DialogText(300001252) + source);
-    if (!CopyFileW(source.c_str(), copy.c_str(), FALSE))
-        throw Exception(DialogText(300001253) + copy);
-    UniConnection->Disconnect();
-    UniConnection->ProviderName = u"SQLite";
-    UniConnection->Database = copy;
-    UnicodeString addInPath = ExtractFilePath(source);
-    UniConnection->SpecificOptions[u"ClientLibrary"] = addInPath + u"sqlite3.dll";
-    UniConnection->Connect();
-}
+void TDLG_ResultFilter::ConnectWorkingCopy() { VARN_M::ConnectGridDatabase(*UniConnection); }
 
 void TDLG_ResultFilter::FillResults() {
     for (size_t i = 0; i < list_.size(); ++i) {

@@ -114,6 +114,8 @@ bool CExport::BuildNodes(CDatabaseObject& db, XML::CNodes& nodes) {
         if (element->typeId == kCustomer) parentGuid = u"+99999999";
         node.SetParentGuid(parentGuid);
         nodes.push_back(std::move(node));
+        // After the attributes: they give a cross section its unit.
+        if (element->missingParameters && writeBackParameters) StoreParameters(*element);
     }
     return true;
 }

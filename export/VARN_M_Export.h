@@ -133,6 +133,8 @@ public:
     // Completion of missing parameters.
     void ApplyMissingParameters(CDatabaseObject& db);
     void ApplyDefaultParameters(CDatabaseObject& db);
+    // One element's completed values into its host record; a refusal or failure is reported.
+    void StoreParameters(CStr_DBBase& element);
 
     // Attributes of one node.
     XML::CAttributes BuildAttributes(int typeId, CStr_DBBase& element);

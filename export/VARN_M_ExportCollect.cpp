@@ -6,6 +6,7 @@
 #include "addin/VARN_M_IniFile.h"
 #include "baselib/forms/BTL_FormCreator.h"
 #include "dialogs/U_VARNM_ImportInfo.h"
+#include "dialogs/U_VARNM_MissingParameter.h"
 #include "dialogs/U_VARNM_PROGRESSBAR.h"
 #include "dialogs/U_VARNM_Settings.h"
 #include "dialogs/VARN_M_DialogServices.h"
@@ -129,7 +130,10 @@ bool CExport::CompleteCollection(CDatabaseObject& db, int collected) {
         ApplyDefaultParameters(db);
         return true;
     }
-    return false;
+    if (!ShowMissingParameters(&progressForm.Form(), missingParameters, definitionLists)) return false;
+    writeBackParameters = DialogMessageBox(DialogText(300020027), MB_YESNO | MB_ICONQUESTION) == IDYES;
+    ApplyMissingParameters(db);
+    return true;
 }
 
 }  // namespace VARN_M

@@ -66,27 +66,29 @@ void Normalise(CStr_DBBase& element) {
 }
 
 // The settings default of a pair, with its unit.
+// A unit is appended only when the setting does not already hold it (16A stays 16A).
 AnsiString DefaultOf(const CIniFile& settings, int objectType, int parameterType) {
     using P = CIniFile;
     auto value = [&](P::EDefaultParameter which) { return AnsiString(settings.defaultParameters[which]); };
+    auto with = [](const AnsiString& text, const AnsiString& unit) { return text.Pos(unit) > 0 ? text : text + unit; };
     switch (objectType) {
         case kRcd:
-            if (parameterType == kMissingRcdNominalCurrent) return value(P::RcdNominalCurrent) + "A";
-            if (parameterType == kMissingRcdFaultCurrent) return value(P::RcdNominalFaultCurrent) + "mA";
+            if (parameterType == kMissingRcdNominalCurrent) return with(value(P::RcdNominalCurrent), "A");
+            if (parameterType == kMissingRcdFaultCurrent) return with(value(P::RcdNominalFaultCurrent), "mA");
             if (parameterType == kMissingRcdType) return value(P::RcdType);
             if (parameterType == kMissingRcdKind) return value(P::RcdCharacteristic);
             break;
         case kCircuit:
             if (parameterType == kMissingConductorType) return value(P::CircuitConductorType);
             if (parameterType == kMissingConductorCount) return value(P::CircuitConductors);
-            if (parameterType == kMissingCrossSection) return value(P::CircuitCrossSection) + SquareMillimetreText;
+            if (parameterType == kMissingCrossSection) return with(value(P::CircuitCrossSection), SquareMillimetreText);
             if (parameterType == kMissingCharacteristic) return value(P::CircuitCharacteristic);
-            if (parameterType == kMissingCircuitNominalCurrent) return value(P::CircuitNominalCurrent) + "A";
+            if (parameterType == kMissingCircuitNominalCurrent) return with(value(P::CircuitNominalCurrent), "A");
             break;
         case kElectricalEquipment:
             if (parameterType == kMissingConductorType) return value(P::EquipmentConductorType);
             if (parameterType == kMissingConductorCount) return value(P::EquipmentConductors);
-            if (parameterType == kMissingCrossSection) return value(P::EquipmentCrossSection) + SquareMillimetreText;
+            if (parameterType == kMissingCrossSection) return with(value(P::EquipmentCrossSection), SquareMillimetreText);
             break;
         default:
             break;

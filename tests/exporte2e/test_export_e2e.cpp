@@ -163,3 +163,57 @@ TEST_F(ExportRun, CancellingTheTreeChoiceEndsTheExportWithoutUpload) {
 }
 
 }  // namespace
+
+namespace {
+
+// The sample's one gap, the residual-current monitor's device type, filled in the dialog for
+// every row of that parameter.
+std::string FillRcdType(const std::string& type) {
+    return R"({"form": "TDLG_MissingParameter", "do": [{"check": "fCB_AllDta"}, {"choose": "fcxParameterTyp", "value": "5"},
+               {"choose": "fcxLookupComboBox", "value": ")" + type + R"("}, {"press": "fsp_refreshData"}, {"press": "fB_Ok"}]})";
+}
+
+TEST_F(ExportRun, AParameterFilledInTheDialogIsSentAndStoredWhenTheUserSaysSo) {
+    ImportSample();
+    const auto rcmType = [&] {
+        return Sql(db).Text("SELECT IFNULL(t.F_RCD_TYPE, '-') FROM EI_RCD r LEFT JOIN EI_RCD_Type t ON t.K_ID = r.K_RCD_TYPE_ID "
+                            "WHERE r.F_NO = 'RCM1'");
+    };
+    const std::string before = rcmType();
+    StartSim();
+    HostResult r = Export(Confirm() + ", " + Confirm() + ", " + Trees(2) + ", " + FillRcdType("B") + ", " +
+                          Box("in der Datenbank gespeichert", "Yes") + ", " + Finish());
+    sim.reset();
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::string received = Uploaded("database.xml");
+    EXPECT_NE(received.find("<RCM id=\"RCM1\" txt=\"Differenzstromüberwachung\" nominalcurrent=\"63A\" "
+                            "nominalfaultcurrent=\"300mA\" comment=\"\" type=\"B\"/>"),
+              std::string::npos)
+        << received;
+    EXPECT_NE(before, "2");
+    EXPECT_EQ(rcmType(), "2") << "type B is the host's RCD type 2";
+}
+
+TEST_F(ExportRun, AParameterFilledInTheDialogLeavesTheHostAloneWhenTheUserSaysNo) {
+    ImportSample();
+    const auto rowsBefore = Sql(db).AllRows();
+    StartSim();
+    HostResult r = Export(Confirm() + ", " + Confirm() + ", " + Trees(2) + ", " + FillRcdType("B") + ", " +
+                          Box("in der Datenbank gespeichert", "No") + ", " + Finish());
+    sim.reset();
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(Uploaded("database.xml").find("type=\"B\"/>"), std::string::npos);
+    EXPECT_EQ(RowChanges(rowsBefore, Sql(db).AllRows()), "");
+}
+
+TEST_F(ExportRun, CancellingTheMissingParameterDialogSendsNothing) {
+    ImportSample();
+    StartSim();
+    HostResult r = Export(Confirm() + ", " + Confirm() + ", " + Trees(2) +
+                          R"(, {"form": "TDLG_MissingParameter", "do": [{"press": "fB_Cancel"}]})");
+    sim.reset();
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(ReadAll(tmp / "sim.log").find("SET:DATA"), std::string::npos);
+}
+
+}  // namespace
