@@ -130,6 +130,15 @@ public:
     static AnsiString NumberWithAmpere(const AnsiString& text);
     static AnsiString NumberWithMilliampere(const AnsiString& text);
 
+    // History entries of the exported installations with missing parameters.
+    void AskForHistory(int collected);
+    void AddToHistory(ZVRO::AwCDatabase& db, ZVRO::AwCEI_Facility* facility);
+    void ReserveTreeNumber(ZVRO::AwCDatabase& db, ZVRO::AwCEI_Facility* facility);
+    static bool TreeNumberExists(ZVRO::AwCDatabase& db, const UnicodeString& number);
+    static ZVRO::AwCEI_FacilityTree* LoadFacilityTree(ZVRO::AwCDatabase& db, int64_t id);
+    // False, and nothing stored, without the right to change facilities.
+    static bool SaveFacility(ZVRO::AwCDatabase& db, ZVRO::AwCEI_Facility* facility);
+
     // Completion of missing parameters.
     void ApplyMissingParameters(CDatabaseObject& db);
     void ApplyDefaultParameters(CDatabaseObject& db);

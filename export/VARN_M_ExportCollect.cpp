@@ -121,9 +121,9 @@ bool CExport::BuildFacilityTree(ZVRO::AwCEI_Facility* facility, CDatabaseObject&
 namespace VARN_M {
 
 bool CExport::CompleteCollection(CDatabaseObject& db, int collected) {
-    (void)collected;
-    CIniFile settings;
     if (missingParameters.empty()) return true;
+    AskForHistory(collected);
+    CIniFile settings;
     if (settings.missingParameter) {
         BTL::GAuto_FormPtr<TDLG_Settings> dialog;
         if (!dialog->Execute(0, true)) throw Exception(kEndOfExport);

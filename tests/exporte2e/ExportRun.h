@@ -79,7 +79,10 @@ protected:
                std::to_string(item) + R"("}, {"press": "fB_Ok"}]})";
     }
     // From the first page to the upload of the small sample: both trees, gaps from the defaults.
-    static std::string UpToTheUpload() { return Confirm() + ", " + Confirm() + ", " + Trees(2) + ", " + DefaultsPage(); }
+    static std::string UpToTheUpload() {
+        return Confirm() + ", " + Confirm() + ", " + Trees(2) + ", " + importe2e::HostImport::Box("Historie", "No") + ", " +
+               DefaultsPage();
+    }
     // The export defaults page of the settings, confirmed.
     static std::string DefaultsPage() { return R"({"form": "TDLG_Settings", "do": [{"press": "fcxBtn_OK"}]})"; }
 };

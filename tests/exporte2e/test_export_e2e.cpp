@@ -181,8 +181,8 @@ TEST_F(ExportRun, AParameterFilledInTheDialogIsSentAndStoredWhenTheUserSaysSo) {
     };
     const std::string before = rcmType();
     StartSim();
-    HostResult r = Export(Confirm() + ", " + Confirm() + ", " + Trees(2) + ", " + FillRcdType("B") + ", " +
-                          Box("in der Datenbank gespeichert", "Yes") + ", " + Finish());
+    HostResult r = Export(Confirm() + ", " + Confirm() + ", " + Trees(2) + ", " + Box("Historie", "No") + ", " +
+                          FillRcdType("B") + ", " + Box("in der Datenbank gespeichert", "Yes") + ", " + Finish());
     sim.reset();
     ASSERT_EQ(r.status, 0) << r.out;
     const std::string received = Uploaded("database.xml");
@@ -198,8 +198,8 @@ TEST_F(ExportRun, AParameterFilledInTheDialogLeavesTheHostAloneWhenTheUserSaysNo
     ImportSample();
     const auto rowsBefore = Sql(db).AllRows();
     StartSim();
-    HostResult r = Export(Confirm() + ", " + Confirm() + ", " + Trees(2) + ", " + FillRcdType("B") + ", " +
-                          Box("in der Datenbank gespeichert", "No") + ", " + Finish());
+    HostResult r = Export(Confirm() + ", " + Confirm() + ", " + Trees(2) + ", " + Box("Historie", "No") + ", " +
+                          FillRcdType("B") + ", " + Box("in der Datenbank gespeichert", "No") + ", " + Finish());
     sim.reset();
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_NE(Uploaded("database.xml").find("type=\"B\"/>"), std::string::npos);
@@ -209,11 +209,47 @@ TEST_F(ExportRun, AParameterFilledInTheDialogLeavesTheHostAloneWhenTheUserSaysNo
 TEST_F(ExportRun, CancellingTheMissingParameterDialogSendsNothing) {
     ImportSample();
     StartSim();
-    HostResult r = Export(Confirm() + ", " + Confirm() + ", " + Trees(2) +
+    HostResult r = Export(Confirm() + ", " + Confirm() + ", " + Trees(2) + ", " + Box("Historie", "No") +
                           R"(, {"form": "TDLG_MissingParameter", "do": [{"press": "fB_Cancel"}]})");
     sim.reset();
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(ReadAll(tmp / "sim.log").find("SET:DATA"), std::string::npos);
 }
 
+// The installation with the gap goes into the history: its tree, with the dated comment, stays
+// behind, and a copy becomes its current tree; the other installations keep theirs.
+TEST_F(ExportRun, TheInstallationWithAGapIsFrozenIntoTheHistoryWhenTheUserSaysSo) {
+    ImportSample();
+    Sql before(db);
+    const std::string oldTree = before.Text("SELECT K_CUR_TREE_ID FROM EI_Facility WHERE F_DSGN = 'Verwaltungsgebäude'");
+    const long trees = before.Rows("EI_FacilityTree");
+    const long cabinets = before.Count("SELECT COUNT(*) FROM EI_Distributor WHERE K_FACILITY_TREE_ID = " + oldTree);
+    StartSim();
+    HostResult r = Export(Confirm() + ", " + Confirm() + ", " + Trees(2) + ", " + Box("Anlagen in die Historie", "Yes") +
+                          ", " + FillRcdType("B") + ", " + Box("in der Datenbank gespeichert", "No") + ", " + Finish());
+    sim.reset();
+    ASSERT_EQ(r.status, 0) << r.out;
+    Sql after(db);
+    EXPECT_EQ(after.Rows("EI_FacilityTree"), trees + 1) << "one entry for the one installation with a gap";
+    const std::string newTree = after.Text("SELECT K_CUR_TREE_ID FROM EI_Facility WHERE F_DSGN = 'Verwaltungsgebäude'");
+    EXPECT_NE(newTree, oldTree);
+    EXPECT_EQ(after.Count("SELECT COUNT(*) FROM EI_Distributor WHERE K_FACILITY_TREE_ID = " + newTree), cabinets);
+    const std::string comment = after.Text("SELECT F_COMMENT FROM EI_FacilityTree WHERE K_ID = " + oldTree);
+    EXPECT_NE(comment.find(": In das Messgerät exportiert"), std::string::npos) << comment;
+    EXPECT_EQ(after.Text("SELECT K_FACILITY_ID FROM EI_FacilityTree WHERE K_ID = " + newTree),
+              after.Text("SELECT K_ID FROM EI_Facility WHERE F_DSGN = 'Verwaltungsgebäude'"));
+}
+
+TEST_F(ExportRun, DecliningTheHistoryLeavesTheTreesAsTheyWere) {
+    ImportSample();
+    const long trees = Sql(db).Rows("EI_FacilityTree");
+    StartSim();
+    HostResult r = Export(Confirm() + ", " + Confirm() + ", " + Trees(2) + ", " + Box("Anlagen in die Historie", "No") +
+                          ", " + FillRcdType("B") + ", " + Box("in der Datenbank gespeichert", "No") + ", " + Finish());
+    sim.reset();
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(Sql(db).Rows("EI_FacilityTree"), trees);
+}
+
 }  // namespace
+
