@@ -2,9 +2,13 @@
 // question, the progress and the dialogs that follow the collection.
 #include "hostdb/ZVRO_Tables.h"
 
+#include <algorithm>
+
 #include "addin/VARN_M_Ci18n.h"
 #include "addin/VARN_M_IniFile.h"
 #include "baselib/forms/BTL_FormCreator.h"
+#include "dialogs/U_VARNM_ExportChoice.h"
+#include "dialogs/U_VARNM_ExportFilter.h"
 #include "dialogs/U_VARNM_ImportInfo.h"
 #include "dialogs/U_VARNM_MissingParameter.h"
 #include "dialogs/U_VARNM_PROGRESSBAR.h"
@@ -121,6 +125,22 @@ bool CExport::BuildFacilityTree(ZVRO::AwCEI_Facility* facility, CDatabaseObject&
 namespace VARN_M {
 
 bool CExport::CompleteCollection(CDatabaseObject& db, int collected) {
+    if (CIniFile().exportPartOfFacility) {
+        int choice = 0;
+        {
+            BTL::GAuto_FormPtr<TTDLG_ExportChoice> dialog;
+            if (!dialog->Execute(choice)) return false;
+        }
+        BTL::GAuto_FormPtr<TTDLG_ExportFilter> filter;
+        if (!filter->Execute(choice, db)) return false;
+        // Gaps of the elements left out are no longer the export's.
+        std::erase_if(missingParameters, [&](const CMissingParameter& p) {
+            AnsiString dbno(p.objectDbNo);
+            return std::none_of(db.ObjectList.begin(), db.ObjectList.end(), [&](const CStr_DBBase* e) {
+                return e && e->typeId == p.objectType && e->dbno == dbno;
+            });
+        });
+    }
     if (missingParameters.empty()) return true;
     AskForHistory(collected);
     CIniFile settings;

@@ -179,18 +179,26 @@ void TTreeView::SetSelected(TTreeNode* node) {
 }
 
 void TTreeView::DriverAction(const std::string& verb, const UnicodeString& value) {
-    if (verb != "choose" && verb != "set") RaiseUnsupportedAction(this, verb);
+    bool box = verb == "check" || verb == "uncheck";
+    if (verb != "choose" && verb != "set" && !(box && CheckBoxes)) RaiseUnsupportedAction(this, verb);
     CheckEnabled(verb);
     TTreeNode* n = FindNode(value);
     if (!n) throw EInvalidOperation(u"control " + GetName() + u" has no node \"" + value + u"\"");
     SetSelected(n);
+    if (!box) return;
+    if (OnCheckClick)
+        OnCheckClick(n, verb == "check");
+    else
+        n->StateIndex = verb == "check" ? 2 : 1;
 }
 
 UnicodeString TTreeView::Describe() const {
     UnicodeString r = GetName() + u":";
     std::function<void(const std::vector<TTreeNode*>&)> walk = [&](const std::vector<TTreeNode*>& v) {
         for (const TTreeNode* n : v) {
-            r += u"\n    " + UnicodeString::StringOfChar(u' ', 2 * n->GetLevel()) + (n == selected_ ? u"> " : u"  ") + n->GetText();
+            UnicodeString box = n->StateIndex == 2 ? u"[x] " : n->StateIndex == 1 ? u"[ ] " : u"";
+            r += u"\n    " + UnicodeString::StringOfChar(u' ', 2 * n->GetLevel()) + (n == selected_ ? u"> " : u"  ") + box +
+                 n->GetText();
             walk(n->children_);
         }
     };

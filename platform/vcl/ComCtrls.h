@@ -94,6 +94,8 @@ public:
     UnicodeString Path() const;
     void* Data = nullptr;
     int ImageIndex = -1;
+    // The check box of a tree with check boxes: 1 clear, 2 checked; -1 without one.
+    int StateIndex = -1;
     bool Expanded = false;
 
 private:
@@ -121,10 +123,13 @@ public:
     TTreeNode* GetSelected() const { return selected_; }
     void SetSelected(TTreeNode* node);
 
-    // "choose" takes a node's path.
+    // "choose" takes a node's path; with check boxes "check" and "uncheck" click a node's box
+    // (OnCheckClick decides what follows; without a handler the box toggles).
     void DriverAction(const std::string& verb, const UnicodeString& value) override;
     UnicodeString Describe() const override;
     TNotifyEvent OnChange;
+    bool CheckBoxes = false;
+    TClosure<TTreeNode*, bool> OnCheckClick;
 
 private:
     std::vector<TTreeNode*> roots_;

@@ -1,0 +1,206 @@
+#include "dialogs/U_VARNM_ExportFilter.h"
+
+#include <algorithm>
+#include <set>
+
+#include "dialogs/VARN_M_DialogHelp.h"
+#include "dialogs/VARN_M_DialogServices.h"
+#include "dialogs/VARN_M_FormControls.h"
+
+using VARN_M::CStr_DBBase;
+using VARN_M::DialogText;
+
+namespace {
+
+constexpr int kClear = 1, kChecked = 2;
+
+int TypeText(int typeId) {
+    switch (typeId) {
+        case VARN_M::kCustomer: return 300030060;
+        case VARN_M::kBuilding: return 300030055;
+        case VARN_M::kDistributionCabinet: return 300030401;
+        case VARN_M::kRcd: return 700020214;
+        case VARN_M::kCircuit: return 300030403;
+        case VARN_M::kElectricalEquipment: return 300030404;
+        default: return 0;
+    }
+}
+
+bool Switchable(const CStr_DBBase& element) {
+    return element.typeId == VARN_M::kCustomer || element.typeId == VARN_M::kBuilding ||
+           element.typeId == VARN_M::kDistributionCabinet;
+}
+
+// Every node below the node, breadth-first.
+std::vector<TTreeNode*> Below(TTreeNode* node) {
+    std::vector<TTreeNode*> out;
+    for (size_t i = 0; i <= out.size(); ++i) {
+        TTreeNode* from = i == 0 ? node : out[i - 1];
+        for (int k = 0; k < from->Count(); ++k) out.push_back(from->Item(k));
+    }
+    return out;
+}
+
+}  // namespace
+
+TTDLG_ExportFilter::TTDLG_ExportFilter(TComponent* owner) : TForm(owner) {
+    SetName(u"TDLG_ExportFilter");
+    SetCaption(u"Export");
+    SetPosition(poScreenCenter);
+    SetKeyPreview(true);
+    SetClientWidth(519);
+    SetClientHeight(653);
+    Panel2 = VARN_M::MakeComponent<TPanel>(this, this, u"Panel2");
+    Panel2->SetAlign(alTop);
+    Panel2->SetHeight(40);
+    Panel2->SetCaption(UnicodeString());
+    fL_Green = VARN_M::MakeControl<TLabel>(this, Panel2, u"fL_Green", 24, 4, 300, 15);
+    fL_Green->SetCaption(DialogText(700020136));
+    fL_Green->SetVisible(false);
+    fL_Red = VARN_M::MakeControl<TLabel>(this, Panel2, u"fL_Red", 24, 22, 300, 15);
+    fL_Red->SetCaption(DialogText(700020137));
+    fL_Red->SetVisible(false);
+    Panel1 = VARN_M::MakeComponent<TPanel>(this, this, u"Panel1");
+    Panel1->SetAlign(alBottom);
+    Panel1->SetHeight(41);
+    Panel1->SetCaption(UnicodeString());
+    fLabel = VARN_M::MakeControl<TLabel>(this, Panel1, u"fLabel", 8, 12, 250, 15);
+    fLabel->SetCaption(DialogText(700020138));
+    fLabel->SetVisible(false);
+    fB_OK = VARN_M::MakeControl<TButton>(this, Panel1, u"fB_OK", 346, 8, 80, 25);
+    fB_OK->SetCaption(DialogText(300030125));
+    fB_OK->SetModalResult(mrOk);
+    fB_OK->SetDefault(true);
+    fB_Cancel = VARN_M::MakeControl<TButton>(this, Panel1, u"fB_Cancel", 432, 8, 80, 25);
+    fB_Cancel->SetCaption(DialogText(300030115));
+    fB_Cancel->SetModalResult(mrCancel);
+    fB_Cancel->SetCancel(true);
+    TreeView = VARN_M::MakeComponent<TTreeView>(this, this, u"TreeView");
+    TreeView->SetAlign(alClient);
+    TreeView->OnCheckClick = TClosure<TTreeNode*, bool>(this, &TTDLG_ExportFilter::TreeViewCheckClick);
+    OnKeyDown = TKeyEvent(this, &TTDLG_ExportFilter::FormKeyDown);
+}
+
+UnicodeString TTDLG_ExportFilter::Label(const CStr_DBBase& element, bool idWhenNoText) {
+    UnicodeString text(element.txt.IsEmpty() && idWhenNoText ? element.id : element.txt);
+    int suffix = TypeText(element.typeId);
+    return suffix ? text + u" [" + DialogText(suffix) + u"]" : text;
+}
+
+bool TTDLG_ExportFilter::ListContainsDbNo(const VARN_M::CNodeList& list, const AnsiString& dbno) {
+    return std::any_of(list.begin(), list.end(), [&](const VARN_M::CNode& n) { return n.element->dbno == dbno; });
+}
+
+VARN_M::CNode TTDLG_ExportFilter::MakeNode(TTreeNode* node, CStr_DBBase* element) {
+    VARN_M::CNode n{node, element};
+    node->Data = element;
+    nodes_.push_back(n);
+    return n;
+}
+
+void TTDLG_ExportFilter::FillRcdTree(VARN_M::CDatabaseObject& db) {
+    nodes_.clear();
+    TreeView->Clear();
+    // The devices and everything above them, each once. A parent outside the list ends a walk.
+    std::set<const CStr_DBBase*> chain;
+    for (CStr_DBBase* element : db.ObjectList) {
+        if (!element || element->typeId != VARN_M::kRcd || element->writeKind == VARN_M::kRcm) continue;
+        for (CStr_DBBase* e = element; e && !chain.count(e); e = e->parent) {
+            if (std::find(db.ObjectList.begin(), db.ObjectList.end(), e) == db.ObjectList.end()) break;
+            chain.insert(e);
+        }
+    }
+    for (CStr_DBBase* element : db.ObjectList)
+        if (element && chain.count(element) && !element->parent && element->typeId == VARN_M::kCustomer)
+            MakeNode(TreeView->AddChild(nullptr, Label(*element, false)), element);
+    for (size_t i = 0; i < nodes_.size(); ++i) {
+        VARN_M::CNode entry = nodes_[i];
+        for (CStr_DBBase* element : db.ObjectList)
+            if (element && chain.count(element) && element->parent == entry.element)
+                MakeNode(TreeView->AddChild(entry.node, Label(*element, true)), element);
+    }
+    for (const VARN_M::CNode& n : nodes_) n.node->Expanded = true;
+}
+
+void TTDLG_ExportFilter::FillTree(VARN_M::CDatabaseObject& db) {
+    nodes_.clear();
+    TreeView->Clear();
+    for (CStr_DBBase* element : db.ObjectList) {
+        if (!element) continue;
+        if (!element->parent) {
+            if (nodes_.empty() || element->typeId == VARN_M::kCustomer)
+                MakeNode(TreeView->AddChild(nullptr, Label(*element, nodes_.empty())), element);
+            continue;
+        }
+        for (size_t i = 0; i < nodes_.size(); ++i) {
+            if (nodes_[i].element != element->parent) continue;
+            MakeNode(TreeView->AddChild(nodes_[i].node, Label(*element, true)), element);
+            break;
+        }
+    }
+    for (const VARN_M::CNode& n : nodes_) {
+        n.node->StateIndex = kChecked;
+        n.node->Expanded = true;
+        n.node->ImageIndex = Switchable(*n.element) ? 1 : 0;
+    }
+}
+
+void TTDLG_ExportFilter::PropagateCheck(TTreeNode* node) {
+    fLabel->SetVisible(true);
+    int state = node->StateIndex;
+    for (TTreeNode* below : Below(node)) below->StateIndex = state;
+    auto* element = static_cast<CStr_DBBase*>(node->Data);
+    // Switching a cabinet or a building on switches on what carries it.
+    if (state == kChecked && element && element->typeId != VARN_M::kCustomer)
+        for (TTreeNode* up = node->GetParent(); up; up = up->GetParent()) up->StateIndex = kChecked;
+    fLabel->SetVisible(false);
+}
+
+void TTDLG_ExportFilter::TreeViewCheckClick(TTreeNode* node, bool check) {
+    // Only customers, buildings and cabinets are switched; the rest follows them.
+    if (mode_ != 1 || !node || node->ImageIndex != 1) return;
+    node->StateIndex = check ? kChecked : kClear;
+    PropagateCheck(node);
+}
+
+std::vector<CStr_DBBase*> TTDLG_ExportFilter::Kept() const {
+    std::vector<CStr_DBBase*> kept;
+    std::set<const CStr_DBBase*> in;
+    // Parents stand before their children; an element whose parent is not kept stays out too.
+    for (const VARN_M::CNode& n : nodes_) {
+        if (mode_ == 1 && n.node->StateIndex == kClear) continue;
+        if (n.element->parent && !in.count(n.element->parent)) continue;
+        kept.push_back(n.element);
+        in.insert(n.element);
+    }
+    return kept;
+}
+
+bool TTDLG_ExportFilter::Execute(int mode, VARN_M::CDatabaseObject& db) {
+    mode_ = mode;
+    if (mode == 0) {
+        fL_Green->SetWidth(450);
+        fL_Green->SetCaption(DialogText(700020221));
+        fL_Green->SetVisible(true);
+        FillRcdTree(db);
+    } else if (mode == 1) {
+        fL_Green->SetVisible(true);
+        fL_Red->SetVisible(true);
+        TreeView->CheckBoxes = true;
+        FillTree(db);
+    }
+    if (ShowModal() != mrOk) return false;
+    std::vector<CStr_DBBase*> kept = Kept();
+    std::set<const CStr_DBBase*> keep(kept.begin(), kept.end());
+    // The database object owns its elements: those taken out are freed here.
+    for (CStr_DBBase*& element : db.ObjectList)
+        if (element && !keep.count(element)) {
+            delete element;
+            element = nullptr;
+        }
+    db.ObjectList = kept;
+    db.GuidIndex.clear();
+    return true;
+}
+
+void TTDLG_ExportFilter::FormKeyDown(TObject*, WORD& key, TShiftState) { VARN_M::HelpKey(*this, key); }
