@@ -251,5 +251,25 @@ TEST_F(ExportRun, DecliningTheHistoryLeavesTheTreesAsTheyWere) {
     EXPECT_EQ(Sql(db).Rows("EI_FacilityTree"), trees);
 }
 
+// Without the rights for what an entry or a write-back changes, the host stays as it was and the
+// user learns why; the export itself goes on.
+TEST_F(ExportRun, RefusedRightsLeaveTheHostAsItWasAndSaySo) {
+    ImportSample();
+    const auto rows = Sql(db).AllRows();
+    // No right to create trees, none to change RCDs.
+    WriteAll(tmp / "privileges.txt", "* = 1, 2, 5\nEI_FacilityTree = 2, 5\nEI_RCD = 1, 5\n");
+    extraOptions = " --privileges " + tmp / "privileges.txt";
+    StartSim();
+    HostResult r = Export(Confirm() + ", " + Confirm() + ", " + Trees(2) + ", " + Box("Anlagen in die Historie", "Yes") +
+                          ", " + Box("nicht in die Historie") + ", " + FillRcdType("B") + ", " +
+                          Box("in der Datenbank gespeichert", "Yes") + ", " + Box("nicht in der Datenbank gespeichert") +
+                          ", " + Finish());
+    sim.reset();
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(RowChanges(rows, Sql(db).AllRows()), "");
+    EXPECT_EQ(Sql(db).Count("SELECT COUNT(*) FROM EI_FacilityTree WHERE F_COMMENT LIKE '%exportiert%'"), 0);
+    EXPECT_NE(Uploaded("database.xml").find("type=\"B\"/>"), std::string::npos) << "the export is sent all the same";
+}
+
 }  // namespace
 
