@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/U_VARNM_MissingParameter.h"
 #include "export/VARN_M_Export.h"
 #include "hostdb/HostFixture.h"
 #include "hostdb/ZVRO_AwCDatabase.h"
@@ -42,6 +43,21 @@ TEST(ExportConversions, RcdKindsTypesAndCurrentsInTheInstrumentsWords) {
     EXPECT_EQ(CExport::NumberWithAmpere(""), AnsiString(""));
     EXPECT_EQ(CExport::NumberWithMilliampere("30 mA"), AnsiString("30mA"));
     EXPECT_EQ(CExport::NumberWithMilliampere(""), AnsiString(""));
+}
+
+TEST(MissingParameterValues, AValueGetsItsUnitOnceAndADecimalPoint) {
+    struct Case {
+        int type;
+        const char16_t* entered;
+        const char16_t* stored;
+    } const cases[] = {
+        {2, u"1,5", u"1.5mm\u00B2"}, {2, u"1,5mm\u00B2", u"1.5mm\u00B2"}, {8, u"10", u"10A"},
+        {4, u"30mA", u"30mA"},        {3, u"25A", u"25A"},                 {0, u"NYM-J", u"NYM-J"},
+        {1, u"3", u"3"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TDLG_MissingParameter::WithUnit(c.type, c.entered), UnicodeString(c.stored))
+            << c.type << " " << UnicodeString(c.entered).ToUtf8();
 }
 
 // Attribute names and values of a node, "name=value" in order.
