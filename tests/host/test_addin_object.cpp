@@ -8,6 +8,7 @@
 #include "platform/win/Shell.h"
 #include "support/ClassAssociation.h"
 #include "support/ImmutableFile.h"
+#include "support/MessageBoxRecorder.h"
 
 namespace {
 
@@ -231,6 +232,16 @@ TEST_F(AddInObject, ImportAndExportsAskTheirRightsFirst) {
     for (int command : {207, 208, 209}) addIn->Execute(command);  // no export right: nothing
     for (const auto& f : driver->Failures()) ADD_FAILURE() << f;
     ui::Install(nullptr);
+}
+
+// A command this edition does not carry says so in the user's language, from the language file.
+TEST_F(AddInObject, ACommandNotInThisEditionSaysSoInTheUsersLanguage) {
+    Init();
+    testing_support::RecorderScope boxes;
+    VARN_M::CAddIn::Instance()->Execute(207);
+    ASSERT_EQ(boxes.rec->boxes.size(), 1u);
+    EXPECT_EQ(boxes.rec->boxes[0].text,
+              u"Der Befehl 207 ist in dieser Version des Add-ins nicht verf\u00FCgbar; es wurde nichts ge\u00E4ndert.");
 }
 
 TEST_F(AddInObject, SupportFilesAreTheWorkingFilesThatExist) {
