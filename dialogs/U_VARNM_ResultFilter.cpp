@@ -99,13 +99,13 @@ TDLG_ResultFilter::TDLG_ResultFilter(TComponent* owner) : TForm(owner) {
     }
     const struct {
         TcxNavigatorButtonKind kind;
-        const char16_t* hint;
-    } shown[] = {{nbFirst, u"Erster Datensatz"},    {nbPrior, u"Vorheriger Datensatz"}, {nbNext, u"N\u00E4chster Datensatz"},
-                 {nbLast, u"Letzter Datensatz"},   {nbRefresh, u"Daten aktualisieren"}, {nbFilter, u"Filter"}};
+        int hint;
+    } shown[] = {{nbFirst, 700020237}, {nbPrior, 700020238},   {nbNext, 700020239},
+                 {nbLast, 700020240},  {nbRefresh, 700020241}, {nbFilter, 700020242}};
     for (const auto& s : shown) {
         TcxNavigatorButton& b = cxDBNavigator->Buttons(s.kind);
         b.Visible = b.Enabled = true;
-        b.Hint = s.hint;
+        b.Hint = DialogText(s.hint);
     }
     fBtn_CountRecords = VARN_M::MakeComponent<TButton>(this, fPnl_Top, u"fBtn_CountRecords");
     fBtn_CountRecords->SetBounds(196, 4, 25, 25);
