@@ -101,7 +101,7 @@ TDLG_ResultFilter::TDLG_ResultFilter(TComponent* owner) : TForm(owner) {
         TcxNavigatorButtonKind kind;
         int hint;
     } shown[] = {{nbFirst, 700020237}, {nbPrior, 700020238},   {nbNext, 700020239},
-                 {nbLast, 700020240},  {nbRefresh, 700020241}, {nbFilter, 700020242}};
+                 {nbLast, 700020240},  {nbRefresh, 700020241}, {nbFilter, 700020245}};
     for (const auto& s : shown) {
         TcxNavigatorButton& b = cxDBNavigator->Buttons(s.kind);
         b.Visible = b.Enabled = true;

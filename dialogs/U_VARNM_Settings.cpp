@@ -3,6 +3,7 @@
 #include "addin/AWE_FormCreator.h"
 #include "addin/AWU_AAddIn.h"
 #include "addin/VARN_M_Ci18n.h"
+#include "baselib/config/BTL_SettingRange.h"
 #include "baselib/forms/BTL_HourGlassCursor.h"
 #include "baselib/forms/BTL_MessageBox.h"
 #include "dialogs/VARN_M_FormControls.h"
@@ -294,7 +295,8 @@ void TDLG_Settings::LoadPortsList() {
     try {
         WIN::CComTypeNameList map;
         GetPortTypeNames(map);
-        for (int port = 0; port <= ini.maxPortsNumber; ++port) {
+        const int highest = BTL::ClampSetting(ini.maxPortsNumber, -1, BTL::kHighestComIndex);
+        for (int port = 0; port <= highest; ++port) {
             AnsiString name;
             if (map.Find(static_cast<WIN::ECom>(port), name) && !name.IsEmpty()) {
                 fPorts.push_back(port);

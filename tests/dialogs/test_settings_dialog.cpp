@@ -104,6 +104,19 @@ TEST_F(SettingsDialog, ThePortListHasTheTypeEntriesAndTheMappedPorts) {
     EXPECT_EQ(dialog->Ports(), (std::vector<int>{2}));
 }
 
+TEST_F(SettingsDialog, AHugePortCountInTheFileStopsAtTheLastPort) {
+    {
+        P ini(IniName());
+        ini.maxPortsNumber = 2147483647;
+        ini.Write();
+    }
+    BTL::GAuto_FormPtr<TDLG_Settings> dialog;
+    Script().ExpectForm(u"TDLG_Settings", {{"press", u"fcxBtn_Cancel", u""}});
+    dialog->Execute(0, false);
+    Finish();
+    EXPECT_EQ(dialog->Ports(), (std::vector<int>{2}));
+}
+
 TEST_F(SettingsDialog, AnUnlistedPortFallsBackAndIsWrittenEvenWhenCancelled) {
     {
         P ini(IniName());
