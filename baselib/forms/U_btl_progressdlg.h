@@ -9,12 +9,10 @@
 #include "baselib/forms/BTL_FormCreator.h"
 #include "baselib/forms/CheckedFormat.h"
 #include "baselib/forms/Ctl_label.h"
+#include "baselib/forms/EProgressException.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
-
-// Thrown (by value, caught as const EProgressException&) when the user cancelled.
-enum EProgressException : int32_t { kProgressUserCancel = 0 };
 
 using FPtr_ControlButtonClick = TClosure<TObject*>;
 

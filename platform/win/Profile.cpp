@@ -14,6 +14,7 @@
 #include "platform/win/CodePage.h"
 #include "platform/win/DriveMap.h"
 #include "platform/win/ErrnoMap.h"
+#include "platform/win/Files.h"
 #include "platform/vcl/UnicodeString.h"
 #include "platform/win/Kernel32.h"
 
@@ -146,17 +147,7 @@ bool Document::Load(const std::u16string& fileName) {
 }
 
 bool Document::Save(const std::u16string& fileName) const {
-    std::u16string win = ProfilePath(fileName);
-    DWORD attr = GetFileAttributesW(win.c_str());
-    if (attr != INVALID_FILE_ATTRIBUTES && (attr & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return false;
-    }
-    std::string host = drivemap::ToHost(win);
-    if (host.empty()) {
-        SetLastError(ERROR_PATH_NOT_FOUND);
-        return false;
-    }
+    std::string host = drivemap::ToHost(ProfilePath(fileName));
     std::string bytes;
     std::u16string text = Text();
     if (utf16_) {
@@ -170,37 +161,7 @@ bool Document::Save(const std::u16string& fileName) const {
     } else {
         bytes = codepage::FromUtf16(text, CP_ACP);
     }
-    // Written beside the file and renamed over it, so a failure leaves the old file whole.
-    struct stat st;
-    mode_t mode = ::stat(host.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0666;
-    std::string tmp = host + ".~" + std::to_string(::getpid());
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-    if (fd < 0) {
-        DWORD e = win::ErrorFromErrno(errno);
-        SetLastError(e == ERROR_FILE_NOT_FOUND ? ERROR_PATH_NOT_FOUND : e);
-        return false;
-    }
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            int err = errno;
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            SetLastError(win::ErrorFromErrno(err));
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    if (::close(fd) != 0 || ::rename(tmp.c_str(), host.c_str()) != 0) {
-        int err = errno;
-        ::unlink(tmp.c_str());
-        SetLastError(win::ErrorFromErrno(err));
-        return false;
-    }
-    SetLastError(ERROR_SUCCESS);
-    return true;
+    return win::ReplaceFileContent(host, bytes) == ERROR_SUCCESS;
 }
 
 void Document::BuildIndex() {
