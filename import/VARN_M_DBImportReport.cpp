@@ -205,6 +205,8 @@ void CDBImport::ImportTestReport(CDatabaseObject& data, ZVRO::AwCEI_Facility* fa
                 due->SetF_DATE(report->GetF_NEXT_DATE());
                 due->SetF_USER_STATUS("I");
                 Save(466, due);
+                // The facility's list shows it at once, as the host's own lists do.
+                if (ZVRO::AwCEI_DueDates* dues = facility->GetDueDates()) dues->AddItem(due);
             }
         }
     }
