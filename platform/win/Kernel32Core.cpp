@@ -9,11 +9,13 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "platform/win/CodePage.h"
 #include "platform/win/DriveMap.h"
+#include "platform/win/Environment.h"
 #include "platform/win/Kernel32.h"
 
 namespace {
@@ -226,12 +228,12 @@ DWORD GetEnvironmentVariableW(LPCWSTR name, LPWSTR buffer, DWORD size) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    const char* v = std::getenv(codepage::Utf16ToUtf8(name).c_str());
+    std::optional<std::string> v = win::EnvironmentValue(codepage::Utf16ToUtf8(name));
     if (!v) {
         SetLastError(203);  // ERROR_ENVVAR_NOT_FOUND
         return 0;
     }
-    return CopyText(codepage::Utf8ToUtf16(v), buffer, size);
+    return CopyText(codepage::Utf8ToUtf16(*v), buffer, size);
 }
 
 BOOL SetEnvironmentVariableW(LPCWSTR name, LPCWSTR value) {
@@ -261,8 +263,8 @@ DWORD ExpandEnvironmentStringsW(LPCWSTR src, LPWSTR dst, DWORD size) {
             size_t end = in.find(u'%', i + 1);
             if (end != std::u16string::npos && end > i + 1) {
                 std::string name = codepage::Utf16ToUtf8(in.substr(i + 1, end - i - 1));
-                if (const char* v = std::getenv(name.c_str())) {
-                    out += codepage::Utf8ToUtf16(v);
+                if (std::optional<std::string> v = win::EnvironmentValue(name)) {
+                    out += codepage::Utf8ToUtf16(*v);
                     i = end + 1;
                     continue;
                 }

@@ -20,7 +20,7 @@
 #include "platform/vcl/UnicodeString.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/DriveMap.h"
-#include "platform/win/ErrnoMap.h"
+#include "platform/win/Files.h"
 
 struct HKEY__ {
     int hive;
@@ -342,21 +342,7 @@ LSTATUS Save(Hive& h) {
     Json::StreamWriterBuilder w;
     w["indentation"] = "  ";
     std::string text = Json::writeString(w, ToJson(*h.root)) + "\n";
-    std::string tmp = h.file + ".~" + std::to_string(::getpid());
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out.flush()) {
-            ::unlink(tmp.c_str());
-            return static_cast<LSTATUS>(ERROR_WRITE_FAULT);
-        }
-    }
-    if (::rename(tmp.c_str(), h.file.c_str()) != 0) {
-        LSTATUS e = static_cast<LSTATUS>(win::ErrorFromErrno(errno));
-        ::unlink(tmp.c_str());
-        return e;
-    }
-    return ERROR_SUCCESS;
+    return static_cast<LSTATUS>(win::ReplaceFileContent(h.file, text));
 }
 
 Node* Child(Node* n, std::u16string_view name) {
