@@ -211,11 +211,6 @@ private:
         return shared;
     }
 
-    static UnicodeString Widen(std::string_view utf8) {
-        if (IsAscii(utf8)) return UnicodeString(std::u16string(utf8.begin(), utf8.end()));
-        return UnicodeString(codepage::Utf8ToUtf16(utf8));
-    }
-
     CXMLReadWriter& reader_;
     CReadBlock* block_;
     BlockRef ref_;
