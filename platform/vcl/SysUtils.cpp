@@ -655,7 +655,7 @@ int64_t StrToInt64Def(const UnicodeString& s, int64_t defaultValue) {
 UnicodeString FloatToStr(long double value) {
     // Only the separator of the settings: not a copy of the whole table per number.
     TFormatSettings separator;
-    separator.DecimalSeparator = GetDecimalSeparatorSetting();
+    separator.DecimalSeparator = GetFormatDecimalSeparator();
     return UnicodeString(General(value, 15, 0, separator));
 }
 
@@ -667,7 +667,7 @@ UnicodeString FloatToStrF(long double value, TFloatFormat format, int precision,
     if (format == ffGeneral || format == ffExponent || format == ffFixed) {
         // These need only the decimal separator: not a copy of the whole table per number.
         TFormatSettings separator;
-        separator.DecimalSeparator = GetDecimalSeparatorSetting();
+        separator.DecimalSeparator = GetFormatDecimalSeparator();
         return FloatToStrF(value, format, precision, digits, separator);
     }
     return FloatToStrF(value, format, precision, digits, GetFormatSettings());
@@ -712,7 +712,7 @@ UnicodeString FormatFloat(const UnicodeString& pattern, long double value, const
 }
 
 bool TextToFloat(const UnicodeString& s, long double& value) {
-    return ParseFloat(s.view(), GetDecimalSeparatorSetting(), value);
+    return ParseFloat(s.view(), GetFormatDecimalSeparator(), value);
 }
 
 bool TextToFloat(const UnicodeString& s, long double& value, const TFormatSettings& settings) {
@@ -723,7 +723,7 @@ bool TextToFloat(const AnsiString& s, long double& value) {
     std::u16string wide;
     wide.reserve(s.str().size());
     for (unsigned char c : s.str()) wide += static_cast<char16_t>(c);
-    char16_t sep = static_cast<char16_t>(static_cast<unsigned char>(GetDecimalSeparatorSetting() & 0xFF));
+    char16_t sep = static_cast<char16_t>(static_cast<unsigned char>(GetFormatDecimalSeparator() & 0xFF));
     return ParseFloat(wide, sep, value);
 }
 

@@ -25,7 +25,7 @@ struct Cache {
     uint64_t generation = 0;
     uint64_t environment = 0;  // EnvironmentChanges() and registry::Changes() when last looked
     uint64_t changes = 0;
-    uint64_t version = 1;  // raised whenever the settings are read afresh or set
+    uint64_t version = 1;  // raised whenever the values change or are set
     RegionalSettings settings;
 };
 
@@ -134,10 +134,12 @@ const RegionalSettings& Fresh() {
     // read them again.
     const uint64_t changes = registry::Changes();
     if (!c.valid || c.generation != g) {
-        c.settings = ReadAll();
+        // Any change of the user's hive lands here; only a change of these values counts.
+        RegionalSettings now = ReadAll();
+        if (!c.valid || !(now == c.settings)) ++c.version;
+        c.settings = std::move(now);
         c.generation = g;
         c.valid = true;
-        ++c.version;
     }
     c.environment = environment;
     c.changes = changes;
@@ -229,6 +231,7 @@ void SetRegionalSettings(const RegionalSettings& s) {
     WriteText(key, u"Locale", Hex8(static_cast<uint32_t>(s.localeId)));
     RegCloseKey(key);
     TheCache().valid = false;
+    ++TheCache().version;
 }
 
 void ResetRegionalSettings() {
@@ -236,4 +239,5 @@ void ResetRegionalSettings() {
     // Without the values the defaults apply again.
     RegDeleteTreeW(HKEY_CURRENT_USER, kKey);
     TheCache().valid = false;
+    ++TheCache().version;
 }
