@@ -3,6 +3,7 @@
 // locations of equipment, each linked to the host records of its ancestors.
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 
 #include "baselib/strings/Btl_str_utilitiesa.h"
@@ -224,10 +225,13 @@ void CDBImport::MakeObjectNumberUnique(CStr_DBBase& e) {
 
 void CDBImport::ShowChangedNumbers() {
     if (handledElements_.empty()) return;
+    // One box for the installation, which it names; an element changed twice is listed once.
     UnicodeString text = Text(300040106) + u"\n\n";
     int previous = 0;
     bool first = true;
+    std::set<const CStr_DBBase*> listed;
     for (const CStr_DBBase* e : handledElements_) {
+        if (!listed.insert(e).second) continue;
         if (e->GetTypeId() != previous) {
             if (!first) text += u"\n";
             text += Text(HeadingOf(e->GetTypeId())) + Text(300040107);
@@ -236,7 +240,8 @@ void CDBImport::ShowChangedNumbers() {
         first = false;
         text += UnicodeString(e->id) + u" | " + UnicodeString(e->txt) + u"\n";
     }
-    DBImportServices().MessageBox(ReplaceAll(text, u"*", u""), IDBImportServices::Warning);
+    // The entries show the numbers as the instrument had them.
+    DBImportServices().MessageBox(filter_.Name() + u"\n" + ReplaceAll(text, u"*", u""), IDBImportServices::Warning);
 }
 
 AnsiString CDBImport::PartNumber(CStr_DBBase& e, ZVRO::AwCEI_Facility* facility, int partKind) {

@@ -159,7 +159,7 @@ bool CImport::ImportInstallations(CCompleteXMLObject& data, CFilterObjects& inst
             if (o.Index >= 0 && o.Index < installations.Count()) installations[o.Index].Done = true;
             // The information at the end covers every installation of the pass.
             for (const UnicodeString& m : writer->GetMessages()) messages.push_back(m);
-            written.push_back(InstallationName(o));
+            written.push_back(o.Name());
         }
         cancelled = writer->Cancelled();
         if (!last || cancelled) break;
@@ -173,12 +173,6 @@ bool CImport::ImportInstallations(CCompleteXMLObject& data, CFilterObjects& inst
         info->Execute(messages);
     }
     return last;
-}
-
-UnicodeString CImport::InstallationName(const CFilterObject& o) {
-    UnicodeString name = u"\"" + UnicodeString(o.Installation.txt) + u"\"";
-    if (!o.Customer.txt.IsEmpty()) name += u" (" + UnicodeString(o.Customer.txt) + u")";
-    return name;
 }
 
 // The pass ends at a cancel; the user learns which installations are in the database.

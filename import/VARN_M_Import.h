@@ -58,7 +58,6 @@ public:
 private:
     void InstallationPasses(CCompleteXMLObject& data);
     bool ReadDataSet(CCompleteXMLObject& data, bool checkFirmware);
-    static UnicodeString InstallationName(const CFilterObject& installation);
     static void TellCancelled(const std::vector<UnicodeString>& written);
     void CopyTranslationFile();
 
