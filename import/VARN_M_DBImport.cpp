@@ -4,6 +4,7 @@
 
 
 #include "baselib/forms/U_btl_progressdlg.h"
+#include "import/VARN_M_ProgressPhase.h"
 #include "instrument/VARN_M_Privileges.h"
 #include "platform/vcl/Exceptions.h"
 
@@ -81,26 +82,22 @@ bool CDBImport::Import(CDatabaseObject& data, const CFilterObject& filter, const
     db_.StartTransaction();
     IDBImportServices& ui = DBImportServices();
     ui.PrepareDatabaseImport(static_cast<int>(data.ObjectList.size()) + 1);
-    ui.StartPhase();
     try {
+        // The phase has stopped before any handler below shows a box.
+        CProgressPhase phase(ui);
         ImportFacility(data);
         ui.ShowLastError();
-        ui.StopPhase();
     } catch (const CImportCancel&) {
-        ui.StopPhase();
         success = false;
         cancelled_ = true;
     } catch (const EProgressException&) {
-        ui.StopPhase();
         success = false;
         cancelled_ = true;
     } catch (const Exception& e) {
-        ui.StopPhase();
         ui.MessageBox(e.Message, e.Message == ui.Text(700020212) ? IDBImportServices::Information
                                                                    : IDBImportServices::Error);
         success = false;
     } catch (...) {
-        ui.StopPhase();
         if (!ui.ShowLastError()) {
             db_.Rollback();
             takenNumbers_.clear();

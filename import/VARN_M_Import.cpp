@@ -6,6 +6,7 @@
 #include "dialogs/U_VARNM_Filter.h"
 #include "dialogs/U_VARNM_ShowInfo.h"
 #include "dialogs/VARN_M_DialogServices.h"
+#include "import/VARN_M_ProgressPhase.h"
 #include "instrument/VARN_M_Container.h"
 #include "instrument/VARN_M_ModelChecks.h"
 #include "instrument/VARN_M_WorkingFiles.h"
@@ -46,22 +47,21 @@ void CImport::Import() {
     }
 
     bool checkFirmware = false;
+    // The read-out's phases end with it; the file source's lasts until the model check.
+    std::unique_ptr<CProgressPhase> filePhase;
     if (sourceChoice_ == 0 || sourceChoice_ == 1) {
         if (!ReadFromInstrument()) return;
         checkFirmware = true;
     } else {
-        ImportLink::StartFileSource(*progress_);
+        filePhase = ImportLink::StartFileSource(*progress_);
         CopyTranslationFile();
         ImportLink::StepAndCheckCancel(*progress_);
     }
 
     CCompleteXMLObject data;
-    if (!ReadDataSet(data, checkFirmware)) {
-        ImportLink::StopPhase(*progress_);
-        return;
-    }
+    if (!ReadDataSet(data, checkFirmware)) return;
     bool accepted = ImportLink::CheckModel(data.TestDevice);
-    ImportLink::StopPhase(*progress_);
+    filePhase.reset();
     if (!accepted) return;
 
     if (data.Database.InstallationCount > 0)
