@@ -66,20 +66,24 @@ void ReplaceEvery(std::string& s, std::string_view from, std::string_view to) {
 }
 
 // A unit attribute as the unit part of a value is written: Ohm spelled out, no blanks around.
+// ASCII text without blanks or control characters at either end, its first "?" (the Ohm sign as
+// the code page had it) spelled out, made in one go.
+AnsiString SpelledOutUnit(std::string_view unit) {
+    while (!unit.empty() && static_cast<unsigned char>(unit.front()) <= ' ') unit.remove_prefix(1);
+    while (!unit.empty() && static_cast<unsigned char>(unit.back()) <= ' ') unit.remove_suffix(1);
+    const size_t at = unit.find('?');
+    if (at == std::string_view::npos) return AnsiString(unit);
+    std::string out;
+    out.reserve(unit.size() + 2);
+    out.append(unit.substr(0, at)).append("Ohm").append(unit.substr(at + 1));
+    return AnsiString(std::move(out));
+}
+
+// A unit attribute as the unit part of a value is written: Ohm spelled out, no blanks around.
 AnsiString UnitText(const AnsiString& unit, UINT codePage) {
     // ASCII is the same in every code page, and most units are ASCII by now ("?" for the Ohm
     // sign): spelled out and trimmed as it stands.
-    bool ascii = true;
-    for (char c : unit.str())
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            ascii = false;
-            break;
-        }
-    if (ascii) {
-        std::string s = unit.str();
-        if (const size_t at = s.find('?'); at != std::string::npos) s.replace(at, 1, "Ohm");
-        return AnsiString(std::move(s)).Trim();
-    }
+    if (IsAscii(unit.view())) return SpelledOutUnit(unit.view());
     return ToAnsi(ReplaceFirst(FromAnsi(CXml_Import::NormaliseOhm(unit), codePage), u"?", u"Ohm").Trim(), codePage);
 }
 
@@ -101,10 +105,16 @@ AnsiString FirstNumberOf(const AnsiString& text, UINT codePage) {
 std::pair<AnsiString, AnsiString> SplitValueOf(const AnsiString& text, UINT codePage) {
     if (text.IsEmpty()) return {};
     if (!IsAscii(text.view())) return SplitValue(text, codePage);
-    std::string s = text.str();
-    if (const size_t at = s.find("&lt;"); at != std::string::npos) s.replace(at, 4, "<");
-    if (const size_t at = s.find("&gt;"); at != std::string::npos) s.replace(at, 4, ">");
-    std::string_view rest(s), relation;
+    // Only a text with an entity needs a copy of its own.
+    std::string replaced;
+    std::string_view rest = text.view();
+    if (rest.find('&') != std::string_view::npos) {
+        replaced = text.str();
+        if (const size_t at = replaced.find("&lt;"); at != std::string::npos) replaced.replace(at, 4, 1, '<');
+        if (const size_t at = replaced.find("&gt;"); at != std::string::npos) replaced.replace(at, 4, 1, '>');
+        rest = replaced;
+    }
+    std::string_view relation;
     if (!rest.empty() && (rest[0] == '<' || rest[0] == '>')) {
         relation = rest.substr(0, 1);
         rest.remove_prefix(1);
@@ -115,11 +125,10 @@ std::pair<AnsiString, AnsiString> SplitValueOf(const AnsiString& text, UINT code
         if (!((c >= '0' && c <= '9') || c == '+' || c == ',' || c == '-' || c == '.' || c == 'E' || c == 'e')) break;
         ++n;
     }
-    std::string unit(rest.substr(n));
-    if (const size_t at = unit.find('?'); at != std::string::npos) unit.replace(at, 1, "Ohm");
-    std::string number(relation);
-    number += rest.substr(0, n);
-    return {AnsiString(std::move(number)), AnsiString(std::move(unit)).Trim()};
+    std::string number;
+    number.reserve(relation.size() + n);
+    number.append(relation).append(rest.substr(0, n));
+    return {AnsiString(std::move(number)), SpelledOutUnit(rest.substr(n))};
 }
 
 // What a node of each name makes.
@@ -813,7 +822,8 @@ void CXml_Import::Walk::Result(CMeasurementObject& measurement) const {
     // number does not lose its unit.
     const AnsiString unit = UnitText(r.unit, codePage);
     auto split = [&](AnsiString& number, AnsiString& unitField) {
-        auto [n, u] = SplitValueOf(NormaliseOhm(number), codePage);
+        // ASCII has no form of the Ohm sign to normalise.
+        auto [n, u] = IsAscii(number.view()) ? SplitValueOf(number, codePage) : SplitValueOf(NormaliseOhm(number), codePage);
         number = std::move(n);
         unitField = u.IsEmpty() ? unit : std::move(u);
     };
@@ -831,9 +841,9 @@ bool CXml_Import::BuildObjects(CCompleteXMLObject& data) {
         ~CodePageReset() { codePage = CP_ACP; }
     } codePageReset{ansiCodePage_};
     Walk walk(*this, data);
-    // The walk's own map, keyed by the nodes' guid texts, which outlive the walk. While the data
-    // set's index held nothing before the walk, both maps hold the same keys and objects at every
-    // step, so the index serves for both.
+    // The walk's own map, keyed by the index's texts of the guids. While the data set's index held
+    // nothing before the walk, both maps hold the same keys and objects at every step, so the
+    // index serves for both.
     CObjectPtrMap& index = data.Database.GuidIndex;
     const bool ownMap = !index.empty();
     std::unordered_map<std::u16string_view, CStr_DBBase*> guids;
@@ -857,28 +867,46 @@ bool CXml_Import::BuildObjects(CCompleteXMLObject& data) {
     index.reserve(index.size() + objects);
     data.Database.ObjectList.reserve(data.Database.ObjectList.size() + objects);
 
+    // Nodes of one read name their parent by index: while no two objects had the same guid, the
+    // object stored under the parent's guid is the one the parent node made.
+    const XML::CReadBlock* block = nodes_.empty() ? nullptr : nodes_.front().ReadBlock();
+    std::vector<CStr_DBBase*> objectOfNode(block ? block->Nodes() : 0, nullptr);
+    bool guidsRepeat = false;
     const UnicodeString* lastParentGuid = nullptr;
     CStr_DBBase* lastParent = nullptr;
-    for (size_t at = 0; at < nodes_.size(); ++at) {
+    // Each node is freed once taken, so that the node list and the data set never peak together
+    // (the read's texts go with the last node).
+    for (size_t at = 0; !nodes_.empty(); ++at, nodes_.pop_front()) {
         const Row row = rows[at];
         if (row == Row::None) continue;
-        const XML::CNode& node = nodes_[at];
-        // Siblings read from XML hold one text as their parent guid: while no object has been
-        // stored since, the parent found for the one is the parent of the next.
-        const UnicodeString& parentGuid = node.GetParentGuid();
+        const XML::CNode& node = nodes_.front();
+        const bool ofBlock = block && node.ReadBlock() == block;
+        const uint32_t parentIndex = ofBlock ? node.ReadParentIndex() : XML::CNode::kNoParent;
         CStr_DBBase* parent = nullptr;
-        if (&parentGuid == lastParentGuid) {
-            parent = lastParent;
-        } else if (!parentGuid.IsEmpty()) {
-            parent = findParent(parentGuid);
-            lastParentGuid = &parentGuid;
-            lastParent = parent;
+        if (!guidsRepeat && parentIndex != XML::CNode::kNoParent && objectOfNode[parentIndex]) {
+            parent = objectOfNode[parentIndex];
+        } else {
+            // Siblings of one read hold one text of the read as their parent guid: while no object
+            // has been stored since, the parent found for the one is the parent of the next.
+            const UnicodeString& parentGuid = node.GetParentGuid();
+            if (ofBlock && &parentGuid == lastParentGuid) {
+                parent = lastParent;
+            } else if (!parentGuid.IsEmpty()) {
+                parent = findParent(parentGuid);
+                lastParentGuid = ofBlock ? &parentGuid : nullptr;
+                lastParent = parent;
+            }
         }
         if (!walk.Take(node, row, parent, at, rows)) return false;
         if (CStr_DBBase* object = walk.Made()) {
             data.Database.ObjectList.push_back(object);  // the data set owns it now
-            index[node.GetGuid()] = object;
-            if (ownMap) guids[node.GetGuid().view()] = object;
+            const UnicodeString& guid = node.GetGuid();
+            auto [stored, fresh] = index.try_emplace(guid, object);
+            if (!fresh) stored->second = object;
+            if (ownMap) fresh = guids.insert_or_assign(stored->first.view(), object).second;
+            if (!fresh) guidsRepeat = true;
+            const uint32_t own = ofBlock ? node.ReadIndex() : XML::CNode::kNoParent;
+            if (own != XML::CNode::kNoParent) objectOfNode[own] = object;
             lastParentGuid = nullptr;  // the object may be the one a parent guid names now
         }
     }

@@ -102,6 +102,9 @@ inline void BlockRef::Release() noexcept {
 // The guid text of 16 random bytes: a version-4 GUID in the registry form without its braces.
 std::string GuidOfBytes(const unsigned char* bytes);
 
+// UTF-8 text as UTF-16, without a conversion for ASCII.
+UnicodeString Widen(std::string_view utf8);
+
 // UTF-8 text as it comes back from 8-bit text of the code page: what the code page cannot hold
 // becomes "?". roundTrip is the code page's table (RoundTripTable), or null.
 UnicodeString ThroughAnsi(std::string_view utf8, UINT codePage, const std::u16string* roundTrip);

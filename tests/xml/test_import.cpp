@@ -5,6 +5,7 @@
 #include <string>
 
 #include "FakeHost.h"
+#include "instrument/VARN_M_Parsing.h"
 #include "xml/VARN_M_Xml_Import.h"
 #include "xml/XML_XMLReadWriter.h"
 
@@ -357,4 +358,51 @@ TEST(XmlImport, NormaliseOhm) {
                   "1\xE2\x84\xA6 2\xC3\xA2\xE2\x80\x9E\xC2\xA6 3\xC3\x8E\xC2\xA9 4\xE2\x84\xA6"),
               "1Ohm 2Ohm 3Ohm 4Ohm");
     EXPECT_EQ(CXml_Import::NormaliseOhm("\xCE\xA9"), "\xCE\xA9") << "only the listed forms";
+}
+
+// Read nodes name their parents by index, but the parent of an element object is the object stored
+// last under its parent's guid: a repeated guid, or a guid that an element making no object shares
+// with one that does, leads elsewhere than the nesting.
+TEST(XmlImport, AParentIsTheObjectStoredLastUnderTheParentGuid) {
+    struct Case {
+        const char* what;
+        std::string database;
+        size_t child, parent;  // the child's parent is the object at that place
+    } cases[] = {
+        {"a repeated guid nested in the first",
+         "<BUILDING guid=\"G\" id=\"1\"><BUILDING guid=\"G\" id=\"2\"/><CIRCUIT id=\"c\"/></BUILDING>", 2, 1},
+        {"an element making no object shares the guid of an object",
+         "<CUSTOMER guid=\"X\" id=\"k\"/><HARDWARE guid=\"X\"><BUILDING id=\"b\"/></HARDWARE>", 1, 0},
+        {"the nesting when every guid differs",
+         "<CUSTOMER id=\"k\"><BUILDING id=\"b\"><RCD id=\"r\"><CIRCUIT id=\"c\"/></RCD></BUILDING></CUSTOMER>", 3, 2},
+    };
+    for (const Case& c : cases) {
+        CCompleteXMLObject data;
+        ASSERT_EQ(ImportDoc(data, Doc(c.database)), 0) << c.what;
+        EXPECT_EQ(At(data, c.child)->GetParent(), At(data, c.parent)) << c.what;
+    }
+}
+
+// Values of ASCII characters take a way of their own through the result and cross-section rules:
+// it must split and cut them as the instrument link's helpers do on wide text.
+TEST(XmlImport, AsciiValuesFollowTheRulesOfTheValueHelpers) {
+    const char* const values[] = {"&gt;999M?", " &lt;0,5 kOhm ", "1.5E-3 A", "---", "?", "12", "&gt;&gt;1",
+                                  "\t7\t", "&amp;lt;3 V", "+-1e5?x?", "2,5 mm", "<4", "", "V 230"};
+    for (const char* v : values) {
+        // The XML text of the value: the entity's ampersand written as one.
+        std::string attribute;
+        for (const char* c = v; *c; ++c)
+            attribute += *c == '&' ? std::string("&amp;") : *c == '<' ? std::string("&lt;") : std::string(1, *c);
+        CCompleteXMLObject data;
+        ASSERT_EQ(ImportDoc(data, Doc("<CIRCUIT crosssection=\"" + attribute + "\"><MEASUREMENT><RESULT value=\"" +
+                                      attribute + "\" unit=\"U\"/></MEASUREMENT></CIRCUIT>")),
+                  0)
+            << v;
+        const UnicodeString wide = UnicodeString(AnsiString(std::string(v)));
+        EXPECT_EQ(As<CStr_CIRCUIT>(data, 0).crosssection, AnsiString(ExtractFirstNumber(wide))) << v;
+        const CStr_RESULT& r = As<CMeasurementObject>(data, 1).ResultList.at(0);
+        const auto [number, unit] = SplitValueAndUnit(wide);
+        EXPECT_EQ(r.value, AnsiString(number)) << v;
+        EXPECT_EQ(r.unit, unit.IsEmpty() ? AnsiString("U") : AnsiString(unit)) << v;
+    }
 }
