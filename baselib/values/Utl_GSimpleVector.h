@@ -320,12 +320,11 @@ extern template class GSimpleVector<double>;
 }  // namespace UTL
 
 class TMenuItem;
-class TControl;
 
 namespace BTL {
 
-// Pointer lists of the forms library, in address order; they own nothing.
+// Pointer lists of the forms library, in address order; they own nothing. The control list
+// with its operations is in the forms library (BTL_Controls.h).
 using CMenuItems = UTL::GSimpleVector<TMenuItem*>;
-using CControls = UTL::GSimpleVector<TControl*>;
 
 }  // namespace BTL
