@@ -319,12 +319,3 @@ extern template class GSimpleVector<double>;
 
 }  // namespace UTL
 
-class TMenuItem;
-
-namespace BTL {
-
-// Pointer lists of the forms library, in address order; they own nothing. The control list
-// with its operations is in the forms library (BTL_Controls.h).
-using CMenuItems = UTL::GSimpleVector<TMenuItem*>;
-
-}  // namespace BTL
