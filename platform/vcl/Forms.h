@@ -46,6 +46,11 @@ ZENTA_ENUM_INFO(TCloseAction, "caNone", "caHide", "caFree", "caMinimize");
 using TCloseEvent = TClosure<TObject*, TCloseAction&>;
 using TCloseQueryEvent = TClosure<TObject*, bool&>;
 
+// The limits the user can size a form within; 0 is no limit.
+struct TSizeConstraints {
+    int MinWidth = 0, MinHeight = 0, MaxWidth = 0, MaxHeight = 0;
+};
+
 class TCustomForm : public TWinControl {
     ZENTA_CLASS(TCustomForm, TWinControl)
 public:
@@ -60,6 +65,7 @@ public:
     void SetBorderStyle(TFormBorderStyle v);
     TPosition GetPosition() const { return position_; }
     void SetPosition(TPosition v) { position_ = v; }
+    TSizeConstraints& GetConstraints() { return constraints_; }
     TWindowState GetWindowState() const { return windowState_; }
     void SetWindowState(TWindowState v) { windowState_ = v; }
     // Moves the form wholly onto the screen's one monitor (the monitor argument is not used).
@@ -124,6 +130,7 @@ private:
     TFormBorderStyle borderStyle_ = bsSizeable;
     TPosition position_ = poDefaultPosOnly;
     TWindowState windowState_ = wsNormal;
+    TSizeConstraints constraints_;
     TFormStyle formStyle_ = fsNormal;
     bool keyPreview_ = false;
     TBorderIcons borderIcons_{biSystemMenu, biMinimize, biMaximize};
