@@ -1,16 +1,11 @@
 #include "baselib/forms/BTL_ProgressLayout.h"
 
+#include "baselib/forms/BTL_FormParts.h"
+
 namespace BTL::ProgressLayout {
 
 TPanel* MakePanel(TComponent* owner, TWinControl* parent, const char16_t* name, int top, int height, TAlign align) {
-    auto* p = new TPanel(owner);
-    p->SetName(name);
-    p->SetParent(parent);
-    p->SetBevelOuter(bvNone);
-    p->SetCaption(UnicodeString());
-    p->SetBounds(0, top, parent->GetClientWidth(), height);
-    p->SetAlign(align);
-    return p;
+    return NewPanel(owner, parent, name, Bounds(0, top, parent->GetClientWidth(), height), align);
 }
 
 TCTL_Label* MakeLabel(TComponent* owner, TWinControl* parent, const char16_t* name) {
@@ -25,13 +20,7 @@ TCTL_Label* MakeLabel(TComponent* owner, TWinControl* parent, const char16_t* na
 
 TButton* MakeButton(TComponent* owner, TWinControl* parent, const char16_t* name, int left, const char16_t* caption,
                     TModalResult result) {
-    auto* b = new TButton(owner);
-    b->SetName(name);
-    b->SetParent(parent);
-    b->SetBounds(left, 11, 75, 25);
-    b->SetCaption(caption);
-    b->SetModalResult(result);
-    return b;
+    return NewButton(owner, parent, name, left, 11, caption, result);
 }
 
 Controls Build(TForm* form, const Design& d) {

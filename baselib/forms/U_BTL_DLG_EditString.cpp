@@ -1,6 +1,7 @@
 #include "baselib/forms/U_BTL_DLG_EditString.h"
 
 #include "baselib/forms/BTL_CU_Utilities.h"
+#include "baselib/forms/BTL_FormParts.h"
 #include "platform/ids/IDS_PROC.h"
 #include "platform/vcl/SysUtils.h"
 
@@ -12,23 +13,11 @@ namespace {
 constexpr int kPromptHeight = 28;
 
 TPanel* Band(TDLG_EditString* form, const char16_t* name, int top, int height, TAlign align) {
-    auto* p = new TPanel(form);
-    p->SetName(name);
-    p->SetParent(form);
-    p->SetBevelOuter(bvNone);
-    p->SetCaption(UnicodeString());
-    p->SetBounds(0, top, 280, height);
-    p->SetAlign(align);
-    return p;
+    return BTL::NewPanel(form, form, name, Bounds(0, top, 280, height), align);
 }
 
 TButton* Button(TDLG_EditString* form, const char16_t* name, int left, const char16_t* caption, TModalResult result) {
-    auto* b = new TButton(form);
-    b->SetName(name);
-    b->SetParent(form->fPanel_Bottom);
-    b->SetBounds(left, 8, 75, 25);
-    b->SetCaption(caption);
-    b->SetModalResult(result);
+    TButton* b = BTL::NewButton(form, form->fPanel_Bottom, name, left, 8, caption, result);
     b->SetAnchors({akRight, akBottom});
     return b;
 }

@@ -1,5 +1,6 @@
 #include "baselib/forms/U_btl_questiondlg.h"
 
+#include "baselib/forms/BTL_FormParts.h"
 #include "platform/ids/IDS_PROC.h"
 
 TDLG_QuestionMsg* DLG_QuestionMsg = nullptr;
@@ -8,24 +9,12 @@ BTL::GAuto_FormCreator<TDLG_QuestionMsg> gDLG_QuestionMsg(DLG_QuestionMsg, false
 namespace {
 
 TPanel* Band(TDLG_QuestionMsg* form, const char16_t* name, int top, int height, TAlign align) {
-    auto* p = new TPanel(form);
-    p->SetName(name);
-    p->SetParent(form);
-    p->SetBevelOuter(bvNone);
-    p->SetCaption(UnicodeString());
-    p->SetBounds(0, top, 429, height);
-    p->SetAlign(align);
-    return p;
+    return BTL::NewPanel(form, form, name, Bounds(0, top, 429, height), align);
 }
 
 TButton* Button(TDLG_QuestionMsg* form, TPanel* panel, const char16_t* name, int left, const char16_t* caption,
                 TModalResult result) {
-    auto* b = new TButton(form);
-    b->SetName(name);
-    b->SetParent(panel);
-    b->SetBounds(left, 8, 75, 25);
-    b->SetCaption(caption);
-    b->SetModalResult(result);
+    TButton* b = BTL::NewButton(form, panel, name, left, 8, caption, result);
     b->SetAnchors({akRight, akBottom});
     return b;
 }
