@@ -3,6 +3,7 @@
 #include "import/VARN_M_DBImport.h"
 
 
+#include "addin/VARN_M_Ci18n.h"
 #include "baselib/forms/U_btl_progressdlg.h"
 #include "instrument/VARN_M_Privileges.h"
 #include "platform/vcl/Exceptions.h"
@@ -45,7 +46,8 @@ bool CheckWrittenTablePrivileges(AW::CRoDatabase& db) {
         for (int privilege : {kPrivilegeInsert, kPrivilegeUpdate}) {
             if (db.HasPrivilege(cls, privilege)) continue;
             granted = false;
-            lines += u"\n" + TableName(cls) + u": " + UnicodeString::FromUtf8(std::to_string(privilege));
+            lines += u"\n" + WithValue(DBImportServices().Text(privilege == kPrivilegeInsert ? 600020092 : 600020093),
+                                       TableName(cls));
         }
     }
     if (granted) return true;

@@ -146,7 +146,7 @@ bool CImport::ChooseInstallations(CFilterObjects& installations, CFilterObjects&
 
 bool CImport::ImportInstallations(CCompleteXMLObject& data, CFilterObjects& installations, CFilterObjects& chosen) {
     if (!ImportServices().NewWriter)
-        throw Exception(u"The database writer of the import is not available in this build.");
+        throw Exception(DialogText(300010156));
     std::unique_ptr<IInstallationWriter> writer = ImportServices().NewWriter();
     std::vector<UnicodeString> messages;
     std::vector<UnicodeString> written;

@@ -207,6 +207,8 @@ TEST_F(Import, RefusedCreatePrivilegeRollsEverythingBack) {
     CDBImport writer;
     EXPECT_FALSE(writer.Import(d.db, d.filter, d.device));
     EXPECT_TRUE(ui->Shown(IDBImportServices::YesNoWarning, "[600020090]")) << "the pre-check names the refusal";
+    // A table without a refusal text of its own is named with the text of the refused right.
+    EXPECT_TRUE(ui->Shown(IDBImportServices::YesNoWarning, "\n[600020092] AwCEI_TestReport (255)"));
     EXPECT_TRUE(ui->Shown(IDBImportServices::Error, "[600020090]"));
     ExpectNothingWritten();
 }
