@@ -20,10 +20,7 @@ namespace {
 // instead of looping for ever.
 constexpr int kMaxNumberTries = 10000;
 
-[[noreturn]] void NumberSearchFailed(const char* what) {
-    throw Exception(UnicodeString::FromUtf8(std::string("No free ") + what + " number found after " +
-                                            std::to_string(kMaxNumberTries) + " tries."));
-}
+[[noreturn]] void NumberSearchFailed(int text) { throw Exception(DBImportServices().Text(text)); }
 
 AnsiString Quoted(const AnsiString& s) { return "\"" + s + "\""; }
 
@@ -54,7 +51,8 @@ void CDBImport::ImportFacility(CDatabaseObject& data) {
             treeInfo_.IsNew = 1;
         } else {
             ZVRO::AwCEI_TestReport* report = facility->GetTestReport();
-            if (report && report->GetF_PROTECTED() && HasInsertPrivilege(246, db_)) {
+            if (report && report->GetF_PROTECTED() &&
+                HasInsertPrivilege(ZVRO::AwCEI_FacilityTree::kClass, db_)) {
                 tree = DuplicateFacilityTree(facility);
                 treeInfo_.IsNew = 1;
             } else if (report && !report->GetF_PROTECTED()) {
@@ -72,13 +70,13 @@ void CDBImport::ImportFacility(CDatabaseObject& data) {
     }
     if (!tree) {
         UnicodeString number = NextFreeTreeNumber(facility);
-        Mode(246) = 2;
+        Mode(ZVRO::AwCEI_FacilityTree::kClass) = 2;
         tree = ZVRO::AwCEI_FacilityTree::Create(db_);
         if (!tree) throw Exception(u"The host created no facility tree.");
         tree->SetK_FACILITY_ID(facility->GetK_ID());
         tree->SetF_NO(AnsiString(number));
         tree->SetF_PROTECTED(false);
-        Save(246, tree);
+        Save(ZVRO::AwCEI_FacilityTree::kClass, tree);
         facility->SetFacilityTree(tree);
         SaveFacilityLinks(facility);
         treeInfo_.IsNew = 1;
@@ -105,7 +103,7 @@ ZVRO::AwCEI_Facility* CDBImport::FindOrCreateFacility() {
     ZVRO::AwCEI_Facility* facility = ZVRO::AwCEI_Facility::FindByCustomerIdAndNo(db_, customer->GetCUST_ID(), number);
     facilityInfo_.IsNew = 0;
     if (!facility) {
-        Mode(244) = 2;
+        Mode(ZVRO::AwCEI_Facility::kClass) = 2;
         facility = ZVRO::AwCEI_Facility::Create(db_);
         if (!facility) throw Exception(u"The host created no facility.");
         facility->SetF_NO(number);
@@ -114,7 +112,7 @@ ZVRO::AwCEI_Facility* CDBImport::FindOrCreateFacility() {
         SaveFacility(facility);
         facilityInfo_.IsNew = 1;
     } else if (updateDetails_) {
-        Mode(244) = 1;
+        Mode(ZVRO::AwCEI_Facility::kClass) = 1;
         // An empty chosen name leaves the designation the user gave the facility.
         if (!name.IsEmpty()) facility->SetF_DSGN(name);
         SaveFacility(facility);
@@ -123,13 +121,13 @@ ZVRO::AwCEI_Facility* CDBImport::FindOrCreateFacility() {
 }
 
 ZVRO::AwCCustomer* CDBImport::FindOrCreateCustomer() {
-    Mode(1) = 1;
+    Mode(ZVRO::AwCCustomer::kClass) = 1;
     AnsiString acronym = filter_.Customer.txt;
     AnsiString number = filter_.Customer.id;
     AnsiString memo = filter_.Customer.comment;
     if (acronym.IsEmpty()) return SelectCustomer();
     for (int tries = 0;; ++tries) {
-        if (tries >= kMaxNumberTries) NumberSearchFailed("customer");
+        if (tries >= kMaxNumberTries) NumberSearchFailed(300010157);
         ZVRO::AwCCustomer* r = FindCustomer(acronym, AnsiString());
         if (r) {
             if (number.IsEmpty() || number == r->GetCUST_NO()) return r;
@@ -147,13 +145,13 @@ ZVRO::AwCCustomer* CDBImport::FindOrCreateCustomer() {
             if (number.Length() <= 20) continue;
             return SelectCustomer();
         }
-        Mode(1) = 2;
+        Mode(ZVRO::AwCCustomer::kClass) = 2;
         ZVRO::AwCCustomer* created = ZVRO::AwCCustomer::Create(db_);
         if (!created) throw Exception(u"The host created no customer.");
         created->SetCUST_NO(number);
         created->SetF_ACRONYM(acronym);
         created->SetMEMO(memo);
-        Save(1, created);
+        Save(ZVRO::AwCCustomer::kClass, created);
         return created;
     }
 }
@@ -169,7 +167,7 @@ ZVRO::AwCCustomer* CDBImport::FindCustomer(const AnsiString& acronym, const Ansi
         key.AddAString(number);
         fields.Add(2);
     }
-    return dynamic_cast<ZVRO::AwCCustomer*>(db_.LoadRecord(1, key, fields));
+    return dynamic_cast<ZVRO::AwCCustomer*>(db_.LoadRecord(ZVRO::AwCCustomer::kClass, key, fields));
 }
 
 ZVRO::AwCCustomer* CDBImport::SelectCustomer() {
@@ -185,7 +183,7 @@ ZVRO::AwCEI_Facility* CDBImport::SelectFacility() {
 }
 
 ZVRO::AwCEI_FacilityTree* CDBImport::DuplicateFacilityTree(ZVRO::AwCEI_Facility* facility) {
-    if (!HasInsertPrivilege(246, db_)) return nullptr;
+    if (!HasInsertPrivilege(ZVRO::AwCEI_FacilityTree::kClass, db_)) return nullptr;
     AnsiString format = facility->GetF_FACILITY_TREE_NO_FORMAT();
     ReserveTreeNumber(facility);
     int64_t id = DBImportServices().DuplicateFacilityTree(facility->GetK_ID());
@@ -205,7 +203,7 @@ UnicodeString CDBImport::NextFreeTreeNumber(ZVRO::AwCEI_Facility* facility) {
     UnicodeString number;
     auto taken = [this](const AnsiString& n) { return TreeNumberExists(n); };
     for (int tries = 0;; ++tries) {
-        if (tries >= kMaxNumberTries) NumberSearchFailed("facility tree");
+        if (tries >= kMaxNumberTries) NumberSearchFailed(300010158);
         ++counter;
         facility->SetF_FACILITY_TREE_NO_GEN(counter);
         SaveFacility(facility);
@@ -214,7 +212,7 @@ UnicodeString CDBImport::NextFreeTreeNumber(ZVRO::AwCEI_Facility* facility) {
         while (skipped >= 0 && taken(AnsiString(number))) {
             skipped = SkipTakenNumbers(facility, 0, &ZVRO::AwCEI_Facility::SetF_FACILITY_TREE_NO_GEN, counter,
                                        kMaxNumberTries - 1 - tries, number, taken);
-            if (skipped == 0) NumberSearchFailed("facility tree");
+            if (skipped == 0) NumberSearchFailed(300010158);
             if (skipped > 0) counter += skipped, tries += skipped;
         }
         if (skipped >= 0) break;
@@ -235,7 +233,7 @@ UnicodeString CDBImport::NextFreeTreeNumber(ZVRO::AwCEI_Facility* facility) {
 int CDBImport::SkipTakenNumbers(ZVRO::AwCEI_Facility* facility, int partKind,
                                 void (ZVRO::AwCEI_Facility::*set)(int32_t), int counter, int left,
                                 UnicodeString& number, const std::function<bool(const AnsiString&)>& taken) {
-    if (!SaveAllowed(244, Mode(244))) return -1;
+    if (!SaveAllowed(ZVRO::AwCEI_Facility::kClass, Mode(ZVRO::AwCEI_Facility::kClass))) return -1;
     std::string text = number.ToUtf8();
     if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return -1;
     int64_t answer = std::stoll(text);
@@ -258,13 +256,16 @@ ZVRO::AwCEI_FacilityTree* CDBImport::LoadFacilityTree(int64_t id) {
         key.AddInt64(id);
         AW::CRoFieldNos fields;
         fields.Add(0);
-        return dynamic_cast<ZVRO::AwCEI_FacilityTree*>(db_.LoadRecord(246, key, fields));
+        return dynamic_cast<ZVRO::AwCEI_FacilityTree*>(
+            db_.LoadRecord(ZVRO::AwCEI_FacilityTree::kClass, key, fields));
     } catch (const Exception&) {
         return nullptr;
     }
 }
 
-bool CDBImport::TreeNumberExists(const AnsiString& number) { return NumberTaken(246, number); }
+bool CDBImport::TreeNumberExists(const AnsiString& number) {
+    return NumberTaken(ZVRO::AwCEI_FacilityTree::kClass, number);
+}
 
 bool CDBImport::NumberTaken(int cls, const AnsiString& number) {
     // Every installation of a data set searches from its facility's counter through the numbers

@@ -3,7 +3,9 @@
 #include <cstdio>
 
 #include "addin/AWU_AAddIn.h"
+#include "addin/VARN_M_Ci18n.h"
 #include "platform/vcl/Exceptions.h"
+#include "platform/vcl/FormatSettings.h"
 #include "platform/win/International.h"
 #include "platform/win/Kernel32.h"
 
@@ -93,7 +95,7 @@ void CFileLogStream::WriteRaw(const std::string& bytes) {
     if (bytes.empty()) return;
     if (!WriteFile(file_, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
         written != bytes.size()) {
-        throw EWriteError(u"Error writing the traffic log \"" + fileName_ + u"\"");
+        throw EWriteError(VARN_M::Text(300001257, fileName_));
     }
 }
 
@@ -224,7 +226,7 @@ void CFileLogStream::WritePortStatus(const AnsiString& time, const AnsiString& p
         int rate = WIN::Baud2Int(values.Baud);
         char buf[32];
         // Every rate of the table is a whole number of tens, so "0.00" of rate / 1000 is exact.
-        std::snprintf(buf, sizeof buf, "%d%c%02d", rate / 1000, static_cast<char>(GetRegionalSettings().decimalSeparator),
+        std::snprintf(buf, sizeof buf, "%d%c%02d", rate / 1000, static_cast<char>(GetFormatDecimalSeparator()),
                       (rate % 1000) / 10);
         line += buf;
         if (ready) line += ctsOn ? " - CTS-high" : " - CTS-low";
