@@ -45,7 +45,7 @@ std::vector<TTreeNode*> Below(TTreeNode* node) {
 
 TTDLG_ExportFilter::TTDLG_ExportFilter(TComponent* owner) : TForm(owner) {
     SetName(u"TDLG_ExportFilter");
-    SetCaption(u"Export");
+    SetCaption(DialogText(700020293));
     SetPosition(poScreenCenter);
     SetKeyPreview(true);
     SetClientWidth(519);

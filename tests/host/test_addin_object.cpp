@@ -235,13 +235,16 @@ TEST_F(AddInObject, ImportAndExportsAskTheirRightsFirst) {
 }
 
 // A command this edition does not carry says so in the user's language, from the language file.
-TEST_F(AddInObject, ACommandNotInThisEditionSaysSoInTheUsersLanguage) {
+// The export needs the host's database: a host without one gets an error that names what is
+// missing (the entry guard shows it), never a silent end or a crash.
+TEST_F(AddInObject, TheExportCommandNamesTheHostFunctionItLacks) {
     Init();
-    testing_support::RecorderScope boxes;
-    VARN_M::CAddIn::Instance()->Execute(207);
-    ASSERT_EQ(boxes.rec->boxes.size(), 1u);
-    EXPECT_EQ(boxes.rec->boxes[0].text,
-              u"Der Befehl 207 ist in dieser Version des Add-ins nicht verf\u00FCgbar; es wurde nichts ge\u00E4ndert.");
+    try {
+        VARN_M::CAddIn::Instance()->Execute(207);
+        ADD_FAILURE() << "the export ran without the host's database";
+    } catch (const Exception& e) {
+        EXPECT_NE(e.Message.Pos(u"_CRoDatabase.NewLink"), 0) << e.Message.ToUtf8();
+    }
 }
 
 TEST_F(AddInObject, SupportFilesAreTheWorkingFilesThatExist) {
