@@ -1,5 +1,6 @@
 #include "instrument/VARN_M_Driver.h"
 
+#include "instrument/VARN_M_ReplyText.h"
 #include "instrument/Win_com_utilities.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/vcl/IntParse.h"
@@ -79,57 +80,108 @@ bool CDriver::SendLine(const AnsiString& command) {
     return port_->Write(line) && !port_->IsShortTransfer();
 }
 
+namespace {
+
+// How much one read may take from the port.
+constexpr size_t kReadChunk = 4096;
+// The bar moves once every this many bytes.
+constexpr int kBytesPerStep = 250;
+// How long a reply that has begun but not ended may pause: the patience of the slow set, the
+// longest the protocol waits for an instrument at all.
+constexpr DWORD kReplyPauseMs = 15000;
+
+}  // namespace
+
 void CDriver::ReadUntilTimeout(AnsiString& text) {
     if (!port_) throw AWU::CPortException(ERROR_INVALID_HANDLE);
-    int counter = 250;
+    int counter = kBytesPerStep;
     bool first = true;
     try {
         for (;;) {
-            char c = 0;
-            int n = 0;
-            port_->Read(c, n);
-            if (n == 1) text += c;
-            if (!first && progressOn_ && progress_ && --counter == 0) {
-                progress_->StepBelowThreeQuarters();
-                counter = 250;
-            }
+            const int before = text.Length();
+            port_->ReadAvailable(text.str(), kReadChunk);
+            int counted = text.Length() - before - (first ? 1 : 0);
             first = false;
+            if (!progressOn_ || !progress_) continue;
+            for (counter -= counted; counter <= 0; counter += kBytesPerStep) progress_->StepBelowThreeQuarters();
         }
     } catch (const AWU::CTimeoutException&) {
         // The time-out is the normal end of a reply.
     }
 }
 
+bool CDriver::AwaitMore(AnsiString& text) {
+    COMMTIMEOUTS saved{};
+    port_->GetTimeouts(&saved);
+    struct Restore {
+        AWU::CComPort& port;
+        COMMTIMEOUTS& timeouts;
+        ~Restore() { port.SetTimeouts(&timeouts); }
+    } restore{*port_, saved};
+    WIN::CCommTimeouts wait(MAXDWORD, MAXDWORD, kReplyPauseMs, saved.WriteTotalTimeoutMultiplier,
+                            saved.WriteTotalTimeoutConstant);
+    port_->SetTimeouts(&wait);
+    const int before = text.Length();
+    try {
+        port_->ReadAvailable(text.str(), kReadChunk);
+    } catch (const AWU::CTimeoutException&) {
+        // Nothing more came within the pause.
+    }
+    return text.Length() > before;
+}
+
 bool CDriver::ReadReply(AnsiString& text, bool waitForComplete) {
     ReadUntilTimeout(text);
-    if (!waitForComplete) return !text.IsEmpty();
-    auto open = [&text] {
-        return (Contains(text, "<KELDRIX") && !Contains(text, "</KELDRIX")) ||
-               (Contains(text, "<reply") && !Contains(text, "</reply")) ||
-               (Contains(text, "<sl:LANGUAGES") && !Contains(text, "</sl:LANGUAGES"));
-    };
-    while (open()) {
-        // More has come since the time-out ended the read: go on reading. Otherwise the reply
-        // was cut short, and a cut reply is no reply.
-        if (port_->BytesInInQueue() == 0) return false;
-        ReadUntilTimeout(text);
+    if (waitForComplete) {
+        // A reply that has begun is read to its end, across pauses of the instrument; one that
+        // does not end within the pause was cut short, and a cut reply is no reply.
+        while (HasOpenElement(text.view())) {
+            if (!AwaitMore(text)) {
+                FlushLog();
+                return false;
+            }
+            ReadUntilTimeout(text);
+        }
     }
+    FlushLog();
     return !text.IsEmpty();
 }
 
+void CDriver::FlushLog() {
+    if (log_) log_->Flush();
+}
+
+void CDriver::DiscardInput() {
+    if (port_) port_->DiscardInput();
+}
+
 bool CDriver::ReceiveReply(AnsiString& out, bool waitForComplete) {
+    unreadable_ = false;
     AnsiString work;
     if (!ReadReply(work, waitForComplete)) return false;
     if (Contains(work, "200\n")) {
         out = work;
         return false;
     }
+    // The rest of an older reply before this one, or a late answer to an earlier try after it,
+    // is no part of it.
+    const CReplyBounds bounds = FirstReply(work.view());
+    if (bounds.begin > 0 || bounds.end < work.str().size()) {
+        if (port_) {
+            port_->LogDiscarded(work.str().substr(0, bounds.begin));
+            port_->LogDiscarded(work.str().substr(bounds.end));
+        }
+        FlushLog();
+        work = work.str().substr(bounds.begin, bounds.end - bounds.begin);
+        if (work.IsEmpty()) return false;
+    }
     bool opens = Contains(work, "<reply>"), closes = Contains(work, "</reply>");
     if (closes && !opens) return false;
     bool result = true;
     if (opens && closes) {
-        work = work.SubString(work.Pos("<reply>"), work.Length());
-        if (parser_ && parser_->ReadXml(work, true)) {
+        work = EnvelopeText(work.SubString(work.Pos("<reply>"), work.Length()).str());
+        unreadable_ = parser_ && !parser_->ReadXml(work, true);
+        if (parser_ && !unreadable_) {
             for (const XML::CNode& node : parser_->Nodes()) {
                 const UnicodeString name = node.GetName().UpperCase();
                 if (name == u"ERROR") {
@@ -144,7 +196,7 @@ bool CDriver::ReceiveReply(AnsiString& out, bool waitForComplete) {
             }
         }
     } else {
-        out = work;
+        out = PlainReplyText(std::move(work.str()));
     }
     if (!out.IsEmpty() && out[out.Length()] == '\n') out.SetLength(out.Length() - 1);
     return result;
@@ -171,6 +223,8 @@ bool CDriver::Transact(const AnsiString& command, AnsiString& reply, int tries, 
     bool done = false;
     do {
         try {
+            // Whatever waits in the line now answers nothing that is asked next.
+            DiscardInput();
             done = SendLine(command) && ReceiveReply(reply, waitForComplete) && (!checkStatus || CheckStatusField(reply));
             if (!done) {
                 --n;
@@ -216,7 +270,14 @@ void CDriver::OpenPort(WIN::ECom port, WIN::EBaud baud) {
     SetSlowTimeouts();
 }
 
-void CDriver::ClosePort() { port_.reset(); }
+void CDriver::ClosePort() {
+    port_.reset();
+    try {
+        FlushLog();
+    } catch (const Exception&) {
+        // A log that cannot be written must not keep the port from closing.
+    }
+}
 
 void CDriver::SetSlowTimeouts() {
     if (!port_) return;
@@ -387,6 +448,13 @@ bool CDriver::Identify() {
 
 // ---- Read-out ----
 
+void CDriver::RaiseEmpty(const UnicodeString& what) const {
+    // An envelope that could not be read leaves the text empty too, but nothing says the
+    // instrument had nothing to send.
+    if (unreadable_) throw Exception(u"The instrument's reply with the " + what + u" could not be read");
+    throw ERangeError(u"The instrument sent an empty " + what);
+}
+
 bool CDriver::ReadAllData(UnicodeString& out) {
     AnsiString text;
     if (!Transact(commands_[kDataRead], text, 3, false, true)) return false;
@@ -401,8 +469,10 @@ bool CDriver::ReadAllData(UnicodeString& out) {
             }
         }
     }
-    if (text.IsEmpty()) throw ERangeError(u"The instrument sent an empty data set");
+    if (text.IsEmpty()) RaiseEmpty(u"data set");
     if (text[text.Length()] == '0') text.SetLength(text.Length() - 1);
+    // A plain reply of its status and end mark alone holds no data set either.
+    if (text.IsEmpty()) RaiseEmpty(u"data set");
     if (!failed) ReadSequences();
     out = UnicodeString(text);
     return !failed;
@@ -411,7 +481,7 @@ bool CDriver::ReadAllData(UnicodeString& out) {
 bool CDriver::ReadTranslationFile(UnicodeString& out) {
     AnsiString text;
     if (!Transact(commands_[kTranslationRead], text, 3, false, true)) return false;
-    if (text.IsEmpty()) throw ERangeError(u"The instrument sent an empty translation file");
+    if (text.IsEmpty()) RaiseEmpty(u"translation file");
     if (text[text.Length()] == '0') text.SetLength(text.Length() - 1);
     int start = text.Pos("<sl:LANGUAGES");
     if (start > 1) text = text.SubString(start, text.Length());
@@ -427,7 +497,8 @@ bool CDriver::ReadSequences() {
     bool ok = false;
     try {
         AnsiString reply;
-        ok = Transact(commands_[kSequencesRead], reply, 3, false, false);
+        // Read to its end like the data set: the file is sent back to the instrument later.
+        ok = Transact(commands_[kSequencesRead], reply, 3, false, true);
         if (ok) Services().SaveDataFile(reply, u"KELDRIX_ZENTA_Temp_Sequences.zrq");
     } catch (...) {
         if (progress_) progress_->StopPhase();
@@ -501,8 +572,8 @@ bool CDriver::UploadDatabase(const AnsiString& document, IProgress* form) {
             }
         }
     }
-    // The answer to the set-database command is no answer to the upload: the final answer
-    // must come after the last line.
+    // The answer to the set-database command is no answer to the upload: kept, an instrument that
+    // answered it "0" and then fell silent would count as having taken the document.
     reply = AnsiString();
     try {
         ReceiveReply(reply, false);
@@ -525,7 +596,12 @@ bool CDriver::UploadDatabase(const AnsiString& document, IProgress* form) {
         WarningBox(700020124);
         return false;
     }
-    return !sendFailed;
+    // Confirmed, but a line was lost on the way: the instrument holds less than the document.
+    if (sendFailed) {
+        WarningBox(300010110);
+        return false;
+    }
+    return true;
 }
 
 bool CDriver::UploadSequences(IProgress* form) {

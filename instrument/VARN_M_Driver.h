@@ -73,6 +73,14 @@ public:
     static std::vector<AnsiString> SplitDocument(const AnsiString& document, const AnsiString& xmlVersion);
 
 private:
+    // Waits up to the reply pause for more of a reply that has begun; true when more came.
+    bool AwaitMore(AnsiString& text);
+    void DiscardInput();
+    void FlushLog();
+    // An empty data set or translation file: a range error, or an error of its own when the
+    // envelope it came in could not be read.
+    [[noreturn]] void RaiseEmpty(const UnicodeString& what) const;
+
     enum Command {
         kTypeQuery, kXmlOrderProbe, kPlainOrderProbe, kManufacturerQuery, kSerialQuery, kFirmwareQuery,
         kTranslationRead, kDataRead, kSetDatabase, kIdentityXml, kSequencesRead, kXmlVersion, kCommandCount
@@ -88,6 +96,8 @@ private:
     bool progressOn_ = false;
     IProgress* progress_ = nullptr;
     bool forExport_ = false;
+    // The last reply was an envelope its parser refused.
+    bool unreadable_ = false;
 };
 
 }  // namespace VARN_M

@@ -59,6 +59,26 @@ TEST_F(DriverWireTest, AReadOutStoresSequencesAndTranslationAsContainersOfTheWor
     EXPECT_TRUE(boxes.empty());
 }
 
+// The working file keeps the translation as 8-bit text without its declaration; its umlauts
+// are read back as they were sent, in UTF-8 or in Windows-1252.
+TEST_F(DriverWireTest, TranslationsWithUmlautsAreReadBackFromTheWorkingFile) {
+    WriteAll(tmp / "translation.xml",
+             "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<sl:LANGUAGES><sl:MoFile Culture=\"de-DE\"><sl:TRANSLATIONS>"
+             "<sl:T Key=\"TS_KITCHEN\">Küche</sl:T><sl:T Key=\"TS_TEST\">Prüfung</sl:T></sl:TRANSLATIONS></sl:MoFile>"
+             "</sl:LANGUAGES>");
+    for (const char* codePage : {"65001", "1252"}) {
+        Start("xml", {"--code-page", codePage});
+        ASSERT_TRUE(VARN_M::ConnectInstrument(slot, progress, false)) << codePage;
+        UnicodeString out;
+        ASSERT_TRUE(VARN_M::ReadInstrumentData(out, slot, progress)) << codePage;
+        VARN_M::CTranslationTable table = VARN_M::LoadTranslationTable(progress);
+        EXPECT_EQ(table[u"TS_KITCHEN"], u"Küche") << codePage;
+        EXPECT_EQ(table[u"TS_TEST"], u"Prüfung") << codePage;
+        sim.reset();
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(DriverWireTest, AnUnsupportedModelIsRefusedByTheModelCheck) {
     Start("xml", {"--order-no", "T999X"});
     EXPECT_FALSE(VARN_M::ConnectInstrument(slot, progress, false));
