@@ -52,15 +52,15 @@ bool ConnectInstrument(CDriver*& slot, IProgress& form, bool forExport) {
         return false;
     } catch (const Exception& e) {
         UnicodeString message = e.Message;
-        if (message.Pos(u"PortInUse") > 0 || message.Pos(u"PortUnknownError") > 0) {
+        const bool inUse = message.Pos(UnicodeString(kPortInUse)) > 0;
+        if (inUse || message.Pos(UnicodeString(kPortUnknownError)) > 0) {
             DropDriver(slot);
             form.StopPhase();
-            Box(Services().Text(300001200) + Services().Text(message.Pos(u"PortInUse") > 0 ? 300001211 : 300001212),
-                MB_ICONERROR);
+            Box(Services().Text(300001200) + Services().Text(inUse ? 300001211 : 300001212), MB_ICONERROR);
             return false;
         }
         // The user ended the detection, or the model check refused and said so.
-        if (message.Pos(u"END_DETECTION") > 0) return false;
+        if (message.Pos(UnicodeString(kEndDetection)) > 0) return false;
         found = false;
     } catch (...) {
         DropDriver(slot);
