@@ -30,3 +30,11 @@ ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0 UBSAN_OPTIONS=halt_on_error
   timeout --signal=INT --kill-after=10 $((seconds + 30)) \
   "$build/bin/fuzz_xml_import" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
   -print_final_stats=1 -artifact_prefix="$artifacts/" -dict=fuzz/xml.dict "$work"
+# The driver's handling of replies, on a pseudo-terminal: a short run of its own (the time-outs
+# of the line make each input cost milliseconds).
+cmake --build "$build" --target fuzz_driver_replies -j "${JOBS:-3}"
+mkdir -p "$build/fuzz-corpus-driver"
+ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  timeout --signal=INT --kill-after=10 60 \
+  "$build/bin/fuzz_driver_replies" -max_total_time=25 -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
+  -print_final_stats=1 -artifact_prefix="$artifacts/" "$build/fuzz-corpus-driver" fuzz/corpus-driver
