@@ -9,6 +9,7 @@
 #include "instrument/AWU_ComPort.h"
 #include "instrument/DriverFixture.h"
 #include "instrument/LogHost.h"
+#include "instrument/ScriptedLine.h"
 #include "instrument/VARN_M_Driver.h"
 #include "instrument/Win_com_utilities.h"
 
@@ -280,6 +281,47 @@ TEST_F(ComPortTest, RepliesAreClassifiedByTheirContent) {
     }
     EXPECT_TRUE(boxes.empty());
     ui::Install(std::move(oldUi));
+    VARN_M::InstallServices(std::move(old));
+}
+
+// What the driver asks of the port while a reply is open: the fast read time-out ends each read,
+// then one wait of the reply pause (15 s) for more; only when nothing comes is the reply cut.
+TEST_F(ComPortTest, AnOpenReplyWaitsTheReplyPauseForMore) {
+    unsetenv("ZENTA_SERIAL_TIME_SCALE");
+    PtyLine line("COM9");
+    auto s = std::make_unique<TestServices>();
+    s->settings.LoggingActive = false;
+    auto old = VARN_M::InstallServices(std::move(s));
+    {
+        VARN_M::CDriver driver;
+        driver.OpenPort(WIN::ECom(8), WIN::Baud115200);
+        driver.SetFastTimeouts();
+        struct Case {
+            std::vector<std::string> arrivals;  // at each wait
+            bool ok;
+            std::vector<long> waits;  // the waits asked, in whole ms
+        } const cases[] = {
+            // The read time-out ends the first read, the rest comes within the pause: read on,
+            // and the time-out ends the reply.
+            {{"", "<DATA><![CDATA[x]]></DATA></reply>"}, true, {2000, 15000, 2000}},
+            // Nothing more: cut short after the pause.
+            {{}, false, {2000, 15000}},
+        };
+        for (const Case& c : cases) {
+            ScriptedLine script;
+            script.waiting = "<reply><ERROR>0</ERROR>";
+            script.arrivals.assign(c.arrivals.begin(), c.arrivals.end());
+            ScriptedCalls calls(script);
+            AnsiString out = "old";
+            EXPECT_EQ(driver.ReceiveReply(out, true), c.ok);
+            ASSERT_EQ(script.waits.size(), c.waits.size());
+            for (size_t i = 0; i < c.waits.size(); ++i) {
+                EXPECT_LE(script.waits[i], c.waits[i]) << i;
+                EXPECT_GE(script.waits[i], c.waits[i] - 5) << i;
+            }
+            EXPECT_EQ(out, c.ok ? "x" : "old");
+        }
+    }
     VARN_M::InstallServices(std::move(old));
 }
 

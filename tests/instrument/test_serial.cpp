@@ -3,21 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstring>
-#include <deque>
 #include <fstream>
+#include <memory>
 #include <thread>
 
 #include "instrument/PtyLine.h"
-#include <sys/ioctl.h>
-
+#include "instrument/ScriptedLine.h"
 #include "platform/win/Kernel32.h"
 #include "platform/win/Serial.h"
-#include "platform/win/SerialCalls.h"
 #include "platform/win/SerialDeviceMap.h"
 #include "support/TempFolder.h"
 
 using testing_support::PtyLine;
+using testing_support::ScriptedLine;
 using Clock = std::chrono::steady_clock;
 
 namespace {
@@ -82,93 +80,15 @@ TEST_F(SerialTest, WritesAndReadsBytesUnchanged) {
     EXPECT_EQ(Read(10, ms), "0;T\r\n");
 }
 
-// The line as a script: bytes that wait, bytes that arrive at each wait, and what the port asks
-// of it. It stands in for the system calls of an open port, so that time-outs are checked as the
-// waits they ask for, and failures happen when a test wants them.
-struct ScriptedLine {
-    std::string waiting;              // readable at once
-    std::deque<std::string> arrivals;  // one arrives at each wait that asks for input
-    std::vector<long> waits;          // each wait for input: its limit in ms, -1 for none
-    int readError = 0;                // errno of every read, once no bytes wait
-    size_t writeRoom = SIZE_MAX;      // bytes the line takes before it is full
-    std::string written;
-    bool hungUp = false;
-
-    static ScriptedLine*& Current() {
-        static ScriptedLine* line = nullptr;
-        return line;
-    }
-    static ssize_t Read(int, void* buffer, size_t count) {
-        ScriptedLine& l = *Current();
-        if (l.waiting.empty()) {
-            if (l.hungUp) return 0;
-            errno = l.readError ? l.readError : EAGAIN;
-            return -1;
-        }
-        size_t n = std::min(count, l.waiting.size());
-        std::memcpy(buffer, l.waiting.data(), n);
-        l.waiting.erase(0, n);
-        return static_cast<ssize_t>(n);
-    }
-    static ssize_t Write(int, const void* buffer, size_t count) {
-        ScriptedLine& l = *Current();
-        if (l.hungUp) {
-            errno = EIO;
-            return -1;
-        }
-        size_t n = std::min(count, l.writeRoom);
-        if (n == 0) {
-            errno = EAGAIN;
-            return -1;
-        }
-        l.written.append(static_cast<const char*>(buffer), n);
-        l.writeRoom -= n;
-        return static_cast<ssize_t>(n);
-    }
-    static int Ppoll(pollfd* fds, nfds_t, const timespec* timeout, const sigset_t*) {
-        ScriptedLine& l = *Current();
-        l.waits.push_back(timeout ? static_cast<long>(timeout->tv_sec * 1000 + timeout->tv_nsec / 1000000) : -1);
-        if (l.hungUp) {
-            fds->revents = POLLHUP;
-            return 1;
-        }
-        if (l.arrivals.empty()) return 0;
-        l.waiting += l.arrivals.front();
-        l.arrivals.pop_front();
-        fds->revents = POLLIN;
-        return 1;
-    }
-    // Asked for a hang-up (no wait) and for room to write (a full line stays full).
-    static int Poll(pollfd* fds, nfds_t, int) {
-        fds->revents = Current()->hungUp ? POLLHUP : 0;
-        return Current()->hungUp ? 1 : 0;
-    }
-    static int Ioctl(int, unsigned long request, void* argument) {
-        if (request == FIONREAD) {
-            *static_cast<int*>(argument) = static_cast<int>(Current()->waiting.size());
-            return 0;
-        }
-        if (request == TIOCOUTQ) {
-            *static_cast<int*>(argument) = 0;
-            return 0;
-        }
-        errno = ENOTTY;
-        return -1;
-    }
-};
-
 // A port opened on a real line whose system calls then follow the script.
 class ScriptedSerialTest : public SerialTest {
 protected:
     void SetUp() override {
         SerialTest::SetUp();
-        ScriptedLine::Current() = &script;
-        previous = win::InstallSerialCalls(
-            {&ScriptedLine::Read, &ScriptedLine::Write, &ScriptedLine::Ppoll, &ScriptedLine::Poll, &ScriptedLine::Ioctl});
+        calls = std::make_unique<testing_support::ScriptedCalls>(script);
     }
     void TearDown() override {
-        win::InstallSerialCalls(previous);
-        ScriptedLine::Current() = nullptr;
+        calls.reset();
         SerialTest::TearDown();
     }
     std::string ReadNow(DWORD count, BOOL expected = TRUE) {
@@ -182,7 +102,7 @@ protected:
     static bool Near(long asked, long ms) { return asked <= ms && asked >= ms - 5; }
 
     ScriptedLine script;
-    win::SerialCalls previous{};
+    std::unique_ptr<testing_support::ScriptedCalls> calls;
 };
 
 TEST_F(ScriptedSerialTest, AllZeroWaitsForEveryRequestedByteWithoutALimit) {
