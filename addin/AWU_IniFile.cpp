@@ -1,6 +1,7 @@
 #include "addin/AWU_IniFile.h"
 
 #include "addin/AWU_AAddIn.h"
+#include "addin/KW_EntryGuard.h"
 #include "platform/ids/IDS_PROC.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/SysUtils.h"
@@ -26,20 +27,35 @@ AIniFile::AIniFile(const UnicodeString& fileName) : fileName_(fileName), ini_(st
 
 AIniFile::~AIniFile() = default;
 
-void AIniFile::Write() {
+void AIniFile::Write() { Guarded([this] { WriteAll(); }); }
+
+bool AIniFile::Guarded(const std::function<void()>& write) {
     try {
         DWORD attributes = GetFileAttributesW(fileName_.c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES &&
             (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN))) {
             SetFileAttributesW(fileName_.c_str(), attributes & ~(FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
         }
-        WriteAll();
+        write();
     } catch (const Exception& e) {
         ReportWriteFailure(fileName_, e.Message);
+        return false;
     }
+    ReportedFailures().erase(fileName_.UpperCase().str());
+    return true;
+}
+
+std::map<std::u16string, unsigned long>& AIniFile::ReportedFailures() {
+    static std::map<std::u16string, unsigned long> reported;
+    return reported;
 }
 
 void AIniFile::ReportWriteFailure(const UnicodeString& fileName, const UnicodeString& reason) {
+    // Settings objects are made by the dozen in one command: an unwritable file is told once per
+    // user action, not once per object.
+    auto [it, first] = ReportedFailures().try_emplace(fileName.UpperCase().str(), KW::CurrentEntry());
+    if (!first && it->second == KW::CurrentEntry()) return;
+    it->second = KW::CurrentEntry();
     UnicodeString text = _g_IDS.instance ? _g_IDS.instance->ValueS(u"ids_AWU", u"IDS_Err_WriteIni")
                                          : IDS_Marker(u"ids_AWU", u"IDS_Err_WriteIni");
     // Outside texts are inserted as they are, never used as a format; a catalogue without the

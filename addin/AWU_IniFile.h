@@ -2,7 +2,10 @@
 // "IMPORT", held in memory, read all at once and written all at once when something changed.
 #pragma once
 
+#include <functional>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "platform/vcl/AnsiString.h"
 #include "platform/vcl/IniFiles.h"
@@ -24,6 +27,9 @@ public:
     // Writes everything; a file that cannot be written is reported in a message box and the
     // values stay modified in memory.
     void Write();
+    // Runs a write of this file as Write does: made writable first, a failure reported (once per
+    // user action and file) and not passed on. Answers whether it went through.
+    bool Guarded(const std::function<void()>& write);
     bool ValueExists(const UnicodeString& section, const UnicodeString& key);
     // The message of a settings file that could not be written (catalogue text "IDS_Err_WriteIni").
     static void ReportWriteFailure(const UnicodeString& fileName, const UnicodeString& reason);
@@ -33,6 +39,8 @@ protected:
     TIniFile& Ini() { return *ini_; }
 
 private:
+    // Upper-case file name -> the entry in which its failure was last shown.
+    static std::map<std::u16string, unsigned long>& ReportedFailures();
     UnicodeString fileName_;
     std::unique_ptr<TIniFile> ini_;
 };

@@ -9,7 +9,6 @@
 #include "platform/vcl/FileNames.h"
 #include "platform/vcl/Menus.h"
 #include "platform/win/Kernel32.h"
-#include "platform/win/Shell.h"
 
 namespace VARN_M {
 namespace {
@@ -28,11 +27,6 @@ void LoadItemBitmap(AW::CMenuItem* item, const char16_t* resource) {
     } catch (const EInvalidGraphic&) {
         // damaged picture: the item stays without one
     }
-}
-
-void OpenDocument(const UnicodeString& file) {
-    // The shell's answer is not examined.
-    ShellExecuteW(nullptr, u"open", file.c_str(), u"", u"", SW_SHOWNORMAL);
 }
 
 }  // namespace
@@ -93,10 +87,10 @@ void CCmdReceiver::Execute(int command) {
         }
         case 202:
             // The hints document whose presence enables the item.
-            if (fw) OpenDocument(fw->GetHintsFileName());
+            if (fw) fw->OpenDocument(fw->GetHintsFileName());
             break;
         case 203:
-            if (fw) OpenDocument(fw->GetManualFileName());
+            if (fw) fw->OpenDocument(fw->GetManualFileName());
             break;
         case 205: {
             BTL::GAuto_FormPtr<TDLG_Settings> dialog;

@@ -1,5 +1,6 @@
 #include "dialogs/U_VARNM_ShowInfo.h"
 
+#include "dialogs/VARN_M_DialogHelp.h"
 #include "dialogs/VARN_M_DialogServices.h"
 #include "platform/vcl/ExtCtrls.h"
 
@@ -32,6 +33,7 @@ TDLG_Info::TDLG_Info(TComponent* owner) : TForm(owner) {
     fMemo->SetAlign(alClient);
     fMemo->SetReadOnly(true);
     fMemo->SetScrollBars(ssBoth);
+    OnKeyDown = TKeyEvent(this, &TDLG_Info::FormKeyDown);
 }
 
 void TDLG_Info::Execute(std::vector<UnicodeString> lines) {
@@ -40,3 +42,5 @@ void TDLG_Info::Execute(std::vector<UnicodeString> lines) {
     for (const UnicodeString& line : lines) fMemo->GetLines()->Add(line);
     ShowModal();
 }
+
+void TDLG_Info::FormKeyDown(TObject*, WORD& key, TShiftState) { VARN_M::HelpKey(*this, key); }

@@ -138,6 +138,12 @@ size_t LiveObjects(const std::string& hostClass) {
     return n;
 }
 
+int FirstObjectOf(const std::string& hostClass) {
+    for (const auto& [h, o] : TheStore().objects)
+        if (o->hostClass == hostClass) return h;
+    return 0;
+}
+
 std::vector<int> MenuItemsOf(int hostMenu) {
     std::vector<std::pair<int, int>> found;
     for (const auto& [h, o] : TheStore().objects) {

@@ -7,6 +7,7 @@
 #include "dialogs/U_VARNM_ShowInfo.h"
 #include "dialogs/VARN_M_DialogServices.h"
 #include "instrument/VARN_M_Container.h"
+#include "instrument/VARN_M_ModelChecks.h"
 #include "instrument/VARN_M_WorkingFiles.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/FileNames.h"
@@ -78,14 +79,10 @@ void CImport::CopyTranslationFile() {
     CopyFileW(source.c_str(), target.c_str(), FALSE);
 }
 
+// The one road of every source: the file's text, the translation table the read-out stored (or
+// the shipped one), then the data set.
 bool CImport::ReadDataSet(CCompleteXMLObject& data, bool checkFirmware) {
-    if (fileName_.IsEmpty()) {
-        Tell(300010120, MB_ICONERROR);
-        return false;
-    }
-    AnsiString text = LoadDataFileText(fileName_);
-    CXml_Import reader;
-    return reader.ImportText(data, text, checkFirmware) == 0;
+    return ImportXmlFile(data, fileName_, checkFirmware);
 }
 
 void CImport::InstallationPasses(CCompleteXMLObject& data) {

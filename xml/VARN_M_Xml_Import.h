@@ -54,7 +54,10 @@ public:
     static void SetFirmwareCheck(FirmwareCheck check);
 
 private:
+    class Walk;
     bool ParseText(const AnsiString& text);
+    // The value's translation when the table has one, else the value.
+    AnsiString Translated(AnsiString value) const;
     void LoadTranslations();
 
     bool checkFirmware_ = false;

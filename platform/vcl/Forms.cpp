@@ -195,6 +195,8 @@ void TCustomForm::PressKey(WORD key, TShiftState shift) {
         if (TButton* b = DefaultButton()) b->DriverAction("press", UnicodeString());
     } else if (key == VK_ESCAPE) {
         if (TButton* b = CancelButton()) b->DriverAction("press", UnicodeString());
+    } else if (key == VK_F4 && shift.Contains(ssAlt)) {
+        Close();
     }
 }
 
@@ -246,6 +248,7 @@ const bool kProps =
          .Prop("Position", &TCustomForm::GetPosition, &TCustomForm::SetPosition)
          .Prop("FormStyle", &TCustomForm::GetFormStyle, &TCustomForm::SetFormStyle)
          .Prop("KeyPreview", &TCustomForm::GetKeyPreview, &TCustomForm::SetKeyPreview)
+         .Prop("BorderIcons", &TCustomForm::GetBorderIcons, &TCustomForm::SetBorderIcons)
          .Prop("ActiveControl", &TCustomForm::GetActiveControl, &TCustomForm::SetActiveControl)
          .Prop("ModalResult", &TCustomForm::GetModalResult, &TCustomForm::SetModalResult, "TModalResult")
          .Event("OnShow", "TNotifyEvent", &TCustomForm::OnShow)

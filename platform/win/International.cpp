@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/win/Kernel32.h"
 #include "platform/win/Registry.h"
 
 namespace {
@@ -21,6 +22,8 @@ std::mutex& Guard() {
 struct Cache {
     bool valid = false;
     uint64_t generation = 0;
+    uint64_t environment = 0;  // EnvironmentChanges() and registry::Changes() when last looked
+    uint64_t changes = 0;
     uint64_t version = 1;  // raised whenever the settings are read afresh or set
     RegionalSettings settings;
 };
@@ -119,8 +122,12 @@ RegionalSettings DefaultRegionalSettings() { return RegionalSettings{}; }
 namespace {
 
 // The cache brought up to date with the registry; the caller holds the guard.
+// Placing the hive scans the environment; while neither the environment (through the platform)
+// nor any hive changed, what was read holds without that.
 const RegionalSettings& Fresh() {
     Cache& c = TheCache();
+    const uint64_t environment = EnvironmentChanges();
+    if (c.valid && c.environment == environment && c.changes == registry::Changes()) return c.settings;
     uint64_t g = registry::Generation(HKEY_CURRENT_USER);
     if (!c.valid || c.generation != g) {
         c.settings = ReadAll();
@@ -128,6 +135,8 @@ const RegionalSettings& Fresh() {
         c.valid = true;
         ++c.version;
     }
+    c.environment = environment;
+    c.changes = registry::Changes();
     return c.settings;
 }
 

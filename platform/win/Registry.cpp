@@ -6,6 +6,7 @@
 #include <json/json.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -19,7 +20,7 @@
 #include "platform/vcl/UnicodeString.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/DriveMap.h"
-#include "platform/win/ErrnoMap.h"
+#include "platform/win/Files.h"
 
 struct HKEY__ {
     int hive;
@@ -46,11 +47,34 @@ struct Node {
     std::vector<Value> values;                // in the order they were made
 };
 
+// Every change of any hive, counted for the process: readers that keep what they read can see at
+// one glance that nothing changed, without placing the hives again.
+std::atomic<uint64_t> gChanges{0};
+
+// A hive's generation, which also counts in gChanges whenever it moves.
+class HiveGeneration {
+public:
+    HiveGeneration& operator++() {
+        ++value_;
+        gChanges.fetch_add(1, std::memory_order_relaxed);
+        return *this;
+    }
+    HiveGeneration& operator=(uint64_t value) {
+        value_ = value;
+        gChanges.fetch_add(1, std::memory_order_relaxed);
+        return *this;
+    }
+    operator uint64_t() const { return value_; }
+
+private:
+    uint64_t value_ = 0;
+};
+
 struct Hive {
     std::string file;
     bool loaded = false;
     std::unique_ptr<Node> root = std::make_unique<Node>();
-    uint64_t generation = 0;
+    HiveGeneration generation;
 };
 
 struct Store {
@@ -318,21 +342,7 @@ LSTATUS Save(Hive& h) {
     Json::StreamWriterBuilder w;
     w["indentation"] = "  ";
     std::string text = Json::writeString(w, ToJson(*h.root)) + "\n";
-    std::string tmp = h.file + ".~" + std::to_string(::getpid());
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out.flush()) {
-            ::unlink(tmp.c_str());
-            return static_cast<LSTATUS>(ERROR_WRITE_FAULT);
-        }
-    }
-    if (::rename(tmp.c_str(), h.file.c_str()) != 0) {
-        LSTATUS e = static_cast<LSTATUS>(win::ErrorFromErrno(errno));
-        ::unlink(tmp.c_str());
-        return e;
-    }
-    return ERROR_SUCCESS;
+    return static_cast<LSTATUS>(win::ReplaceFileContent(h.file, text));
 }
 
 Node* Child(Node* n, std::u16string_view name) {
@@ -689,6 +699,10 @@ void Reset() {
         h = Hive();
         h.generation = g + 1;
     }
+}
+
+uint64_t Changes() {
+    return gChanges.load(std::memory_order_relaxed);
 }
 
 std::string HiveFile(HKEY root) {

@@ -1,10 +1,13 @@
 // The add-in object through the host's "Init": settings correction, menus, commands, messages.
+#include <sys/stat.h>
+
 #include "addin/VARN_M_CAddIn.h"
 #include "addin/VARN_M_IniFile.h"
 #include "host/AddInHostFixture.h"
 #include "platform/ui/ScriptDriver.h"
 #include "platform/win/Shell.h"
 #include "support/ClassAssociation.h"
+#include "support/ImmutableFile.h"
 
 namespace {
 
@@ -100,6 +103,56 @@ TEST_F(AddInObject, TheInformationEntryEnablesWhatExists) {
     ASSERT_EQ(shell::Recorded().size(), 1u);
     EXPECT_EQ(shell::Recorded()[0].file, VARN_M::CAddIn::Instance()->GetManualFileName().str());
     host::Settings().addInPath = UnicodeString();
+}
+
+// A settings file of an older layout is upgraded at the first settings object; when it cannot be
+// written that is told once per user action and the add-in works on with the values read.
+TEST_F(AddInObject, AnOldSettingsFileThatCannotBeWrittenStopsNothing) {
+    // The current version, so that no first-use page comes between.
+    const std::string old = "[STANDARD]\nVersion=" + VARN_M::CAddIn::Instance()->GetFileVersion().ToUtf8() +
+                            "\nAddIn name=KELDRIX_VX\nShow first use dialog=0\n"
+                            "[COMMUNICATION]\nMax. ports number=7\n[SPECIFIC]\nIniFile_Version=10\nTaskKind=OWN\n";
+    auto options = [&](const std::vector<const char*>& messages) {
+        auto send = session->EntryAs<int32_t (*)(void*, intptr_t, const UnicodeString*, intptr_t)>("AAddIn", "OnReceiveFrom");
+        UnicodeString name = u"Options";
+        auto script = std::make_unique<ui::ScriptDriver>();
+        for (const char* m : messages) script->ExpectMessage(UnicodeString::FromUtf8(m), "OK");
+        script->ExpectForm(u"TDLG_Settings", {{"press", u"fcxBtn_Cancel", u""}});
+        ui::ScriptDriver* driver = script.get();
+        auto previous = ui::Install(std::move(script));
+        EXPECT_EQ(send(session->AddInObject(), 0, &name, 0), 1);
+        for (const auto& f : driver->Failures()) ADD_FAILURE() << f;
+        ui::Install(std::move(previous));
+    };
+    auto init = [&](const std::vector<const char*>& messages) {
+        auto script = std::make_unique<ui::ScriptDriver>();
+        for (const char* m : messages) script->ExpectMessage(UnicodeString::FromUtf8(m), "OK");
+        ui::ScriptDriver* driver = script.get();
+        auto previous = ui::Install(std::move(script));
+        Init();
+        for (const auto& f : driver->Failures()) ADD_FAILURE() << f;
+        ui::Install(std::move(previous));
+    };
+
+    // Read-only: made writable and upgraded, as every write of the settings file does.
+    WriteIni(old);
+    chmod(Ini().c_str(), 0444);
+    init({});
+    EXPECT_NE(ReadFile(Ini()).find("IniFile_Version=11"), std::string::npos);
+    EXPECT_EQ(VARN_M::CIniFile().taskKind, u"OWN");
+
+    // Immutable: even root cannot write it.
+    WriteIni(old);
+    testing_support::ImmutableFile locked(Ini());
+    if (!locked.Made()) GTEST_SKIP() << "the file system cannot make a file immutable here";
+    init({"could not be written"});
+    VARN_M::CIniFile ini;  // within the same action: not told again
+    EXPECT_EQ(ini.taskKind, u"OWN");
+    EXPECT_EQ(ini.maxPortsNumber, 7);
+    EXPECT_EQ(ini.iniFileVersion, 11) << "the upgrade holds in memory";
+    EXPECT_TRUE(ini.IsModified());
+    options({"could not be written"});  // a new action tells it again, once, and the dialog opens
+    EXPECT_EQ(ReadFile(Ini()), old) << "untouched";
 }
 
 TEST_F(AddInObject, MessagesByNameAndCommandsWithoutTheirWorker) {
