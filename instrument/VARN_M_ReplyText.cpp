@@ -94,7 +94,7 @@ std::string PlainReplyText(std::string bytes) {
     if (bom) bytes.erase(lt - kBom.size(), kBom.size());
     if (codepage::FirstBadUtf8(bytes) != std::string::npos) return bytes;
     if (codepage::AnsiCodePage() == CP_UTF8) return bytes;
-    return codepage::FromUtf16(codepage::Utf8ToUtf16(bytes), CP_ACP);
+    return codepage::Utf8ToAnsi(bytes);
 }
 
 std::string ParserText(std::string bytes) {

@@ -38,10 +38,29 @@ class DriverWireTest : public DriverTest {
 protected:
     void SetUp() override {
         DriverTest::SetUp();
+        // The working folder lies in the user data of the product, in the common documents when
+        // the product's folder is there: one of this test's own, so that tests running side by
+        // side keep their working files apart.
+        const char* public_ = std::getenv("XDG_PUBLICSHARE_DIR");
+        oldPublic = public_ ? public_ : "";
+        hadPublic = public_ != nullptr;
+        setenv("XDG_PUBLICSHARE_DIR", (tmp / "public").c_str(), 1);
+        const auto root = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path().filename();
+        std::filesystem::create_directories(std::filesystem::path(tmp / "public") / "KALVOR" / root);
         VARN_M::InstallServices(std::make_unique<AddInServicesOnCom9>());
         services = nullptr;
         std::filesystem::create_directories(drivemap::ToHost(VARN_M::GetWorkingFolder().str()));
     }
+    void TearDown() override {
+        DriverTest::TearDown();
+        if (hadPublic) {
+            setenv("XDG_PUBLICSHARE_DIR", oldPublic.c_str(), 1);
+        } else {
+            unsetenv("XDG_PUBLICSHARE_DIR");
+        }
+    }
+    std::string oldPublic;
+    bool hadPublic = false;
 };
 
 TEST_F(DriverWireTest, AReadOutStoresSequencesAndTranslationAsContainersOfTheWorkingFolder) {
@@ -70,7 +89,8 @@ TEST_F(DriverWireTest, TranslationsWithUmlautsAreReadBackFromTheWorkingFile) {
         Start("xml", {"--code-page", codePage});
         ASSERT_TRUE(VARN_M::ConnectInstrument(slot, progress, false)) << codePage;
         UnicodeString out;
-        ASSERT_TRUE(VARN_M::ReadInstrumentData(out, slot, progress)) << codePage;
+        ASSERT_TRUE(VARN_M::ReadInstrumentData(out, slot, progress))
+            << codePage << " " << (boxes.empty() ? "" : boxes.back()) << "\n" << SimLog();
         VARN_M::CTranslationTable table = VARN_M::LoadTranslationTable(progress);
         EXPECT_EQ(table[u"TS_KITCHEN"], u"Küche") << codePage;
         EXPECT_EQ(table[u"TS_TEST"], u"Prüfung") << codePage;
