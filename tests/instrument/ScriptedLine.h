@@ -25,6 +25,7 @@ struct ScriptedLine {
     size_t writeRoom = SIZE_MAX;      // bytes the line takes before it is full
     std::string written;
     bool hungUp = false;
+    int reads = 0;  // read calls made
 
     static ScriptedLine*& Current() {
         static ScriptedLine* line = nullptr;
@@ -32,6 +33,7 @@ struct ScriptedLine {
     }
     static ssize_t Read(int, void* buffer, size_t count) {
         ScriptedLine& l = *Current();
+        ++l.reads;
         if (l.waiting.empty()) {
             if (l.hungUp) return 0;
             errno = l.readError ? l.readError : EAGAIN;

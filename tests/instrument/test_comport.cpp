@@ -325,6 +325,40 @@ TEST_F(ComPortTest, AnOpenReplyWaitsTheReplyPauseForMore) {
     VARN_M::InstallServices(std::move(old));
 }
 
+// A long reply is read in few calls, whatever the time-outs: what is waiting is taken at once.
+TEST_F(ComPortTest, ALongReplyIsReadInFewCalls) {
+    unsetenv("ZENTA_SERIAL_TIME_SCALE");
+    PtyLine line("COM9");
+    auto s = std::make_unique<TestServices>();
+    s->settings.LoggingActive = false;
+    auto old = VARN_M::InstallServices(std::move(s));
+    {
+        VARN_M::CDriver driver;
+        driver.OpenPort(WIN::ECom(8), WIN::Baud115200);
+        const std::string reply(10000, 'x');
+        struct Case {
+            const char* set;
+            bool fast;
+            int atMost;  // read calls: chunks of 4 KB, the slow set's first byte of each alone
+        } const cases[] = {{"fast", true, 4}, {"slow", false, 7}};
+        for (const Case& c : cases) {
+            if (c.fast) {
+                driver.SetFastTimeouts();
+            } else {
+                driver.SetSlowTimeouts();
+            }
+            ScriptedLine script;
+            script.waiting = reply;
+            ScriptedCalls calls(script);
+            AnsiString text;
+            driver.ReadUntilTimeout(text);
+            EXPECT_EQ(text.str(), reply) << c.set;
+            EXPECT_LE(script.reads, c.atMost) << c.set;
+        }
+    }
+    VARN_M::InstallServices(std::move(old));
+}
+
 }  // namespace
 
 namespace {
