@@ -25,6 +25,22 @@ protected:
         std::filesystem::create_directories(tmp / "Log");
     }
     void TearDown() override { unsetenv("ZENTA_SERIAL_TIME_SCALE"); }
+    // A driver without traffic log on COM9 of a real line, at the platform's own time scale, for
+    // a body that puts a scripted line over it.
+    template <class Body>
+    void WithScriptableDriver(Body body) {
+        unsetenv("ZENTA_SERIAL_TIME_SCALE");
+        PtyLine line("COM9");
+        auto s = std::make_unique<TestServices>();
+        s->settings.LoggingActive = false;
+        auto old = VARN_M::InstallServices(std::move(s));
+        {
+            VARN_M::CDriver driver;
+            driver.OpenPort(WIN::ECom(8), WIN::Baud115200);
+            body(driver);
+        }
+        VARN_M::InstallServices(std::move(old));
+    }
     TempFolder tmp;
 };
 
@@ -287,14 +303,7 @@ TEST_F(ComPortTest, RepliesAreClassifiedByTheirContent) {
 // What the driver asks of the port while a reply is open: the fast read time-out ends each read,
 // then one wait of the reply pause (15 s) for more; only when nothing comes is the reply cut.
 TEST_F(ComPortTest, AnOpenReplyWaitsTheReplyPauseForMore) {
-    unsetenv("ZENTA_SERIAL_TIME_SCALE");
-    PtyLine line("COM9");
-    auto s = std::make_unique<TestServices>();
-    s->settings.LoggingActive = false;
-    auto old = VARN_M::InstallServices(std::move(s));
-    {
-        VARN_M::CDriver driver;
-        driver.OpenPort(WIN::ECom(8), WIN::Baud115200);
+    WithScriptableDriver([](VARN_M::CDriver& driver) {
         driver.SetFastTimeouts();
         struct Case {
             std::vector<std::string> arrivals;  // at each wait
@@ -321,20 +330,12 @@ TEST_F(ComPortTest, AnOpenReplyWaitsTheReplyPauseForMore) {
             }
             EXPECT_EQ(out, c.ok ? "x" : "old");
         }
-    }
-    VARN_M::InstallServices(std::move(old));
+    });
 }
 
 // A long reply is read in few calls, whatever the time-outs: what is waiting is taken at once.
 TEST_F(ComPortTest, ALongReplyIsReadInFewCalls) {
-    unsetenv("ZENTA_SERIAL_TIME_SCALE");
-    PtyLine line("COM9");
-    auto s = std::make_unique<TestServices>();
-    s->settings.LoggingActive = false;
-    auto old = VARN_M::InstallServices(std::move(s));
-    {
-        VARN_M::CDriver driver;
-        driver.OpenPort(WIN::ECom(8), WIN::Baud115200);
+    WithScriptableDriver([](VARN_M::CDriver& driver) {
         const std::string reply(10000, 'x');
         struct Case {
             const char* set;
@@ -355,8 +356,7 @@ TEST_F(ComPortTest, ALongReplyIsReadInFewCalls) {
             EXPECT_EQ(text.str(), reply) << c.set;
             EXPECT_LE(script.reads, c.atMost) << c.set;
         }
-    }
-    VARN_M::InstallServices(std::move(old));
+    });
 }
 
 }  // namespace
