@@ -112,9 +112,7 @@ void CCmdReceiver::Execute(int command) {
 
 void ReportNotAvailable(int command) {
     if (AW::AAddIn* addIn = AW::AAddIn::Current())
-        addIn->MessageBox(UnicodeString(u"Command ") + UnicodeString(std::to_string(command).c_str()) +
-                              u" is not available in this version of the add-in; nothing was changed.",
-                          MB_OK | MB_ICONINFORMATION);
+        addIn->MessageBox(Text(300000020, UnicodeString(std::to_string(command).c_str())), MB_OK | MB_ICONINFORMATION);
 }
 
 }  // namespace VARN_M

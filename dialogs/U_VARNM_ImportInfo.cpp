@@ -38,7 +38,7 @@ TDLG_ImportInfo::TDLG_ImportInfo(TComponent* owner) : TForm(owner) {
     fcxBtn_Finish = new TButton(this);
     fcxBtn_Finish->SetName(u"fcxBtn_Finish");
     fcxBtn_Finish->SetParent(fPnl_Bottom);
-    fcxBtn_Finish->SetCaption(u"&Fertigstellen");
+    fcxBtn_Finish->SetCaption(DialogText(700020147));
     fcxBtn_Finish->SetModalResult(mrOk);
     fcxBtn_Finish->SetDefault(true);
     fcxBtn_Finish->SetBounds(290, 8, 90, 25);

@@ -31,7 +31,7 @@ TDLG_MFilter::TDLG_MFilter(TComponent* owner) : TForm(owner) {
     fcxB_SelectAll->SetCaption(DialogText(700020142));
     fcxB_SelectAll->SetBounds(8, 8, 110, 25);
     cxButton1 = VARN_M::MakeComponent<TButton>(this, bottom, u"cxButton1");
-    cxButton1->SetCaption(u"Alles a&bw\u00E4hlen");
+    cxButton1->SetCaption(DialogText(700020143));
     cxButton1->SetBounds(124, 8, 110, 25);
     fcxBtn_OK = VARN_M::MakeComponent<TButton>(this, bottom, u"fcxBtn_OK");
     fcxBtn_OK->SetCaption(DialogText(300030125));

@@ -100,7 +100,7 @@ TDLG_Settings::TDLG_Settings(TComponent* owner) : TForm(owner) {
     TabSheet1 = sheet(u"TabSheet1", Text(700020177));
     TabSheet2 = sheet(u"TabSheet2", u"Import");
     TabSheet3 = sheet(u"TabSheet3", u"Export");
-    TabSheet4 = sheet(u"TabSheet4", u"Standardparameter f\u00FCr den Export");
+    TabSheet4 = sheet(u"TabSheet4", Text(700020236));
 
     // Communication.
     FLabel_Port = MakeLabel(this, TabSheet1, u"FLabel_Port", 8, 12, Text(700020178));

@@ -6,7 +6,7 @@
 
 TDLG_Info::TDLG_Info(TComponent* owner) : TForm(owner) {
     SetName(u"DLG_Info");
-    SetCaption(u"Information");
+    SetCaption(VARN_M::DialogText(300000012));
     SetBorderStyle(bsSizeable);
     SetPosition(poScreenCenter);
     SetKeyPreview(true);
@@ -22,7 +22,7 @@ TDLG_Info::TDLG_Info(TComponent* owner) : TForm(owner) {
     fB_Ok = new TButton(this);
     fB_Ok->SetName(u"fB_Ok");
     fB_Ok->SetParent(bottom);
-    fB_Ok->SetCaption(u"Ok");
+    fB_Ok->SetCaption(VARN_M::DialogText(300030125));
     fB_Ok->SetModalResult(mrOk);
     fB_Ok->SetDefault(true);
     fB_Ok->SetBounds(460, 8, 90, 25);

@@ -9,10 +9,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "FuzzDriveC.h"
 #include "instrument/VARN_M_Driver.h"
 #include "platform/ui/UiDriver.h"
 
@@ -81,9 +81,8 @@ struct Line {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // The fast read time-out becomes 1 ms, the pause a reply may make 7.5 ms.
     setenv("ZENTA_SERIAL_TIME_SCALE", "0.0005", 0);
-    const std::filesystem::path root = std::filesystem::temp_directory_path() / "zenta-fuzz-driver";
-    std::filesystem::create_directories(root / "Temp");
-    setenv("ZENTA_DRIVE_C", root.c_str(), 0);
+    // The reply parser keeps a scratch file in the working folder on drive C:.
+    fuzzing::DriveC();
     return 0;
 }
 

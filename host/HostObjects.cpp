@@ -8,6 +8,8 @@
 
 #include "host/AddInSession.h"
 #include "host/HostFunctions.h"
+#include "host/HostLists.h"
+#include "host/HostTransfers.h"
 #include "host/HostQuery.h"
 
 namespace host {
@@ -95,7 +97,7 @@ int32_t ScriptNewLink(intptr_t cookie, void* proxy) { return NewLinkOf<HostObjec
 int32_t EvalNewLink(intptr_t cookie, void* proxy) { return NewLinkOf<HostObject>(cookie, proxy, "CEvalItems"); }
 
 // "CM_PwrInstTester", released through "AObject"
-int32_t TesterNewLink(intptr_t cookie, void* proxy) { return NewLinkOf<HostObject>(cookie, proxy, "CM_PwrInstTester"); }
+int32_t TesterNewLink(intptr_t, void* proxy) { return NewTesterHalf(proxy); }
 
 // "CDatabase", "ADatabase"
 int32_t DatabaseNewLink(intptr_t cookie, void* proxy) { return NewLinkOf<Database>(cookie, proxy, "CDatabase"); }
@@ -203,6 +205,8 @@ void LoadRightsFile(const std::string& hostPath) {
 
 void RegisterObjectMethods() {
     RegisterQueryMethods();
+    RegisterListMethods();
+    RegisterTransferMethods();
     RegisterFunction("CMenuItem", "NewLink", AsFunction(&MenuNewLink));
     RegisterFunction("CMenuItem", "DelLink", AsFunction(&MenuDelLink));
     RegisterFunction("CMenuItem", "InsertIn", AsFunction(&MenuInsertIn));

@@ -57,7 +57,7 @@ void LoadRightsFile(const std::string& hostPath);
 void GrantDefaultRights();
 
 // NewLink/DelLink and the methods of "CMenuItem", "CUserRights", "CScript", "ADatabase",
-// "CDatabase", "CEvalItems", and the host half of installation-tester modules.
+// "CDatabase", "CEvalItems", the list dialogs, and the host half of installation-tester modules.
 void RegisterObjectMethods();
 
 }  // namespace host

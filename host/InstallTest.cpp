@@ -21,6 +21,12 @@ struct ResultView {
     UnicodeString Unit;
 };
 
+// The instrument's identity as the module hands it over.
+struct TesterInfoView {
+    UnicodeString manufacturer, type, serialNumber, firmware;
+    int32_t reserved[4];
+};
+
 // The module's tagged value as it lies in memory: two words of data, then its strategy, whose
 // type number follows the strategy's table pointer.
 struct VariantView {
@@ -292,12 +298,17 @@ int Run(AddInSession& session, int kind, const std::string& facilityNumber) {
     auto init = session.EntryAs<void (*)(void*)>("AModule", "Init");
     auto import3 = session.EntryAs<int32_t (*)(void*, intptr_t)>("AM_InstallationTester", "Import3");
     auto drop = session.EntryAs<void (*)(void*)>("AModule", "DelObject");
-    if (!init || !import3 || !drop) throw std::runtime_error("the add-in's module lacks its entries");
+    auto testerInfo = session.EntryAs<int32_t (*)(void*, TesterInfoView*)>("AM_InstallationTester", "GetTesterInfo");
+    if (!init || !import3 || !drop || !testerInfo) throw std::runtime_error("the add-in's module lacks its entries");
     init(module);
     int32_t answer = import3(module, kind);
     std::cout << "installation test " << gCurrent << " (kind " << kind << ") on facility " << facility
               << ": the module answered " << answer << "\n";
     for (const std::string& line : ReceivedLines()) std::cout << line << "\n";
+    TesterInfoView tester{};
+    if (testerInfo(module, &tester))
+        std::cout << "tester: " << tester.manufacturer << " | " << tester.type << " | " << tester.serialNumber << " | "
+                  << tester.firmware << "\n";
     // The host drops the module, then its own half.
     drop(module);
     RemoveObject(half);

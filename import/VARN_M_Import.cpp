@@ -24,6 +24,11 @@ CImportServices& ImportServices() {
 
 namespace {
 
+// The pass was cancelled; the installations written before are listed below the text, or
+// the second text says that there are none.
+constexpr int kCancelledPassText = 300010184;
+constexpr int kNothingWrittenText = 300010185;
+
 // Informs with the add-in's text of that number.
 void Tell(int text, UINT icon) { DialogMessageBox(DialogText(text), MB_OK | icon); }
 
@@ -141,22 +146,50 @@ bool CImport::ChooseInstallations(CFilterObjects& installations, CFilterObjects&
 
 bool CImport::ImportInstallations(CCompleteXMLObject& data, CFilterObjects& installations, CFilterObjects& chosen) {
     if (!ImportServices().NewWriter)
-        throw Exception(u"The database writer of the import is not available in this build.");
+        throw Exception(DialogText(300010156));
     std::unique_ptr<IInstallationWriter> writer = ImportServices().NewWriter();
     std::vector<UnicodeString> messages;
+    std::vector<UnicodeString> written;
     bool last = true;
+    bool cancelled = false;
     for (const CFilterObject& o : chosen.Objects) {
         if (o.Index >= 0 && o.Index < installations.Count() && installations[o.Index].Done) continue;
         last = writer->Import(data.Database, o, data.TestDevice);
-        if (!last) break;
-        if (o.Index >= 0 && o.Index < installations.Count()) installations[o.Index].Done = true;
-        messages = writer->GetMessages();
+        if (last) {
+            if (o.Index >= 0 && o.Index < installations.Count()) installations[o.Index].Done = true;
+            // The information at the end covers every installation of the pass.
+            for (const UnicodeString& m : writer->GetMessages()) messages.push_back(m);
+            written.push_back(InstallationName(o));
+        }
+        cancelled = writer->Cancelled();
+        if (!last || cancelled) break;
+    }
+    if (cancelled) {
+        TellCancelled(written);
+        last = false;
     }
     if (!messages.empty()) {
         std::unique_ptr<TDLG_Info> info(new TDLG_Info(nullptr));
         info->Execute(messages);
     }
     return last;
+}
+
+UnicodeString CImport::InstallationName(const CFilterObject& o) {
+    UnicodeString name = u"\"" + UnicodeString(o.Installation.txt) + u"\"";
+    if (!o.Customer.txt.IsEmpty()) name += u" (" + UnicodeString(o.Customer.txt) + u")";
+    return name;
+}
+
+// The pass ends at a cancel; the user learns which installations are in the database.
+void CImport::TellCancelled(const std::vector<UnicodeString>& written) {
+    UnicodeString text = DialogText(kCancelledPassText);
+    if (written.empty()) {
+        text += u"\n" + DialogText(kNothingWrittenText);
+    } else {
+        for (const UnicodeString& name : written) text += u"\n" + name;
+    }
+    DialogMessageBox(text, MB_OK | MB_ICONINFORMATION);
 }
 
 }  // namespace VARN_M

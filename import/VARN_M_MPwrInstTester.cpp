@@ -12,8 +12,8 @@
 #include "dialogs/U_VARNM_PROGRESSBAR.h"
 #include "dialogs/U_VARNM_Settings.h"
 #include "dialogs/VARN_M_DialogServices.h"
-#include "instrument/VARN_M_Connection.h"
-#include "instrument/VARN_M_Container.h"
+#include "import/VARN_M_Import.h"
+#include "instrument/VARN_M_Driver.h"
 #include "instrument/VARN_M_DriverServices.h"
 #include "instrument/VARN_M_ModelChecks.h"
 #include "instrument/VARN_M_WorkingFiles.h"
@@ -25,24 +25,6 @@
 namespace VARN_M {
 namespace {
 
-// The progress form as the connection drives it; the port search wraps the bar round while
-// many ports are tried, and shows the port and its baud rate on the second line.
-class CModuleProgress : public CProgressBarForm {
-public:
-    explicit CModuleProgress(TDLG_PROGRESSBAR& form) : CProgressBarForm(form), form_(form) {}
-    void ShowPort(const UnicodeString& port, const UnicodeString& detail) override {
-        if (form_.GetPosition() == form_.GetMax()) form_.SetPosition(0);
-        form_.IncPosition(1);
-        form_.SetText2(UnicodeString(AnsiString(Text(300000010) + port)));
-        form_.FLabel3->SetCaption(detail.IsEmpty() ? UnicodeString()
-                                                   : UnicodeString(AnsiString(Text(300000011) + detail)));
-        Services().ProcessMessages();
-    }
-
-private:
-    TDLG_PROGRESSBAR& form_;
-};
-
 AW::GMetaModule<CMPwrInstTester>& MetaModule() {
     static AW::GMetaModule<CMPwrInstTester> meta;
     return meta;
@@ -52,11 +34,18 @@ AW::GMetaModule<CMPwrInstTester>& MetaModule() {
 
 }  // namespace
 
+// The bar wraps round while many ports are tried.
+void CDetectionHandler::ShowPortTry(const UnicodeString& port, const UnicodeString& detail) {
+    if (form_.GetPosition() == form_.GetMax()) form_.SetPosition(0);
+    form_.IncPosition(1);
+    form_.SetText2(UnicodeString(AnsiString(Text(300000010) + port)));
+    form_.FLabel3->SetCaption(detail.IsEmpty() ? UnicodeString() : UnicodeString(AnsiString(Text(300000011) + detail)));
+    Services().ProcessMessages();
+}
+
 CMPwrInstTester::CMPwrInstTester(int hostHandle) : AM_PwrInstTester(hostHandle, true) {}
 
 CMPwrInstTester::~CMPwrInstTester() { ReleaseDriver(); }
-
-void* CMPwrInstTester::Factory(intptr_t hostHandle) { return AW::GMetaModule<CMPwrInstTester>::Factory(hostHandle); }
 
 UnicodeString CMPwrInstTester::GetCaption() {
     AW::AAddIn* addIn = AW::AAddIn::Current();
@@ -120,7 +109,7 @@ TDLG_PROGRESSBAR& CMPwrInstTester::ProgressForm() {
 }
 
 IProgress& CMPwrInstTester::Progress() {
-    if (!progress_) progress_ = std::make_unique<CModuleProgress>(ProgressForm());
+    if (!progress_) progress_ = std::make_unique<CDetectionHandler>(ProgressForm());
     return *progress_;
 }
 
@@ -200,11 +189,7 @@ int32_t CMPwrInstTester::RunImport() {
     return 1;
 }
 
-bool CMPwrInstTester::ReadOut() {
-    if (!ConnectInstrument(Driver, Progress(), false)) return false;
-    UnicodeString text;
-    if (!ReadInstrumentData(text, Driver, Progress())) return false;
-    return SaveDataFile(AnsiString(text), DataFileName);
-}
+// The read-out of the data-set import: a data file that cannot be stored is reported there.
+bool CMPwrInstTester::ReadOut() { return ImportLink::ReadInstrumentToFile(Driver, Progress(), DataFileName); }
 
 }  // namespace VARN_M

@@ -13,11 +13,10 @@
 #include "addin/AW_PwrInstResult.h"
 #include "hostdb/ZVRO_AwCDatabase.h"
 #include "import/VARN_M_FilterObject.h"
+#include "instrument/VARN_M_DriverServices.h"
 #include "import/VARN_M_ResultWithParameter.h"
 #include "platform/vcl/DateTime.h"
 #include "xml/VARN_M_CompleteXMLObject.h"
-
-class TDLG_PROGRESSBAR;
 
 namespace ZVRO {
 class AwCEI_TRI_Result;
@@ -26,7 +25,18 @@ class AwCEI_TRI_Result;
 namespace VARN_M {
 
 class CDriver;
-class IProgress;
+
+// The module's progress form as the connection drives it: the port search shows each port with
+// its baud rate on the second line.
+class CDetectionHandler : public CProgressBarForm {
+public:
+    explicit CDetectionHandler(TDLG_PROGRESSBAR& form) : CProgressBarForm(form), form_(form) {}
+    void ShowPort(const UnicodeString& port, const UnicodeString& detail) override { ShowPortTry(port, detail); }
+    void ShowPortTry(const UnicodeString& port, const UnicodeString& detail);
+
+private:
+    TDLG_PROGRESSBAR& form_;
+};
 
 // The settings the import reads, with the defaults of the settings file.
 struct CInstTestSettings {
@@ -79,7 +89,6 @@ public:
     explicit CMPwrInstTester(int hostHandle);
     ~CMPwrInstTester() override;
     static const char* TypeName() { return "VARN_M::CMPwrInstTester"; }
-    static void* Factory(intptr_t hostHandle);
 
     UnicodeString GetCaption() override;
     UnicodeString GetVersionText() override;

@@ -12,8 +12,8 @@ namespace {
 // The read-out ended without the whole data set (and translation file).
 constexpr int kReadOutFailedText = 300001241;
 // The instrument answered, but with an empty data set or translation file.
-constexpr int kEmptyDataSetText = 300001243;
-constexpr int kEmptyTranslationText = 300001244;
+constexpr int kEmptyDataSetText = 300001258;
+constexpr int kEmptyTranslationText = 300001259;
 
 void Box(const UnicodeString& text, UINT icon) {
     ui::MessageBoxRequest r;

@@ -295,11 +295,20 @@ bool CDriver::Identify() {
 
 // ---- Read-out ----
 
-void CDriver::RaiseEmpty(const UnicodeString& what) const {
+namespace {
+
+// The messages of a read-out that got nothing to hand over.
+constexpr int kEmptyDataSetText = 300001258;
+constexpr int kEmptyTranslationText = 300001259;
+constexpr int kUnreadableText = 300001241;
+
+}  // namespace
+
+void CDriver::RaiseEmpty(int emptyText) const {
     // An envelope that could not be read leaves the text empty too, but nothing says the
     // instrument had nothing to send.
-    if (protocol_.LastReplyUnreadable()) throw Exception(u"The instrument's reply with the " + what + u" could not be read");
-    throw ERangeError(u"The instrument sent an empty " + what);
+    if (protocol_.LastReplyUnreadable()) throw Exception(Services().Text(kUnreadableText));
+    throw ERangeError(Services().Text(emptyText));
 }
 
 bool CDriver::ReadAllData(UnicodeString& out) {
@@ -316,10 +325,10 @@ bool CDriver::ReadAllData(UnicodeString& out) {
             }
         }
     }
-    if (text.IsEmpty()) RaiseEmpty(u"data set");
+    if (text.IsEmpty()) RaiseEmpty(kEmptyDataSetText);
     if (text[text.Length()] == '0') text.SetLength(text.Length() - 1);
     // A plain reply of its status and end mark alone holds no data set either.
-    if (text.IsEmpty()) RaiseEmpty(u"data set");
+    if (text.IsEmpty()) RaiseEmpty(kEmptyDataSetText);
     if (!failed) ReadSequences();
     out = UnicodeString(text);
     return !failed;
@@ -328,7 +337,7 @@ bool CDriver::ReadAllData(UnicodeString& out) {
 bool CDriver::ReadTranslationFile(UnicodeString& out) {
     AnsiString text;
     if (!Ask(kTranslationRead, text)) return false;
-    if (text.IsEmpty()) RaiseEmpty(u"translation file");
+    if (text.IsEmpty()) RaiseEmpty(kEmptyTranslationText);
     if (text[text.Length()] == '0') text.SetLength(text.Length() - 1);
     int start = text.Pos("<sl:LANGUAGES");
     if (start > 1) text = text.SubString(start, text.Length());

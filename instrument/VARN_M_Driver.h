@@ -89,7 +89,7 @@ private:
     static bool PassDetectionMarkers(const Exception& e, bool portMarkersPass);
     // An empty data set or translation file: a range error, or an error of its own when the
     // envelope it came in could not be read.
-    [[noreturn]] void RaiseEmpty(const UnicodeString& what) const;
+    [[noreturn]] void RaiseEmpty(int emptyText) const;
 
     CProtocol protocol_;
     bool xmlDialect_ = false;

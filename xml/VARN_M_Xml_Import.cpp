@@ -102,8 +102,8 @@ std::pair<AnsiString, AnsiString> SplitValueOf(const AnsiString& text, UINT code
     if (text.IsEmpty()) return {};
     if (!IsAscii(text.view())) return SplitValue(text, codePage);
     std::string s = text.str();
-    if (const size_t at = s.find("&lt;"); at != std::string::npos) s.replace(at, 4, "<");
-    if (const size_t at = s.find("&gt;"); at != std::string::npos) s.replace(at, 4, ">");
+    if (const size_t at = s.find("&lt;"); at != std::string::npos) s.replace(at, 4, 1, '<');
+    if (const size_t at = s.find("&gt;"); at != std::string::npos) s.replace(at, 4, 1, '>');
     std::string_view rest(s), relation;
     if (!rest.empty() && (rest[0] == '<' || rest[0] == '>')) {
         relation = rest.substr(0, 1);
@@ -831,9 +831,9 @@ bool CXml_Import::BuildObjects(CCompleteXMLObject& data) {
         ~CodePageReset() { codePage = CP_ACP; }
     } codePageReset{ansiCodePage_};
     Walk walk(*this, data);
-    // The walk's own map, keyed by the nodes' guid texts, which outlive the walk. While the data
-    // set's index held nothing before the walk, both maps hold the same keys and objects at every
-    // step, so the index serves for both.
+    // The walk's own map, keyed by the index's texts of the guids. While the data set's index held
+    // nothing before the walk, both maps hold the same keys and objects at every step, so the
+    // index serves for both.
     CObjectPtrMap& index = data.Database.GuidIndex;
     const bool ownMap = !index.empty();
     std::unordered_map<std::u16string_view, CStr_DBBase*> guids;
@@ -857,28 +857,46 @@ bool CXml_Import::BuildObjects(CCompleteXMLObject& data) {
     index.reserve(index.size() + objects);
     data.Database.ObjectList.reserve(data.Database.ObjectList.size() + objects);
 
+    // Nodes of one read name their parent by index: while no two objects had the same guid, the
+    // object stored under the parent's guid is the one the parent node made.
+    const XML::CReadBlock* block = nodes_.empty() ? nullptr : nodes_.front().ReadBlock();
+    std::vector<CStr_DBBase*> objectOfNode(block ? block->Nodes() : 0, nullptr);
+    bool guidsRepeat = false;
     const UnicodeString* lastParentGuid = nullptr;
     CStr_DBBase* lastParent = nullptr;
-    for (size_t at = 0; at < nodes_.size(); ++at) {
+    // Each node is freed once taken, so that the node list and the data set never peak together
+    // (the read's texts go with the last node).
+    for (size_t at = 0; !nodes_.empty(); ++at, nodes_.pop_front()) {
         const Row row = rows[at];
         if (row == Row::None) continue;
-        const XML::CNode& node = nodes_[at];
-        // Siblings read from XML hold one text as their parent guid: while no object has been
-        // stored since, the parent found for the one is the parent of the next.
-        const UnicodeString& parentGuid = node.GetParentGuid();
+        const XML::CNode& node = nodes_.front();
+        const bool ofBlock = block && node.ReadBlock() == block;
+        const uint32_t parentIndex = ofBlock ? node.ReadParentIndex() : XML::CNode::kNoParent;
         CStr_DBBase* parent = nullptr;
-        if (&parentGuid == lastParentGuid) {
-            parent = lastParent;
-        } else if (!parentGuid.IsEmpty()) {
-            parent = findParent(parentGuid);
-            lastParentGuid = &parentGuid;
-            lastParent = parent;
+        if (!guidsRepeat && parentIndex != XML::CNode::kNoParent && objectOfNode[parentIndex]) {
+            parent = objectOfNode[parentIndex];
+        } else {
+            // Siblings of one read hold one text of the read as their parent guid: while no object
+            // has been stored since, the parent found for the one is the parent of the next.
+            const UnicodeString& parentGuid = node.GetParentGuid();
+            if (ofBlock && &parentGuid == lastParentGuid) {
+                parent = lastParent;
+            } else if (!parentGuid.IsEmpty()) {
+                parent = findParent(parentGuid);
+                lastParentGuid = ofBlock ? &parentGuid : nullptr;
+                lastParent = parent;
+            }
         }
         if (!walk.Take(node, row, parent, at, rows)) return false;
         if (CStr_DBBase* object = walk.Made()) {
             data.Database.ObjectList.push_back(object);  // the data set owns it now
-            index[node.GetGuid()] = object;
-            if (ownMap) guids[node.GetGuid().view()] = object;
+            const UnicodeString& guid = node.GetGuid();
+            auto [stored, fresh] = index.try_emplace(guid, object);
+            if (!fresh) stored->second = object;
+            if (ownMap) fresh = guids.insert_or_assign(stored->first.view(), object).second;
+            if (!fresh) guidsRepeat = true;
+            const uint32_t own = ofBlock ? node.ReadIndex() : XML::CNode::kNoParent;
+            if (own != XML::CNode::kNoParent) objectOfNode[own] = object;
             lastParentGuid = nullptr;  // the object may be the one a parent guid names now
         }
     }

@@ -36,7 +36,8 @@ public:
     // The same from the text of a data set, with the translation table given by SetTranslations.
     int ImportText(CCompleteXMLObject& data, const AnsiString& text, bool checkFirmware);
 
-    // Walks the node list once; false when the firmware check refused the instrument.
+    // Walks the node list once, freeing each node once taken (the list is empty afterwards); false
+    // when the firmware check refused the instrument.
     bool BuildObjects(CCompleteXMLObject& data);
     // The attribute's value (empty when missing), translated.
     AnsiString ReadAttribute(const UnicodeString& name, const XML::CAttributes& attributes) const;

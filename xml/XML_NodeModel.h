@@ -316,6 +316,12 @@ public:
     CAttributes& Attributes() { return attributes_; }
     // The attributes of a read node, for its reader.
     CAttributes& ReadAttributes() { return attributes_; }
+    // For readers of a read list: the read the node came from (null for one made otherwise), its
+    // index there while its guid is the read's, and its parent's index while its parent guid is
+    // the read's (kNoParent otherwise).
+    const CReadBlock* ReadBlock() const { return block_.get(); }
+    uint32_t ReadIndex() const { return block_ && !ownGuid_ ? index_ : kNoParent; }
+    uint32_t ReadParentIndex() const { return block_ && !ownParentGuid_ ? parent_ : kNoParent; }
 
 private:
     CNameText name_;

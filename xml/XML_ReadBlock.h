@@ -41,6 +41,12 @@ public:
 
     // Reading. The reader adds everything, then hands the decoded document over with SetText.
     void SetText(std::string text) { text_ = std::move(text); }
+    // Room for what a document of that many bytes holds at most, so that the lists do not move
+    // as they grow (pages of room never written to cost no memory).
+    void Reserve(size_t textBytes) {
+        records_.reserve(textBytes / 4 + 16);
+        guids_.reserve(textBytes / 4 + 16);
+    }
     std::string& Extra() { return extra_; }
     std::vector<AttributeRecord>& RecordList() { return records_; }
     uint32_t AddOwnName(UnicodeString name) {

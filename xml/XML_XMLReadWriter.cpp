@@ -212,7 +212,9 @@ bool CXMLReadWriter::ReadXml(const AnsiString& text, bool showMessages) {
         document_.clear();
         // The code page of the read, with which its values are converted when asked for.
         const UINT codePage = codepage::AnsiCodePage();
-        Collector collector(*this, new CReadBlock(codePage, RoundTripTable(codePage)));
+        auto* block = new CReadBlock(codePage, RoundTripTable(codePage));
+        Collector collector(*this, block);
+        block->Reserve(static_cast<size_t>(text.Length()));
         if (!document_.load(text.view(), collector)) throw msxml::EDOMParseError(document_.parseError().Describe());
         // The DOM goes; its decoded text stays, as the block's.
         collector.EndRecords();

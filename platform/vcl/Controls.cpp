@@ -136,6 +136,10 @@ bool TControl::MouseWheel(int delta, TShiftState shift) {
     return handled;
 }
 
+void TControl::Dispatch(TMessage& message) {
+    if (message.Msg == WM_PAINT) Repaint();
+}
+
 void TControl::Repaint() {
     if (TCanvas* c = GetCanvas()) c->ClearOps();
     ++paintCount_;

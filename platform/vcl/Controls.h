@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/Messages.h"
 #include "platform/win/WinTypes.h"
 
 class TWinControl;
@@ -145,6 +146,9 @@ public:
     TCustomForm* GetParentForm() const;
 
     virtual void Click();
+    // A window message sent to the control (SendMessageW); the base repaints on WM_PAINT and
+    // leaves every other message's result as it is.
+    virtual void Dispatch(TMessage& message);
     // The wheel turned over the control: OnMouseWheel, then OnMouseWheelDown or OnMouseWheelUp;
     // what the control leaves unhandled goes to its parent. Answers whether someone handled it.
     bool MouseWheel(int delta, TShiftState shift = {});

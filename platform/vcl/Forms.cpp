@@ -8,6 +8,7 @@
 #include "platform/vcl/MainThread.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Timers.h"
+#include "platform/vcl/WindowMessages.h"
 
 // Both live as long as the process: forms freed late (by a library's finalisation) still find them.
 TApplication* Application = new TApplication;
@@ -202,8 +203,17 @@ void TCustomForm::PressKey(WORD key, TShiftState shift) {
 
 // --- application ---------------------------------------------------------------------
 
+void TCustomForm::Dispatch(TMessage& message) {
+    if (message.Msg == WM_CLOSE) {
+        Close();
+        return;
+    }
+    TWinControl::Dispatch(message);
+}
+
 void TApplication::ProcessMessages() {
     ui::Current().ProcessMessages();
+    windowmessages::ServePending();
     CheckSynchronize();
     vcltimers::RunDue();
     std::vector<TCustomForm*> release;

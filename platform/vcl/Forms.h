@@ -78,6 +78,8 @@ public:
     virtual TModalResult ShowModal();
     // Closes: OnCloseQuery, then OnClose with caHide (caNone keeps the form, caFree releases it).
     void Close();
+    // WM_CLOSE closes the form.
+    void Dispatch(TMessage& message) override;
     bool CloseQuery();
     // Frees the form at the next message processing.
     void Release();

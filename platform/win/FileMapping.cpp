@@ -1,7 +1,6 @@
 #include "platform/win/FileMapping.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,49 +13,12 @@
 #include "platform/win/CodePage.h"
 #include "platform/win/ErrnoMap.h"
 #include "platform/win/Handles.h"
+#include "platform/win/NamedObjects.h"
 
 namespace {
 
-// Object names of the platform may hold any character but "\" past a "Local\" or "Global\"
-// prefix; the shared-memory name keeps letters and digits and encodes the rest.
-std::string ObjectName(LPCWSTR name) {
-    std::string utf8 = codepage::Utf16ToUtf8(name);
-    std::string out = "/zenta-" + std::to_string(geteuid()) + "-";
-    static const char hex[] = "0123456789abcdef";
-    for (unsigned char c : utf8) {
-        if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
-
-// Creating, opening and closing are one step each for every process: a lock over all names.
-class NamespaceLock {
-public:
-    NamespaceLock() {
-        std::string name = "/zenta-" + std::to_string(geteuid()) + "-mappings.lock";
-        fd_ = shm_open(name.c_str(), O_RDWR | O_CREAT, 0600);
-        if (fd_ >= 0) flock(fd_, LOCK_EX);
-    }
-    ~NamespaceLock() {
-        if (fd_ >= 0) close(fd_);
-    }
-    NamespaceLock(const NamespaceLock&) = delete;
-    NamespaceLock& operator=(const NamespaceLock&) = delete;
-
-private:
-    int fd_ = -1;
-};
-
-// Every holder keeps a shared lock on the object; a holder that gets the exclusive lock is alone.
-bool NobodyElseHolds(int fd) {
-    return flock(fd, LOCK_EX | LOCK_NB) == 0;
-}
+using win::named::NamespaceLock;
+using win::named::NobodyElseHolds;
 
 class Mapping : public win::HandleObject {
 public:
@@ -97,7 +59,7 @@ HANDLE CreateFileMappingW(HANDLE file, SECURITY_ATTRIBUTES*, DWORD protect, DWOR
     if (protect != PAGE_READWRITE && protect != PAGE_READONLY) return Fail(ERROR_INVALID_PARAMETER);
     std::size_t size = (static_cast<std::size_t>(sizeHigh) << 32) | sizeLow;
     if (size == 0) return Fail(ERROR_INVALID_PARAMETER);
-    std::string object = ObjectName(name);
+    std::string object = win::named::ObjectName("map", name);
     NamespaceLock lock;
     bool existed = false;
     int fd = shm_open(object.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
@@ -128,7 +90,7 @@ HANDLE CreateFileMappingW(HANDLE file, SECURITY_ATTRIBUTES*, DWORD protect, DWOR
         close(fd);
         return Fail(error);
     }
-    flock(fd, LOCK_SH);
+    win::named::Hold(fd);
     HANDLE h = win::AddHandle(std::make_unique<Mapping>(fd, object, size, protect == PAGE_READWRITE));
     SetLastError(existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
     return h;
@@ -137,7 +99,7 @@ HANDLE CreateFileMappingW(HANDLE file, SECURITY_ATTRIBUTES*, DWORD protect, DWOR
 HANDLE OpenFileMappingW(DWORD access, BOOL, LPCWSTR name) {
     if (!name || !*name) return Fail(ERROR_INVALID_PARAMETER);
     bool writable = (access & FILE_MAP_WRITE) != 0;
-    std::string object = ObjectName(name);
+    std::string object = win::named::ObjectName("map", name);
     NamespaceLock lock;
     int fd = shm_open(object.c_str(), writable ? O_RDWR : O_RDONLY, 0600);
     if (fd < 0) return errno == ENOENT ? Fail(ERROR_FILE_NOT_FOUND) : FailFromErrno();
@@ -152,7 +114,7 @@ HANDLE OpenFileMappingW(DWORD access, BOOL, LPCWSTR name) {
         close(fd);
         return FailFromErrno();
     }
-    flock(fd, LOCK_SH);
+    win::named::Hold(fd);
     return win::AddHandle(std::make_unique<Mapping>(fd, object, static_cast<std::size_t>(st.st_size), writable));
 }
 

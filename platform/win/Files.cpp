@@ -39,6 +39,17 @@ struct timespec FromFileTime(const FILETIME& ft) {
     return ts;
 }
 
+// The platform's creation time: the birth time where the file system keeps one, else the last
+// write (the change time is no creation time: a rename or an attribute change moves it).
+FILETIME CreationTime(int dirFd, const char* path, int flags, const struct stat& st) {
+    struct statx sx;
+    if (statx(dirFd, path, flags, STATX_BTIME, &sx) == 0 && (sx.stx_mask & STATX_BTIME)) {
+        struct timespec birth = {static_cast<time_t>(sx.stx_btime.tv_sec), static_cast<long>(sx.stx_btime.tv_nsec)};
+        return ToFileTime(birth);
+    }
+    return ToFileTime(st.st_mtim);
+}
+
 bool HostPath(LPCWSTR name, std::string& out) {
     if (!name || !*name) {
         SetLastError(ERROR_INVALID_NAME);
@@ -116,13 +127,17 @@ FileHandle* AsFile(HANDLE h) {
 bool FillFindData(const std::string& folder, const std::string& name, WIN32_FIND_DATAW& d) {
     std::string full = folder == "/" ? "/" + name : folder + "/" + name;
     struct stat st;
-    if (stat(full.c_str(), &st) != 0 && lstat(full.c_str(), &st) != 0) return false;
+    int follow = 0;
+    if (stat(full.c_str(), &st) != 0) {
+        if (lstat(full.c_str(), &st) != 0) return false;
+        follow = AT_SYMLINK_NOFOLLOW;  // a link to nothing is listed as itself
+    }
     std::memset(&d, 0, sizeof d);
     d.dwFileAttributes = AttributesOf(st, full);
     // A symbolic link shows as the platform shows a link: a reparse point.
     if (struct stat ln; lstat(full.c_str(), &ln) == 0 && S_ISLNK(ln.st_mode))
         d.dwFileAttributes |= FILE_ATTRIBUTE_REPARSE_POINT;
-    d.ftCreationTime = ToFileTime(st.st_ctim);
+    d.ftCreationTime = CreationTime(AT_FDCWD, full.c_str(), follow, st);
     d.ftLastAccessTime = ToFileTime(st.st_atim);
     d.ftLastWriteTime = ToFileTime(st.st_mtim);
     uint64_t size = S_ISDIR(st.st_mode) ? 0 : static_cast<uint64_t>(st.st_size);
@@ -274,7 +289,7 @@ BOOL GetFileTime(HANDLE file, FILETIME* creation, FILETIME* access, FILETIME* wr
     if (!f) return FALSE;
     struct stat st;
     if (fstat(f->fd(), &st) != 0) return win::FailFromErrno();
-    if (creation) *creation = ToFileTime(st.st_ctim);
+    if (creation) *creation = CreationTime(f->fd(), "", AT_EMPTY_PATH, st);
     if (access) *access = ToFileTime(st.st_atim);
     if (write) *write = ToFileTime(st.st_mtim);
     return TRUE;

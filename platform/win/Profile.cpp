@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 #include <mutex>
+#include <new>
 
 #include "platform/win/CodePage.h"
 #include "platform/win/DriveMap.h"
@@ -433,9 +434,17 @@ std::shared_ptr<const profile::Document> ReadDocument(const char16_t* fileName, 
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     auto doc = std::make_shared<profile::Document>();
-    loaded = doc->Load(fileName);
-    if (!loaded || !regular) return doc;
-    doc->BuildIndex();
+    try {
+        loaded = doc->Load(fileName);
+        if (!loaded || !regular) return doc;
+        doc->BuildIndex();
+    } catch (const std::bad_alloc&) {
+        // A file too large for memory reads as an unreadable one; nothing is raised to the caller.
+        doc->Clear();
+        loaded = false;
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return doc;
+    }
     // File times advance by clock ticks: a file changed just before it was read could change
     // again with the same time and size, so such a copy is not kept.
     constexpr int64_t kTimeTick = 100000000;  // well above the coarsest tick

@@ -8,6 +8,7 @@
 #include "platform/win/Shell.h"
 #include "support/ClassAssociation.h"
 #include "support/ImmutableFile.h"
+#include "support/MessageBoxRecorder.h"
 
 namespace {
 
@@ -105,6 +106,49 @@ TEST_F(AddInObject, TheInformationEntryEnablesWhatExists) {
     host::Settings().addInPath = UnicodeString();
 }
 
+// Each kind of sub-item follows its own document, whatever the user's rights: the manual items the
+// manual, the help items any documentation (the manual and the hints count), the hints items the
+// hints. A row with help but no manual tells the two apart.
+TEST_F(AddInObject, TheInformationSubItemsFollowTheirOwnDocuments) {
+    std::filesystem::path docs = *tmp / "addin/Docs";
+    host::Settings().addInPath = UnicodeString(drivemap::ToWindows(*tmp / "addin")) + u"\\";
+    Init();
+    struct Case {
+        bool manual, help, hints, rights;
+        bool manualItem, helpItem, hintsItem;
+    };
+    const Case cases[] = {
+        {false, false, false, true, false, false, false}, {true, false, false, true, true, true, false},
+        {false, true, false, true, false, true, false},   {false, false, true, true, false, true, true},
+        {true, true, true, true, true, true, true},       {false, true, false, false, false, true, false},
+        {true, false, false, false, true, true, false},   {false, false, false, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("manual ") + (c.manual ? "yes" : "no") + ", help " + (c.help ? "yes" : "no") +
+                     ", hints " + (c.hints ? "yes" : "no") + ", rights " + (c.rights ? "all" : "none"));
+        std::filesystem::remove_all(docs);
+        std::filesystem::create_directories(docs / "Help_German/HTML");
+        if (c.manual) std::ofstream(docs / "Manual_German.pdf") << "%PDF";
+        if (c.help) std::ofstream(docs / "Help_German/HTML/Help_German.html") << "<html/>";
+        if (c.hints) std::ofstream(docs / "Hints_German.rtf") << "{\\rtf1}";
+        host::ClearRights();
+        if (c.rights) host::GrantDefaultRights();
+        for (int menu : {2, 20, 36}) {
+            host::MenuItem* top = Top(menu, 200);
+            Click(top);
+            for (int h : top->children) {
+                auto* item = host::FindObjectAs<host::MenuItem>(h);
+                bool expected = item->command == 203 ? c.manualItem
+                              : item->command == 204 ? c.helpItem
+                              : item->command == 202 ? c.hintsItem
+                                                     : true;
+                EXPECT_EQ(item->enabled, expected) << "command " << item->command << " in menu " << menu;
+            }
+        }
+    }
+    host::Settings().addInPath = UnicodeString();
+}
+
 // A settings file of an older layout is upgraded at the first settings object; when it cannot be
 // written that is told once per user action and the add-in works on with the values read.
 TEST_F(AddInObject, AnOldSettingsFileThatCannotBeWrittenStopsNothing) {
@@ -188,6 +232,16 @@ TEST_F(AddInObject, ImportAndExportsAskTheirRightsFirst) {
     for (int command : {207, 208, 209}) addIn->Execute(command);  // no export right: nothing
     for (const auto& f : driver->Failures()) ADD_FAILURE() << f;
     ui::Install(nullptr);
+}
+
+// A command this edition does not carry says so in the user's language, from the language file.
+TEST_F(AddInObject, ACommandNotInThisEditionSaysSoInTheUsersLanguage) {
+    Init();
+    testing_support::RecorderScope boxes;
+    VARN_M::CAddIn::Instance()->Execute(207);
+    ASSERT_EQ(boxes.rec->boxes.size(), 1u);
+    EXPECT_EQ(boxes.rec->boxes[0].text,
+              u"Der Befehl 207 ist in dieser Version des Add-ins nicht verf\u00FCgbar; es wurde nichts ge\u00E4ndert.");
 }
 
 TEST_F(AddInObject, SupportFilesAreTheWorkingFilesThatExist) {

@@ -158,7 +158,8 @@ TEST(RegistryPlacement, FormatsFollowWhatIsSetAndWhatAnotherProgramWrites) {
              SetFormatSettings(f);
          },
          u'.', u','},
-        {"written into the registry", [] { WriteText(u"Control Panel\\International", u"sThousand", u"'"); }, u'.', u'\''},
+        // A change of the regional settings is taken over whole, the process's own changes with it.
+        {"written into the registry", [] { WriteText(u"Control Panel\\International", u"sThousand", u"'"); }, u',', u'\''},
         {"only the decimal separator", [] { SetDecimalSeparatorSetting(u';'); }, u';', u'\''},
         {"the defaults again", [] { ResetRegionalSettings(); }, u',', u'.'},
     };
@@ -167,7 +168,9 @@ TEST(RegistryPlacement, FormatsFollowWhatIsSetAndWhatAnotherProgramWrites) {
         TFormatSettings f = GetFormatSettings();
         EXPECT_EQ(f.DecimalSeparator, c.decimal) << c.what;
         EXPECT_EQ(f.ThousandSeparator, c.thousand) << c.what;
-        EXPECT_EQ(GetDecimalSeparatorSetting(), c.decimal) << c.what;
+        EXPECT_EQ(GetFormatDecimalSeparator(), c.decimal) << c.what;
+        // What the program sets for itself is never written where other programs read it.
+        EXPECT_EQ(GetDecimalSeparatorSetting(), u',') << c.what;
     }
 }
 

@@ -137,7 +137,7 @@ protected:
 
     // zenta-host with the test's database and the given arguments; its output and exit status.
     HostResult Host(const std::string& args) {
-        return testing_support::RunCommand(std::string(ZENTA_HOST_PATH) + " --db " + db + extraOptions + " " + args);
+        return testing_support::RunCommand(launcher + ZENTA_HOST_PATH + " --db " + db + extraOptions + " " + args);
     }
 
     // The import message (or another command of zenta-host) with its dialogs answered by the
@@ -184,6 +184,8 @@ protected:
     testing_support::TempFolder tmp;
     std::string db;
     std::string extraOptions;
+    // Put before the program: a shell command that runs it under other limits, for one.
+    std::string launcher;
     std::map<std::string, long> empty;
 
 private:

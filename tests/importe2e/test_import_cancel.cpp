@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "DataSets.h"
 #include "HostRun.h"
 
 using namespace importe2e;
@@ -14,24 +15,8 @@ namespace {
 // One installation with one measured circuit; `padding` makes the read-out long enough that its
 // progress runs past the detection's (which ends at 20).
 std::string DataSet(size_t padding) {
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-           "<KELDRIX_M version=\"2.1\" date=\"2026-12-01 12:00:00\" language=\"de\" country=\"DE\">\n"
-           "<TESTDEVICE manufacturer=\"KELDRIX\" type=\"ZENTA 863\" orderno=\"T863P\" serialno=\"21380457\" "
-           "firmware=\"2.04.1\" hardware=\"1.3\" calibdate=\"2026-03-02\" recalibdate=\"2027-03-02\" "
-           "adjustmentdate=\"2026-03-01\" protocol=\"3\" xml=\"2.1\"/>\n"
-           "<DATABASE version=\"2.1\" level=\"3\" size=\"0\" language=\"de\" country=\"DE\">\n"
-           "<CUSTOMER id=\"4001\" txt=\"Autohaus Brand\" comment=\"" + std::string(padding, 'x') + "\">"
-           "<BUILDING id=\"3\" txt=\"Werkstatt\" comment=\"\">"
-           "<DISTRIBUTIONCABINET id=\"UV3\" txt=\"Werkstattverteiler\" comment=\"\">"
-           "<CIRCUIT id=\"F3\" txt=\"Hebebühne\" typeofconduction=\"NYM-J\" numberofconduction=\"5\" "
-           "crosssection=\"2,5 mm²\" characteristic=\"C\" nominalcurrent=\"16A\" nominalfaultcurrent=\"\" comment=\"\">"
-           "<MEASUREMENT id=\"1\" txt=\"RISO 1\" type=\"RISO\" testdate=\"01.12.2026 09:00:00\" tester=\"M. Berger\" "
-           "completed=\"1\" passed=\"1\"><RESULT variable=\"RISO\" value=\"520MΩ\" unit=\"MΩ\" lowerlimit=\"1.00MΩ\" "
-           "upperlimit=\"\" lowertolerance=\"\" uppertolerance=\"\" setpoint=\"\" passed=\"1\"/></MEASUREMENT>"
-           "<MEASUREMENT id=\"2\" txt=\"RISO 2\" type=\"RISO\" testdate=\"01.12.2026 09:05:00\" tester=\"M. Berger\" "
-           "completed=\"1\" passed=\"1\"><RESULT variable=\"RISO\" value=\"480MΩ\" unit=\"MΩ\" lowerlimit=\"1.00MΩ\" "
-           "upperlimit=\"\" lowertolerance=\"\" uppertolerance=\"\" setpoint=\"\" passed=\"1\"/></MEASUREMENT>"
-           "</CIRCUIT></DISTRIBUTIONCABINET></BUILDING></CUSTOMER>\n</DATABASE>\n</KELDRIX_M>\n";
+    return DataSetOf(Building("3", "Werkstatt", Cabinet("UV3", Circuit("F3", "Hebebühne", Insulation(1, 0) + Insulation(2, 5)))),
+                     std::string(padding, 'x'));
 }
 
 std::string CancelAt(int position) {
@@ -49,7 +34,7 @@ TEST_F(InstrumentImport, ACancelAtAnyProgressStepEndsTheCommandQuietly) {
         // The file source's own step after the translation file was copied, before any reading.
         {"file source", false, CancelAt(1)},
         // The database write, after the customer and the facility were written.
-        {"database write", false, CompatibleModel() + ", " + CancelAt(4)},
+        {"database write", false, CompatibleModel() + ", " + CancelAt(4) + ", " + Box("abgebrochen")},
         {"detection", true, CancelAt(0)},
         // The data set's transfer steps once per 250 bytes: past the detection's end at 20.
         {"read-out", true, CancelAt(25)},
@@ -72,6 +57,29 @@ TEST_F(InstrumentImport, ACancelAtAnyProgressStepEndsTheCommandQuietly) {
             EXPECT_EQ(Written(), "") << name;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Two installations; the first has two circuits of one number, so that its write ends with the
+// box of the changed numbers.
+const std::string kTwoInstallations = DataSetOf(
+    Building("3", "Werkstatt", Cabinet("UV3", Circuit("F3", "Hebebühne", Insulation(1, 0)) + Circuit("F3", "Waschplatz", ""))) +
+    Building("4", "Verkauf", Cabinet("UV4", Circuit("F4", "Schaufenster", Insulation(2, 10)))));
+
+// A Cancel pressed after the last step of an installation (here while its last box is up) ends
+// the pass with that installation written; the user is told which installations were.
+TEST_F(HostImport, ACancelBetweenInstallationsEndsThePass) {
+    WriteAll(tmp / "two.xml", kTwoInstallations);
+    HostResult r = Import(FromFile("two.xml") + ", " + CompatibleModel() + ", " + ChooseAll() + ", " + Box(" | ") +
+                          ", " + CancelAt(0) + ", " + Box("abgebrochen") + ", " + Messages());
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("geschrieben wurden:\n\"Werkstatt\" (Autohaus Brand)"), std::string::npos) << r.out;
+    Sql sql(db);
+    EXPECT_EQ(sql.Column("SELECT F_DSGN FROM EI_Facility"), std::vector<std::string>{"Werkstatt"});
+    EXPECT_EQ(sql.Count("SELECT COUNT(*) FROM EI_Circuit WHERE F_NO = 'F4'"), 0);
 }
 
 }  // namespace

@@ -215,7 +215,8 @@ TEST_F(HostImport, CancelInTheProgressFormRollsTheInstallationBack) {
     // The file phase counts two steps; step 4 is inside the database write, after the customer
     // and the facility were written.
     HostResult r = Import(FromFile("one.xml") + ", " + CompatibleModel() + ", " +
-                          R"({"progress": "TDLG_PROGRESSBAR", "at": 4, "do": [{"press": "fBtn_Cancel"}]})");
+                          R"({"progress": "TDLG_PROGRESSBAR", "at": 4, "do": [{"press": "fBtn_Cancel"}]}, )" +
+                          Box("abgebrochen"));
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(Written(), "");
 }

@@ -139,9 +139,9 @@ TEST_P(EmptyReplies, AreToldForWhatTheyAre) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DataSetAndTranslation, EmptyReplies,
-                         ::testing::Values(EmptyCase{"xml", "data.xml", "T300001243;"},
-                                           EmptyCase{"plain", "data.xml", "T300001243;"},
-                                           EmptyCase{"xml", "translation.xml", "T300001244;"}),
+                         ::testing::Values(EmptyCase{"xml", "data.xml", "T300001258;"},
+                                           EmptyCase{"plain", "data.xml", "T300001258;"},
+                                           EmptyCase{"xml", "translation.xml", "T300001259;"}),
                          [](const auto& info) {
                              return std::string(info.param.dialect) + "_" +
                                     (std::string(info.param.file) == "data.xml" ? "data" : "translation");

@@ -2,6 +2,7 @@
 // tested object, the choice of measurements, the numbering, the lines the host receives and the
 // report fields, and the module's answers.
 #include "InstTestFixture.h"
+#include "dialogs/U_VARNM_PROGRESSBAR.h"
 #include "instrument/VARN_M_DriverServices.h"
 
 namespace {
@@ -266,6 +267,31 @@ TEST_F(Steps, LinesStartByKind) {
     }
 }
 
+// With the setting on, the user keeps results in the result filter; a cancel hands over none.
+TEST_F(Steps, TheResultFilterDecidesWhatTheHostReceives) {
+    const struct {
+        const char* button;
+        bool answer;
+        const char* values;
+    } cases[] = {{"fB_Cancel", false, "0"}, {"fB_Ok", true, "2"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        host::insttest::Open(0, 0);
+        DataSet set;
+        VARN_M::CMeasurementObject* m = set.Measurement(nullptr, "RISO");
+        m->ResultList.push_back(Result("RISO", "100", "MOhm"));
+        m->ResultList.push_back(Result("UISO", "500", "V"));
+        Tester t;
+        t.settings.MeasurementFilter = true;
+        t.Measurements = {m};
+        script->ExpectForm(u"TDLG_ResultFilter", {{"press", UnicodeString::FromUtf8(c.button), u""}});
+        EXPECT_EQ(t.ConvertMeasurements(), c.answer);
+        EXPECT_EQ(Rows("SELECT COUNT(*) FROM InstTestValue v JOIN InstTestLine l ON l.K_ID = v.K_LINE_ID WHERE "
+                       "l.K_INST_TEST_ID = " + Current() + " AND v.F_CODE IN (70107, 70207)"),
+                  std::vector<std::string>{c.values});
+    }
+}
+
 TEST_F(Steps, TheReportGetsTheHighestValuesOfKindZero) {
     DataSet set;
     VARN_M::CMeasurementObject* earth = set.Measurement(nullptr, "RE", "03.11.2026 08:00:00");
@@ -359,11 +385,41 @@ TEST_F(Steps, TheModuleAnswersTheHost) {
     EXPECT_EQ(info.reserved[2], 0);
     script->ExpectMessage(u"Hilfedatei wurde nicht gefunden", "OK");
     t.ExecuteHelp(0);
+    script->ExpectForm(u"TDLG_Settings", {{"press", u"fcxBtn_Cancel", u""}});
+    t.ExecuteOptionsDialog();
+    // The add-in's own caption and file version.
+    EXPECT_TRUE(t.GetCaption().Contains(u"KELDRIX ZENTA")) << t.GetCaption().ToUtf8();
+    EXPECT_FALSE(t.GetVersionText().IsEmpty());
     // A kind the host does not know imports nothing and shows nothing.
     t.Results.resize(1);
     EXPECT_EQ(t.Import3(3), 0);
     EXPECT_TRUE(t.Results.empty());
     EXPECT_EQ(t.ImportKind, 3);
+}
+
+TEST_F(Steps, ThePortSearchWrapsTheBarAndShowsPortAndBaudRate) {
+    TDLG_PROGRESSBAR form(nullptr);
+    form.SetMax(2);
+    VARN_M::CDetectionHandler handler(form);
+    std::vector<int> positions;
+    for (int port = 1; port <= 5; ++port) {
+        handler.ShowPortTry(u"COM " + UnicodeString::FromUtf8(std::to_string(port)), u"115200");
+        positions.push_back(form.GetPosition());
+    }
+    EXPECT_EQ(positions, (std::vector<int>{1, 2, 1, 2, 1}));
+    EXPECT_EQ(form.GetText2(), u"Suche das Messgerät an COM 5");
+    EXPECT_EQ(form.FLabel3->GetCaption(), u"Baudrate: 115200");
+    handler.ShowPortTry(u"COM 6", u"");
+    EXPECT_EQ(form.FLabel3->GetCaption(), u"");
+}
+
+// A module the host asks for an import without a kind imports as for kind 0: no information
+// page, straight to the source.
+TEST_F(Steps, Import2WithoutAKindImportsAsKindZero) {
+    Tester t;
+    t.settings.ShowImportInfoDLG = true;
+    script->ExpectForm(u"TDLG_Choice", {{"press", u"fcxBtn_Cancel", u""}});
+    EXPECT_EQ(t.Import2(true), 1) << "a cancelled source choice is no failure";
 }
 
 // A failure inside the import is shown and answered 0, whatever its kind of exception.
