@@ -75,11 +75,13 @@ constexpr CCommandRow kCommands[] = {
 };
 static_assert(std::size(kCommands) == CDriver::kXmlVersion, "every command has its row");
 
-const CCommandRow& RowOf(CDriver::ECommand command) {
-    for (const CCommandRow& row : kCommands)
-        if (row.command == command) return row;
-    throw EArgumentException(u"No such instrument command");
+// The rows stand in the order of the commands, so that a command is its row's index.
+constexpr bool RowsInCommandOrder() {
+    for (size_t i = 0; i < std::size(kCommands); ++i)
+        if (kCommands[i].command != static_cast<CDriver::ECommand>(i)) return false;
+    return true;
 }
+static_assert(RowsInCommandOrder(), "the rows stand in the order of the commands");
 
 }  // namespace
 
@@ -94,7 +96,7 @@ void CDriver::FillCommandTable(bool xml) {
 }
 
 bool CDriver::Ask(ECommand command, AnsiString& reply) {
-    const CCommandRow& row = RowOf(command);
+    const CCommandRow& row = kCommands[command];
     const bool checkStatus = row.status == EStatus::Yes || (row.status == EStatus::PlainDialect && !xmlDialect_);
     return protocol_.Transact(commands_[command], reply, row.tries, checkStatus, row.complete);
 }
