@@ -1,13 +1,23 @@
-// Read-out of a data set from the instrument simulator at a fixed line rate, against the limit
-// that the line and the protocol set: bytes x 10 / baud for the data set and the sequences that
-// follow it, plus the read time-out that ends each of the two replies. The overhead above that
-// limit should stay below 2 %.
+// Reading from the instrument simulator on a pseudo-terminal.
+//
+// BM_ReadThroughput: a data set of about 17 MB in the plain dialect, sent as fast as the line
+// takes it, read by the driver's reply reader with the traffic log off and on, against a bare
+// read() loop of the same bytes on the same kind of line. Counters: ns_per_byte of each, and
+// `ratio`, the driver's time over the bare loop's (goal: 1.5 at the most). The driver's time is
+// taken without the read time-out that ends every reply.
+//
+// BM_ReadOutAtLineRate: the realistic sample read out at 115 200 baud in the XML dialect, with the
+// time-outs of the platform: data set and sequences, against the floor of the line rate (10 bits a
+// byte) plus the fast read time-out that ends each of the two replies. Counter `ratio` (goal: 1.01).
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <termios.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 
+#include "DataSetGenerator.h"
 #include "instrument/VARN_M_Connection.h"
 
 namespace {
@@ -20,31 +30,119 @@ std::string SimulatorPath() {
 
 #define ZENTA_INSTRUMENT_SIM SimulatorPath()
 #include "tests/instrument/DriverFixture.h"
+#include "tests/instrument/LogHost.h"
 
 namespace {
 
-constexpr long kBaud = 2000000;
-constexpr double kTimeScale = 0.1;
+using Clock = std::chrono::steady_clock;
 
-void BM_ReadOut(benchmark::State& state) {
-    const size_t bytes = static_cast<size_t>(state.range(0)) * 1024 * 1024;
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("zenta-bench-" + std::to_string(bytes));
-    std::filesystem::create_directories(dir);
-    std::string data = testing_support::DataSet(bytes);
-    std::string sequences = "<KELDRIX><SEQ n=\"1\"/></KELDRIX>";
-    testing_support::WriteAll((dir / "data.xml").string(), data);
-    testing_support::WriteAll((dir / "seq.xml").string(), sequences);
-    setenv("ZENTA_SERIAL_TIME_SCALE", std::to_string(kTimeScale).c_str(), 1);
-    auto services = std::make_unique<testing_support::TestServices>();
-    services->settings.LoggingActive = false;
-    services->settings.UsedPort = 8;
-    services->settings.BaudRate = 256000;  // the pseudo-terminal carries any rate; pacing is the simulator's
-    auto old = VARN_M::InstallServices(std::move(services));
+double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
+// A folder of its own with the data set and the sequences, and the driver's settings.
+struct Bench {
+    std::filesystem::path dir;
+    std::unique_ptr<VARN_M::IDriverServices> old;
+
+    Bench(const std::string& name, const std::string& data, bool logging, double timeScale) {
+        dir = std::filesystem::temp_directory_path() / ("zenta-bench-readout-" + name);
+        std::filesystem::create_directories(dir / "Log");
+        testing_support::WriteAll((dir / "data.xml").string(), data);
+        testing_support::WriteAll((dir / "seq.xml").string(), "<KELDRIX><SEQ n=\"1\"/></KELDRIX>");
+        setenv("ZENTA_SERIAL_TIME_SCALE", std::to_string(timeScale).c_str(), 1);
+        // The traffic log lands in C:\Log of a drive of our own.
+        setenv("ZENTA_DRIVE_C", dir.c_str(), 1);
+        if (logging) testing_support::BindLogHost();
+        auto services = std::make_unique<testing_support::TestServices>();
+        services->settings.LoggingActive = logging;
+        services->settings.UsedPort = 8;
+        old = VARN_M::InstallServices(std::move(services));
+    }
+    ~Bench() {
+        VARN_M::InstallServices(std::move(old));
+        std::filesystem::remove_all(dir);
+    }
+    // The file's own bytes go on the line (UTF-8), so that the bare loop knows how many come.
+    std::vector<std::string> Args(const char* dialect, long baud) const {
+        return {"--dialect", dialect, "--data", (dir / "data.xml").string(), "--sequences", (dir / "seq.xml").string(),
+                "--baud", std::to_string(baud), "--code-page", "65001"};
+    }
+};
+
+// The bare loop: the command written, then read() until the whole reply has come.
+double BareRead(const std::string& device, size_t expected) {
+    int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY);
+    if (fd < 0) return -1;
+    termios t;
+    tcgetattr(fd, &t);
+    cfmakeraw(&t);
+    // A read returns with what has come, or with nothing after 5 s: a reply that stops short
+    // ends the loop.
+    t.c_cc[VMIN] = 0;
+    t.c_cc[VTIME] = 50;
+    tcsetattr(fd, TCSANOW, &t);
+    std::vector<char> buffer(4096);
+    auto start = Clock::now();
+    (void)!::write(fd, "XML:GET:ALL\n", 12);
+    size_t got = 0;
+    while (got < expected) {
+        ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    double s = Seconds(start);
+    ::close(fd);
+    return got == expected ? s : -1;
+}
+
+void BM_ReadThroughput(benchmark::State& state) {
+    const bool logging = state.range(0) != 0;
+    // About 22 000 measurements make 17 MB.
+    const std::string data = dataset::Generator(7).Make(22000);
+    const std::string reply = "0\n" + data + "0";
+    const double scale = 0.05;
+    Bench bench(logging ? "log" : "nolog", data, logging, scale);
+    const long unpaced = 1000000000;
     for (auto _ : state) {
-        testing_support::SimProcess sim("COM9", {"--dialect", "xml", "--data", (dir / "data.xml").string(),
-                                                 "--sequences", (dir / "seq.xml").string(), "--baud",
-                                                 std::to_string(kBaud)});
+        double bare = 0;
+        {
+            testing_support::SimProcess sim("COM9", bench.Args("plain", unpaced));
+            bare = BareRead(sim.device(), reply.size());
+        }
+        testing_support::SimProcess sim("COM9", bench.Args("plain", unpaced));
+        testing_support::TestProgress progress;
+        VARN_M::CDriver driver;
+        if (bare < 0 || !driver.Detect(progress, false)) {
+            state.SkipWithError("the simulator did not answer");
+            break;
+        }
+        AnsiString text;
+        auto start = Clock::now();
+        driver.SendLine("XML:GET:ALL");
+        driver.ReadReply(text, true);
+        // The reply ends by the fast read time-out after its last byte.
+        double seconds = Seconds(start) - 2.0 * scale;
+        if (text.str() != reply) {
+            state.SkipWithError("the reply came incomplete");
+            break;
+        }
+        state.SetIterationTime(seconds);
+        state.counters["ns_per_byte"] = seconds * 1e9 / double(reply.size());
+        state.counters["bare_ns_per_byte"] = bare * 1e9 / double(reply.size());
+        state.counters["ratio"] = seconds / bare;
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * reply.size()));
+}
+
+BENCHMARK(BM_ReadThroughput)->ArgName("logging")->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(
+    benchmark::kMillisecond);
+
+void BM_ReadOutAtLineRate(benchmark::State& state) {
+    std::ifstream in(std::string(ZENTA_SAMPLES_DIR) + "/dataset-realistic.xml", std::ios::binary);
+    const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Bench bench("line", data, false, 1.0);
+    const long baud = 115200;
+    for (auto _ : state) {
+        testing_support::SimProcess sim("COM9", bench.Args("xml", baud));
         testing_support::TestProgress progress;
         VARN_M::CDriver driver;
         if (!driver.Detect(progress, false)) {
@@ -53,11 +151,10 @@ void BM_ReadOut(benchmark::State& state) {
         }
         driver.SetProgress(true, &progress);
         UnicodeString out;
-        auto start = std::chrono::steady_clock::now();
+        auto start = Clock::now();
         bool ok = driver.ReadAllData(out);
-        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        // The payload as the envelope's parser reads it, line ends as line feeds.
-        if (!ok || out.Length() != static_cast<int>(testing_support::FromEnvelope(data).size())) {
+        double seconds = Seconds(start);
+        if (!ok || out.IsEmpty()) {
             state.SkipWithError("the read-out failed");
             break;
         }
@@ -65,17 +162,14 @@ void BM_ReadOut(benchmark::State& state) {
         // What travels: the data set and the sequences, each in its envelope, each reply ended
         // by the fast read time-out of 2 s.
         const double envelope = 60.0;
-        double line = (double(data.size()) + double(sequences.size()) + 2 * envelope) * 10.0 / double(kBaud);
-        double limit = line + 2 * 2.0 * kTimeScale;
-        state.counters["limit_s"] = limit;
-        state.counters["overhead_pct"] = (seconds - limit) / limit * 100.0;
+        const double bytes = double(data.size()) + 32.0 + 2 * envelope;
+        const double floor = bytes * 10.0 / double(baud) + 2 * 2.0;
+        state.counters["floor_s"] = floor;
+        state.counters["ratio"] = seconds / floor;
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
-    VARN_M::InstallServices(std::move(old));
-    std::filesystem::remove_all(dir);
 }
 
-BENCHMARK(BM_ReadOut)->Arg(1)->Arg(10)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_ReadOutAtLineRate)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace
 

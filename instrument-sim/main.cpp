@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -30,12 +31,13 @@ void OnSignal(int) { g_stop = 1; }
 const char* kUsage =
     "usage: zenta-instrument [options]\n"
     "  --dialect plain|xml        protocol dialect (default xml)\n"
-    "  --code-page N              8-bit code page of the plain dialect's replies: 1252 (default),\n"
-    "                             28591 or 20127; the files are read as UTF-8\n"
+    "  --code-page N              encoding of the replies: 65001 (UTF-8, as the files are; default\n"
+    "                             of the XML dialect), 1252 (default of the plain dialect), 28591\n"
+    "                             or 20127; the files are read as UTF-8\n"
     "  --order-no T  --type T  --maker T  --serial T  --firmware T  --xml-version T\n"
     "                             the identity it reports\n"
     "  --data FILE                data set sent on a data-set read\n"
-    "  --translation FILE         translation file\n"
+    "  --translation FILE         translation file (default: a small one of its own)\n"
     "  --sequences FILE           sequences\n"
     "  --uploads DIR              folder for received databases, sequences and list 24\n"
     "  --list-max N               maximum items of selection list 24 (default 50)\n"
@@ -44,11 +46,22 @@ const char* kUsage =
     "  --log FILE                 log of the lines received and the replies sent\n"
     "  --register COMn            enter the pseudo-terminal as COMn in the serial device map\n"
     "  --driver-name NAME         driver name for --register (default VirtualSerial0)\n"
-    "  --fault KIND               silence | reply200 | error-code | garbled | truncated | gap | hangup |\n"
-    "                             refuse (answers 402: the data are not taken)\n"
-    "  --fault-on PREFIX          commands the fault applies to (default: the data-set read)\n"
+    "  --set-reply TEXT           answer to the set-database command (default READY; 402 refuses)\n"
+    "  --final-answer TEXT        answer after a database upload (default 0; 'none' for none)\n"
+    "  --fault KIND               silence | reply200 | error-code | garbled | truncated | gap | late |\n"
+    "                             hangup | stall\n"
+    "  --fault-on PREFIX          commands the fault applies to (default: the data-set read); during\n"
+    "                             an upload, the upload lines: silence stops answering, hangup hangs\n"
+    "                             up, stall stops reading the line for the gap\n"
     "  --fault-times N            how many matching commands misbehave (default: all)\n"
-    "  --gap-ms N                 length of the gap of --fault gap (default 3000)\n";
+    "  --gap-ms N                 the pause of gap (inside the reply), late (before it) and stall\n"
+    "                             (default 3000)\n";
+
+// Served when no translation file is named: one text of the German culture.
+const char kBuiltInTranslation[] =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+    "<sl:LANGUAGES xmlns:sl=\"urn:keldrix:languages\"><sl:MoFile Culture=\"de-DE\"><sl:TRANSLATIONS>"
+    "<sl:T Key=\"TS_SOCKET\">Steckdose</sl:T></sl:TRANSLATIONS></sl:MoFile></sl:LANGUAGES>\n";
 
 struct Options {
     bool xml = true;
@@ -62,13 +75,15 @@ struct Options {
     std::string fault, faultOn;
     long faultTimes = -1;
     long gapMs = 3000;
-    unsigned codePage = CP_WINDOWS_1252;
+    unsigned codePage = 0;  // 0: the dialect's own
+    std::string setReply = "READY", finalAnswer = "0";
 };
 
-// The plain dialect carries its texts in the instrument's 8-bit code page, which the add-in takes
-// as they stand; only the XML dialect's envelopes are read by an XML parser, as UTF-8. A file that
-// is no UTF-8 is taken to be 8-bit text already and goes out unchanged.
+// An instrument may send its texts in UTF-8 or in an 8-bit code page, in either dialect. A file
+// that is no UTF-8 is taken to be 8-bit text already and goes out unchanged; a byte-order mark has
+// no place in 8-bit text.
 std::string ToWire(const std::string& utf8, unsigned codePage) {
+    if (codePage == CP_UTF8) return utf8;
     bool ascii = true;
     for (char c : utf8)
         if (static_cast<unsigned char>(c) >= 0x80) {
@@ -76,8 +91,9 @@ std::string ToWire(const std::string& utf8, unsigned codePage) {
             break;
         }
     if (ascii) return utf8;
-    const std::u16string text = codepage::Utf8ToUtf16(utf8);
-    if (text.find(u'\xFFFD') != std::u16string::npos && utf8.find("\xEF\xBF\xBD") == std::string::npos) return utf8;
+    if (codepage::FirstBadUtf8(utf8) != std::string::npos) return utf8;
+    std::u16string text = codepage::Utf8ToUtf16(utf8);
+    for (size_t at = text.find(u'\xFEFF'); at != std::u16string::npos; at = text.find(u'\xFEFF', at)) text.erase(at, 1);
     return codepage::FromUtf16(text, codePage);
 }
 
@@ -86,6 +102,7 @@ public:
     Simulator(const Options& o, int master) : o_(o), fd_(master), list_(o.listItems) {
         if (!o_.logFile.empty()) log_.open(o_.logFile, std::ios::app);
         if (o_.faultOn.empty()) o_.faultOn = o_.xml ? "DATABASEXML:GET:DATA" : "XML:GET:ALL";
+        if (o_.codePage == 0) o_.codePage = o_.xml ? CP_UTF8 : CP_WINDOWS_1252;
     }
 
     int Run();
@@ -137,12 +154,18 @@ private:
     bool Send(const std::string& bytes);
     bool SendFor(const std::string& command, std::string reply);
     void EndUpload();
+    // A fault on an upload line; false when the line is gone.
+    bool UploadLineFault(const std::string& line);
+    // Whether this command (or upload line) is one that misbehaves now; counts it.
+    bool FaultApplies(const std::string& command);
 
     Options o_;
     int fd_;
     std::ofstream log_;
     std::vector<std::string> list_;
     long faultsLeft_ = 0;
+    // The upload's lines are taken but the instrument answers no more.
+    bool uploadMuted_ = false;
     // Upload in progress: "database" or "sequences", with its lines.
     std::string upload_;
     std::string uploadText_;
@@ -202,7 +225,7 @@ std::string Simulator::Answer(const std::string& c) {
         return x ? Envelope(data) : "0\n" + data + "0";
     }
     if (c == (x ? "DATABASEXML:GET:TRANSLATIONFILE" : "DATABASE:GET:TRANSLATIONFILE")) {
-        std::string t = ReadFileText(o_.translationFile);
+        std::string t = o_.translationFile.empty() ? kBuiltInTranslation : ReadFileText(o_.translationFile);
         return x ? Envelope(t) : t + "0";
     }
     if (c == (x ? "DATABASEXML:GET:SEQUENCES" : "XML:GET:SEQUENCES")) {
@@ -213,12 +236,16 @@ std::string Simulator::Answer(const std::string& c) {
         upload_ = "database";
         uploadText_.clear();
         uploadRoot_.clear();
-        return x ? Envelope("READY") : "READY\n";
+        uploadMuted_ = false;
+        // A refusal starts no upload.
+        if (o_.setReply.find("402") != std::string::npos) upload_.clear();
+        return x ? Envelope(o_.setReply) : o_.setReply + "\n";
     }
     if (c == "DATABASEXML:SET:SEQUENCES") {
         upload_ = "sequences";
         uploadText_.clear();
         uploadRoot_.clear();
+        uploadMuted_ = false;
         return x ? Envelope("READY") : "READY\n";
     }
     if (c == "XML:ABORT") {
@@ -275,26 +302,40 @@ std::string Simulator::Faulty(const std::string& reply, bool& hangUp) {
         return r;
     }
     if (f == "truncated") return reply.substr(0, reply.size() / 2);
-    if (f == "refuse") {
-        upload_.clear();
-        return o_.xml ? Envelope("402") : "402\n";
-    }
     if (f == "hangup") {
         hangUp = true;
         return reply.substr(0, reply.size() / 2);
     }
-    return reply;  // "gap" is done while sending
+    return reply;  // "gap" and "late" are done while sending
+}
+
+bool Simulator::FaultApplies(const std::string& command) {
+    bool faulty = !o_.fault.empty() && StartsWith(command, o_.faultOn) && faultsLeft_ != 0;
+    if (faulty && faultsLeft_ > 0) --faultsLeft_;
+    return faulty;
+}
+
+bool Simulator::UploadLineFault(const std::string& line) {
+    if (!FaultApplies(line)) return true;
+    Log("FAULT " + o_.fault + " on upload line " + Printable(line, 40));
+    if (o_.fault == "hangup") {
+        Log("HANGUP");
+        return false;
+    }
+    if (o_.fault == "silence") uploadMuted_ = true;
+    if (o_.fault == "stall") usleep(static_cast<useconds_t>(o_.gapMs) * 1000);
+    return true;
 }
 
 bool Simulator::SendFor(const std::string& command, std::string reply) {
-    if (!o_.xml) reply = ToWire(reply, o_.codePage);
-    bool faulty = !o_.fault.empty() && StartsWith(command, o_.faultOn) && faultsLeft_ != 0;
-    if (faulty && faultsLeft_ > 0) --faultsLeft_;
+    reply = ToWire(reply, o_.codePage);
+    bool faulty = FaultApplies(command);
     bool hangUp = false;
     if (faulty) {
         reply = Faulty(reply, hangUp);
         Log("FAULT " + o_.fault + " on " + command);
     }
+    if (faulty && o_.fault == "late") usleep(static_cast<useconds_t>(o_.gapMs) * 1000);
     if (faulty && o_.fault == "gap") {
         std::string first = reply.substr(0, reply.size() / 2);
         if (!Send(first)) return false;
@@ -318,7 +359,9 @@ void Simulator::EndUpload() {
     SaveUpload(kind == "database" ? "database.xml" : "sequences.xml", uploadText_);
     Log("UPLOAD " + kind + " " + std::to_string(uploadText_.size()));
     // The instrument confirms a database; sequences get no final answer.
-    if (kind == "database") Send(o_.xml ? Envelope("0") : "0\n");
+    if (kind == "database" && !uploadMuted_ && o_.finalAnswer != "none") {
+        Send(o_.xml ? Envelope(o_.finalAnswer) : o_.finalAnswer + "\n");
+    }
 }
 
 int Simulator::Run() {
@@ -330,12 +373,13 @@ int Simulator::Run() {
         int r = ::poll(&p, 1, upload_.empty() ? 200 : 50);
         if (r < 0 && errno != EINTR) return 1;
         if (r <= 0 || !(p.revents & POLLIN)) {
-            // An upload ends when its lines stop coming.
+            // An upload without its closing line ends when its lines stop coming.
             if (!upload_.empty() && !uploadText_.empty()) {
                 struct timespec now;
                 clock_gettime(CLOCK_MONOTONIC, &now);
                 double idle = double(now.tv_sec - lastLine_.tv_sec) + double(now.tv_nsec - lastLine_.tv_nsec) / 1e9;
-                if (idle > 0.3) EndUpload();
+                // Longer than the second the driver waits after a line it could not send.
+                if (idle > 2.5) EndUpload();
             }
             continue;
         }
@@ -354,6 +398,7 @@ int Simulator::Run() {
             pending.erase(0, nl + 1);
             Log("RX " + Printable(line));
             if (!upload_.empty() && line != "XML:ABORT") {
+                if (!UploadLineFault(line)) return 0;
                 uploadText_ += line + "\n";
                 clock_gettime(CLOCK_MONOTONIC, &lastLine_);
                 // A document ends with the line that closes its first element.
@@ -390,7 +435,7 @@ int main(int argc, char** argv) {
             ok = Take(i, argc, argv, v) && (v == "plain" || v == "xml");
             o.xml = v == "xml";
         } else if (a == "--code-page") {
-            ok = Take(i, argc, argv, v) && (v == "1252" || v == "28591" || v == "20127");
+            ok = Take(i, argc, argv, v) && (v == "1252" || v == "28591" || v == "20127" || v == "65001");
             if (ok) o.codePage = static_cast<unsigned>(std::stoul(v));
         } else if (a == "--order-no") ok = Take(i, argc, argv, o.orderNo);
         else if (a == "--type") ok = Take(i, argc, argv, o.type);
@@ -401,6 +446,8 @@ int main(int argc, char** argv) {
         else if (a == "--data") ok = Take(i, argc, argv, o.dataFile);
         else if (a == "--translation") ok = Take(i, argc, argv, o.translationFile);
         else if (a == "--sequences") ok = Take(i, argc, argv, o.sequencesFile);
+        else if (a == "--set-reply") ok = Take(i, argc, argv, o.setReply);
+        else if (a == "--final-answer") ok = Take(i, argc, argv, o.finalAnswer);
         else if (a == "--uploads") ok = Take(i, argc, argv, o.uploads);
         else if (a == "--log") ok = Take(i, argc, argv, o.logFile);
         else if (a == "--register") ok = Take(i, argc, argv, o.registerAs);
@@ -408,7 +455,8 @@ int main(int argc, char** argv) {
         else if (a == "--fault") {
             ok = Take(i, argc, argv, o.fault) &&
                  (o.fault == "silence" || o.fault == "reply200" || o.fault == "error-code" || o.fault == "garbled" ||
-                  o.fault == "truncated" || o.fault == "gap" || o.fault == "hangup" || o.fault == "refuse");
+                  o.fault == "truncated" || o.fault == "gap" || o.fault == "late" || o.fault == "hangup" ||
+                  o.fault == "stall");
         } else if (a == "--fault-on") ok = Take(i, argc, argv, o.faultOn);
         else if (a == "--list-item") {
             ok = Take(i, argc, argv, v);
@@ -430,6 +478,17 @@ int main(int argc, char** argv) {
         }
         if (!ok) {
             std::cerr << "zenta-instrument: bad argument " << a << "\n" << kUsage;
+            return 2;
+        }
+    }
+
+    // A file it is told to serve but cannot read is refused now, not met at the first command.
+    for (const std::string* file : {&o.dataFile, &o.translationFile, &o.sequencesFile}) {
+        if (file->empty()) continue;
+        std::error_code ec;
+        std::ifstream probe(*file, std::ios::binary);
+        if (!std::filesystem::is_regular_file(*file, ec) || !probe) {
+            std::cerr << "zenta-instrument: cannot read " << *file << ": no such file, or not readable\n";
             return 2;
         }
     }

@@ -1,7 +1,9 @@
-// The serial port as the add-in uses it for an instrument: opened on construction, one byte per
-// read with the read time-out turned into an exception, whole texts written, and all traffic
-// mirrored into an optional traffic log.
+// The serial port as the add-in uses it for an instrument: opened on construction, reads with the
+// read time-out turned into an exception, whole texts written, and all traffic mirrored into an
+// optional traffic log.
 #pragma once
+
+#include <string>
 
 #include "instrument/AWU_FileLogStream.h"
 #include "instrument/Win_com.h"
@@ -30,6 +32,14 @@ public:
 
     // One byte; count is 0 or 1. Raises CTimeoutException or CPortException.
     bool Read(char& data, int& count);
+    // Appends what has come, up to `max` bytes, in as few platform reads as the time-outs allow;
+    // a read that waits waits as long as a one-byte read would. Raises as Read.
+    void ReadAvailable(std::string& into, size_t max);
+    // Empties the input queue and answers what was thrown away; it is logged as received,
+    // between markers, so that the log shows what no command got.
+    std::string DiscardInput();
+    // Logs bytes that were received but belong to no reply, between the discard markers.
+    void LogDiscarded(const std::string& bytes);
     bool Write(const AnsiString& text);
     // 500, 100, 1000, 100, 200 ms; the time-out kind "CommTimeout".
     void SetDefaultTimeouts();
@@ -37,6 +47,10 @@ public:
     const UnicodeString& TimeoutKind() const { return timeoutKind_; }
 
 private:
+    // Logs the time-out and raises it (unless the port is told not to); true.
+    bool TimedOut();
+    [[noreturn]] void RaisePortError();
+
     CFileLogStream* log_;
     UnicodeString timeoutKind_;
     bool throwOnTimeout_ = true;

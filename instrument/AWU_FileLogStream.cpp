@@ -84,15 +84,30 @@ CFileLogStream::~CFileLogStream() {
     if (file_ == INVALID_HANDLE_VALUE) return;
     try {
         if (format_ == 1) WriteText("}");
+        Flush();
     } catch (const Exception&) {
-        // A log that cannot take its last brace is still closed; the traffic is already written.
+        // A log that cannot take its last bytes is still closed; a destructor cannot say more.
     }
     CloseHandle(file_);
 }
 
+namespace {
+
+// Beyond this much the log writes without waiting for the end of the reply.
+constexpr size_t kFlushAt = 64 * 1024;
+
+}  // namespace
+
 void CFileLogStream::WriteRaw(const std::string& bytes) {
+    pending_ += bytes;
+    if (pending_.size() >= kFlushAt) Flush();
+}
+
+void CFileLogStream::Flush() {
+    if (pending_.empty()) return;
     DWORD written = 0;
-    if (bytes.empty()) return;
+    std::string bytes;
+    bytes.swap(pending_);
     if (!WriteFile(file_, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
         written != bytes.size()) {
         throw EWriteError(VARN_M::Text(300001257, fileName_));

@@ -1,7 +1,10 @@
 // The traffic log: every byte between the add-in and the instrument, in a text file of the log
-// folder, with a header of versions and a status block for every port that is opened.
+// folder, with a header of versions and a status block for every port that is opened. What is
+// logged is kept in memory and written at each Flush (the driver flushes at the end of every
+// reply), when much has gathered, and on close.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "instrument/Win_com.h"
@@ -36,6 +39,8 @@ public:
                          bool ready, bool exists);
     void EndLine();
     void WriteText(const AnsiString& text);
+    // Writes what has gathered; a failed write raises EWriteError.
+    void Flush();
 
     const UnicodeString& FileName() const { return fileName_; }
 
@@ -55,6 +60,7 @@ private:
     AnsiString highlight_;
     UnicodeString fileName_;
     HANDLE file_ = INVALID_HANDLE_VALUE;
+    std::string pending_;
 };
 
 // The traffic log's file: the log folder, the add-in's base name with its dot, and "log".

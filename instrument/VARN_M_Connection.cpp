@@ -1,5 +1,6 @@
 #include "instrument/VARN_M_Connection.h"
 
+#include "instrument/VARN_M_ReplyText.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/win/Kernel32.h"
 #include "xml/VARN_M_Xml_Import.h"
@@ -10,6 +11,9 @@ namespace {
 
 // The read-out ended without the whole data set (and translation file).
 constexpr int kReadOutFailedText = 300001241;
+// The instrument answered, but with an empty data set or translation file.
+constexpr int kEmptyDataSetText = 300001258;
+constexpr int kEmptyTranslationText = 300001259;
 
 void Box(const UnicodeString& text, UINT icon) {
     ui::MessageBoxRequest r;
@@ -48,15 +52,15 @@ bool ConnectInstrument(CDriver*& slot, IProgress& form, bool forExport) {
         return false;
     } catch (const Exception& e) {
         UnicodeString message = e.Message;
-        if (message.Pos(u"PortInUse") > 0 || message.Pos(u"PortUnknownError") > 0) {
+        const bool inUse = message.Pos(UnicodeString(kPortInUse)) > 0;
+        if (inUse || message.Pos(UnicodeString(kPortUnknownError)) > 0) {
             DropDriver(slot);
             form.StopPhase();
-            Box(Services().Text(300001200) + Services().Text(message.Pos(u"PortInUse") > 0 ? 300001211 : 300001212),
-                MB_ICONERROR);
+            Box(Services().Text(300001200) + Services().Text(inUse ? 300001211 : 300001212), MB_ICONERROR);
             return false;
         }
         // The user ended the detection, or the model check refused and said so.
-        if (message.Pos(u"END_DETECTION") > 0) return false;
+        if (message.Pos(UnicodeString(kEndDetection)) > 0) return false;
         found = false;
     } catch (...) {
         DropDriver(slot);
@@ -85,11 +89,14 @@ bool ReadInstrumentData(UnicodeString& out, CDriver*& slot, IProgress& form) {
         return false;
     }
     bool result = false;
+    int failure = kReadOutFailedText;
+    bool translating = false;
     try {
         slot->SetProgress(true, &form);
         bool read = slot->ReadAllData(out);
         form.StopPhase();
         if (read && slot->IsXmlDialect()) {
+            translating = true;
             result = ReadLanguageFile(slot, form);
             // A cancel there has aborted the transfer and dropped the driver: the user knows.
             if (!slot) return false;
@@ -99,15 +106,19 @@ bool ReadInstrumentData(UnicodeString& out, CDriver*& slot, IProgress& form) {
     } catch (const EProgressException&) {
         Cancelled(slot, form);
         return false;
+    } catch (const ERangeError&) {
+        // An empty reply: the line is sound, the instrument had nothing to send.
+        failure = translating ? kEmptyTranslationText : kEmptyDataSetText;
+        result = false;
     } catch (const Exception&) {
-        // An error that ends the read-out (an empty reply, a port error) is a failed read-out.
+        // An error that ends the read-out (a port error) is a failed read-out.
         result = false;
     }
     DropDriver(slot);
     form.StopPhase();
     // A line that hangs up or a reply cut short leaves nothing to import; the callers end
     // quietly, so the user learns it here.
-    if (!result) Box(Services().Text(kReadOutFailedText), MB_ICONERROR);
+    if (!result) Box(Services().Text(failure), MB_ICONERROR);
     return result;
 }
 
@@ -145,7 +156,9 @@ CTranslationTable ParseTranslationTable(const AnsiString& text, IProgress& form)
     XML::CNodes nodes;
     {
         XML::TDLG_XMLReadWriter reader(nullptr, false);
-        if (!reader.ReadXml(text, false)) return table;
+        // The stored file is 8-bit text without its declaration, which the parser would take
+        // for UTF-8.
+        if (!reader.ReadXml(AnsiString(ParserText(text.str())), false)) return table;
         nodes = reader.TakeNodes();
     }
     form.PrepareLanguageRead(static_cast<int>(nodes.size()));

@@ -1,10 +1,11 @@
 #include "instrument/VARN_M_Driver.h"
 
+#include <iterator>
+
 #include "instrument/Win_com_utilities.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/vcl/IntParse.h"
 #include "platform/win/Kernel32.h"
-#include "xml/XML_DLG_XMLReadWriter.h"
 
 namespace VARN_M {
 namespace {
@@ -44,162 +45,77 @@ void RefuseControlCharacters(const AnsiString& text, const char* what) {
     }
 }
 
+// Whether the status field of a reply is checked.
+enum class EStatus { No, PlainDialect, Yes };
+
+// One row per command of the table: its text in either dialect and how it is transacted.
+struct CCommandRow {
+    CDriver::ECommand command;
+    const char* plain;
+    const char* xml;
+    int tries;
+    EStatus status;
+    bool complete;  // wait for a complete reply
+};
+
+// The sequences are read to their end like the data set: the file is sent back to the
+// instrument later.
+constexpr CCommandRow kCommands[] = {
+    {CDriver::kTypeQuery, "IDN:GET:TYPE", "IDNXML:GET:TYPE", 2, EStatus::PlainDialect, false},
+    {CDriver::kXmlOrderProbe, "IDNXML:GET:ORDERNO", "IDNXML:GET:ORDERNO", 1, EStatus::No, false},
+    {CDriver::kPlainOrderProbe, "IDN:GET:ORDERNO", "IDN:GET:ORDERNO", 1, EStatus::Yes, false},
+    {CDriver::kManufacturerQuery, "IDN:GET:MANUFACTURER", "IDNXML:GET:MANUFACTURER", 2, EStatus::PlainDialect, false},
+    {CDriver::kSerialQuery, "IDN:GET:SERIALNO", "IDNXML:GET:SERIALNO", 2, EStatus::PlainDialect, false},
+    {CDriver::kFirmwareQuery, "IDN:GET:FIRMWARE", "IDNXML:GET:FIRMWARE", 2, EStatus::PlainDialect, false},
+    {CDriver::kTranslationRead, "DATABASE:GET:TRANSLATIONFILE", "DATABASEXML:GET:TRANSLATIONFILE", 3, EStatus::No, true},
+    {CDriver::kDataRead, "XML:GET:ALL", "DATABASEXML:GET:DATA", 3, EStatus::No, true},
+    {CDriver::kSetDatabase, "XML:SET:DATABASE", "DATABASE:SET:DATA", 3, EStatus::No, false},
+    {CDriver::kIdentityXml, "IDN:GET:XML", "IDN:GET:XML", 2, EStatus::Yes, false},
+    {CDriver::kSequencesRead, "XML:GET:SEQUENCES", "DATABASEXML:GET:SEQUENCES", 3, EStatus::No, true},
+};
+static_assert(std::size(kCommands) == CDriver::kXmlVersion, "every command has its row");
+
+// The rows stand in the order of the commands, so that a command is its row's index.
+constexpr bool RowsInCommandOrder() {
+    for (size_t i = 0; i < std::size(kCommands); ++i)
+        if (kCommands[i].command != static_cast<CDriver::ECommand>(i)) return false;
+    return true;
+}
+static_assert(RowsInCommandOrder(), "the rows stand in the order of the commands");
+
 }  // namespace
 
-CDriver::CDriver() : parser_(std::make_unique<XML::TDLG_XMLReadWriter>(nullptr, false)) {
-    CDriverSettings settings = Services().ReadSettings();
-    if (settings.LoggingActive) log_ = std::make_unique<AWU::CFileLogStream>(0xFF40);
-}
+CDriver::CDriver() : protocol_(Services().ReadSettings().LoggingActive) {}
 
 CDriver::~CDriver() { ClosePort(); }
 
-void CDriver::SetProgress(bool on, IProgress* form) {
-    progressOn_ = on;
-    progress_ = form;
-}
+void CDriver::SetProgress(bool on, IProgress* form) { protocol_.SetProgress(on, form); }
 
 void CDriver::FillCommandTable(bool xml) {
-    const char* plain[] = {"IDN:GET:TYPE",         "IDNXML:GET:ORDERNO",           "IDN:GET:ORDERNO",
-                           "IDN:GET:MANUFACTURER", "IDN:GET:SERIALNO",             "IDN:GET:FIRMWARE",
-                           "DATABASE:GET:TRANSLATIONFILE", "XML:GET:ALL",          "XML:SET:DATABASE",
-                           "IDN:GET:XML",          "XML:GET:SEQUENCES"};
-    const char* inXml[] = {"IDNXML:GET:TYPE",         "IDNXML:GET:ORDERNO",   "IDN:GET:ORDERNO",
-                           "IDNXML:GET:MANUFACTURER", "IDNXML:GET:SERIALNO",  "IDNXML:GET:FIRMWARE",
-                           "DATABASEXML:GET:TRANSLATIONFILE", "DATABASEXML:GET:DATA", "DATABASE:SET:DATA",
-                           "IDN:GET:XML",             "DATABASEXML:GET:SEQUENCES"};
-    for (int i = 0; i < kXmlVersion; ++i) commands_[i] = xml ? inXml[i] : plain[i];
+    for (const CCommandRow& row : kCommands) commands_[row.command] = xml ? row.xml : row.plain;
 }
 
-// ---- The wire protocol ----
-
-bool CDriver::SendLine(const AnsiString& command) {
-    if (!port_) return false;
-    AnsiString line = command + "\n";
-    // A write whose time-out cut it short has not sent the command.
-    return port_->Write(line) && !port_->IsShortTransfer();
-}
-
-void CDriver::ReadUntilTimeout(AnsiString& text) {
-    if (!port_) throw AWU::CPortException(ERROR_INVALID_HANDLE);
-    int counter = 250;
-    bool first = true;
-    try {
-        for (;;) {
-            char c = 0;
-            int n = 0;
-            port_->Read(c, n);
-            if (n == 1) text += c;
-            if (!first && progressOn_ && progress_ && --counter == 0) {
-                progress_->StepBelowThreeQuarters();
-                counter = 250;
-            }
-            first = false;
-        }
-    } catch (const AWU::CTimeoutException&) {
-        // The time-out is the normal end of a reply.
-    }
-}
-
-bool CDriver::ReadReply(AnsiString& text, bool waitForComplete) {
-    ReadUntilTimeout(text);
-    if (!waitForComplete) return !text.IsEmpty();
-    auto open = [&text] {
-        return (Contains(text, "<KELDRIX") && !Contains(text, "</KELDRIX")) ||
-               (Contains(text, "<reply") && !Contains(text, "</reply")) ||
-               (Contains(text, "<sl:LANGUAGES") && !Contains(text, "</sl:LANGUAGES"));
-    };
-    while (open()) {
-        // More has come since the time-out ended the read: go on reading. Otherwise the reply
-        // was cut short, and a cut reply is no reply.
-        if (port_->BytesInInQueue() == 0) return false;
-        ReadUntilTimeout(text);
-    }
-    return !text.IsEmpty();
-}
-
-bool CDriver::ReceiveReply(AnsiString& out, bool waitForComplete) {
-    AnsiString work;
-    if (!ReadReply(work, waitForComplete)) return false;
-    if (Contains(work, "200\n")) {
-        out = work;
-        return false;
-    }
-    bool opens = Contains(work, "<reply>"), closes = Contains(work, "</reply>");
-    if (closes && !opens) return false;
-    bool result = true;
-    if (opens && closes) {
-        work = work.SubString(work.Pos("<reply>"), work.Length());
-        if (parser_ && parser_->ReadXml(work, true)) {
-            for (const XML::CNode& node : parser_->Nodes()) {
-                const UnicodeString name = node.GetName().UpperCase();
-                if (name == u"ERROR") {
-                    if (FindAttributeValue(u"#text", node.Attributes()).ToIntDef(-1) != 0) {
-                        result = false;
-                        break;
-                    }
-                    result = true;
-                } else if (name == u"DATA") {
-                    out = FindAttributeValue(u"#cdata-section", node.Attributes());
-                }
-            }
-        }
-    } else {
-        out = work;
-    }
-    if (!out.IsEmpty() && out[out.Length()] == '\n') out.SetLength(out.Length() - 1);
-    return result;
-}
-
-bool CDriver::CheckStatusField(AnsiString& reply) {
-    if (reply.IsEmpty()) return false;
-    AnsiString status;
-    int semicolon = reply.Pos(";");
-    if (semicolon > 0) {
-        status = reply.SubString(1, semicolon - 1);
-        reply = reply.SubString(semicolon + 1, reply.Length());
-    } else {
-        status = reply;
-        reply = AnsiString();
-    }
-    if (status.IsEmpty()) return false;
-    return status.ToIntDef(-1) == 0;
-}
-
-bool CDriver::Transact(const AnsiString& command, AnsiString& reply, int tries, bool checkStatus,
-                       bool waitForComplete) {
-    int n = tries;
-    bool done = false;
-    do {
-        try {
-            done = SendLine(command) && ReceiveReply(reply, waitForComplete) && (!checkStatus || CheckStatusField(reply));
-            if (!done) {
-                --n;
-                Sleep(150);
-            }
-        } catch (const Exception&) {
-            // A port error or any other failure of the platform's family ends this try only.
-            done = false;
-            --n;
-            if (n > 0) Sleep(150);
-        }
-    } while (!done && n > 0);
-    return done;
+bool CDriver::Ask(ECommand command, AnsiString& reply) {
+    const CCommandRow& row = kCommands[command];
+    const bool checkStatus = row.status == EStatus::Yes || (row.status == EStatus::PlainDialect && !xmlDialect_);
+    return protocol_.Transact(commands_[command], reply, row.tries, checkStatus, row.complete);
 }
 
 void CDriver::AbortXml() {
-    if (!port_) return;
+    if (!Port()) return;
     bool ok = false;
     // The cancel that led here must not also cancel the abort.
-    bool progressWasOn = progressOn_;
-    progressOn_ = false;
+    const bool progressWasOn = protocol_.ProgressOn();
+    IProgress* const form = protocol_.ProgressForm();
+    protocol_.SetProgress(false, form);
     try {
         AnsiString reply;
-        ok = Transact("XML:ABORT", reply, 3, false, false);
+        ok = protocol_.Transact("XML:ABORT", reply, 3, false, false);
     } catch (...) {
         // The abort is the last word of a cancelled transfer; whatever stops it is told below.
         ok = false;
     }
-    progressOn_ = progressWasOn;
+    protocol_.SetProgress(progressWasOn, form);
     if (!ok) WarningBox(300010110);
 }
 
@@ -212,23 +128,15 @@ void CDriver::OpenPort(WIN::ECom port, WIN::EBaud baud) {
     values.Bits = WIN::Bits8;
     values.Parity = WIN::ParityNone;
     values.StopBits = WIN::StopBitsOne;
-    port_ = std::make_unique<AWU::CComPort>(port, log_.get(), values);
+    protocol_.OpenPort(port, values);
     SetSlowTimeouts();
 }
 
-void CDriver::ClosePort() { port_.reset(); }
+void CDriver::ClosePort() { protocol_.ClosePort(); }
 
-void CDriver::SetSlowTimeouts() {
-    if (!port_) return;
-    WIN::CCommTimeouts t(200, 100, 15000, 0, 15000);
-    port_->SetTimeouts(&t);
-}
+void CDriver::SetSlowTimeouts() { protocol_.SetTimeouts(WIN::CCommTimeouts(200, 100, 15000, 0, 15000)); }
 
-void CDriver::SetFastTimeouts() {
-    if (!port_) return;
-    WIN::CCommTimeouts t(MAXDWORD, MAXDWORD, 2000, 0, 500);
-    port_->SetTimeouts(&t);
-}
+void CDriver::SetFastTimeouts() { protocol_.SetTimeouts(WIN::CCommTimeouts(MAXDWORD, MAXDWORD, 2000, 0, 500)); }
 
 WIN::EBaud CDriver::RateFor(const AnsiString& typeName, WIN::EBaud configured) {
     AnsiString lower = typeName.LowerCase();
@@ -277,9 +185,7 @@ bool CDriver::Detect(IProgress& handler, bool forExport) {
         if (found) SetFastTimeouts();
         return found;
     } catch (const Exception& e) {
-        if (MessageHas(e, "END_DETECTION")) throw Exception(u"END_DETECTION");
-        if (MessageHas(e, "PortInUse") || MessageHas(e, "PortUnknownError")) throw;
-        return false;
+        return PassDetectionMarkers(e, true);
     }
 }
 
@@ -290,9 +196,7 @@ bool CDriver::TryPort(WIN::ECom port, IProgress& handler, WIN::EBaud baud, bool 
                          UnicodeString(std::to_string(WIN::Baud2Int(baud)).c_str()));
         return OpenAndIdentify(port, baud, scanning);
     } catch (const Exception& e) {
-        if (MessageHas(e, "END_DETECTION")) throw Exception(u"END_DETECTION");
-        if (MessageHas(e, "PortInUse") || MessageHas(e, "PortUnknownError")) throw;
-        return false;
+        return PassDetectionMarkers(e, true);
     }
 }
 
@@ -301,32 +205,38 @@ bool CDriver::OpenAndIdentify(WIN::ECom port, WIN::EBaud baud, bool scanning) {
     ClosePort();
     OpenPort(port, baud);
     if (!scanning) {
-        if (!port_->IsOpen()) {
+        if (!Port()->IsOpen()) {
             ClosePort();
-            throw Exception(u"PortInUse");
+            throw Exception(UnicodeString(kPortInUse));
         }
-        if (port_->GetLastError() != 0) {
+        if (Port()->GetLastError() != 0) {
             ClosePort();
-            throw Exception(u"PortUnknownError");
+            throw Exception(UnicodeString(kPortUnknownError));
         }
     }
-    if (port_->IsUsable()) {
+    if (Port()->IsUsable()) {
         try {
             if (Identify()) return true;
             ClosePort();
             return false;
         } catch (const Exception& e) {
             ClosePort();
-            if (MessageHas(e, "END_DETECTION")) throw Exception(u"END_DETECTION");
-            return false;
+            return PassDetectionMarkers(e, false);
         }
     }
     ClosePort();
     return false;
 }
 
+bool CDriver::PassDetectionMarkers(const Exception& e, bool portMarkersPass) {
+    if (MessageHas(e, kEndDetection)) throw Exception(UnicodeString(kEndDetection));
+    if (portMarkersPass && (MessageHas(e, kPortInUse) || MessageHas(e, kPortUnknownError))) throw;
+    return false;
+}
+
 bool CDriver::IsSupportedOrderNumber(const AnsiString& orderNo) {
     if (orderNo.IsEmpty()) return false;
+    // A substring test, as the instrument family asks: a part of a listed number is accepted too.
     if (AnsiString(kSupportedOrderNumbers).Pos(orderNo) > 0) return true;
     return Services().IsCompatibleModel(orderNo);
 }
@@ -339,20 +249,20 @@ bool CDriver::Identify() {
     AW::CTesterInfo& identity = TesterIdentity();
     AnsiString reply;
 
-    bool xmlAnswered = Transact(commands_[kXmlOrderProbe], reply, 1, false, false);
+    bool xmlAnswered = Ask(kXmlOrderProbe, reply);
     Services().ProcessMessages();
     bool plainAnswered = false;
     if (!xmlAnswered) {
-        plainAnswered = Transact(commands_[kPlainOrderProbe], reply, 1, true, false);
+        plainAnswered = Ask(kPlainOrderProbe, reply);
         Services().ProcessMessages();
     }
     if (!xmlAnswered && !plainAnswered) return false;
     xmlDialect_ = xmlAnswered;
     FillCommandTable(xmlDialect_);
-    const bool checkStatus = !xmlDialect_;
 
     if (!reply.IsEmpty()) device.orderno = reply.UpperCase();
     const AnsiString& orderNo = device.orderno;
+    // By substring, as above.
     bool direct = !orderNo.IsEmpty() && AnsiString(kDirectOrderNumbers).Pos(orderNo) > 0;
     // Everything that is not accepted directly is a compatible model, which the model check
     // must confirm.
@@ -360,36 +270,52 @@ bool CDriver::Identify() {
     if (compatible && !IsSupportedOrderNumber(orderNo)) return false;
     TesterOrderNumber() = orderNo;
 
-    if (!Transact(commands_[kTypeQuery], reply, 2, checkStatus, false)) return false;
+    if (!Ask(kTypeQuery, reply)) return false;
     device.type = reply;
     identity.type = UnicodeString(device.type);
     Services().ProcessMessages();
-    if (!Transact(commands_[kManufacturerQuery], reply, 2, checkStatus, false)) return false;
+    if (!Ask(kManufacturerQuery, reply)) return false;
     device.manufacturer = reply.IsEmpty() ? AnsiString("VARDUN HESKEL") : reply;
     identity.manufacturer = UnicodeString(device.manufacturer);
     Services().ProcessMessages();
-    if (!Transact(commands_[kSerialQuery], reply, 2, checkStatus, false)) return false;
+    if (!Ask(kSerialQuery, reply)) return false;
     device.serialno = reply.IsEmpty() ? AnsiString("?") : reply;
     identity.serialNumber = UnicodeString(device.serialno);
-    if (!Transact(commands_[kFirmwareQuery], reply, 2, checkStatus, false)) return false;
+    if (!Ask(kFirmwareQuery, reply)) return false;
     device.firmware = reply.IsEmpty() ? AnsiString("?") : reply;
     identity.firmware = UnicodeString(device.firmware);
     Services().ProcessMessages();
 
-    bool identityXml = Transact(commands_[kIdentityXml], reply, 2, true, false);
+    bool identityXml = Ask(kIdentityXml, reply);
     if (!identityXml) commands_[kXmlVersion] = AnsiString();
     if (!reply.IsEmpty()) commands_[kXmlVersion] = reply;
     Services().ProcessMessages();
 
-    if (compatible && !Services().CheckInstrumentModel(device, forExport_)) throw Exception(u"END_DETECTION");
+    if (compatible && !Services().CheckInstrumentModel(device, forExport_)) throw Exception(UnicodeString(kEndDetection));
     return identityXml;
 }
 
 // ---- Read-out ----
 
+namespace {
+
+// The messages of a read-out that got nothing to hand over.
+constexpr int kEmptyDataSetText = 300001258;
+constexpr int kEmptyTranslationText = 300001259;
+constexpr int kUnreadableText = 300001241;
+
+}  // namespace
+
+void CDriver::RaiseEmpty(int emptyText) const {
+    // An envelope that could not be read leaves the text empty too, but nothing says the
+    // instrument had nothing to send.
+    if (protocol_.LastReplyUnreadable()) throw Exception(Services().Text(kUnreadableText));
+    throw ERangeError(Services().Text(emptyText));
+}
+
 bool CDriver::ReadAllData(UnicodeString& out) {
     AnsiString text;
-    if (!Transact(commands_[kDataRead], text, 3, false, true)) return false;
+    if (!Ask(kDataRead, text)) return false;
     bool failed = false;
     if (!xmlDialect_) {
         int lf = text.Pos("\n");
@@ -401,8 +327,10 @@ bool CDriver::ReadAllData(UnicodeString& out) {
             }
         }
     }
-    if (text.IsEmpty()) throw ERangeError(Services().Text(300001258));
+    if (text.IsEmpty()) RaiseEmpty(kEmptyDataSetText);
     if (text[text.Length()] == '0') text.SetLength(text.Length() - 1);
+    // A plain reply of its status and end mark alone holds no data set either.
+    if (text.IsEmpty()) RaiseEmpty(kEmptyDataSetText);
     if (!failed) ReadSequences();
     out = UnicodeString(text);
     return !failed;
@@ -410,8 +338,8 @@ bool CDriver::ReadAllData(UnicodeString& out) {
 
 bool CDriver::ReadTranslationFile(UnicodeString& out) {
     AnsiString text;
-    if (!Transact(commands_[kTranslationRead], text, 3, false, true)) return false;
-    if (text.IsEmpty()) throw ERangeError(Services().Text(300001259));
+    if (!Ask(kTranslationRead, text)) return false;
+    if (text.IsEmpty()) RaiseEmpty(kEmptyTranslationText);
     if (text[text.Length()] == '0') text.SetLength(text.Length() - 1);
     int start = text.Pos("<sl:LANGUAGES");
     if (start > 1) text = text.SubString(start, text.Length());
@@ -420,42 +348,25 @@ bool CDriver::ReadTranslationFile(UnicodeString& out) {
 }
 
 bool CDriver::ReadSequences() {
-    if (progress_) {
-        progress_->PrepareSequencesRead();
-        progress_->StartPhase();
+    IProgress* const progress = protocol_.ProgressForm();
+    if (progress) {
+        progress->PrepareSequencesRead();
+        progress->StartPhase();
     }
     bool ok = false;
     try {
         AnsiString reply;
-        ok = Transact(commands_[kSequencesRead], reply, 3, false, false);
+        ok = Ask(kSequencesRead, reply);
         if (ok) Services().SaveDataFile(reply, u"KELDRIX_ZENTA_Temp_Sequences.zrq");
     } catch (...) {
-        if (progress_) progress_->StopPhase();
+        if (progress) progress->StopPhase();
         throw;  // the cancel goes on after the phase is stopped
     }
-    if (progress_) progress_->StopPhase();
+    if (progress) progress->StopPhase();
     return ok;
 }
 
 // ---- Uploads ----
-
-std::vector<AnsiString> CDriver::SplitDocument(const AnsiString& document, const AnsiString& xmlVersion) {
-    std::vector<AnsiString> lines;
-    const std::string& doc = document.str();
-    size_t start = 0;
-    for (size_t close = doc.find('>'); close != std::string::npos; close = doc.find('>', start)) {
-        std::string piece = doc.substr(start, close - start + 1);
-        start = close + 1;
-        std::string cleaned;
-        for (char c : piece)
-            if (c != '\n' && c != '\t') cleaned += c;
-        AnsiString line = AnsiString(cleaned).Trim();
-        int at = line.Pos("XML_VERSION");
-        if (at > 0) line = line.SubString(1, at - 1) + xmlVersion + line.SubString(at + 11, line.Length());
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 bool CDriver::UploadDatabase(const AnsiString& document, IProgress* form) {
     if (form) {
@@ -464,7 +375,7 @@ bool CDriver::UploadDatabase(const AnsiString& document, IProgress* form) {
         form->StepAndCheckCancel();
     }
     AnsiString reply;
-    bool ok = Transact(commands_[kSetDatabase], reply, 3, false, false);
+    bool ok = Ask(kSetDatabase, reply);
     if (ok && !reply.IsEmpty() && Contains(reply, "402")) {
         if (form) form->StopPhase();
         WarningBox(600020098);
@@ -501,8 +412,8 @@ bool CDriver::UploadDatabase(const AnsiString& document, IProgress* form) {
             }
         }
     }
-    // The answer to the set-database command is no answer to the upload: the final answer
-    // must come after the last line.
+    // The answer to the set-database command is no answer to the upload: kept, an instrument that
+    // answered it "0" and then fell silent would count as having taken the document.
     reply = AnsiString();
     try {
         ReceiveReply(reply, false);
@@ -525,7 +436,12 @@ bool CDriver::UploadDatabase(const AnsiString& document, IProgress* form) {
         WarningBox(700020124);
         return false;
     }
-    return !sendFailed;
+    // Confirmed, but a line was lost on the way: the instrument holds less than the document.
+    if (sendFailed) {
+        WarningBox(300010110);
+        return false;
+    }
+    return true;
 }
 
 bool CDriver::UploadSequences(IProgress* form) {

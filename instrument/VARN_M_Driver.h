@@ -1,20 +1,18 @@
-// One connection to the instrument: the open port, the optional traffic log, the protocol
-// dialect with its command table, detection and identification, read-out, uploads and the
+// One connection to the instrument, its device logic on top of the wire protocol (CProtocol):
+// the dialect with its command table, detection and identification, read-out, uploads and the
 // tester-name list.
 #pragma once
 
-#include <memory>
-
-#include "instrument/AWU_ComPort.h"
-#include "instrument/AWU_FileLogStream.h"
-#include "instrument/VARN_M_DriverServices.h"
-#include "instrument/Win_com.h"
-
-namespace XML {
-class TDLG_XMLReadWriter;
-}
+#include "instrument/VARN_M_Protocol.h"
 
 namespace VARN_M {
+
+// The marks in an error's message by which the detection tells its caller how it ended: the
+// configured port cannot be opened, it opens but fails, or the detection was ended (the user
+// cancelled, or the model check refused and has said so).
+inline constexpr char kPortInUse[] = "PortInUse";
+inline constexpr char kPortUnknownError[] = "PortUnknownError";
+inline constexpr char kEndDetection[] = "END_DETECTION";
 
 // One tester for the instrument's list: the employee's number and full name.
 struct CEmployee {
@@ -32,13 +30,15 @@ public:
     void SetProgress(bool on, IProgress* form);
     bool IsXmlDialect() const { return xmlDialect_; }
 
-    // The wire protocol.
-    bool SendLine(const AnsiString& command);
-    void ReadUntilTimeout(AnsiString& text);
-    bool ReadReply(AnsiString& text, bool waitForComplete);
-    bool ReceiveReply(AnsiString& out, bool waitForComplete);
-    static bool CheckStatusField(AnsiString& reply);
-    bool Transact(const AnsiString& command, AnsiString& reply, int tries, bool checkStatus, bool waitForComplete);
+    // The wire protocol, as the driver's callers use it.
+    bool SendLine(const AnsiString& command) { return protocol_.SendLine(command); }
+    void ReadUntilTimeout(AnsiString& text) { protocol_.ReadUntilTimeout(text); }
+    bool ReadReply(AnsiString& text, bool waitForComplete) { return protocol_.ReadReply(text, waitForComplete); }
+    bool ReceiveReply(AnsiString& out, bool waitForComplete) { return protocol_.ReceiveReply(out, waitForComplete); }
+    static bool CheckStatusField(AnsiString& reply) { return CProtocol::CheckStatusField(reply); }
+    bool Transact(const AnsiString& command, AnsiString& reply, int tries, bool checkStatus, bool waitForComplete) {
+        return protocol_.Transact(command, reply, tries, checkStatus, waitForComplete);
+    }
     void AbortXml();
 
     // Detection and identification.
@@ -65,28 +65,35 @@ public:
     bool ClearSelectionList();
     bool AddSelectionListItem(const CEmployee& item, bool& added, IProgress* form);
 
-    AWU::CComPort* Port() const { return port_.get(); }
-    AWU::CFileLogStream* TrafficLog() const { return log_.get(); }
+    AWU::CComPort* Port() const { return protocol_.Port(); }
+    AWU::CFileLogStream* TrafficLog() const { return protocol_.TrafficLog(); }
     const AnsiString& XmlVersion() const { return commands_[kXmlVersion]; }
 
-    // The lines a document is sent as: cut after every ">", cleaned, "XML_VERSION" replaced.
-    static std::vector<AnsiString> SplitDocument(const AnsiString& document, const AnsiString& xmlVersion);
+    static std::vector<AnsiString> SplitDocument(const AnsiString& document, const AnsiString& xmlVersion) {
+        return CProtocol::SplitDocument(document, xmlVersion);
+    }
 
-private:
-    enum Command {
+    // The command table's entries: the commands in the order of the table, then the
+    // instrument's XML version (an answer, not a command).
+    enum ECommand {
         kTypeQuery, kXmlOrderProbe, kPlainOrderProbe, kManufacturerQuery, kSerialQuery, kFirmwareQuery,
         kTranslationRead, kDataRead, kSetDatabase, kIdentityXml, kSequencesRead, kXmlVersion, kCommandCount
     };
-    void FillCommandTable(bool xml);
 
-    std::unique_ptr<AWU::CComPort> port_;
-    std::unique_ptr<AWU::CFileLogStream> log_;
-    // The hidden reader form that unpacks reply envelopes; it lives as long as the driver.
-    std::unique_ptr<XML::TDLG_XMLReadWriter> parser_;
+private:
+    void FillCommandTable(bool xml);
+    // Transacts a command of the table as its row says.
+    bool Ask(ECommand command, AnsiString& reply);
+    // What an error during the detection leaves: "END_DETECTION" goes on as a new error, the
+    // port marks go on when they may, anything else is a try that failed (false).
+    static bool PassDetectionMarkers(const Exception& e, bool portMarkersPass);
+    // An empty data set or translation file: a range error, or an error of its own when the
+    // envelope it came in could not be read.
+    [[noreturn]] void RaiseEmpty(int emptyText) const;
+
+    CProtocol protocol_;
     bool xmlDialect_ = false;
     AnsiString commands_[kCommandCount];
-    bool progressOn_ = false;
-    IProgress* progress_ = nullptr;
     bool forExport_ = false;
 };
 

@@ -411,6 +411,13 @@ void CCom::ClearInQueue() {
     }
 }
 
+bool CCom::PurgeComm(DWORD flags) {
+    if (!HasHandle()) return false;
+    bool ok = ::PurgeComm(handle_, flags) != 0;
+    if (!ok) HandleError();
+    return ok;
+}
+
 bool CCom::ClearCommError(DWORD& errors, COMSTAT* stat) {
     if (!HasHandle()) return false;
     bool ok = ::ClearCommError(handle_, &errors, stat) != 0;

@@ -130,6 +130,8 @@ public:
     DWORD BytesInInQueue();
     DWORD BytesInOutQueue();
     void ClearInQueue();
+    // PurgeComm on the open port; false when it is not open or the platform refuses.
+    bool PurgeComm(DWORD flags);
     bool ClearCommError(DWORD& errors, COMSTAT* stat);
     bool ClearCommError();
     void ClearLastError();

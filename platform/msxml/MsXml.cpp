@@ -91,49 +91,6 @@ void Position(std::string_view utf8, size_t offset, int& line, int& column) {
     }
 }
 
-// Offset of the first byte that does not belong to well-formed UTF-8; npos when all is well.
-size_t FirstBadUtf8(std::string_view s) {
-    size_t i = 0;
-    const size_t n = s.size();
-    while (i < n) {
-        // Eight bytes at a time through the ASCII that most documents are made of.
-        while (i + 8 <= n) {
-            uint64_t word;
-            std::memcpy(&word, s.data() + i, 8);
-            if (word & 0x8080808080808080ULL) break;
-            i += 8;
-        }
-        if (i >= n) break;
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        int len = 0;
-        unsigned char lo = 0x80, hi = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF) {
-            len = 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            len = 3;
-            if (c == 0xE0) lo = 0xA0;
-            if (c == 0xED) hi = 0x9F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            len = 4;
-            if (c == 0xF0) lo = 0x90;
-            if (c == 0xF4) hi = 0x8F;
-        } else {
-            return i;
-        }
-        if (i + len > n) return i;
-        for (int k = 1; k < len; ++k) {
-            unsigned char cc = static_cast<unsigned char>(s[i + k]);
-            if (cc < (k == 1 ? lo : 0x80) || cc > (k == 1 ? hi : 0xBF)) return i;
-        }
-        i += len;
-    }
-    return std::string_view::npos;
-}
-
 bool IsNameStart(char32_t c) {
     return c == ':' || (c >= 'A' && c <= 'Z') || c == '_' || (c >= 'a' && c <= 'z') ||
            (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) ||
@@ -227,7 +184,7 @@ bool Decode(std::string_view bytes, std::string& utf8, Failure& failure) {
         switch (e) {
             case Enc::None:
             case Enc::Utf8: {
-                size_t bad = FirstBadUtf8(text);
+                size_t bad = codepage::FirstBadUtf8(text);
                 if (bad != std::string_view::npos) return Fail(failure, u"The text is not valid UTF-8", text, bad);
                 utf8.assign(text);
                 break;

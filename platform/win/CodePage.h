@@ -50,6 +50,8 @@ std::string Utf8ToAnsi(std::string_view utf8, UINT codePage = CP_ACP);
 // UTF-8 <-> UTF-16. Malformed input (bad UTF-8, lone surrogates) becomes U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view utf8);
 std::string Utf16ToUtf8(std::u16string_view text);
+// Offset of the first byte that does not belong to well-formed UTF-8; npos when all is well.
+size_t FirstBadUtf8(std::string_view s);
 
 }  // namespace codepage
 

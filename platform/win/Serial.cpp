@@ -1,4 +1,5 @@
 #include "platform/win/Serial.h"
+#include "platform/win/SerialCalls.h"
 
 #include <fcntl.h>
 #include <linux/serial.h>
@@ -23,9 +24,38 @@
 #include "platform/win/SerialLine.h"
 
 
+namespace win {
+namespace {
+
+int IoctlCall(int fd, unsigned long request, void* argument) { return ::ioctl(fd, request, argument); }
+
+SerialCalls& Calls() {
+    static SerialCalls calls = DefaultSerialCalls();
+    return calls;
+}
+
+}  // namespace
+
+SerialCalls DefaultSerialCalls() { return SerialCalls{&::read, &::write, &::ppoll, &::poll, &IoctlCall}; }
+
+SerialCalls InstallSerialCalls(const SerialCalls& calls) {
+    SerialCalls previous = Calls();
+    Calls() = calls;
+    return previous;
+}
+
+}  // namespace win
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The system calls as the table in force has them.
+ssize_t SysRead(int fd, void* buffer, size_t count) { return win::Calls().read(fd, buffer, count); }
+ssize_t SysWrite(int fd, const void* buffer, size_t count) { return win::Calls().write(fd, buffer, count); }
+int SysPpoll(pollfd* fds, nfds_t n, const timespec* timeout) { return win::Calls().ppoll(fds, n, timeout, nullptr); }
+int SysPoll(pollfd* fds, nfds_t n, int ms) { return win::Calls().poll(fds, n, ms); }
+int SysIoctl(int fd, unsigned long request, void* argument = nullptr) { return win::Calls().ioctl(fd, request, argument); }
 
 constexpr DWORD kDefaultQueue = 4096;
 
@@ -35,7 +65,7 @@ public:
         std::memset(&dcb_, 0, sizeof dcb_);
         std::memset(&timeouts_, 0, sizeof timeouts_);
         std::memset(&counts_, 0, sizeof counts_);
-        haveCounts_ = ioctl(fd_, TIOCGICOUNT, &counts_) == 0;
+        haveCounts_ = SysIoctl(fd_, TIOCGICOUNT, &counts_) == 0;
     }
     ~SerialHandle() override { ::close(fd_); }
 
@@ -59,7 +89,7 @@ public:
     // The other side of the line is gone (a closed pseudo-terminal, an unplugged adapter).
     bool HungUp() const {
         pollfd p{fd_, 0, 0};
-        return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL));
+        return SysPoll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL));
     }
 
 private:
@@ -76,7 +106,7 @@ private:
 
 long SerialHandle::ReadAvailable(char* buffer, DWORD count) {
     for (;;) {
-        ssize_t n = ::read(fd_, buffer, count);
+        ssize_t n = SysRead(fd_, buffer, count);
         if (n > 0) return n;
         if (n == 0) return HungUp() ? -2 : 0;
         if (errno == EINTR) continue;
@@ -99,7 +129,7 @@ bool SerialHandle::WaitReadable(std::optional<Clock::time_point> deadline) {
             ts.tv_nsec = static_cast<long>(ns % 1000000000);
             tp = &ts;
         }
-        int r = ::ppoll(&p, 1, tp, nullptr);
+        int r = SysPpoll(&p, 1, tp);
         if (r < 0 && errno == EINTR) continue;
         if (r < 0) return true;  // the read that follows reports the error
         if (r == 0) return false;
@@ -166,7 +196,7 @@ bool SerialHandle::Write(const void* buffer, DWORD toWrite, DWORD& written) {
     if (t.WriteTotalTimeoutMultiplier != 0 || t.WriteTotalTimeoutConstant != 0)
         deadline = Clock::now() + Scaled(uint64_t(t.WriteTotalTimeoutMultiplier) * toWrite + t.WriteTotalTimeoutConstant);
     while (written < toWrite) {
-        ssize_t n = ::write(fd_, in + written, toWrite - written);
+        ssize_t n = SysWrite(fd_, in + written, toWrite - written);
         if (n > 0) {
             written += static_cast<DWORD>(n);
             wroteSinceEmpty_ = true;
@@ -185,7 +215,7 @@ bool SerialHandle::Write(const void* buffer, DWORD toWrite, DWORD& written) {
             if (left <= 0) return true;  // a write time-out completes with fewer bytes
             ms = static_cast<int>(left);
         }
-        if (::poll(&p, 1, ms) == 0) return true;
+        if (SysPoll(&p, 1, ms) == 0) return true;
         if (p.revents & (POLLHUP | POLLERR)) {
             SetLastError(ERROR_DEVICE_NOT_CONNECTED);
             return false;
@@ -316,8 +346,8 @@ BOOL SetCommState(HANDLE port, const DCB* dcb) {
     if (dcb->fDtrControl != DTR_CONTROL_DISABLE) bits |= TIOCM_DTR;
     if (dcb->fRtsControl != RTS_CONTROL_DISABLE) bits |= TIOCM_RTS;
     int off = (TIOCM_DTR | TIOCM_RTS) & ~bits;
-    if (bits) ioctl(s->fd(), TIOCMBIS, &bits);
-    if (off) ioctl(s->fd(), TIOCMBIC, &off);
+    if (bits) SysIoctl(s->fd(), TIOCMBIS, &bits);
+    if (off) SysIoctl(s->fd(), TIOCMBIC, &off);
     s->dcb_ = *dcb;
     s->dcb_.DCBlength = sizeof(DCB);
     return Ok();
@@ -350,7 +380,7 @@ BOOL ClearCommError(HANDLE port, DWORD* errors, COMSTAT* stat) {
     DWORD e = 0;
     if (s->haveCounts_) {
         serial_icounter_struct now;
-        if (ioctl(s->fd(), TIOCGICOUNT, &now) == 0) {
+        if (SysIoctl(s->fd(), TIOCGICOUNT, &now) == 0) {
             if (now.frame != s->counts_.frame) e |= CE_FRAME;
             if (now.overrun != s->counts_.overrun) e |= CE_OVERRUN;
             if (now.parity != s->counts_.parity) e |= CE_RXPARITY;
@@ -363,8 +393,8 @@ BOOL ClearCommError(HANDLE port, DWORD* errors, COMSTAT* stat) {
     if (stat) {
         std::memset(stat, 0, sizeof *stat);
         int in = 0, out = 0;
-        if (ioctl(s->fd(), FIONREAD, &in) != 0) in = 0;
-        if (ioctl(s->fd(), TIOCOUTQ, &out) != 0) out = 0;
+        if (SysIoctl(s->fd(), FIONREAD, &in) != 0) in = 0;
+        if (SysIoctl(s->fd(), TIOCOUTQ, &out) != 0) out = 0;
         stat->cbInQue = static_cast<DWORD>(in);
         stat->cbOutQue = static_cast<DWORD>(out);
     }
@@ -376,7 +406,7 @@ BOOL GetCommModemStatus(HANDLE port, DWORD* status) {
     if (!s) return FALSE;
     if (!status) return Fail(ERROR_INVALID_PARAMETER);
     int lines = 0;
-    if (ioctl(s->fd(), TIOCMGET, &lines) == 0) {
+    if (SysIoctl(s->fd(), TIOCMGET, &lines) == 0) {
         *status = ((lines & TIOCM_CTS) ? MS_CTS_ON : 0) | ((lines & TIOCM_DSR) ? MS_DSR_ON : 0) |
                   ((lines & TIOCM_RI) ? MS_RING_ON : 0) | ((lines & TIOCM_CD) ? MS_RLSD_ON : 0);
         return Ok();
@@ -417,12 +447,12 @@ BOOL EscapeCommFunction(HANDLE port, DWORD function) {
     int bit = 0;
     int r = 0;
     switch (function) {
-        case SETRTS: bit = TIOCM_RTS; r = ioctl(fd, TIOCMBIS, &bit); break;
-        case CLRRTS: bit = TIOCM_RTS; r = ioctl(fd, TIOCMBIC, &bit); break;
-        case SETDTR: bit = TIOCM_DTR; r = ioctl(fd, TIOCMBIS, &bit); break;
-        case CLRDTR: bit = TIOCM_DTR; r = ioctl(fd, TIOCMBIC, &bit); break;
-        case SETBREAK: r = ioctl(fd, TIOCSBRK); break;
-        case CLRBREAK: r = ioctl(fd, TIOCCBRK); break;
+        case SETRTS: bit = TIOCM_RTS; r = SysIoctl(fd, TIOCMBIS, &bit); break;
+        case CLRRTS: bit = TIOCM_RTS; r = SysIoctl(fd, TIOCMBIC, &bit); break;
+        case SETDTR: bit = TIOCM_DTR; r = SysIoctl(fd, TIOCMBIS, &bit); break;
+        case CLRDTR: bit = TIOCM_DTR; r = SysIoctl(fd, TIOCMBIC, &bit); break;
+        case SETBREAK: r = SysIoctl(fd, TIOCSBRK); break;
+        case CLRBREAK: r = SysIoctl(fd, TIOCCBRK); break;
         case SETXOFF: r = ::tcflow(fd, TCOOFF); break;
         case SETXON: r = ::tcflow(fd, TCOON); break;
         default: return Fail(ERROR_INVALID_PARAMETER);
@@ -459,8 +489,8 @@ BOOL WaitCommEvent(HANDLE port, DWORD* event, OVERLAPPED*) {
     for (;;) {
         DWORD got = 0;
         int in = 0, out = 0;
-        if ((mask & EV_RXCHAR) && ioctl(s->fd(), FIONREAD, &in) == 0 && in > 0) got |= EV_RXCHAR;
-        if ((mask & EV_TXEMPTY) && s->wroteSinceEmpty_ && ioctl(s->fd(), TIOCOUTQ, &out) == 0 && out == 0) {
+        if ((mask & EV_RXCHAR) && SysIoctl(s->fd(), FIONREAD, &in) == 0 && in > 0) got |= EV_RXCHAR;
+        if ((mask & EV_TXEMPTY) && s->wroteSinceEmpty_ && SysIoctl(s->fd(), TIOCOUTQ, &out) == 0 && out == 0) {
             got |= EV_TXEMPTY;
             s->wroteSinceEmpty_ = false;
         }
@@ -478,7 +508,7 @@ BOOL WaitCommEvent(HANDLE port, DWORD* event, OVERLAPPED*) {
         }
         if (s->HungUp()) return Fail(ERROR_DEVICE_NOT_CONNECTED);
         pollfd p{s->fd(), POLLIN, 0};
-        ::poll(&p, 1, 10);
+        SysPoll(&p, 1, 10);
     }
 }
 

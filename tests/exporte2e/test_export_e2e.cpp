@@ -126,7 +126,7 @@ TEST_F(ExportRun, DecliningTheFirstPageLeavesThePortClosed) {
 TEST_F(ExportRun, AnInstrumentThatRefusesTheDataIsReportedAndKeepsItsData) {
     ImportSample();
     FillFromDefaults();
-    StartSim({"--fault", "refuse", "--fault-on", "DATABASE:SET:DATA"});
+    StartSim({"--set-reply", "402"});
     // The instrument's refusal, then that nothing arrived; no closing page.
     HostResult r = Export(UpToTheUpload() + ", " +
                           Box("nimmt die Datenbank nicht an") + ", " + Box("nicht an das Messger"));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -38,6 +39,25 @@ public:
         unsetenv("ZENTA_SERIAL_PORTS");
     }
     void Send(const std::string& bytes) { (void)!::write(master_, bytes.data(), bytes.size()); }
+    // Sends and waits until the bytes can be read on the port's side (the kernel hands them on
+    // a moment later).
+    void SendAndSettle(const std::string& bytes) {
+        Send(bytes);
+        pollfd p{keep_, POLLIN, 0};
+        ::poll(&p, 1, 5000);
+    }
+    // Waits for the given text to arrive from the port's side, then answers it; false when it
+    // did not come within the seconds given.
+    bool AnswerWhen(const std::string& expected, const std::string& answer, int seconds = 10) {
+        std::string got;
+        for (int i = 0; i < seconds * 100 && got.find(expected) == std::string::npos; ++i) {
+            got += Receive();
+            if (got.find(expected) == std::string::npos) usleep(10000);
+        }
+        if (got.find(expected) == std::string::npos) return false;
+        Send(answer);
+        return true;
+    }
     std::string Receive() {
         std::string out;
         char buf[4096];

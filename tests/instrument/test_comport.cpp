@@ -9,6 +9,8 @@
 #include "baselib/strings/Btl_str_setdecimalseparator.h"
 #include "instrument/AWU_ComPort.h"
 #include "instrument/DriverFixture.h"
+#include "instrument/LogHost.h"
+#include "instrument/ScriptedLine.h"
 #include "instrument/VARN_M_Driver.h"
 #include "instrument/Win_com_utilities.h"
 
@@ -16,49 +18,30 @@ using namespace testing_support;
 
 namespace {
 
-const char16_t* AppTitle(intptr_t) { return u"TORVANEX"; }
-const char16_t* AppVersion(intptr_t) { return u"9.1"; }
-const char16_t* EmployeeNo(intptr_t) { return u"42"; }
-const char16_t* LogPath(intptr_t) { return u"C:\\Log\\"; }
-const char16_t* AddInFileName(intptr_t) { return u"C:\\Bin\\AddIn_VARN_ZENTA.dll"; }
-const char16_t* AddInPath(intptr_t) { return u"C:\\Bin\\"; }
-// The host's message boxes, as the add-in shows them.
-std::vector<std::string> gHostBoxes;
-int32_t MessageBox2(intptr_t, const char16_t* text, const char16_t*, intptr_t) {
-    gHostBoxes.push_back(UnicodeString(text).ToUtf8());
-    return 1;
-}
-
-uint32_t Check(uint32_t, uint32_t) { return 1; }
-uint32_t Register(AddInLink*, const char*, void* (*)(intptr_t)) { return 1; }
-uint32_t ClassId(AddInLink*, const char*) { return 0; }
-uint32_t Connect(void*, uint32_t) { return 7; }
-void* GetFunction(const char* c, const char* m) {
-    std::string k = std::string(c) + "." + m;
-    if (k == "CAddIn.GetAppTitle") return reinterpret_cast<void*>(&AppTitle);
-    if (k == "CAddIn.GetAppVersionNo") return reinterpret_cast<void*>(&AppVersion);
-    if (k == "CAddIn.GetEmployeeNo") return reinterpret_cast<void*>(&EmployeeNo);
-    if (k == "CAddIn.GetLogPath") return reinterpret_cast<void*>(&LogPath);
-    if (k == "CAddIn.GetAddInFileName") return reinterpret_cast<void*>(&AddInFileName);
-    if (k == "CAddIn.GetAddInPath") return reinterpret_cast<void*>(&AddInPath);
-    if (k == "CAddIn.MessageBox2") return reinterpret_cast<void*>(&MessageBox2);
-    return nullptr;
-}
-const HostFunctionTable kTable{&Check, &Register, &ClassId, &Connect, &GetFunction};
-AddInLink gLink{};
-
 class ComPortTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        gLink.hostCookie = 5;
-        gLink.hostFunctions = &kTable;
-        QUELV(&gLink);
-    }
+    static void SetUpTestSuite() { BindLogHost(); }
     void SetUp() override {
         setenv("ZENTA_SERIAL_TIME_SCALE", "0.05", 1);
         std::filesystem::create_directories(tmp / "Log");
     }
     void TearDown() override { unsetenv("ZENTA_SERIAL_TIME_SCALE"); }
+    // A driver without traffic log on COM9 of a real line, at the platform's own time scale, for
+    // a body that puts a scripted line over it.
+    template <class Body>
+    void WithScriptableDriver(Body body) {
+        unsetenv("ZENTA_SERIAL_TIME_SCALE");
+        PtyLine line("COM9");
+        auto s = std::make_unique<TestServices>();
+        s->settings.LoggingActive = false;
+        auto old = VARN_M::InstallServices(std::move(s));
+        {
+            VARN_M::CDriver driver;
+            driver.OpenPort(WIN::ECom(8), WIN::Baud115200);
+            body(driver);
+        }
+        VARN_M::InstallServices(std::move(old));
+    }
     TempFolder tmp;
 };
 
@@ -71,9 +54,15 @@ TEST_F(ComPortTest, TrafficLogOfOneExchangeByteForByte) {
     {
         VARN_M::CDriver driver;
         driver.OpenPort(WIN::ECom(8), WIN::Baud115200);
-        line.Send("0;ZENTA\n");  // waits in the line until the driver reads
+        // Bytes that wait in the line before the command answer nothing: thrown away, and logged.
+        line.SendAndSettle("0;STALE\n");
+        bool answered = false;
+        std::thread instrument([&] { answered = line.AnswerWhen("IDN:GET:TYPE\n", "0;ZENTA\n"); });
         EXPECT_TRUE(driver.Transact("IDN:GET:TYPE", reply, 1, true, false));
-        EXPECT_EQ(line.Receive(), "IDN:GET:TYPE\n");
+        instrument.join();
+        EXPECT_TRUE(answered);
+        // Written at the end of the reply, not only when the log closes.
+        EXPECT_NE(ReadAll(tmp / "Log/AddIn_VARN_ZENTA.log").find("0;ZENTAx0A###### Timeout"), std::string::npos);
     }
     VARN_M::InstallServices(std::move(old));
     EXPECT_EQ(reply, "ZENTA");
@@ -97,6 +86,8 @@ TEST_F(ComPortTest, TrafficLogOfOneExchangeByteForByte) {
                            // the port's status block
                            "\r\n\r\n" + F + "\r\n " + time +
                            "   Port: COM9 (VirtualSerial0) - existent - ready - 115,20 - CTS-high\r\n" + F + "\r\n" +
+                           // what was thrown away before the command (received first: no prefix)
+                           "###### Discarded 8 bytes: 0;STALEx0A ######\r\n" +
                            // the command, then the reply and the time-out that ended it
                            "\r\n" + D + "\r\nPC->TD: IDN:GET:TYPEx0A" + "\r\n" + D + "\r\nTD->PC: 0;ZENTAx0A" +
                            "###### Timeout: CommTimeout -- Timeout: reading CHAR ######\r\n";
@@ -264,7 +255,29 @@ TEST_F(ComPortTest, RepliesAreClassifiedByTheirContent) {
          "a&b <c>", ""},
         // A malformed envelope: the reader says why, the payload is not taken, the reply counts.
         {"<reply><ERROR>0</ERR><DATA><![CDATA[x]]></DATA></reply>", false, true, "old", "line 1"},
-        {"<reply><ERROR>0</ERROR><DATA><![CDATA[\xFF]]></DATA></reply>", false, true, "old", "UTF-8"},
+        // An envelope that is no UTF-8 is the instrument's 8-bit text.
+        {"<reply><ERROR>0</ERROR><DATA><![CDATA[\xFF\xE4]]></DATA></reply>", false, true, "\xFF\xE4", ""},
+        // A byte-order mark before the payload is no character of it.
+        {"<reply><ERROR>0</ERROR><DATA><![CDATA[\xEF\xBB\xBFK\xC3\xBC]]></DATA></reply>", false, true, "K\xFC", ""},
+        // Plain text that is UTF-8 and says so becomes 8-bit text once; 8-bit text stays as it came,
+        // whatever its declaration says, and so does UTF-8 that does not say so.
+        {"0\n<?xml version=\"1.0\" encoding=\"UTF-8\"?><K n=\"K\xC3\xBC" "che \xCE\xA9\"/>", false, true,
+         "0\n<?xml version=\"1.0\" encoding=\"UTF-8\"?><K n=\"K\xFC" "che ?\"/>", ""},
+        {"0\n\xEF\xBB\xBF<K n=\"Stra\xC3\x9F" "e\"/>", false, true, "0\n<K n=\"Stra\xDF" "e\"/>", ""},
+        {"0\n<?xml version=\"1.0\" encoding=\"utf-8\"?><K n=\"K\xFC" "che\"/>", false, true,
+         "0\n<?xml version=\"1.0\" encoding=\"utf-8\"?><K n=\"K\xFC" "che\"/>", ""},
+        {"0;K\xC3\xBC" "che\n", false, true, "0;K\xC3\xBC" "che", ""},
+        {"<?xml version=\"1.0\" encoding=\"windows-1252\"?><K n=\"K\xC3\xBC\"/>", false, true,
+         "<?xml version=\"1.0\" encoding=\"windows-1252\"?><K n=\"K\xC3\xBC\"/>", ""},
+        // Only the first reply counts: a late second one after it and the tail of an older one
+        // before it are no part of it.
+        {"<reply><ERROR>0</ERROR><DATA><![CDATA[A]]></DATA></reply>\n<reply><ERROR>0</ERROR><DATA><![CDATA[B]]>"
+         "</DATA></reply>\n",
+         false, true, "A", ""},
+        {"A]]></DATA></reply>\n<reply><ERROR>0</ERROR><DATA><![CDATA[B]]></DATA></reply>\n", false, true, "B", ""},
+        {"0\n<KELDRIX_M>a</KELDRIX_M>00\n<KELDRIX_M>b</KELDRIX_M>0", true, true, "0\n<KELDRIX_M>a</KELDRIX_M>0", ""},
+        {"a</KELDRIX_M>\r\n00\n<KELDRIX_M>b</KELDRIX_M>0", true, true, "0\n<KELDRIX_M>b</KELDRIX_M>0", ""},
+        {"<sl:LANGUAGES>t</sl:LANGUAGES>\n0<KELDRIX>s</KELDRIX>", false, true, "<sl:LANGUAGES>t</sl:LANGUAGES>\n0", ""},
     };
     PtyLine line("COM9");
     auto s = std::make_unique<TestServices>();
@@ -299,6 +312,65 @@ TEST_F(ComPortTest, RepliesAreClassifiedByTheirContent) {
     EXPECT_TRUE(boxes.empty());
     ui::Install(std::move(oldUi));
     VARN_M::InstallServices(std::move(old));
+}
+
+// What the driver asks of the port while a reply is open: the fast read time-out ends each read,
+// then one wait of the reply pause (15 s) for more; only when nothing comes is the reply cut.
+TEST_F(ComPortTest, AnOpenReplyWaitsTheReplyPauseForMore) {
+    WithScriptableDriver([](VARN_M::CDriver& driver) {
+        driver.SetFastTimeouts();
+        struct Case {
+            std::vector<std::string> arrivals;  // at each wait
+            bool ok;
+            std::vector<long> waits;  // the waits asked, in whole ms
+        } const cases[] = {
+            // The read time-out ends the first read, the rest comes within the pause: read on,
+            // and the time-out ends the reply.
+            {{"", "<DATA><![CDATA[x]]></DATA></reply>"}, true, {2000, 15000, 2000}},
+            // Nothing more: cut short after the pause.
+            {{}, false, {2000, 15000}},
+        };
+        for (const Case& c : cases) {
+            ScriptedLine script;
+            script.waiting = "<reply><ERROR>0</ERROR>";
+            script.arrivals.assign(c.arrivals.begin(), c.arrivals.end());
+            ScriptedCalls calls(script);
+            AnsiString out = "old";
+            EXPECT_EQ(driver.ReceiveReply(out, true), c.ok);
+            ASSERT_EQ(script.waits.size(), c.waits.size());
+            for (size_t i = 0; i < c.waits.size(); ++i) {
+                EXPECT_LE(script.waits[i], c.waits[i]) << i;
+                EXPECT_GE(script.waits[i], c.waits[i] - 5) << i;
+            }
+            EXPECT_EQ(out, c.ok ? "x" : "old");
+        }
+    });
+}
+
+// A long reply is read in few calls, whatever the time-outs: what is waiting is taken at once.
+TEST_F(ComPortTest, ALongReplyIsReadInFewCalls) {
+    WithScriptableDriver([](VARN_M::CDriver& driver) {
+        const std::string reply(10000, 'x');
+        struct Case {
+            const char* set;
+            bool fast;
+            int atMost;  // read calls: chunks of 4 KB, the slow set's first byte of each alone
+        } const cases[] = {{"fast", true, 4}, {"slow", false, 7}};
+        for (const Case& c : cases) {
+            if (c.fast) {
+                driver.SetFastTimeouts();
+            } else {
+                driver.SetSlowTimeouts();
+            }
+            ScriptedLine script;
+            script.waiting = reply;
+            ScriptedCalls calls(script);
+            AnsiString text;
+            driver.ReadUntilTimeout(text);
+            EXPECT_EQ(text.str(), reply) << c.set;
+            EXPECT_LE(script.reads, c.atMost) << c.set;
+        }
+    });
 }
 
 }  // namespace

@@ -38,10 +38,29 @@ class DriverWireTest : public DriverTest {
 protected:
     void SetUp() override {
         DriverTest::SetUp();
+        // The working folder lies in the user data of the product, in the common documents when
+        // the product's folder is there: one of this test's own, so that tests running side by
+        // side keep their working files apart.
+        const char* public_ = std::getenv("XDG_PUBLICSHARE_DIR");
+        oldPublic = public_ ? public_ : "";
+        hadPublic = public_ != nullptr;
+        setenv("XDG_PUBLICSHARE_DIR", (tmp / "public").c_str(), 1);
+        const auto root = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path().filename();
+        std::filesystem::create_directories(std::filesystem::path(tmp / "public") / "KALVOR" / root);
         VARN_M::InstallServices(std::make_unique<AddInServicesOnCom9>());
         services = nullptr;
         std::filesystem::create_directories(drivemap::ToHost(VARN_M::GetWorkingFolder().str()));
     }
+    void TearDown() override {
+        DriverTest::TearDown();
+        if (hadPublic) {
+            setenv("XDG_PUBLICSHARE_DIR", oldPublic.c_str(), 1);
+        } else {
+            unsetenv("XDG_PUBLICSHARE_DIR");
+        }
+    }
+    std::string oldPublic;
+    bool hadPublic = false;
 };
 
 TEST_F(DriverWireTest, AReadOutStoresSequencesAndTranslationAsContainersOfTheWorkingFolder) {
@@ -56,6 +75,27 @@ TEST_F(DriverWireTest, AReadOutStoresSequencesAndTranslationAsContainersOfTheWor
     EXPECT_EQ(VARN_M::ReadContainerFile(VARN_M::GetWorkingFileName(VARN_M::kTempSequencesFile)).str(),
               ReadAll(tmp / "sequences.xml"));
     EXPECT_EQ(VARN_M::LoadTranslationTable(progress)[u"a"], u"Alpha");
+    EXPECT_TRUE(boxes.empty());
+}
+
+// The working file keeps the translation as 8-bit text without its declaration; its umlauts
+// are read back as they were sent, in UTF-8 or in Windows-1252.
+TEST_F(DriverWireTest, TranslationsWithUmlautsAreReadBackFromTheWorkingFile) {
+    WriteAll(tmp / "translation.xml",
+             "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<sl:LANGUAGES><sl:MoFile Culture=\"de-DE\"><sl:TRANSLATIONS>"
+             "<sl:T Key=\"TS_KITCHEN\">Küche</sl:T><sl:T Key=\"TS_TEST\">Prüfung</sl:T></sl:TRANSLATIONS></sl:MoFile>"
+             "</sl:LANGUAGES>");
+    for (const char* codePage : {"65001", "1252"}) {
+        Start("xml", {"--code-page", codePage});
+        ASSERT_TRUE(VARN_M::ConnectInstrument(slot, progress, false)) << codePage;
+        UnicodeString out;
+        ASSERT_TRUE(VARN_M::ReadInstrumentData(out, slot, progress))
+            << codePage << " " << (boxes.empty() ? "" : boxes.back()) << "\n" << SimLog();
+        VARN_M::CTranslationTable table = VARN_M::LoadTranslationTable(progress);
+        EXPECT_EQ(table[u"TS_KITCHEN"], u"Küche") << codePage;
+        EXPECT_EQ(table[u"TS_TEST"], u"Prüfung") << codePage;
+        sim.reset();
+    }
     EXPECT_TRUE(boxes.empty());
 }
 

@@ -4,15 +4,18 @@
 
 #include <chrono>
 #include <fstream>
+#include <memory>
 #include <thread>
 
 #include "instrument/PtyLine.h"
+#include "instrument/ScriptedLine.h"
 #include "platform/win/Kernel32.h"
 #include "platform/win/Serial.h"
 #include "platform/win/SerialDeviceMap.h"
 #include "support/TempFolder.h"
 
 using testing_support::PtyLine;
+using testing_support::ScriptedLine;
 using Clock = std::chrono::steady_clock;
 
 namespace {
@@ -77,79 +80,137 @@ TEST_F(SerialTest, WritesAndReadsBytesUnchanged) {
     EXPECT_EQ(Read(10, ms), "0;T\r\n");
 }
 
-TEST_F(SerialTest, AllZeroWaitsForEveryRequestedByte) {
+// A port opened on a real line whose system calls then follow the script.
+class ScriptedSerialTest : public SerialTest {
+protected:
+    void SetUp() override {
+        SerialTest::SetUp();
+        calls = std::make_unique<testing_support::ScriptedCalls>(script);
+    }
+    void TearDown() override {
+        calls.reset();
+        SerialTest::TearDown();
+    }
+    std::string ReadNow(DWORD count, BOOL expected = TRUE) {
+        std::string buf(count, '\0');
+        DWORD got = 0;
+        EXPECT_EQ(ReadFile(port, buf.data(), count, &got, nullptr), expected);
+        buf.resize(got);
+        return buf;
+    }
+    // The limits asked, rounded down to whole milliseconds by the clock between deadline and wait.
+    static bool Near(long asked, long ms) { return asked <= ms && asked >= ms - 5; }
+
+    ScriptedLine script;
+    std::unique_ptr<testing_support::ScriptedCalls> calls;
+};
+
+TEST_F(ScriptedSerialTest, AllZeroWaitsForEveryRequestedByteWithoutALimit) {
     Timeouts(0, 0, 0);
-    line.Send("ab");
-    SendLater(150, "cde");
-    long ms = 0;
-    EXPECT_EQ(Read(5, ms), "abcde");
-    Join();
-    EXPECT_GE(ms, 140);
+    script.waiting = "ab";
+    script.arrivals = {"cd", "e"};
+    EXPECT_EQ(ReadNow(5), "abcde");
+    EXPECT_EQ(script.waits, (std::vector<long>{-1, -1}));
 }
 
-TEST_F(SerialTest, MaxIntervalWithoutTotalsReturnsWhatHasArrived) {
+TEST_F(ScriptedSerialTest, MaxIntervalWithoutTotalsReturnsWhatHasArrivedWithoutWaiting) {
     Timeouts(MAXDWORD, 0, 0);
-    long ms = 0;
-    EXPECT_EQ(Read(4, ms), "");
-    EXPECT_LT(ms, 50);
-    line.Send("xy");
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_EQ(Read(4, ms), "xy");
-    EXPECT_LT(ms, 50);
+    script.arrivals = {"late"};
+    EXPECT_EQ(ReadNow(4), "");
+    script.waiting = "xy";
+    EXPECT_EQ(ReadNow(4), "xy");
+    EXPECT_TRUE(script.waits.empty());
 }
 
-TEST_F(SerialTest, MaxIntervalAndMultiplierReturnsAtOnceOrWithTheFirstByte) {
+TEST_F(ScriptedSerialTest, MaxIntervalAndMultiplierReturnAtOnceOrWaitForTheFirstByte) {
     Timeouts(MAXDWORD, MAXDWORD, 300);
-    long ms = 0;
-    // A byte waits: at once.
-    line.Send("q");
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_EQ(Read(10, ms), "q");
-    EXPECT_LT(ms, 50);
-    // Nothing waits: the first byte that comes ends the read.
-    SendLater(80, "r");
-    EXPECT_EQ(Read(10, ms), "r");
-    Join();
-    EXPECT_GE(ms, 70);
-    EXPECT_LT(ms, 250);
-    // Nothing comes: the constant runs out.
-    EXPECT_EQ(Read(10, ms), "");
-    EXPECT_GE(ms, 290);
+    // A byte waits: no wait at all.
+    script.waiting = "q";
+    EXPECT_EQ(ReadNow(10), "q");
+    EXPECT_TRUE(script.waits.empty());
+    // Nothing waits: one wait of the constant, ended by the first byte.
+    script.arrivals = {"r"};
+    EXPECT_EQ(ReadNow(10), "r");
+    // Nothing comes: the same wait runs out.
+    EXPECT_EQ(ReadNow(10), "");
+    ASSERT_EQ(script.waits.size(), 2u);
+    EXPECT_TRUE(Near(script.waits[0], 300)) << script.waits[0];
+    EXPECT_TRUE(Near(script.waits[1], 300)) << script.waits[1];
 }
 
-TEST_F(SerialTest, TotalTimeoutIsMultiplierTimesBytesPlusConstant) {
+TEST_F(ScriptedSerialTest, TotalTimeoutIsMultiplierTimesBytesPlusConstant) {
     Timeouts(0, 20, 100);
-    long ms = 0;
-    EXPECT_EQ(Read(10, ms), "");  // 10 x 20 + 100
-    EXPECT_GE(ms, 290);
-    EXPECT_LT(ms, 600);
-    line.Send("abc");
-    EXPECT_EQ(Read(10, ms), "abc");  // fewer bytes: the total still runs out
-    EXPECT_GE(ms, 290);
+    EXPECT_EQ(ReadNow(10), "");  // 10 x 20 + 100
+    script.waiting = "abc";
+    EXPECT_EQ(ReadNow(10), "abc");  // fewer bytes: the total still runs out
+    ASSERT_EQ(script.waits.size(), 2u);
+    EXPECT_TRUE(Near(script.waits[0], 300)) << script.waits[0];
+    EXPECT_TRUE(Near(script.waits[1], 300)) << script.waits[1];
 }
 
-TEST_F(SerialTest, IntervalRunsFromTheLastByte) {
+TEST_F(ScriptedSerialTest, IntervalRunsFromTheLastByte) {
     Timeouts(100, 0, 0);
-    SendLater(200, "abc");
-    long ms = 0;
-    // No total: the interval starts only with the first byte.
-    EXPECT_EQ(Read(10, ms), "abc");
-    Join();
-    EXPECT_GE(ms, 290);
-    EXPECT_LT(ms, 700);
+    script.arrivals = {"ab", "c"};
+    // No total: the first wait has no limit; after a byte each wait is the interval.
+    EXPECT_EQ(ReadNow(10), "abc");
+    ASSERT_EQ(script.waits.size(), 3u);
+    EXPECT_EQ(script.waits[0], -1);
+    EXPECT_TRUE(Near(script.waits[1], 100)) << script.waits[1];
+    EXPECT_TRUE(Near(script.waits[2], 100)) << script.waits[2];
 }
 
-TEST_F(SerialTest, TimeScaleMultipliesEveryTimeout) {
+TEST_F(ScriptedSerialTest, TimeScaleMultipliesEveryTimeout) {
     CloseHandle(port);
     setenv("ZENTA_SERIAL_TIME_SCALE", "0.1", 1);
     port = OpenCom(u"COM9");
     unsetenv("ZENTA_SERIAL_TIME_SCALE");
     ASSERT_NE(port, INVALID_HANDLE_VALUE);
     Timeouts(200, 100, 15000);  // 15.1 s for one byte, scaled to 1.51 s
-    long ms = 0;
-    EXPECT_EQ(Read(1, ms), "");
-    EXPECT_GE(ms, 1450);
-    EXPECT_LT(ms, 3000);
+    EXPECT_EQ(ReadNow(1), "");
+    ASSERT_EQ(script.waits.size(), 1u);
+    EXPECT_TRUE(Near(script.waits[0], 1510)) << script.waits[0];
+}
+
+TEST_F(ScriptedSerialTest, ReadFailuresAreTheDevicesErrors) {
+    Timeouts(MAXDWORD, MAXDWORD, 300);
+    struct Case {
+        int error;
+        DWORD expected;
+    } const cases[] = {{EIO, ERROR_DEVICE_NOT_CONNECTED}, {EBADF, ERROR_INVALID_HANDLE}};
+    for (const Case& c : cases) {
+        script.readError = c.error;
+        EXPECT_EQ(ReadNow(4, FALSE), "") << c.error;
+        EXPECT_EQ(GetLastError(), c.expected) << c.error;
+    }
+    // EAGAIN is no failure: the bytes that come next are read.
+    script.readError = 0;
+    script.arrivals = {"ok"};
+    EXPECT_EQ(ReadNow(4), "ok");
+}
+
+TEST_F(ScriptedSerialTest, AWriteThatFindsTheLineFullEndsShortAtItsTimeout) {
+    COMMTIMEOUTS t{0, 0, 0, 10, 100};
+    ASSERT_TRUE(SetCommTimeouts(port, &t));
+    script.writeRoom = 3;
+    const std::string line = "IDN:GET:TYPE\n";
+    DWORD written = 0;
+    EXPECT_TRUE(WriteFile(port, line.data(), static_cast<DWORD>(line.size()), &written, nullptr));
+    EXPECT_EQ(written, 3u);
+    EXPECT_EQ(script.written, "IDN");
+}
+
+TEST_F(ScriptedSerialTest, AHungUpLineFailsReadsWritesAndEventWaits) {
+    Timeouts(0, 0, 100);
+    script.hungUp = true;
+    EXPECT_EQ(ReadNow(1, FALSE), "");
+    EXPECT_EQ(GetLastError(), ERROR_DEVICE_NOT_CONNECTED);
+    DWORD written = 0;
+    EXPECT_FALSE(WriteFile(port, "x", 1, &written, nullptr));
+    EXPECT_EQ(GetLastError(), ERROR_DEVICE_NOT_CONNECTED);
+    ASSERT_TRUE(SetCommMask(port, EV_RXCHAR));
+    DWORD event = 0;
+    EXPECT_FALSE(WaitCommEvent(port, &event, nullptr));
+    EXPECT_EQ(GetLastError(), ERROR_DEVICE_NOT_CONNECTED);
 }
 
 TEST_F(SerialTest, LineSettingsAndQueues) {

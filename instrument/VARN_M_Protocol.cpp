@@ -1,0 +1,229 @@
+#include "instrument/VARN_M_Protocol.h"
+
+#include "instrument/VARN_M_Parsing.h"
+#include "instrument/VARN_M_ReplyText.h"
+#include "platform/win/Kernel32.h"
+#include "xml/XML_DLG_XMLReadWriter.h"
+
+namespace VARN_M {
+namespace {
+
+bool Contains(const AnsiString& text, const char* part) { return text.Pos(part) > 0; }
+
+}  // namespace
+
+CProtocol::CProtocol(bool logging) : parser_(std::make_unique<XML::TDLG_XMLReadWriter>(nullptr, false)) {
+    if (logging) log_ = std::make_unique<AWU::CFileLogStream>(0xFF40);
+}
+
+CProtocol::~CProtocol() { ClosePort(); }
+
+void CProtocol::SetProgress(bool on, IProgress* form) {
+    progressOn_ = on;
+    progress_ = form;
+}
+
+void CProtocol::OpenPort(WIN::ECom port, const WIN::CComValues& values) {
+    ClosePort();
+    port_ = std::make_unique<AWU::CComPort>(port, log_.get(), values);
+}
+
+void CProtocol::ClosePort() {
+    port_.reset();
+    try {
+        FlushLog();
+    } catch (const Exception&) {
+        // A log that cannot be written must not keep the port from closing.
+    }
+}
+
+void CProtocol::SetTimeouts(const WIN::CCommTimeouts& timeouts) {
+    if (port_) port_->SetTimeouts(&timeouts);
+}
+
+bool CProtocol::SendLine(const AnsiString& command) {
+    if (!port_) return false;
+    AnsiString line = command + "\n";
+    // A write whose time-out cut it short has not sent the command.
+    return port_->Write(line) && !port_->IsShortTransfer();
+}
+
+namespace {
+
+// How much one read may take from the port.
+constexpr size_t kReadChunk = 4096;
+// The bar moves once every this many bytes.
+constexpr int kBytesPerStep = 250;
+// How long a reply that has begun but not ended may pause: the patience of the slow set, the
+// longest the protocol waits for an instrument at all.
+constexpr DWORD kReplyPauseMs = 15000;
+
+}  // namespace
+
+void CProtocol::ReadUntilTimeout(AnsiString& text) {
+    if (!port_) throw AWU::CPortException(ERROR_INVALID_HANDLE);
+    int counter = kBytesPerStep;
+    bool first = true;
+    try {
+        for (;;) {
+            const int before = text.Length();
+            port_->ReadAvailable(text.str(), kReadChunk);
+            int counted = text.Length() - before - (first ? 1 : 0);
+            first = false;
+            if (!progressOn_ || !progress_) continue;
+            for (counter -= counted; counter <= 0; counter += kBytesPerStep) progress_->StepBelowThreeQuarters();
+        }
+    } catch (const AWU::CTimeoutException&) {
+        // The time-out is the normal end of a reply.
+    }
+}
+
+bool CProtocol::AwaitMore(AnsiString& text) {
+    COMMTIMEOUTS saved{};
+    port_->GetTimeouts(&saved);
+    struct Restore {
+        AWU::CComPort& port;
+        COMMTIMEOUTS& timeouts;
+        ~Restore() { port.SetTimeouts(&timeouts); }
+    } restore{*port_, saved};
+    WIN::CCommTimeouts wait(MAXDWORD, MAXDWORD, kReplyPauseMs, saved.WriteTotalTimeoutMultiplier,
+                            saved.WriteTotalTimeoutConstant);
+    port_->SetTimeouts(&wait);
+    const int before = text.Length();
+    try {
+        port_->ReadAvailable(text.str(), kReadChunk);
+    } catch (const AWU::CTimeoutException&) {
+        // Nothing more came within the pause.
+    }
+    return text.Length() > before;
+}
+
+bool CProtocol::ReadReply(AnsiString& text, bool waitForComplete) {
+    ReadUntilTimeout(text);
+    if (waitForComplete) {
+        // A reply that has begun is read to its end, across pauses of the instrument; one that
+        // does not end within the pause was cut short, and a cut reply is no reply.
+        while (HasOpenElement(text.view())) {
+            if (!AwaitMore(text)) {
+                FlushLog();
+                return false;
+            }
+            ReadUntilTimeout(text);
+        }
+    }
+    FlushLog();
+    return !text.IsEmpty();
+}
+
+void CProtocol::FlushLog() {
+    if (log_) log_->Flush();
+}
+
+void CProtocol::DiscardInput() {
+    if (port_) port_->DiscardInput();
+}
+
+bool CProtocol::ReceiveReply(AnsiString& out, bool waitForComplete) {
+    unreadable_ = false;
+    AnsiString work;
+    if (!ReadReply(work, waitForComplete)) return false;
+    if (Contains(work, "200\n")) {
+        out = work;
+        return false;
+    }
+    // The rest of an older reply before this one, or a late answer to an earlier try after it,
+    // is no part of it.
+    const CReplyBounds bounds = FirstReply(work.view());
+    if (bounds.begin > 0 || bounds.end < work.str().size()) {
+        if (port_) {
+            port_->LogDiscarded(work.str().substr(0, bounds.begin));
+            port_->LogDiscarded(work.str().substr(bounds.end));
+        }
+        FlushLog();
+        work = work.str().substr(bounds.begin, bounds.end - bounds.begin);
+        if (work.IsEmpty()) return false;
+    }
+    bool opens = Contains(work, "<reply>"), closes = Contains(work, "</reply>");
+    if (closes && !opens) return false;
+    bool result = true;
+    if (opens && closes) {
+        work = EnvelopeText(work.SubString(work.Pos("<reply>"), work.Length()).str());
+        unreadable_ = parser_ && !parser_->ReadXml(work, true);
+        if (parser_ && !unreadable_) {
+            for (const XML::CNode& node : parser_->Nodes()) {
+                const UnicodeString name = node.GetName().UpperCase();
+                if (name == u"ERROR") {
+                    if (FindAttributeValue(u"#text", node.Attributes()).ToIntDef(-1) != 0) {
+                        result = false;
+                        break;
+                    }
+                    result = true;
+                } else if (name == u"DATA") {
+                    out = FindAttributeValue(u"#cdata-section", node.Attributes());
+                }
+            }
+        }
+    } else {
+        out = PlainReplyText(std::move(work.str()));
+    }
+    if (!out.IsEmpty() && out[out.Length()] == '\n') out.SetLength(out.Length() - 1);
+    return result;
+}
+
+bool CProtocol::CheckStatusField(AnsiString& reply) {
+    if (reply.IsEmpty()) return false;
+    AnsiString status;
+    int semicolon = reply.Pos(";");
+    if (semicolon > 0) {
+        status = reply.SubString(1, semicolon - 1);
+        reply = reply.SubString(semicolon + 1, reply.Length());
+    } else {
+        status = reply;
+        reply = AnsiString();
+    }
+    if (status.IsEmpty()) return false;
+    return status.ToIntDef(-1) == 0;
+}
+
+bool CProtocol::Transact(const AnsiString& command, AnsiString& reply, int tries, bool checkStatus,
+                       bool waitForComplete) {
+    int n = tries;
+    bool done = false;
+    do {
+        try {
+            // Whatever waits in the line now answers nothing that is asked next.
+            DiscardInput();
+            done = SendLine(command) && ReceiveReply(reply, waitForComplete) && (!checkStatus || CheckStatusField(reply));
+            if (!done) {
+                --n;
+                Sleep(150);
+            }
+        } catch (const Exception&) {
+            // A port error or any other failure of the platform's family ends this try only.
+            done = false;
+            --n;
+            if (n > 0) Sleep(150);
+        }
+    } while (!done && n > 0);
+    return done;
+}
+
+std::vector<AnsiString> CProtocol::SplitDocument(const AnsiString& document, const AnsiString& xmlVersion) {
+    std::vector<AnsiString> lines;
+    const std::string& doc = document.str();
+    size_t start = 0;
+    for (size_t close = doc.find('>'); close != std::string::npos; close = doc.find('>', start)) {
+        std::string piece = doc.substr(start, close - start + 1);
+        start = close + 1;
+        std::string cleaned;
+        for (char c : piece)
+            if (c != '\n' && c != '\t') cleaned += c;
+        AnsiString line = AnsiString(cleaned).Trim();
+        int at = line.Pos("XML_VERSION");
+        if (at > 0) line = line.SubString(1, at - 1) + xmlVersion + line.SubString(at + 11, line.Length());
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+}  // namespace VARN_M

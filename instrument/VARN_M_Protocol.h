@@ -1,0 +1,67 @@
+// The instrument's wire protocol, apart from what is asked: the open port with its traffic log,
+// command lines sent, replies read to their end, classified (envelope, plain text, the "200\n"
+// failure mark) and status-checked, transactions with their tries, and documents cut into the
+// lines they are sent as. The device logic on top of it is CDriver.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "instrument/AWU_ComPort.h"
+#include "instrument/AWU_FileLogStream.h"
+#include "instrument/VARN_M_DriverServices.h"
+#include "instrument/Win_com.h"
+
+namespace XML {
+class TDLG_XMLReadWriter;
+}
+
+namespace VARN_M {
+
+class CProtocol {
+public:
+    // With a traffic log when logging is on (the add-in's log file, started afresh).
+    explicit CProtocol(bool logging);
+    ~CProtocol();
+    CProtocol(const CProtocol&) = delete;
+    CProtocol& operator=(const CProtocol&) = delete;
+
+    // A new port, whatever was open before; it logs into the traffic log.
+    void OpenPort(WIN::ECom port, const WIN::CComValues& values);
+    void ClosePort();
+    void SetTimeouts(const WIN::CCommTimeouts& timeouts);
+    // The bar of the form moves while replies are read, once every 250 bytes.
+    void SetProgress(bool on, IProgress* form);
+    bool ProgressOn() const { return progressOn_; }
+    IProgress* ProgressForm() const { return progress_; }
+
+    bool SendLine(const AnsiString& command);
+    void ReadUntilTimeout(AnsiString& text);
+    bool ReadReply(AnsiString& text, bool waitForComplete);
+    bool ReceiveReply(AnsiString& out, bool waitForComplete);
+    static bool CheckStatusField(AnsiString& reply);
+    bool Transact(const AnsiString& command, AnsiString& reply, int tries, bool checkStatus, bool waitForComplete);
+    // The lines a document is sent as: cut after every ">", cleaned, "XML_VERSION" replaced.
+    static std::vector<AnsiString> SplitDocument(const AnsiString& document, const AnsiString& xmlVersion);
+
+    // The last reply was an envelope its parser refused.
+    bool LastReplyUnreadable() const { return unreadable_; }
+    AWU::CComPort* Port() const { return port_.get(); }
+    AWU::CFileLogStream* TrafficLog() const { return log_.get(); }
+
+private:
+    // Waits up to the reply pause for more of a reply that has begun; true when more came.
+    bool AwaitMore(AnsiString& text);
+    void DiscardInput();
+    void FlushLog();
+
+    std::unique_ptr<AWU::CFileLogStream> log_;
+    std::unique_ptr<AWU::CComPort> port_;
+    // The hidden reader form that unpacks reply envelopes; it lives as long as the protocol.
+    std::unique_ptr<XML::TDLG_XMLReadWriter> parser_;
+    bool progressOn_ = false;
+    IProgress* progress_ = nullptr;
+    bool unreadable_ = false;
+};
+
+}  // namespace VARN_M

@@ -1,0 +1,40 @@
+// The text rules of the instrument's replies that need no port: when a reply is still open, where
+// the first complete reply ends, and which encoding its bytes are in.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace VARN_M {
+
+// A data set, an envelope or a translation file has begun but its closing tag has not come:
+// "<KELDRIX" without "</KELDRIX", "<reply" without "</reply", "<sl:LANGUAGES" without
+// "</sl:LANGUAGES" (substring tests, case-sensitive).
+bool HasOpenElement(std::string_view text);
+
+// Where the first reply of the text lies. It begins after the tail of an older reply (a closing
+// tag of those above before any opening one) and ends after the closing tag of the element opened
+// first, the white space after it and one "0" that ends a plain data set or translation file; it
+// runs to the end of the text when no such element is complete. What lies outside belongs to no
+// command.
+struct CReplyBounds {
+    size_t begin = 0;
+    size_t end = 0;
+};
+CReplyBounds FirstReply(std::string_view text);
+
+// A plain reply as 8-bit text of the ANSI code page. Bytes that are valid UTF-8 and say so (a
+// UTF-8 byte-order mark or an XML declaration naming UTF-8 before the first element) are
+// converted, the mark dropped; everything else is 8-bit text already and stays as it is.
+std::string PlainReplyText(std::string bytes);
+
+// XML text for a parser that reads UTF-8 unless told otherwise: bytes that are no UTF-8 and
+// declare no other encoding are the instrument's 8-bit text (Windows-1252 unless the ANSI code
+// page is another 8-bit one) and are made UTF-8.
+std::string ParserText(std::string bytes);
+
+// An envelope for its parser (ParserText); a byte-order mark at the start of the payload is
+// dropped.
+std::string EnvelopeText(std::string bytes);
+
+}  // namespace VARN_M
