@@ -3,6 +3,7 @@
 #include <new>
 
 #include "addin/AW_RegisteredClass.h"
+#include "addin/VARN_M_Ci18n.h"
 #include "addin/VARN_M_IniFile.h"
 #include "import/VARN_M_Import.h"
 #include "instrument/VARN_M_Privileges.h"
@@ -51,8 +52,20 @@ int32_t CAddIn::OnReceiveFrom(intptr_t, const UnicodeString& name, intptr_t) {
     return 0;
 }
 
+namespace {
+
+// A command the user's rights do not allow ends with the reason, not in silence.
+void ReportMissingRight(int text) {
+    if (AW::AAddIn* addIn = AW::AAddIn::Current()) addIn->MessageBox(Text(text), MB_OK | MB_ICONERROR);
+}
+
+bool MayImport() { return HasEisTestingRight() && HasImportRight(); }
+
+}  // namespace
+
 void CAddIn::AfterFrameworkInit() {
     BuildMenus();
+    EnableByRights(MayImport(), HasExportRight());
     try {
         CIniFile settings;
         bool active = settings.addInActive;
@@ -85,16 +98,20 @@ void CAddIn::AddSupportFiles(TStrings* files) {
 void CAddIn::Execute(int command) {
     switch (command) {
         case 206:
-            // Without both rights nothing happens and nothing is shown.
-            if (HasEisTestingRight() && HasImportRight()) {
+            if (MayImport()) {
                 CImport import;
                 import.Import();
+            } else {
+                ReportMissingRight(300010123);
             }
             break;
         case 207:
         case 208:  // tester names and machines leave the host too: the export right
         case 209:
-            if (HasExportRight()) ReportNotAvailable(command);
+            if (HasExportRight())
+                ReportNotAvailable(command);
+            else
+                ReportMissingRight(300010124);
             break;
         default:
             CCmdReceiver::Execute(command);

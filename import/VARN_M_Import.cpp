@@ -10,6 +10,7 @@
 #include "instrument/VARN_M_WorkingFiles.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/FileNames.h"
+#include "platform/vcl/SysUtils.h"
 #include "platform/win/Kernel32.h"
 #include "xml/VARN_M_CompleteXMLObject.h"
 #include "xml/VARN_M_Xml_Import.h"
@@ -25,6 +26,13 @@ namespace {
 
 // Informs with the add-in's text of that number.
 void Tell(int text, UINT icon) { DialogMessageBox(DialogText(text), MB_OK | icon); }
+
+// The error of that number about the file (its "%s", taken as it stands), the reason after it.
+void TellAboutFile(int text, const UnicodeString& fileName, const UnicodeString& reason = UnicodeString()) {
+    UnicodeString message = StringReplace(DialogText(text), u"%s", u"\"" + fileName + u"\"", 0u);
+    if (!reason.IsEmpty()) message += u"\n\n" + reason;
+    DialogMessageBox(message, MB_OK | MB_ICONERROR);
+}
 
 }  // namespace
 
@@ -83,9 +91,19 @@ bool CImport::ReadDataSet(CCompleteXMLObject& data, bool checkFirmware) {
         Tell(300010120, MB_ICONERROR);
         return false;
     }
-    AnsiString text = LoadDataFileText(fileName_);
+    AnsiString text;
+    try {
+        text = LoadDataFileText(fileName_);
+    } catch (const Exception& e) {
+        TellAboutFile(300010122, fileName_, e.Message);
+        return false;
+    }
     CXml_Import reader;
-    return reader.ImportText(data, text, checkFirmware) == 0;
+    // A file without the instrument's record is no data set of it (another program's XML, an
+    // export document, bytes that are no container).
+    if (reader.ImportText(data, text, checkFirmware) == 0 && !data.TestDevice.orderno.IsEmpty()) return true;
+    TellAboutFile(300010121, fileName_);
+    return false;
 }
 
 void CImport::InstallationPasses(CCompleteXMLObject& data) {

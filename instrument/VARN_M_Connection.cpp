@@ -70,7 +70,8 @@ bool ConnectInstrument(CDriver*& slot, IProgress& form, bool forExport) {
     Sleep(50);
     form.StopPhase();
     if (found) return true;
-    Box(Services().Text(300001150), MB_ICONWARNING);
+    // Nothing to read: the command ends here, so it is an error, not a warning.
+    Box(Services().Text(300001150), MB_ICONERROR);
     DropDriver(slot);
     return false;
 }

@@ -304,3 +304,66 @@ TEST(HostCatalogues, EveryTextHasTheSamePlaceholdersInEveryLanguage) {
 }
 
 }  // namespace
+
+namespace {
+
+// Words of a text that look like German letters written out (ae, oe, ue for ä, ö, ü): "ue" after
+// a vowel or "q" ("neue", "Dauer", "Frequenz") and in "-uell" ("aktuell") is German as it stands,
+// and a word in capitals is a symbol ("UE").
+std::vector<std::string> WrittenOutUmlauts(const UnicodeString& text) {
+    static const std::regex word(R"([A-Za-z\x80-\xff]+)");
+    static const std::regex written(R"((^|[^aeqAEQ])ue(?!ll)|ae|oe|Ae|Oe|Ue)");
+    std::vector<std::string> found;
+    const std::string utf8 = text.ToUtf8();
+    for (auto it = std::sregex_iterator(utf8.begin(), utf8.end(), word); it != std::sregex_iterator(); ++it) {
+        const std::string w = it->str();
+        bool capitals = true;
+        for (char c : w) capitals = capitals && !(c >= 'a' && c <= 'z');
+        if (!capitals && std::regex_search(w, written)) found.push_back(w);
+    }
+    return found;
+}
+
+bool HasGermanLetter(const UnicodeString& text) {
+    for (char16_t c : text.str())
+        if (c == u'ä' || c == u'ö' || c == u'ü' || c == u'Ä' || c == u'Ö' || c == u'Ü' || c == u'ß') return true;
+    return false;
+}
+
+}  // namespace
+
+// The German texts go into customers' inspection databases and reports: read back through the
+// readers the add-in and the host use, they hold their own letters, not ones written out.
+TEST(GermanTexts, AreWrittenWithTheirOwnLetters) {
+    {
+        BTL::CIDSIniFile texts(UnicodeString(drivemap::ToWindows(LanguageFile("de").string())), u"IDS",
+                               static_cast<const char*>(nullptr));
+        int withLetters = 0;
+        for (const std::string& key : KeysInFileOrder(LanguageFile("de"))) {
+            const UnicodeString text = texts.GetString(std::stoi(key));
+            withLetters += HasGermanLetter(text);
+            for (const std::string& w : WrittenOutUmlauts(text)) ADD_FAILURE() << key << ": \"" << w << "\" in " << text;
+        }
+        EXPECT_GT(withLetters, 50) << "the reader does not decode the file's letters";
+        EXPECT_EQ(texts.GetString(700020001), u"Niederohmige Durchgängigkeit");
+    }
+    ZRQ_IDS catalogue;
+    ASSERT_TRUE(catalogue.Load(UnicodeString(drivemap::ToWindows(HostCatalogue("de").string()))));
+    profile::Document doc;
+    ASSERT_TRUE(doc.Load(UnicodeString(drivemap::ToWindows(HostCatalogue("de").string())).str()));
+    int withLetters = 0;
+    for (const std::u16string& section : doc.Sections())
+        for (const std::u16string& key : doc.Keys(section)) {
+            const UnicodeString text = catalogue.ValueS(section, key);
+            withLetters += HasGermanLetter(text);
+            for (const std::string& w : WrittenOutUmlauts(text))
+                ADD_FAILURE() << UnicodeString(key).ToUtf8() << ": \"" << w << "\" in " << text;
+        }
+    EXPECT_GT(withLetters, 5) << "the catalogue's letters were not decoded";
+}
+
+TEST(GermanTexts, TheCheckFindsLettersWrittenOut) {
+    EXPECT_EQ(WrittenOutUmlauts(u"Sie duerfen keine Anlagen aendern"), (std::vector<std::string>{"duerfen", "aendern"}));
+    EXPECT_EQ(WrittenOutUmlauts(u"Das Messgeraet, Ausloesung"), (std::vector<std::string>{"Messgeraet", "Ausloesung"}));
+    EXPECT_TRUE(WrittenOutUmlauts(u"Neue Frequenz, Dauer, aktuell, Erderspannung UE, Sequenzen").empty());
+}

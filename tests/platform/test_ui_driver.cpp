@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
+#include <memory>
+#include <vector>
 
 #include "platform/ui/ScriptDriver.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/vcl/Exceptions.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -133,3 +137,68 @@ TEST(UiDriver, InstallReplacesTheCurrentDriver) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counts what it is asked and answers every file dialog with the same name.
+class SameFileDriver : public ui::DefaultDriver {
+public:
+    explicit SameFileDriver(UnicodeString file) : file_(std::move(file)) {}
+    bool FileDialog(ui::FileDialogRequest& r) override {
+        ++dialogs;
+        r.fileName = file_;
+        return true;
+    }
+    int MessageBox(const ui::MessageBoxRequest& r) override {
+        boxes.push_back(r.text);
+        return IDOK;
+    }
+    int dialogs = 0;
+    std::vector<UnicodeString> boxes;
+
+private:
+    UnicodeString file_;
+};
+
+}  // namespace
+
+TEST(FileDialogs, AFileThatMustExistIsRefusedAndTheDialogEnds) {
+    testing_support::TempFolder tmp;
+    std::ofstream(tmp / "here.zrq") << "x";
+    // The default driver takes the proposed file only where the dialog would take it.
+    ui::DefaultDriver d;
+    struct Case {
+        const char16_t* proposed;
+        bool mustExist, save, taken;
+    } const cases[] = {
+        {u"C:\\here.zrq", true, false, true},  {u"C:\\gone.zrq", true, false, false},
+        {u"C:\\gone.zrq", false, false, true}, {u"C:\\new.zrq", false, true, true},
+        {u"C:\\", true, false, false},  // a folder is no file
+    };
+    for (const Case& c : cases) {
+        ui::FileDialogRequest r;
+        r.fileName = c.proposed;
+        r.mustExist = c.mustExist;
+        r.save = c.save;
+        EXPECT_EQ(d.FileDialog(r), c.taken) << UnicodeString(c.proposed);
+    }
+
+    // A driver that keeps giving a missing file gets the platform's box each time, a few times.
+    auto owned = std::make_unique<SameFileDriver>(u"C:\\gone.zrq");
+    SameFileDriver* driver = owned.get();
+    ui::Install(std::move(owned));
+    ui::FileDialogRequest r;
+    r.mustExist = true;
+    EXPECT_FALSE(ui::AskFile(r));
+    EXPECT_GT(driver->dialogs, 1);
+    EXPECT_LE(driver->dialogs, 10);
+    ASSERT_EQ(driver->boxes.size(), static_cast<size_t>(driver->dialogs));
+    EXPECT_TRUE(driver->boxes[0].Contains(u"C:\\gone.zrq")) << driver->boxes[0];
+    // The same driver's file is taken when it exists.
+    ui::Install(std::make_unique<SameFileDriver>(u"C:\\here.zrq"));
+    ui::FileDialogRequest found;
+    found.mustExist = true;
+    EXPECT_TRUE(ui::AskFile(found));
+    EXPECT_EQ(found.fileName, u"C:\\here.zrq");
+    ui::Install(nullptr);
+}

@@ -1,0 +1,123 @@
+// Every command and message of the add-in on an account that has never run it: no drive C:
+// folder, no settings, no log or working folder, only the product's empty folder in the common
+// documents, as its installer leaves it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "support/RunCommand.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Result = testing_support::CommandResult;
+
+class FreshAccount : public ::testing::Test {
+protected:
+    void SetUp() override {
+        home = tmp / "home";
+        std::string root = fs::path(ZENTA_HOST_PATH).parent_path().parent_path().filename();
+        userData = home + "/Public/KALVOR/" + root;
+        fs::create_directories(userData);
+    }
+
+    // zenta-host with nothing of this machine's settings: only HOME names where things go.
+    Result Host(const std::string& args) {
+        return testing_support::RunCommand(
+            "env -u ZENTA_DRIVE_C -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u XDG_PUBLICSHARE_DIR -u ZENTA_SERIAL_PORTS"
+            " HOME=" + home + " ZENTA_SERIAL_SCAN=0 ZENTA_SERIAL_MAP=" + home + "/no-ports ZENTA_SHELL_COMMAND=true " +
+            ZENTA_HOST_PATH + " " + args);
+    }
+
+    std::string Script(const std::string& steps) {
+        std::string file = tmp / "script.json";
+        std::ofstream(file) << "{\"steps\": [" << steps << "]}";
+        return file;
+    }
+
+    testing_support::TempFolder tmp;
+    std::string home;
+    std::string userData;
+};
+
+// What a missing folder looks like when it reaches the user.
+void ExpectNoMissingFolder(const Result& r, const std::string& command) {
+    for (const char* sign : {"Cannot create", "Error 2", "Error 3", "OnReceiveFrom", "does not exist"})
+        EXPECT_EQ(r.out.find(sign), std::string::npos) << command << " met \"" << sign << "\":\n" << r.out;
+}
+
+TEST_F(FreshAccount, EveryCommandRunsWithoutAMissingFolder) {
+    struct Case {
+        const char* command;
+        int status;
+    } const cases[] = {
+        {"--ui default info", 0},          {"--ui default menu", 0},
+        {"--ui default click 200", 0},     {"--ui default click 201", 0},
+        {"--ui default click 202", 0},     {"--ui default click 203", 0},
+        {"--ui default click 204", 0},     {"--ui default click 205", 0},
+        {"--ui default message Options", 0},
+        // No instrument is connected: the import says so, as an error.
+        {"--ui default click 206", 3},     {"--ui default message Import", 3},
+        {"--ui default db", 0},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(home);
+        fs::create_directories(userData);
+        Result r = Host(c.command);
+        EXPECT_EQ(r.status, c.status) << c.command << "\n" << r.out;
+        ExpectNoMissingFolder(r, c.command);
+    }
+}
+
+TEST_F(FreshAccount, TheFirstRunMakesTheFoldersItWritesInto) {
+    Result r = Host("--ui default message Options");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(fs::exists(userData + "/Ini/AddIn_VARN_ZENTA.ini")) << r.out;
+    EXPECT_TRUE(fs::is_directory(userData + "/Temp/KELDRIX_ZENTA")) << r.out;
+    EXPECT_TRUE(fs::is_directory(home + "/.local/share/zenta/C/TORVANEX/Log")) << r.out;
+}
+
+TEST_F(FreshAccount, AnImportFromAFileWritesTheDefaultDatabase) {
+    std::string sample = std::string(ZENTA_SOURCE_DIR) + "/data/samples/dataset-small.xml";
+    std::string windows = "Z:" + sample;
+    for (char& c : windows)
+        if (c == '/') c = '\\';
+    std::string escaped;
+    for (char c : windows) escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    std::string script = Script(
+        R"({"form": "TDLG_FirstUseInfo", "do": [{"check": "fCB_DontShowAgain"}, {"press": "fBtn_Ok"}]},
+           {"form": "TDLG_Choice", "do": [{"check": "fcxRB_File2DB"}, {"press": "fcxBtn_OK"}]},
+           {"fileDialog": "open", "file": ")" + escaped + R"("},
+           {"messageBox": "kompatibles Modell", "press": "Yes"},
+           {"form": "TDLG_Filter", "do": [{"press": "fcxB_SelectAll"}, {"press": "fcxBtn_OK"}]},
+           {"form": "TDLG_Info", "do": [{"press": "fB_Ok"}]})");
+    Result r = Host("--ui script:" + script + " message Import");
+    ASSERT_EQ(r.status, 0) << r.out;
+    ExpectNoMissingFolder(r, "message Import");
+    std::string db = home + "/.local/share/zenta/TORVANEX/Database.sqlite";
+    EXPECT_NE(r.out.find("host database: " + db), std::string::npos) << r.out;
+    Result listed = Host("db");
+    ASSERT_EQ(listed.status, 0) << listed.out;
+    EXPECT_NE(listed.out.find("  EI_Facility: 3\n"), std::string::npos) << "the db command reads the same database:\n"
+                                                                        << listed.out;
+}
+
+}  // namespace
+
+namespace {
+
+// An unattended run with a remembered file that is gone: the open dialog cannot be answered,
+// so it is cancelled, and the command ends instead of asking again for ever.
+TEST_F(FreshAccount, ARememberedFileThatIsGoneEndsTheUnattendedImport) {
+    fs::create_directories(userData + "/Ini");
+    std::ofstream(userData + "/Ini/AddIn_VARN_ZENTA.ini")
+        << "[SPECIFIC]\nLastImportChoice=2\nLastChoiceFilePathName=C:\\gone\\data.zrq\n";
+    Result r = Host("--ui default message Import");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("[file dialog] open -> cancelled"), std::string::npos) << r.out;
+}
+
+}  // namespace
