@@ -5,9 +5,11 @@
 #include "addin/AW_RegisteredClass.h"
 #include "addin/VARN_M_Ci18n.h"
 #include "addin/VARN_M_IniFile.h"
+#include "baselib/forms/BTL_MessageBox.h"
 #include "import/VARN_M_Import.h"
 #include "instrument/VARN_M_Privileges.h"
 #include "instrument/VARN_M_WorkingFiles.h"
+#include "platform/ids/IDS_PROC.h"
 #include "platform/vcl/FileNames.h"
 #include "platform/win/Kernel32.h"
 
@@ -61,9 +63,19 @@ void ReportMissingRight(int text) {
 
 bool MayImport() { return HasEisTestingRight() && HasImportRight(); }
 
+// Without its language file every text of the add-in is empty: said once, naming the file, with
+// the host's text, since the add-in has none then.
+void CheckLanguageFile() {
+    const UnicodeString file = Ci18n().getFile();
+    if (FileExists(file)) return;
+    UnicodeString text = I18N_ValueEvalSect(u"ids_AWU", u"IDS_TheFileNotExists", file.c_str());
+    BTL::MessageBoxW(text.c_str(), MB_OK | MB_ICONERROR);
+}
+
 }  // namespace
 
 void CAddIn::AfterFrameworkInit() {
+    CheckLanguageFile();
     BuildMenus();
     EnableByRights(MayImport(), HasExportRight());
     try {

@@ -99,9 +99,14 @@ bool CImport::ReadDataSet(CCompleteXMLObject& data, bool checkFirmware) {
         return false;
     }
     CXml_Import reader;
-    // A file without the instrument's record is no data set of it (another program's XML, an
-    // export document, bytes that are no container).
-    if (reader.ImportText(data, text, checkFirmware) == 0 && !data.TestDevice.orderno.IsEmpty()) return true;
+    if (!text.IsEmpty() && reader.ImportText(data, text, checkFirmware) != 0) {
+        // The reader has said what it met; this says what it means for the import.
+        TellAboutFile(300010122, fileName_);
+        return false;
+    }
+    // Nothing read, or no instrument's record in it: no data set of the instrument (bytes that
+    // are no container, another program's XML, an export document).
+    if (!text.IsEmpty() && !data.TestDevice.orderno.IsEmpty()) return true;
     TellAboutFile(300010121, fileName_);
     return false;
 }

@@ -121,3 +121,39 @@ TEST_F(FreshAccount, ARememberedFileThatIsGoneEndsTheUnattendedImport) {
 }
 
 }  // namespace
+
+namespace {
+
+// Ordinary file problems end the command with a message that names the file, never with the
+// entry guard's text or an empty box.
+TEST_F(FreshAccount, FileProblemsAreToldWithTheFilesName) {
+    // The add-in without its data folder: its texts are missing, which it says once.
+    fs::create_directories(tmp / "alone");
+    fs::copy_file(fs::path(ZENTA_HOST_PATH).parent_path().parent_path() / "lib/AddIn_VARN_ZENTA.so",
+                  tmp / "alone/AddIn_VARN_ZENTA.so");
+    Result alone = Host("--ui default --addin " + (tmp / "alone/AddIn_VARN_ZENTA.so") + " info");
+    EXPECT_EQ(alone.status, 3) << alone.out;
+    EXPECT_NE(alone.out.find("the add-in showed an error: Application: Die Datei Z:"), std::string::npos) << alone.out;
+    EXPECT_NE(alone.out.find("alone\\Data\\IDS\\AddIn_KELDRIX_ZENTA_de.ids existiert nicht"), std::string::npos)
+        << alone.out;
+
+    // A working folder that cannot be made (a file stands in its place).
+    fs::remove_all(userData + "/Temp");
+    fs::create_directories(userData + "/Temp");
+    std::ofstream(userData + "/Temp/KELDRIX_ZENTA") << "in the way";
+    std::string sample = "Z:" + std::string(ZENTA_SOURCE_DIR) + "/data/samples/dataset-small.xml";
+    std::string escaped;
+    for (char c : sample) escaped += c == '/' ? std::string("\\\\") : std::string(1, c);
+    std::string script = Script(
+        R"({"form": "TDLG_FirstUseInfo", "do": [{"press": "fBtn_Ok"}]},
+           {"form": "TDLG_Choice", "do": [{"check": "fcxRB_File2DB"}, {"press": "fcxBtn_OK"}]},
+           {"fileDialog": "open", "file": ")" + escaped + R"("},
+           {"messageBox": "Temp_XML_File.xml", "press": "OK"},
+           {"messageBox": "dataset-small.xml", "press": "OK"})");
+    Result blocked = Host("--ui script:" + script + " message Import");
+    EXPECT_EQ(blocked.status, 3) << blocked.out;
+    EXPECT_EQ(blocked.out.find("OnReceiveFrom"), std::string::npos) << "the entry guard's text reached the user";
+    EXPECT_NE(blocked.out.find("dataset-small.xml\" kann nicht gelesen werden"), std::string::npos) << blocked.out;
+}
+
+}  // namespace

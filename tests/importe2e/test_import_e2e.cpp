@@ -237,7 +237,7 @@ TEST_F(HostImport, FilesThatCannotBeImportedWriteNothing) {
         {"broken.xml", OneInstallation(kOneMeasurement).substr(0, 700),
          Box("Fehler beim Lesen der XML-Daten") + ", " + Box("broken.xml"), 3},
         {"noise.zrq", noise, Box("noise.zrq"), 3},
-        {"text.xml", "just a line of text\n", Box("Fehler beim Lesen der XML-Daten") + ", " + Box(noDataSet), 3},
+        {"text.xml", "just a line of text\n", Box("Fehler beim Lesen der XML-Daten") + ", " + Box("text.xml"), 3},
         {"other.xml", "<?xml version=\"1.0\"?><html><body>page</body></html>", Box(noDataSet), 3},
         {"export.xml", Sample("export-small.xml"), Box(noDataSet), 3},
         {"model.xml", OneInstallation(kOneMeasurement, "T999X"), Box("nicht unterstützt"), 0},
