@@ -83,22 +83,40 @@ void CIniFile::ReadAll() {
         section_ = u"IMPORT";
         ReadImport();
         section_ = u"SPECIFIC";
-        ReadSpecific();
+        // What the derived class writes while it reads (an upgrade of its keys) reaches the file
+        // in one rewrite.
+        BeginUpdate();
+        try {
+            ReadSpecific();
+            EndUpdate();
+        } catch (...) {
+            Ini().AbandonUpdate();
+            throw;
+        }
     }
     section_ = u"NONE";
 }
 
 void CIniFile::WriteAll() {
     if (!modified_) return;
-    section_ = u"STANDARD";
-    WriteStandard();
-    if (!standardOnly_) {
-        section_ = u"COMMUNICATION";
-        WriteCommunication();
-        section_ = u"IMPORT";
-        WriteImport();
-        section_ = u"SPECIFIC";
-        WriteSpecific();
+    // Every key goes to the file in one rewrite, and none when nothing changed its text; the
+    // values stay modified when the file cannot be written.
+    BeginUpdate();
+    try {
+        section_ = u"STANDARD";
+        WriteStandard();
+        if (!standardOnly_) {
+            section_ = u"COMMUNICATION";
+            WriteCommunication();
+            section_ = u"IMPORT";
+            WriteImport();
+            section_ = u"SPECIFIC";
+            WriteSpecific();
+        }
+        EndUpdate();
+    } catch (...) {
+        Ini().AbandonUpdate();
+        throw;
     }
     modified_ = false;
 }

@@ -25,6 +25,9 @@ public:
     // values stay modified in memory.
     void Write();
     bool ValueExists(const UnicodeString& section, const UnicodeString& key);
+    // Writes in between reach the file at the last EndUpdate, in one rewrite (TIniFile's update).
+    void BeginUpdate() { ini_->BeginUpdate(); }
+    void EndUpdate() { ini_->EndUpdate(); }
     // The message of a settings file that could not be written (catalogue text "IDS_Err_WriteIni").
     static void ReportWriteFailure(const UnicodeString& fileName, const UnicodeString& reason);
     const UnicodeString& FileName() const { return fileName_; }

@@ -82,13 +82,16 @@ void CAddIn::AfterFrameworkInit() {
         CIniFile settings;
         bool active = settings.addInActive;
         int pause = settings.sendSleepTimeBetweenLines;
-        // Writing with a changed value writes every section, so the file holds every key.
+        // Writing with a changed value writes every section, so the file holds every key. Both
+        // writes reach the file together, and not at all when they leave its text as it was.
+        settings.BeginUpdate();
         settings.SetAddInActive(!active);
         settings.Write();
         bool written = !settings.IsModified();  // a failed write was reported once already
         if (pause < 250) settings.SetSendSleepTimeBetweenLines(250);
         settings.SetAddInActive(active);
         if (written) settings.Write();
+        settings.EndUpdate();
     } catch (const Exception& e) {
         // The settings file could not even be completed; go on with the defaults in memory.
         AWU::AIniFile::ReportWriteFailure(GetIniFileName(), e.Message);

@@ -1,4 +1,6 @@
 // The add-in object through the host's "Init": settings correction, menus, commands, messages.
+#include <sys/stat.h>
+
 #include "addin/VARN_M_CAddIn.h"
 #include "addin/VARN_M_IniFile.h"
 #include "host/AddInHostFixture.h"
@@ -82,6 +84,25 @@ TEST_F(AddInObject, TheImportAndExportEntriesFollowTheUsersRights) {
         EXPECT_TRUE(Top(5, 209)->enabled) << "the machine export asks no right";
     }
     host::GrantDefaultRights();
+}
+
+TEST_F(AddInObject, AnInitThatChangesNothingLeavesTheSettingsFileAlone) {
+    auto inode = [&] {
+        struct stat st;
+        return ::stat(Ini().c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    Init();
+    const ino_t first = inode();
+    ASSERT_NE(first, 0u);
+    Init();
+    EXPECT_EQ(inode(), first) << "the settings file was written again with the same values";
+    // A real change is written.
+    {
+        VARN_M::CIniFile settings;
+        settings.SetSendSleepTimeBetweenLines(400);
+        settings.Write();
+    }
+    EXPECT_NE(inode(), first);
 }
 
 TEST_F(AddInObject, InitCorrectsTheSettingsFile) {
