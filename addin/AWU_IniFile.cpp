@@ -26,6 +26,17 @@ AIniFile::AIniFile(const UnicodeString& fileName) : fileName_(fileName), ini_(st
 
 AIniFile::~AIniFile() = default;
 
+void AIniFile::InOneUpdate(const std::function<void()>& body) {
+    ini_->BeginUpdate();
+    try {
+        body();
+        ini_->EndUpdate();
+    } catch (...) {
+        ini_->AbandonUpdate();
+        throw;
+    }
+}
+
 void AIniFile::Write() {
     try {
         DWORD attributes = GetFileAttributesW(fileName_.c_str());
@@ -85,14 +96,7 @@ void CIniFile::ReadAll() {
         section_ = u"SPECIFIC";
         // What the derived class writes while it reads (an upgrade of its keys) reaches the file
         // in one rewrite.
-        BeginUpdate();
-        try {
-            ReadSpecific();
-            EndUpdate();
-        } catch (...) {
-            Ini().AbandonUpdate();
-            throw;
-        }
+        InOneUpdate([this] { ReadSpecific(); });
     }
     section_ = u"NONE";
 }
@@ -101,8 +105,7 @@ void CIniFile::WriteAll() {
     if (!modified_) return;
     // Every key goes to the file in one rewrite, and none when nothing changed its text; the
     // values stay modified when the file cannot be written.
-    BeginUpdate();
-    try {
+    InOneUpdate([this] {
         section_ = u"STANDARD";
         WriteStandard();
         if (!standardOnly_) {
@@ -113,11 +116,7 @@ void CIniFile::WriteAll() {
             section_ = u"SPECIFIC";
             WriteSpecific();
         }
-        EndUpdate();
-    } catch (...) {
-        Ini().AbandonUpdate();
-        throw;
-    }
+    });
     modified_ = false;
 }
 

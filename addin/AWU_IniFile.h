@@ -2,6 +2,7 @@
 // "IMPORT", held in memory, read all at once and written all at once when something changed.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "platform/vcl/AnsiString.h"
@@ -34,6 +35,8 @@ public:
 
 protected:
     TIniFile& Ini() { return *ini_; }
+    // Runs the body in one update of the file (dropped when the body raises).
+    void InOneUpdate(const std::function<void()>& body);
 
 private:
     UnicodeString fileName_;
