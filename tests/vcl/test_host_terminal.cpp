@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "instrument/PtyLine.h"
+#include "support/RunCommand.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -48,14 +49,7 @@ public:
     explicit TerminalHost(const std::vector<std::string>& args) {
         pid_ = forkpty(&master_, nullptr, nullptr, nullptr);
         if (pid_ == 0) {
-            std::vector<char*> argv;
-            std::string prog = ZENTA_HOST_PATH;
-            argv.push_back(prog.data());
-            std::vector<std::string> copy = args;
-            for (std::string& a : copy) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(prog.c_str(), argv.data());
-            _exit(127);
+            testing_support::ExecProgram(ZENTA_HOST_PATH, args);
         }
     }
     ~TerminalHost() {
