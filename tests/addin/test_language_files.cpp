@@ -19,6 +19,7 @@
 #include "baselib/config/BTL_IDSIni.h"
 #include "instrument/VARN_M_StdMeasuring.h"
 #include "platform/ids/IDS_PROC.h"
+#include "platform/vcl/StdCtrls.h"
 #include "platform/win/DriveMap.h"
 #include "platform/win/Profile.h"
 
@@ -309,7 +310,7 @@ namespace {
 
 // Words of a text that look like German letters written out (ae, oe, ue for ä, ö, ü): "ue" after
 // a vowel or "q" ("neue", "Dauer", "Frequenz") and in "-uell" ("aktuell") is German as it stands,
-// and a word in capitals is a symbol ("UE").
+// a word in capitals is a symbol ("UE"), and a loan word keeps its spelling ("Bluetooth").
 std::vector<std::string> WrittenOutUmlauts(const UnicodeString& text) {
     static const std::regex word(R"([A-Za-z\x80-\xff]+)");
     static const std::regex written(R"((^|[^aeqAEQ])ue(?!ll)|ae|oe|Ae|Oe|Ue)");
@@ -319,7 +320,8 @@ std::vector<std::string> WrittenOutUmlauts(const UnicodeString& text) {
         const std::string w = it->str();
         bool capitals = true;
         for (char c : w) capitals = capitals && !(c >= 'a' && c <= 'z');
-        if (!capitals && std::regex_search(w, written)) found.push_back(w);
+        const bool loanWord = w == "Bluetooth";
+        if (!capitals && !loanWord && std::regex_search(w, written)) found.push_back(w);
     }
     return found;
 }
@@ -360,6 +362,26 @@ TEST(GermanTexts, AreWrittenWithTheirOwnLetters) {
                 ADD_FAILURE() << UnicodeString(key).ToUtf8() << ": \"" << w << "\" in " << text;
         }
     EXPECT_GT(withLetters, 5) << "the catalogue's letters were not decoded";
+}
+
+// The German documents, read as their readers read them: the rich-text ones by a rich edit, the
+// help page as UTF-8 text without its markup.
+TEST(GermanTexts, TheDocumentsAreWrittenWithTheirOwnLetters) {
+    const fs::path docs = fs::path(ZENTA_SOURCE_DIR) / "data/docs";
+    for (const char* name : {"Readme_German.rtf", "Hints_German.rtf"}) {
+        TRichEdit edit;
+        edit.GetLines()->LoadFromFile(UnicodeString(drivemap::ToWindows((docs / name).string())));
+        const UnicodeString text = edit.GetText();
+        EXPECT_TRUE(HasGermanLetter(text)) << name << ": " << text;
+        EXPECT_EQ(text.Pos(u"\\rtf"), 0) << name << " was not read as rich text";
+        for (const std::string& w : WrittenOutUmlauts(text)) ADD_FAILURE() << name << ": \"" << w << "\"";
+    }
+    std::ifstream in(docs / "Help_German/HTML/Help_German.html", std::ios::binary);
+    std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string body = html.substr(html.find("<body>"));
+    const UnicodeString text = UnicodeString::FromUtf8(std::regex_replace(body, std::regex("<[^>]*>|&[a-z]+;"), " "));
+    EXPECT_TRUE(HasGermanLetter(text));
+    for (const std::string& w : WrittenOutUmlauts(text)) ADD_FAILURE() << "Help_German.html: \"" << w << "\"";
 }
 
 TEST(GermanTexts, TheCheckFindsLettersWrittenOut) {

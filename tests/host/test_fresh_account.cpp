@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "support/RunCommand.h"
@@ -154,6 +155,44 @@ TEST_F(FreshAccount, FileProblemsAreToldWithTheFilesName) {
     EXPECT_EQ(blocked.status, 3) << blocked.out;
     EXPECT_EQ(blocked.out.find("OnReceiveFrom"), std::string::npos) << "the entry guard's text reached the user";
     EXPECT_NE(blocked.out.find("dataset-small.xml\" kann nicht gelesen werden"), std::string::npos) << blocked.out;
+}
+
+}  // namespace
+
+namespace {
+
+// The documents the build puts beside the library: the first-use page shows the information
+// file of the user's language, and the menu's hints and help open theirs through the desktop's
+// opener (xdg-open, which stands here for a recorder).
+TEST_F(FreshAccount, TheShippedDocumentsAreShownAndOpened) {
+    struct Case {
+        const char* language;  // of the user interface; empty: the default
+        const char* welcome;
+        const char* help;
+    } const cases[] = {
+        {"", "Willkommen. Das AddIn übernimmt", "Help_German/HTML/Help_German.html"},
+        {"en_GB", "Welcome. The add-in imports", "Help_en_GB/HTML/Help_en_GB.html"},
+    };
+    fs::create_directories(tmp / "bin");
+    std::ofstream(tmp / "bin/xdg-open") << "#!/bin/sh\necho \"$1\" >> " << (tmp / "opened") << "\n";
+    fs::permissions(tmp / "bin/xdg-open", fs::perms::owner_all);
+    const std::string desktop = "env -u ZENTA_SHELL_COMMAND PATH=" + (tmp / "bin") + ":/usr/bin:/bin ";
+    for (const Case& c : cases) {
+        fs::remove_all(home);
+        fs::create_directories(userData + "/Ini");
+        if (*c.language) std::ofstream(userData + "/Ini/Language.ini") << "[MAIN]\nLanguage=" << c.language << "\n";
+        Result first = Host("--ui terminal info </dev/null");
+        EXPECT_NE(first.out.find(c.welcome), std::string::npos) << first.out;
+        EXPECT_EQ(first.out.find("Missing Infofile"), std::string::npos) << first.out;
+
+        fs::remove(tmp / "opened");
+        Result help = testing_support::RunCommand(desktop + "HOME=" + home + " ZENTA_SERIAL_SCAN=0 " + ZENTA_HOST_PATH +
+                                                  " --ui default click 204");
+        EXPECT_EQ(help.status, 0) << help.out;
+        std::ifstream in(tmp / "opened");
+        std::string opened((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(opened.find(std::string("/lib/Docs/") + c.help), std::string::npos) << opened << help.out;
+    }
 }
 
 }  // namespace
