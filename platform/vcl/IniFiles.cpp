@@ -21,7 +21,7 @@ std::vector<UnicodeString> ReadList(LPCWSTR section, const UnicodeString& fileNa
     size_t pos = 0;
     while (pos < n && buf[pos] != 0) {
         size_t end = buf.find(u'\0', pos);
-        out.emplace_back(buf.substr(pos, end - pos));
+        out.emplace_back(std::u16string_view(buf).substr(pos, end - pos));
         pos = end + 1;
     }
     return out;
