@@ -6,6 +6,8 @@
 #include "baselib/config/Btl_paths.h"
 #include "baselib/config/Win_inifilew.h"
 #include "baselib/forms/BTL_FormCreator.h"
+#include "baselib/forms/BTL_MessageBox.h"
+#include "baselib/system/WIN_Shell.h"
 #include "dialogs/U_AWU_DLG_FirstUseInfo.h"
 #include "dialogs/U_AWU_DLG_ReadMe.h"
 #include "platform/win/Shell.h"
@@ -16,6 +18,7 @@
 #include "platform/vcl/IntParse.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win/Kernel32.h"
+#include "platform/win/ShellAssociations.h"
 #include "platform/win/ShellIcons.h"
 
 namespace AWU {
@@ -184,28 +187,43 @@ namespace AWU {
 
 void AAddIn::ShowHelp(int helpContext) {
     UnicodeString file = GetDocumentationFileName();
-    if (file.IsEmpty()) return;
+    if (file.IsEmpty()) {
+        // Nothing to open is told as the shell tells a missing document, naming the first one looked for.
+        ReportShellResult(reinterpret_cast<HINSTANCE>(SE_ERR_FNF), GetHtmlHelpFileName());
+        return;
+    }
     UnicodeString extension = ExtractFileExt(file).UpperCase();
-    intptr_t answer = 33;
+    HINSTANCE answer = nullptr;
     if (extension == u".HTML") {
-        UnicodeString url = u"file:///" + StringReplace(file, u"\\", u"/", rfReplaceAll);
-        if (helpContext != 0) url += u"?contextid=" + IntToStr(helpContext);
-        url = StringReplace(url, u" ", u"%20", rfReplaceAll);
-        answer = reinterpret_cast<intptr_t>(ShellExecuteW(nullptr, u"open", file.c_str(), url.c_str(), u"", SW_SHOWNORMAL));
+        char16_t program[260] = {};
+        answer = ::FindExecutableW(file.c_str(), nullptr, program);
+        if (reinterpret_cast<intptr_t>(answer) > 32) {
+            UnicodeString url = u"file:///" + StringReplace(file, u"\\", u"/", rfReplaceAll);
+            if (helpContext != 0) url += u"?contextid=" + IntToStr(helpContext);
+            url = StringReplace(url, u" ", u"%20", rfReplaceAll);
+            answer = ShellExecuteW(nullptr, nullptr, program, url.c_str(), nullptr, SW_SHOWNORMAL);
+        }
     } else if (extension == u".CHM") {
         UnicodeString args = file;
         if (helpContext != 0) args = u"-mapid " + IntToStr(helpContext) + u" ms-its:" + file;
-        answer = reinterpret_cast<intptr_t>(ShellExecuteW(nullptr, u"open", u"hh.exe", args.c_str(), u"", SW_SHOWNORMAL));
+        answer = ShellExecuteW(nullptr, u"open", u"hh.exe", args.c_str(), nullptr, SW_SHOWNORMAL);
     } else if (extension == u".PDF") {
-        answer = reinterpret_cast<intptr_t>(ShellExecuteW(nullptr, u"open", file.c_str(), u"", u"", SW_SHOWNORMAL));
+        answer = ShellExecuteW(nullptr, nullptr, file.c_str(), u"", nullptr, SW_SHOWNORMAL);
     } else {
         BTL::GAuto_FormPtr<AWU::TDLG_ReadMe> viewer;
         viewer->Execute(file);
         return;
     }
-    if (answer <= 32)
-        MessageBox2(u"The help file " + file + u" could not be opened (shell error " + IntToStr(static_cast<int>(answer)) + u").",
-                    GetAddInName() + u" - AddIn", MB_OK | MB_ICONERROR);
+    ReportShellResult(answer, file);
+}
+
+void AAddIn::OpenDocument(const UnicodeString& file) {
+    ReportShellResult(ShellExecuteW(nullptr, u"open", file.c_str(), u"", nullptr, SW_SHOWNORMAL), file);
+}
+
+void AAddIn::ReportShellResult(HINSTANCE result, const UnicodeString& file) {
+    UnicodeString message = WIN::ShellErrorMessage(result, file);
+    if (!message.IsEmpty()) BTL::MessageBoxW(message.c_str(), GetAddInCaption().c_str(), 0);
 }
 
 }  // namespace AWU

@@ -59,6 +59,10 @@ public:
     bool HasHelp() override { return !GetDocumentationFileName().IsEmpty(); }
     // Opens the documentation at a help topic (0: no topic) by the kind of its file.
     void ShowHelp(int helpContext);
+    // Opens a document with the shell; a failure is shown with the shell's explanation.
+    void OpenDocument(const UnicodeString& file);
+    // The shell's explanation of a failed start (nothing for a success), under the add-in's caption.
+    void ReportShellResult(HINSTANCE result, const UnicodeString& file);
 
     static AAddIn* CurrentFramework();
     const BTL::CVersionInfo& VersionInfo() const { return versionInfo_; }

@@ -1,6 +1,7 @@
 #include "addin/AWU_IniFile.h"
 
 #include "addin/AWU_AAddIn.h"
+#include "addin/KW_EntryGuard.h"
 #include "platform/ids/IDS_PROC.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/SysUtils.h"
@@ -37,20 +38,36 @@ void AIniFile::InOneUpdate(const std::function<void()>& body) {
     }
 }
 
-void AIniFile::Write() {
+void AIniFile::Write() { Guarded([this] { WriteAll(); }); }
+
+bool AIniFile::Guarded(const std::function<void()>& write) {
     try {
         DWORD attributes = GetFileAttributesW(fileName_.c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES &&
             (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN))) {
             SetFileAttributesW(fileName_.c_str(), attributes & ~(FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
         }
-        WriteAll();
+        write();
     } catch (const Exception& e) {
         ReportWriteFailure(fileName_, e.Message);
+        return false;
     }
+    // A write kept for a later update of the file has not reached it yet: it proves nothing.
+    if (!ini_->InUpdate()) ReportedFailures().erase(fileName_.UpperCase().str());
+    return true;
+}
+
+std::map<std::u16string, unsigned long>& AIniFile::ReportedFailures() {
+    static std::map<std::u16string, unsigned long> reported;
+    return reported;
 }
 
 void AIniFile::ReportWriteFailure(const UnicodeString& fileName, const UnicodeString& reason) {
+    // Settings objects are made by the dozen in one command: an unwritable file is told once per
+    // user action, not once per object.
+    auto [it, first] = ReportedFailures().try_emplace(fileName.UpperCase().str(), KW::CurrentEntry());
+    if (!first && it->second == KW::CurrentEntry()) return;
+    it->second = KW::CurrentEntry();
     UnicodeString text = _g_IDS.instance ? _g_IDS.instance->ValueS(u"ids_AWU", u"IDS_Err_WriteIni")
                                          : IDS_Marker(u"ids_AWU", u"IDS_Err_WriteIni");
     // Outside texts are inserted as they are, never used as a format; a catalogue without the
@@ -96,7 +113,9 @@ void CIniFile::ReadAll() {
         section_ = u"SPECIFIC";
         // What the derived class writes while it reads (an upgrade of its keys) reaches the file
         // in one rewrite.
-        InOneUpdate([this] { ReadSpecific(); });
+        // A file that cannot be written then is reported as a write of it is, and the values
+        // read stay.
+        Guarded([this] { InOneUpdate([this] { ReadSpecific(); }); });
     }
     section_ = u"NONE";
 }

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "platform/vcl/AnsiString.h"
 #include "platform/vcl/IniFiles.h"
@@ -25,6 +27,9 @@ public:
     // Writes everything; a file that cannot be written is reported in a message box and the
     // values stay modified in memory.
     void Write();
+    // Runs a write of this file as Write does: made writable first, a failure reported (once per
+    // user action and file) and not passed on. Answers whether it went through.
+    bool Guarded(const std::function<void()>& write);
     bool ValueExists(const UnicodeString& section, const UnicodeString& key);
     // Writes in between reach the file at the last EndUpdate, in one rewrite (TIniFile's update).
     void BeginUpdate() { ini_->BeginUpdate(); }
@@ -39,6 +44,8 @@ protected:
     void InOneUpdate(const std::function<void()>& body);
 
 private:
+    // Upper-case file name -> the entry in which its failure was last shown.
+    static std::map<std::u16string, unsigned long>& ReportedFailures();
     UnicodeString fileName_;
     std::unique_ptr<TIniFile> ini_;
 };

@@ -94,7 +94,8 @@ void OnDialogEventEntry(void* object, intptr_t a, intptr_t b, intptr_t c, intptr
 }
 
 int32_t OnReceiveFromEntry(void* object, intptr_t a, const UnicodeString* name, intptr_t c) {
-    return KW::Guard("AAddIn.OnReceiveFrom", int32_t(0),
+    // Only a message the add-in handles runs anything a user can cancel.
+    return KW::Guard("AAddIn.OnReceiveFrom", int32_t(0), int32_t(1),
                      [&] { return Self(object)->OnReceiveFrom(a, name ? *name : UnicodeString(), c); });
 }
 

@@ -6,6 +6,7 @@
 #include <typeinfo>
 
 #include "addin/AW_RegisteredClass.h"
+#include "platform/vcl/Exceptions.h"
 
 namespace AW {
 
@@ -37,7 +38,13 @@ public:
     }
 
     void CreateModule() override {
-        if (!Created()) (void)Factory(0);  // the host owns the module from here on
+        if (Created()) return;
+        try {
+            (void)Factory(0);  // the host owns the module from here on
+        } catch (const Exception&) {
+            // A host that cannot make the module's host half offers no dialog that would call
+            // it; the add-in's own initialisation goes on.
+        }
     }
 
     static bool& Created() {

@@ -91,7 +91,7 @@ void CAddIn::AfterFrameworkInit() {
         if (pause < 250) settings.SetSendSleepTimeBetweenLines(250);
         settings.SetAddInActive(active);
         if (written) settings.Write();
-        settings.EndUpdate();
+        settings.Guarded([&settings] { settings.EndUpdate(); });
     } catch (const Exception& e) {
         // The settings file could not even be completed; go on with the defaults in memory.
         AWU::AIniFile::ReportWriteFailure(GetIniFileName(), e.Message);
@@ -117,7 +117,7 @@ void CAddIn::Execute(int command) {
                 CImport import;
                 import.Import();
             } else {
-                ReportMissingRight(300010123);
+                ReportMissingRight(300010132);
             }
             break;
         case 207:
@@ -126,7 +126,7 @@ void CAddIn::Execute(int command) {
             if (HasExportRight())
                 ReportNotAvailable(command);
             else
-                ReportMissingRight(300010124);
+                ReportMissingRight(300010133);
             break;
         default:
             CCmdReceiver::Execute(command);

@@ -45,4 +45,15 @@ UnicodeString Text(EIDS number) {
     return texts.GetString(number);
 }
 
+UnicodeString WithValue(const UnicodeString& text, const UnicodeString& value) {
+    int place = text.Pos(u"%1");
+    if (place == 0) return text + u" " + value;
+    UnicodeString r = text;
+    r.Delete(place, 2);
+    r.Insert(value, place);
+    return r;
+}
+
+UnicodeString Text(EIDS number, const UnicodeString& value) { return WithValue(Text(number), value); }
+
 }  // namespace VARN_M

@@ -28,4 +28,10 @@ UnicodeString Text(EIDS number);
 // One text in the database's language.
 UnicodeString TextDB(EIDS number);
 
+// The text with its place "%1" taken by the value; the value is inserted as it is, never read as
+// a format. A text without the place gets the value after it.
+UnicodeString WithValue(const UnicodeString& text, const UnicodeString& value);
+// One text in the user-interface language with its value.
+UnicodeString Text(EIDS number, const UnicodeString& value);
+
 }  // namespace VARN_M

@@ -9,7 +9,6 @@
 #include "platform/vcl/FileNames.h"
 #include "platform/vcl/Menus.h"
 #include "platform/win/Kernel32.h"
-#include "platform/win/Shell.h"
 
 namespace VARN_M {
 namespace {
@@ -28,11 +27,6 @@ void LoadItemBitmap(AW::CMenuItem* item, const char16_t* resource) {
     } catch (const EInvalidGraphic&) {
         // damaged picture: the item stays without one
     }
-}
-
-void OpenDocument(const UnicodeString& file) {
-    // The shell's answer is not examined.
-    ShellExecuteW(nullptr, u"open", file.c_str(), u"", u"", SW_SHOWNORMAL);
 }
 
 }  // namespace
@@ -98,10 +92,10 @@ void CCmdReceiver::Execute(int command) {
         }
         case 202:
             // The hints document whose presence enables the item.
-            if (fw) OpenDocument(fw->GetHintsFileName());
+            if (fw) fw->OpenDocument(fw->GetHintsFileName());
             break;
         case 203:
-            if (fw) OpenDocument(fw->GetManualFileName());
+            if (fw) fw->OpenDocument(fw->GetManualFileName());
             break;
         case 205: {
             BTL::GAuto_FormPtr<TDLG_Settings> dialog;
@@ -123,9 +117,7 @@ void CCmdReceiver::Execute(int command) {
 
 void ReportNotAvailable(int command) {
     if (AW::AAddIn* addIn = AW::AAddIn::Current())
-        addIn->MessageBox(UnicodeString(u"Command ") + UnicodeString(std::to_string(command).c_str()) +
-                              u" is not available in this version of the add-in; nothing was changed.",
-                          MB_OK | MB_ICONINFORMATION);
+        addIn->MessageBox(Text(300000020, UnicodeString(std::to_string(command).c_str())), MB_OK | MB_ICONINFORMATION);
 }
 
 }  // namespace VARN_M

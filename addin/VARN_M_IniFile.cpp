@@ -88,7 +88,9 @@ void CIniFile::ReadSpecific() {
     if (iniFileVersion < 10) SetTaskKind(defaultTask);
     if (iniFileVersion != kLayoutVersion) {
         SetIniFileVersion(kLayoutVersion);
-        WriteSpecific();  // at once; the modified flag stays set for the caller's next write
+        // At once; the modified flag stays set for the caller's next write. A file that cannot be
+        // written is reported and the values read are used: a settings object is never refused.
+        Guarded([this] { WriteSpecific(); });
     }
 }
 

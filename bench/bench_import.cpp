@@ -148,74 +148,98 @@ double BareInsert(const std::vector<StoredRows>& tables) {
     return s;
 }
 
-void RunImport(benchmark::State& state, const std::string& text) {
-    Host();
+// One round: the text parsed, every installation written into a fresh database, and the same
+// rows inserted bare.
+struct Round {
     double parse = 0, write = 0, layer = 0, sqlite = 0, bare = 0;
     int64_t measurements = 0, results = 0, rows = 0, written = 0, installations = 0, hostCalls = 0, sqliteCalls = 0;
+};
+
+bool ImportRound(const std::string& text, Round& r) {
+    host::db::Open(":memory:");
+    std::vector<int64_t> before = LastKeys();
+    auto t0 = std::chrono::steady_clock::now();
+    CCompleteXMLObject data;
+    CXml_Import reader;
+    if (reader.ImportText(data, text, false) != 0) return false;
+    auto t1 = std::chrono::steady_clock::now();
+    host::profile::Reset();
+    host::profile::Enable(true);
+    {
+        CDBImport writer;
+        for (CStr_DBBase* e : data.Database.ObjectList) {
+            if (!e || e->GetTypeId() != kBuilding || !e->GetParent()) continue;
+            CFilterObject filter;
+            filter.Installation.id = e->id, filter.Installation.txt = e->txt;
+            filter.Customer.id = e->GetParent()->id, filter.Customer.txt = e->GetParent()->txt;
+            ++r.installations;
+            r.written += writer.Import(data.Database, filter, data.TestDevice) ? 1 : 0;
+        }
+    }
+    auto t2 = std::chrono::steady_clock::now();
+    host::profile::Enable(false);
+    host::profile::Totals host = host::profile::Read();
+    r.parse = Seconds(t1 - t0);
+    r.write = Seconds(t2 - t1);
+    r.layer = host.hostSeconds - host.sqliteSeconds;
+    r.hostCalls = host.hostCalls, r.sqliteCalls = host.sqliteCalls;
+    r.sqlite = host.sqliteSeconds;
+    host::db::Statement count("SELECT COUNT(*) FROM EI_TRI_Result");
+    r.results = count.Step() ? count.ColumnInt(0) : 0;
+    r.bare = BareInsert(NewRows(before, r.rows));
+    for (CStr_DBBase* e : data.Database.ObjectList) r.measurements += e && e->GetTypeId() == kMeasurement;
+    return true;
+}
+
+// Five rounds, each the import and then the bare insert of its rows; every time is the best of the
+// rounds (the machine is shared, and others only ever add time), the counts are the same in each.
+void RunImport(benchmark::State& state, const std::string& text) {
+    constexpr int kRounds = 5;
+    Host();
+    Round best;
     for (auto _ : state) {
-        host::db::Open(":memory:");
-        std::vector<int64_t> before = LastKeys();
-        auto t0 = std::chrono::steady_clock::now();
-        CCompleteXMLObject data;
-        CXml_Import reader;
-        if (reader.ImportText(data, text, false) != 0) {
-            state.SkipWithError("the data set did not parse");
-            return;
-        }
-        auto t1 = std::chrono::steady_clock::now();
-        host::profile::Reset();
-        host::profile::Enable(true);
-        {
-            CDBImport writer;
-            for (CStr_DBBase* e : data.Database.ObjectList) {
-                if (!e || e->GetTypeId() != kBuilding || !e->GetParent()) continue;
-                CFilterObject filter;
-                filter.Installation.id = e->id, filter.Installation.txt = e->txt;
-                filter.Customer.id = e->GetParent()->id, filter.Customer.txt = e->GetParent()->txt;
-                ++installations;
-                written += writer.Import(data.Database, filter, data.TestDevice) ? 1 : 0;
+        for (int i = 0; i < kRounds; ++i) {
+            Round r;
+            if (!ImportRound(text, r)) {
+                state.SkipWithError("the data set did not parse");
+                return;
             }
+            if (i == 0) {
+                best = r;
+                continue;
+            }
+            best.parse = std::min(best.parse, r.parse);
+            best.write = std::min(best.write, r.write);
+            best.layer = std::min(best.layer, r.layer);
+            best.sqlite = std::min(best.sqlite, r.sqlite);
+            best.bare = std::min(best.bare, r.bare);
         }
-        auto t2 = std::chrono::steady_clock::now();
-        host::profile::Enable(false);
-        host::profile::Totals host = host::profile::Read();
-        parse += Seconds(t1 - t0);
-        write += Seconds(t2 - t1);
-        layer += host.hostSeconds - host.sqliteSeconds;
-        hostCalls = host.hostCalls, sqliteCalls = host.sqliteCalls;
-        sqlite += host.sqliteSeconds;
-        host::db::Statement count("SELECT COUNT(*) FROM EI_TRI_Result");
-        results = count.Step() ? count.ColumnInt(0) : 0;
-        // The bare insert is short, so a busy machine sways it more: the middle of three runs.
-        std::vector<StoredRows> stored = NewRows(before, rows);
-        double runs[3] = {BareInsert(stored), BareInsert(stored), BareInsert(stored)};
-        std::sort(runs, runs + 3);
-        bare += runs[1];
-        measurements = 0;
-        for (CStr_DBBase* e : data.Database.ObjectList) measurements += e && e->GetTypeId() == kMeasurement;
     }
     if (!Quiet::error.empty()) state.SkipWithError(Quiet::error.c_str());
-    double n = static_cast<double>(state.iterations());
-    double whole = parse + write;
-    state.counters["measurements"] = static_cast<double>(measurements);
-    state.counters["results"] = static_cast<double>(results);
-    state.counters["rows"] = static_cast<double>(rows);
-    state.counters["host_calls"] = static_cast<double>(hostCalls);
-    state.counters["sqlite_calls"] = static_cast<double>(sqliteCalls);
-    state.counters["installations"] = static_cast<double>(installations) / n;
-    state.counters["committed"] = static_cast<double>(written) / n;
-    state.counters["measurements_per_s"] = static_cast<double>(measurements) * n / whole;
-    state.counters["parse_s"] = parse / n;
-    state.counters["write_s"] = write / n;
-    state.counters["import_s"] = (write - layer - sqlite) / n;
-    state.counters["record_layer_s"] = layer / n;
-    state.counters["sqlite_s"] = sqlite / n;
-    state.counters["bare_insert_s"] = bare / n;
-    state.counters["parse_share"] = parse / whole;
-    state.counters["import_share"] = (write - layer - sqlite) / whole;
-    state.counters["record_layer_share"] = layer / whole;
-    state.counters["sqlite_share"] = sqlite / whole;
-    state.counters["ratio"] = bare > 0 ? (layer + sqlite) / bare : 0;
+    const Round& b = best;
+    const double whole = b.parse + b.write;
+    const double own = std::max(0.0, b.write - b.layer - b.sqlite);
+    state.counters["measurements"] = static_cast<double>(b.measurements);
+    state.counters["results"] = static_cast<double>(b.results);
+    state.counters["rows"] = static_cast<double>(b.rows);
+    state.counters["host_calls"] = static_cast<double>(b.hostCalls);
+    state.counters["sqlite_calls"] = static_cast<double>(b.sqliteCalls);
+    state.counters["installations"] = static_cast<double>(b.installations);
+    state.counters["committed"] = static_cast<double>(b.written);
+    state.counters["measurements_per_s"] = static_cast<double>(b.measurements) / whole;
+    state.counters["parse_s"] = b.parse;
+    state.counters["write_s"] = b.write;
+    state.counters["import_s"] = own;
+    state.counters["record_layer_s"] = b.layer;
+    state.counters["sqlite_s"] = b.sqlite;
+    state.counters["bare_insert_s"] = b.bare;
+    state.counters["parse_share"] = b.parse / whole;
+    state.counters["import_share"] = own / whole;
+    state.counters["record_layer_share"] = b.layer / whole;
+    state.counters["sqlite_share"] = b.sqlite / whole;
+    state.counters["ratio"] = b.bare > 0 ? (b.layer + b.sqlite) / b.bare : 0;
+    state.counters["write_ratio"] = b.bare > 0 ? b.write / b.bare : 0;
+    state.counters["write_us_per_row"] = b.rows > 0 ? b.write / static_cast<double>(b.rows) * 1e6 : 0;
 }
 
 void BM_ImportRealisticSample(benchmark::State& state) {
@@ -224,11 +248,12 @@ void BM_ImportRealisticSample(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportRealisticSample)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_ImportGenerated20000(benchmark::State& state) {
-    static const std::string text = dataset::Generator(7).Make(20000);
+// The per-row cost of the write from 2 000 to 80 000 measurements.
+void BM_ImportGenerated(benchmark::State& state) {
+    const std::string text = dataset::Generator(7).Make(static_cast<int>(state.range(0)));
     RunImport(state, text);
 }
-BENCHMARK(BM_ImportGenerated20000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ImportGenerated)->Arg(2000)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

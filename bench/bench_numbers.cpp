@@ -1,11 +1,12 @@
 // Number parsing and formatting of one million values: the library's readers and writers against
-// the C library's strtod and snprintf on the same inputs. The ratios at the end say how much
-// slower the library is than the C library.
+// the C library's strtod and snprintf of the same precision on the same inputs. Each benchmark's
+// counter ratio says how much slower the library is than the C library.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -44,90 +45,107 @@ const Inputs& Data() {
     return inputs;
 }
 
-void BM_Parse_strtod(benchmark::State& state) {
-    const Inputs& in = Data();
-    for (auto _ : state) {
-        double sum = 0;
-        for (const std::string& s : in.narrow) sum += std::strtod(s.c_str(), nullptr);
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetItemsProcessed(state.iterations() * kCount);
+// One pass over the million inputs, in seconds.
+template <typename F>
+double Pass(F&& f) {
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void BM_Parse_BTL_ToDouble(benchmark::State& state) {
-    const Inputs& in = Data();
-    BTL::CSetDecimalSeparator point('.');
+// The library's conversion and the C library's of the same precision take turns for five rounds;
+// each keeps its best (the machine is shared, and others only ever add time). The counter ratio is
+// the library's best over the C library's.
+template <typename Ours, typename Theirs>
+void Pair(benchmark::State& state, Ours&& ours, Theirs&& theirs) {
+    constexpr int kRounds = 5;
+    double bestOurs = 1e9, bestTheirs = 1e9;
     for (auto _ : state) {
-        double sum = 0;
-        for (const UnicodeString& s : in.wide) {
-            double v = 0;
-            BTL::ToDouble(s, v);
-            sum += v;
+        for (int round = 0; round < kRounds; ++round) {
+            bestOurs = std::min(bestOurs, Pass(ours));
+            bestTheirs = std::min(bestTheirs, Pass(theirs));
         }
-        benchmark::DoNotOptimize(sum);
     }
-    state.SetItemsProcessed(state.iterations() * kCount);
+    state.counters["ours_s"] = bestOurs;
+    state.counters["c_library_s"] = bestTheirs;
+    state.counters["ratio"] = bestOurs / bestTheirs;
 }
 
-void BM_Format_snprintf(benchmark::State& state) {
-    const Inputs& in = Data();
-    for (auto _ : state) {
-        size_t total = 0;
-        char buf[64];
-        for (double v : in.values) total += static_cast<size_t>(std::snprintf(buf, sizeof buf, "%.15g", v));
-        benchmark::DoNotOptimize(total);
-    }
-    state.SetItemsProcessed(state.iterations() * kCount);
+double gSink = 0;
+
+void Strtod() {
+    double sum = 0;
+    for (const std::string& s : Data().narrow) sum += std::strtod(s.c_str(), nullptr);
+    gSink += sum;
 }
 
-void BM_Format_FloatToStr(benchmark::State& state) {
-    const Inputs& in = Data();
+void BM_Parse_ToDouble_vs_strtod(benchmark::State& state) {
     BTL::CSetDecimalSeparator point('.');
-    for (auto _ : state) {
-        size_t total = 0;
-        for (double v : in.values) total += static_cast<size_t>(FloatToStr(v).Length());
-        benchmark::DoNotOptimize(total);
-    }
-    state.SetItemsProcessed(state.iterations() * kCount);
+    Pair(
+        state,
+        [] {
+            double sum = 0;
+            for (const UnicodeString& s : Data().wide) {
+                double v = 0;
+                BTL::ToDouble(s, v);
+                sum += v;
+            }
+            gSink += sum;
+        },
+        Strtod);
 }
 
-BENCHMARK(BM_Parse_strtod)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Parse_BTL_ToDouble)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Format_snprintf)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Format_FloatToStr)->Unit(benchmark::kMillisecond)->Iterations(3);
+void BM_Parse_StrToFloat_vs_strtod(benchmark::State& state) {
+    BTL::CSetDecimalSeparator point('.');
+    Pair(
+        state,
+        [] {
+            long double sum = 0;
+            for (const UnicodeString& s : Data().wide) sum += StrToFloat(s);
+            gSink += static_cast<double>(sum);
+        },
+        Strtod);
+}
 
-// Keeps the time per run of every benchmark for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void PrintRatios() const {
-        Ratio("parsing (ToDouble / strtod)", "BM_Parse_BTL_ToDouble", "BM_Parse_strtod");
-        Ratio("formatting (FloatToStr / snprintf)", "BM_Format_FloatToStr", "BM_Format_snprintf");
-    }
+void BM_Format_FloatToStr_vs_snprintf(benchmark::State& state) {
+    BTL::CSetDecimalSeparator point('.');
+    Pair(
+        state,
+        [] {
+            size_t total = 0;
+            for (double v : Data().values) total += static_cast<size_t>(FloatToStr(v).Length());
+            gSink += static_cast<double>(total);
+        },
+        [] {
+            size_t total = 0;
+            char buf[64];
+            for (double v : Data().values) total += static_cast<size_t>(std::snprintf(buf, sizeof buf, "%.15g", v));
+            gSink += static_cast<double>(total);
+        });
+}
 
-private:
-    void Ratio(const char* what, const std::string& ours, const std::string& theirs) const {
-        auto a = Find(ours), b = Find(theirs);
-        if (a > 0 && b > 0) std::printf("ratio %s: %.2f\n", what, a / b);
-    }
-    double Find(const std::string& prefix) const {
-        for (const auto& [name, t] : times_)
-            if (name.rfind(prefix, 0) == 0) return t;
-        return 0;
-    }
-    std::map<std::string, double> times_;
-};
+void BM_Format_FloatToStrFFixed_vs_snprintf(benchmark::State& state) {
+    BTL::CSetDecimalSeparator point('.');
+    Pair(
+        state,
+        [] {
+            size_t total = 0;
+            for (double v : Data().values) total += static_cast<size_t>(FloatToStrF(v, ffFixed, 15, 2).Length());
+            gSink += static_cast<double>(total);
+        },
+        [] {
+            size_t total = 0;
+            char buf[400];
+            for (double v : Data().values) total += static_cast<size_t>(std::snprintf(buf, sizeof buf, "%.2f", v));
+            gSink += static_cast<double>(total);
+        });
+}
+
+BENCHMARK(BM_Parse_ToDouble_vs_strtod)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Parse_StrToFloat_vs_strtod)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Format_FloatToStr_vs_snprintf)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Format_FloatToStrFFixed_vs_snprintf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();

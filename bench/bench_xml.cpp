@@ -5,8 +5,8 @@
 // back to the system first (malloc_trim, outside the timing), as a host process that reads one
 // data set meets it. Both sides are timed from the text to their result freed again, so each
 // pays for the pages it touches and for giving them back. The ratio counter takes the best of
-// three such rounds of each side: the import's text to complete data set against pugixml's bare
-// parse of the same text.
+// five such rounds of each side, taking turns: the import's text to complete data set against
+// pugixml's bare parse of the same text, for the large set and for the realistic sample.
 //
 //   bench_xml                          run the benchmarks
 //   bench_xml --write FILE [N]         write a data set of about N measurements (default 2000)
@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -172,12 +173,11 @@ void BM_ImportPhases(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportPhases)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The goal: the import within 4 times pugixml's bare parse; and what it costs in memory. Each
-// side is the best of its rounds, each on fresh pages: the machine is shared, and others only
-// ever add time.
-void BM_RatioAndPeakMemory(benchmark::State& state) {
-    constexpr int kRounds = 3;
-    const std::string& raw = LargeText();
+// The goal: the import within 4 times pugixml's bare parse; and what it costs in memory. The two
+// sides take turns for five rounds, each on fresh pages, and each keeps its best: the machine is
+// shared, and others only ever add time.
+void RatioAndPeakMemory(benchmark::State& state, const std::string& raw) {
+    constexpr int kRounds = 5;
     const AnsiString text(raw);
     double ratio = 0, peakPerByte = 0, bestImport = 0, bestPugi = 0;
     for (auto _ : state) {
@@ -200,7 +200,21 @@ void BM_RatioAndPeakMemory(benchmark::State& state) {
     state.counters["peak_bytes_per_text_byte"] = peakPerByte;
     state.counters["MB"] = static_cast<double>(raw.size()) / 1e6;
 }
+
+void BM_RatioAndPeakMemory(benchmark::State& state) {
+    RatioAndPeakMemory(state, LargeText());
+}
 BENCHMARK(BM_RatioAndPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_RatioAndPeakMemoryRealisticSample(benchmark::State& state) {
+    static const std::string text = [] {
+        std::ifstream in(ZENTA_SAMPLES_DIR "/dataset-realistic.xml", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }();
+    if (text.empty()) state.SkipWithError("the realistic sample is missing");
+    RatioAndPeakMemory(state, text);
+}
+BENCHMARK(BM_RatioAndPeakMemoryRealisticSample)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

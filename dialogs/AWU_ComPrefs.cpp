@@ -1,5 +1,6 @@
 #include "dialogs/AWU_ComPrefs.h"
 
+#include "baselib/config/BTL_SettingRange.h"
 #include "baselib/forms/BTL_MessageBox.h"
 #include "instrument/Win_com_utilities.h"
 #include "platform/ids/IDS_PROC.h"
@@ -88,8 +89,8 @@ void CComPrefs::LoadPortsList() {
     ports_.clear();
     WIN::CComNoList found;
     try {
-        int highest = iniFile_->maxPortsNumber - 1;
-        if (highest >= 0) GetPortsWithDefaultConfig(static_cast<uint8_t>(highest > 255 ? 255 : highest), found);
+        int highest = BTL::ClampSetting(iniFile_->maxPortsNumber, 0, BTL::kHighestComIndex + 1) - 1;
+        if (highest >= 0) GetPortsWithDefaultConfig(static_cast<uint8_t>(highest), found);
     } catch (const std::exception& e) {
         ShowGuardedException(u"CComPrefs::LoadPortsList()::Part1\n", MessageOf(e));
         found.clear();

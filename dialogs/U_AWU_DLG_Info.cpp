@@ -14,6 +14,7 @@
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win/Kernel32.h"
+#include "platform/win/Mmsystem.h"
 #include "platform/win/Shell.h"
 
 namespace {
@@ -70,6 +71,7 @@ TINFO_DLG::TINFO_DLG(TComponent* owner) : TForm(owner) {
     fImg_Icon_COMPANY->SetHint(kFirmName);
     fImg_Icon_COMPANY->OnMouseDown = TMouseEvent(this, &TINFO_DLG::fImg_Icon_COMPANYMouseDown);
     fImg_Icon_COMPANY->OnMouseUp = TMouseEvent(this, &TINFO_DLG::fImg_Icon_COMPANYMouseUp);
+    OnHide = TNotifyEvent(this, &TINFO_DLG::FormHide);
     fImg_Icon_Developer_Initials = MakeControl<TImage>(this, fPnl_Top, u"fImg_Icon_Developer_Initials", 309, 3, 52, 32);
     fImg_Icon_Developer_Initials->SetVisible(false);
     fImg_TestDev = MakeControl<TImage>(this, this, u"fImg_TestDev", 8, 48, 353, 193);
@@ -305,7 +307,21 @@ void TINFO_DLG::FormMouseDown(TObject*, TMouseButton button, TShiftState shift, 
 void TINFO_DLG::fImg_Icon_COMPANYMouseDown(TObject*, TMouseButton, TShiftState, int, int) {
     fImg_Icon_COMPANY->SetVisible(false);
     fImg_Icon_Developer_Initials->SetVisible(true);
+    PlayInfoSound(true);
 }
+
+// The result of the sound call is not checked: the add-in carries no sound of its own.
+void TINFO_DLG::PlayInfoSound(bool on) {
+    if (on && !soundPlaying_) {
+        PlaySoundW(u"INFOSOUND", ModuleOfAddress(kSection), SND_RESOURCE | SND_LOOP | SND_ASYNC);
+        soundPlaying_ = true;
+    } else if (!on && soundPlaying_) {
+        PlaySoundW(nullptr, ModuleOfAddress(kSection), SND_SYNC);
+        soundPlaying_ = false;
+    }
+}
+
+void TINFO_DLG::FormHide(TObject*) { PlayInfoSound(false); }
 
 void TINFO_DLG::fImg_Icon_COMPANYMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
     if (!IsNewerHost(hostVersion_)) fImg_Icon_COMPANY->SetVisible(true);

@@ -25,6 +25,9 @@ public:
     UnicodeString BuildMailSubject();
     void UpdateSupportMenu();
     void OpenMailLink();
+    // On: the module's "INFOSOUND" in a loop, unless it plays already; off: stops it.
+    void PlayInfoSound(bool on);
+    bool SoundPlaying() const { return soundPlaying_; }
     const UnicodeString& MailLink() const { return mailLink_; }
     // The colours and the company icon by the host's version text ("8F04" and above: the newer
     // scheme), compared as text.
@@ -50,6 +53,7 @@ public:
     void fMenuItem_Supportmode1Click(TObject* sender);
     void fMenuItem_Supportfile1Click(TObject* sender);
     void fMenuItem_MailAddInRequestClick(TObject* sender);
+    void FormHide(TObject* sender);
 
     TPanel* fPnl_Top;
     TLabel* fLbl_Top;
@@ -80,4 +84,5 @@ private:
     UnicodeString mailSubject_;
     UnicodeString mailLink_;
     UnicodeString hostVersion_;
+    bool soundPlaying_ = false;
 };

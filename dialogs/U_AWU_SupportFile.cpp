@@ -1,6 +1,8 @@
 #include "dialogs/U_AWU_SupportFile.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "addin/AWU_AAddIn.h"
 #include "addin/VARN_M_Ci18n.h"
@@ -18,6 +20,7 @@
 #include "platform/vcl/SysUtils.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/Kernel32.h"
+#include "platform/win/Profile.h"
 #include "platform/win/ShellFolders.h"
 #include "platform/win/Shell.h"
 
@@ -46,6 +49,43 @@ UnicodeString TempFolder() {
     }
     // The user's temporary folder then, so that files are still packed from copies.
     return BTL::GetTempPathW();
+}
+
+// A line that names the container password as its key, in any section, in any case, also
+// behind a comment sign: none of them may leave the machine.
+bool NamesThePassword(const std::u16string& line) {
+    size_t eq = line.find(u'=');
+    UnicodeString key(line.substr(0, eq == std::u16string::npos ? line.size() : eq));
+    key = key.Trim();
+    while (key.Length() > 0 && (key[1] == u';' || key[1] == u'#')) key = key.SubString(2, key.Length()).Trim();
+    return key.UpperCase() == UnicodeString(VARN_M::CIniFile::kContainerPasswordKey).UpperCase();
+}
+
+// The lines of a document as its text has them, each ended by CR LF.
+std::vector<std::u16string> LinesOf(const profile::Document& doc) {
+    std::vector<std::u16string> lines;
+    const std::u16string text = doc.Text();
+    for (size_t start = 0, end; (end = text.find(u"\r\n", start)) != std::u16string::npos; start = end + 2)
+        lines.push_back(text.substr(start, end - start));
+    return lines;
+}
+
+// Removes every such line from the copy of the settings file, in its own encoding; true when
+// the copy, read again, holds none.
+bool RemoveContainerPassword(const UnicodeString& copy) {
+    profile::Document doc;
+    if (!doc.Load(copy.str())) return false;
+    std::vector<std::u16string> lines = LinesOf(doc);
+    if (std::erase_if(lines, NamesThePassword) > 0) {
+        std::u16string kept;
+        for (const auto& line : lines) kept += line + u"\r\n";
+        doc.SetText(kept);
+        if (!doc.Save(copy.str())) return false;
+    }
+    profile::Document check;
+    if (!check.Load(copy.str())) return false;
+    const std::vector<std::u16string> after = LinesOf(check);
+    return std::none_of(after.begin(), after.end(), NamesThePassword);
 }
 
 }  // namespace
@@ -135,10 +175,7 @@ SupportFile WriteSupportFile() {
         }
         if (file == settingsFile) {
             // The settings file may hold the container password: only a copy without it goes in.
-            if (!copied) continue;
-            TIniFile copy(source);
-            copy.DeleteKey(u"SPECIFIC", VARN_M::CIniFile::kContainerPasswordKey);
-            if (copy.ValueExists(u"SPECIFIC", VARN_M::CIniFile::kContainerPasswordKey)) continue;
+            if (!copied || !RemoveContainerPassword(source)) continue;
         }
         if (AddFileToZip(zip, entry, source) == kZipOk) result.entries.push_back(entry);
     }

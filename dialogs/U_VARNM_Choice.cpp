@@ -3,6 +3,7 @@
 
 #include "addin/VARN_M_IniFile.h"
 #include "baselib/config/Btl_paths.h"
+#include "dialogs/VARN_M_DialogHelp.h"
 #include "dialogs/VARN_M_DialogServices.h"
 #include "instrument/VARN_M_WorkingFiles.h"
 #include "platform/ui/UiDriver.h"
@@ -62,6 +63,8 @@ TDLG_Choice::TDLG_Choice(TComponent* owner) : TForm(owner) {
                                                         Lbl_Tester2DB1, Lbl_Tester2DB2})
         c->OnDblClick = TNotifyEvent(this, &TDLG_Choice::ChoiceDblClick);
     fcxBtn_Cancel->OnClick = TNotifyEvent(this, &TDLG_Choice::fcxBtn_CancelClick);
+    fcxBtn_Help->OnClick = TNotifyEvent(this, &TDLG_Choice::fcxBtn_HelpClick);
+    OnKeyDown = TKeyEvent(this, &TDLG_Choice::FormKeyDown);
 }
 
 bool TDLG_Choice::Execute(int& mode, UnicodeString& fileName) {
@@ -146,3 +149,7 @@ void TDLG_Choice::ChoiceDblClick(TObject*) { SetModalResult(mrOk); }
 void TDLG_Choice::fcxBtn_CancelClick(TObject*) {
     if (VARN_M::ConfirmCancel(300001100)) SetModalResult(mrCancel);
 }
+
+void TDLG_Choice::fcxBtn_HelpClick(TObject*) { VARN_M::ShowDialogHelp(GetHelpContext()); }
+
+void TDLG_Choice::FormKeyDown(TObject*, WORD& key, TShiftState) { VARN_M::HelpKey(*this, key); }

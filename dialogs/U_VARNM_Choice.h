@@ -35,6 +35,8 @@ public:
     void Lbl_Tester2DB2Click(TObject* sender);
     void ChoiceDblClick(TObject* sender);
     void fcxBtn_CancelClick(TObject* sender);
+    void fcxBtn_HelpClick(TObject* sender);
+    void FormKeyDown(TObject* sender, WORD& key, TShiftState shift);
 
 private:
     UnicodeString fileName_;

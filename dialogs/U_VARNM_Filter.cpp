@@ -1,6 +1,7 @@
 #include "dialogs/U_VARNM_Filter.h"
 #include "dialogs/VARN_M_FormControls.h"
 
+#include "dialogs/VARN_M_DialogHelp.h"
 #include "dialogs/VARN_M_DialogServices.h"
 #include "platform/vcl/Exceptions.h"
 
@@ -76,12 +77,22 @@ TDLG_Filter::TDLG_Filter(TComponent* owner) : TForm(owner) {
     fcxGB_Anlage->SetCaption(DialogText(700020141));
     fCLB_Anlage = VARN_M::MakeComponent<TVARNM_CheckListBox>(this, fcxGB_Anlage, u"fCLB_Anlage");
     fCLB_Anlage->SetAlign(alClient);
+    PM_CLB_Anlage = VARN_M::MakeComponent<TPopupMenu>(this, this, u"PM_CLB_Anlage");
+    MI_SelectAll = VARN_M::MakeComponent<TMenuItem>(this, this, u"MI_SelectAll");
+    MI_SelectAll->SetCaption(DialogText(700020142));
+    MI_DeselectAll = VARN_M::MakeComponent<TMenuItem>(this, this, u"MI_DeselectAll");
+    MI_DeselectAll->SetCaption(DialogText(700020143));
+    PM_CLB_Anlage->GetItems()->Add(MI_SelectAll);
+    PM_CLB_Anlage->GetItems()->Add(MI_DeselectAll);
 
     fcxBtn_OK->OnClick = TNotifyEvent(this, &TDLG_Filter::fcxBtn_OKClick);
     fcxBtn_Cancel->OnClick = TNotifyEvent(this, &TDLG_Filter::fcxBtn_CancelClick);
     fcxB_SelectAll->OnClick = TNotifyEvent(this, &TDLG_Filter::MI_SelectAllClick);
     fcxB_DeselectAll->OnClick = TNotifyEvent(this, &TDLG_Filter::MI_DeselectAllClick);
     fCLB_Anlage->OnClickCheck = TNotifyEvent(this, &TDLG_Filter::fCLB_AnlageClickCheck);
+    MI_SelectAll->OnClick = TNotifyEvent(this, &TDLG_Filter::MI_SelectAllClick);
+    MI_DeselectAll->OnClick = TNotifyEvent(this, &TDLG_Filter::MI_DeselectAllClick);
+    OnKeyDown = TKeyEvent(this, &TDLG_Filter::FormKeyDown);
 }
 
 UnicodeString TDLG_Filter::ItemText(const VARN_M::CFilterObject& o) {
@@ -122,6 +133,7 @@ bool TDLG_Filter::Execute(VARN_M::CFilterObjects& input, VARN_M::CFilterObjects&
     fRE_Info->SetText(DialogText(importMode_ ? 300030101 : 300030100));
     fcxGB_Anlage->SetCaption(DialogText(importMode_ ? 300030103 : 300030102));
     fcxBtn_Cancel->SetCaption(DialogText(importMode_ ? 300030116 : 300030115));
+    fCLB_Anlage->SetPopupMenu(importMode_ ? nullptr : PM_CLB_Anlage);
     if (ShowModal() != mrOk) return false;
     for (size_t i = 0; i < entries_.size(); ++i) {
         int entry = static_cast<int>(i);
@@ -157,3 +169,5 @@ void TDLG_Filter::MI_DeselectAllClick(TObject*) {
 }
 
 void TDLG_Filter::fCLB_AnlageClickCheck(TObject*) {}
+
+void TDLG_Filter::FormKeyDown(TObject*, WORD& key, TShiftState) { VARN_M::HelpKey(*this, key); }

@@ -6,6 +6,7 @@
 #include "import/VARN_M_ImportFilterObjects.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 
 // A check list box whose entries can be greyed: a greyed entry keeps its check against a user's
@@ -35,6 +36,9 @@ public:
     TButton* fcxBtn_Cancel;
     TButton* fcxB_SelectAll;
     TButton* fcxB_DeselectAll;
+    TPopupMenu* PM_CLB_Anlage;
+    TMenuItem* MI_SelectAll;
+    TMenuItem* MI_DeselectAll;
 
     // Import mode: installations already written stand checked and greyed and are not handed
     // back. Selection mode: an entry for measurements without installation may lead, and the
@@ -49,6 +53,7 @@ public:
     void MI_SelectAllClick(TObject* sender);
     void MI_DeselectAllClick(TObject* sender);
     void fCLB_AnlageClickCheck(TObject* sender);
+    void FormKeyDown(TObject* sender, WORD& key, TShiftState shift);
 
 private:
     void FillList(VARN_M::CFilterObjects& input);

@@ -1,5 +1,6 @@
 #include "dialogs/U_VARNM_ImportInfo.h"
 
+#include "dialogs/VARN_M_DialogHelp.h"
 #include "dialogs/VARN_M_DialogServices.h"
 
 using VARN_M::DialogText;
@@ -37,7 +38,7 @@ TDLG_ImportInfo::TDLG_ImportInfo(TComponent* owner) : TForm(owner) {
     fcxBtn_Finish = new TButton(this);
     fcxBtn_Finish->SetName(u"fcxBtn_Finish");
     fcxBtn_Finish->SetParent(fPnl_Bottom);
-    fcxBtn_Finish->SetCaption(u"&Fertigstellen");
+    fcxBtn_Finish->SetCaption(DialogText(700020147));
     fcxBtn_Finish->SetModalResult(mrOk);
     fcxBtn_Finish->SetDefault(true);
     fcxBtn_Finish->SetBounds(290, 8, 90, 25);
@@ -58,6 +59,7 @@ TDLG_ImportInfo::TDLG_ImportInfo(TComponent* owner) : TForm(owner) {
     fRE_Info->SetColor(clWhite);
 
     fcxBtn_Cancel->OnClick = TNotifyEvent(this, &TDLG_ImportInfo::fcxBtn_CancelClick);
+    OnKeyDown = TKeyEvent(this, &TDLG_ImportInfo::FormKeyDown);
 }
 
 void TDLG_ImportInfo::Buttons(bool checkBox, bool okCancel, bool finish) {
@@ -91,3 +93,5 @@ void TDLG_ImportInfo::ShowFinish(const UnicodeString& text) {
 void TDLG_ImportInfo::fcxBtn_CancelClick(TObject*) {
     if (VARN_M::ConfirmCancel(300001100)) SetModalResult(mrCancel);
 }
+
+void TDLG_ImportInfo::FormKeyDown(TObject*, WORD& key, TShiftState) { VARN_M::HelpKey(*this, key); }

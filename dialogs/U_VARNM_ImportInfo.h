@@ -24,6 +24,7 @@ public:
     void ShowFinish(const UnicodeString& text);
 
     void fcxBtn_CancelClick(TObject* sender);
+    void FormKeyDown(TObject* sender, WORD& key, TShiftState shift);
 
 private:
     void Buttons(bool checkBox, bool okCancel, bool finish);

@@ -1,6 +1,7 @@
 #include "dialogs/U_VARNM_MaschineFilter.h"
 #include "dialogs/VARN_M_FormControls.h"
 
+#include "dialogs/VARN_M_DialogHelp.h"
 #include "dialogs/VARN_M_DialogServices.h"
 
 using VARN_M::DialogText;
@@ -30,7 +31,7 @@ TDLG_MFilter::TDLG_MFilter(TComponent* owner) : TForm(owner) {
     fcxB_SelectAll->SetCaption(DialogText(700020142));
     fcxB_SelectAll->SetBounds(8, 8, 110, 25);
     cxButton1 = VARN_M::MakeComponent<TButton>(this, bottom, u"cxButton1");
-    cxButton1->SetCaption(u"Alles a&bw\u00E4hlen");
+    cxButton1->SetCaption(DialogText(700020143));
     cxButton1->SetBounds(124, 8, 110, 25);
     fcxBtn_OK = VARN_M::MakeComponent<TButton>(this, bottom, u"fcxBtn_OK");
     fcxBtn_OK->SetCaption(DialogText(300030125));
@@ -52,6 +53,7 @@ TDLG_MFilter::TDLG_MFilter(TComponent* owner) : TForm(owner) {
     fcxB_SelectAll->OnClick = TNotifyEvent(this, &TDLG_MFilter::MI_SelectAllClick);
     cxButton1->OnClick = TNotifyEvent(this, &TDLG_MFilter::MI_DeselectAllClick);
     fCLB_Anlage->OnClickCheck = TNotifyEvent(this, &TDLG_MFilter::fCLB_AnlageClickCheck);
+    OnKeyDown = TKeyEvent(this, &TDLG_MFilter::FormKeyDown);
 }
 
 void TDLG_MFilter::fcxBtn_OKClick(TObject*) {
@@ -76,3 +78,5 @@ void TDLG_MFilter::MI_DeselectAllClick(TObject*) {
 }
 
 void TDLG_MFilter::fCLB_AnlageClickCheck(TObject*) {}
+
+void TDLG_MFilter::FormKeyDown(TObject*, WORD& key, TShiftState) { VARN_M::HelpKey(*this, key); }

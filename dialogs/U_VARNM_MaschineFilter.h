@@ -22,4 +22,5 @@ public:
     void MI_SelectAllClick(TObject* sender);
     void MI_DeselectAllClick(TObject* sender);
     void fCLB_AnlageClickCheck(TObject* sender);
+    void FormKeyDown(TObject* sender, WORD& key, TShiftState shift);
 };

@@ -1,11 +1,14 @@
 #include "dialogs/U_VARNM_Msg.h"
 
+#include "dialogs/VARN_M_DialogHelp.h"
 #include "dialogs/VARN_M_DialogServices.h"
 
 TDLG_Msg::TDLG_Msg(TComponent* owner) : TForm(owner) {
     SetName(u"DLG_Msg");
     SetCaption(VARN_M::kInstrumentCaption);
     SetBorderStyle(bsSingle);
+    // No close box: the user answers with one of the two buttons.
+    SetBorderIcons({});
     SetPosition(poScreenCenter);
     SetKeyPreview(true);
     SetHelpContext(112000);
@@ -35,6 +38,7 @@ TDLG_Msg::TDLG_Msg(TComponent* owner) : TForm(owner) {
 
     fB_NewTest->OnClick = TNotifyEvent(this, &TDLG_Msg::fB_NewTestClick);
     fB_OldTest->OnClick = TNotifyEvent(this, &TDLG_Msg::fB_OldTestClick);
+    OnKeyDown = TKeyEvent(this, &TDLG_Msg::FormKeyDown);
 }
 
 void TDLG_Msg::fB_NewTestClick(TObject*) {
@@ -48,3 +52,5 @@ void TDLG_Msg::fB_OldTestClick(TObject*) {
 }
 
 int TDLG_Msg::Execute() { return ShowModal() == mrOk ? choice_ : -1; }
+
+void TDLG_Msg::FormKeyDown(TObject*, WORD& key, TShiftState) { VARN_M::HelpKey(*this, key); }

@@ -18,6 +18,7 @@ public:
 
     void fB_NewTestClick(TObject* sender);
     void fB_OldTestClick(TObject* sender);
+    void FormKeyDown(TObject* sender, WORD& key, TShiftState shift);
 
 private:
     int choice_ = 0;

@@ -29,7 +29,7 @@ const char16_t* const kGridStatement = u"select * from tblResults";
 
 TDLG_ResultFilter::TDLG_ResultFilter(TComponent* owner) : TForm(owner) {
     SetName(u"DLG_ResultFilter");
-    SetCaption(u"Filter der Messungen");
+    SetCaption(DialogText(700020234));
     SetBorderStyle(bsSizeable);
     if (HICON icon = AWU::AAddIn::GetAddInIcon()) GetIcon()->SetHandle(icon);
     SetPosition(poMainFormCenter);
@@ -70,18 +70,18 @@ TDLG_ResultFilter::TDLG_ResultFilter(TComponent* owner) : TForm(owner) {
     fPnl_Bottom->SetHeight(41);
     fPnl_Bottom->SetCaption(UnicodeString());
     fBt_SelectAll = VARN_M::MakeComponent<TButton>(this, fPnl_Bottom, u"fBt_SelectAll");
-    fBt_SelectAll->SetCaption(u"Alles ausw\u00E4hlen");
+    fBt_SelectAll->SetCaption(DialogText(700020142));
     fBt_SelectAll->SetBounds(8, 8, 120, 25);
     fBt_DeselctAll = VARN_M::MakeComponent<TButton>(this, fPnl_Bottom, u"fBt_DeselctAll");
-    fBt_DeselctAll->SetCaption(u"Alles abw\u00E4hlen");
+    fBt_DeselctAll->SetCaption(DialogText(700020143));
     fBt_DeselctAll->SetBounds(136, 8, 120, 25);
     fB_Ok = VARN_M::MakeComponent<TButton>(this, fPnl_Bottom, u"fB_Ok");
-    fB_Ok->SetCaption(u"OK");
+    fB_Ok->SetCaption(DialogText(300030125));
     fB_Ok->SetModalResult(mrOk);
     fB_Ok->SetDefault(true);
     fB_Ok->SetBounds(873, 8, 80, 25);
     fB_Cancel = VARN_M::MakeComponent<TButton>(this, fPnl_Bottom, u"fB_Cancel");
-    fB_Cancel->SetCaption(u"Abbrechen");
+    fB_Cancel->SetCaption(DialogText(300030115));
     fB_Cancel->SetModalResult(mrCancel);
     fB_Cancel->SetCancel(true);
     fB_Cancel->SetBounds(961, 8, 80, 25);
@@ -99,18 +99,18 @@ TDLG_ResultFilter::TDLG_ResultFilter(TComponent* owner) : TForm(owner) {
     }
     const struct {
         TcxNavigatorButtonKind kind;
-        const char16_t* hint;
-    } shown[] = {{nbFirst, u"Erster Datensatz"},    {nbPrior, u"Vorheriger Datensatz"}, {nbNext, u"N\u00E4chster Datensatz"},
-                 {nbLast, u"Letzter Datensatz"},   {nbRefresh, u"Daten aktualisieren"}, {nbFilter, u"Filter"}};
+        int hint;
+    } shown[] = {{nbFirst, 700020237}, {nbPrior, 700020238},   {nbNext, 700020239},
+                 {nbLast, 700020240},  {nbRefresh, 700020241}, {nbFilter, 700020245}};
     for (const auto& s : shown) {
         TcxNavigatorButton& b = cxDBNavigator->Buttons(s.kind);
         b.Visible = b.Enabled = true;
-        b.Hint = s.hint;
+        b.Hint = DialogText(s.hint);
     }
     fBtn_CountRecords = VARN_M::MakeComponent<TButton>(this, fPnl_Top, u"fBtn_CountRecords");
     fBtn_CountRecords->SetBounds(196, 4, 25, 25);
     fBtn_CountRecords->SetCaption(u"#");
-    fBtn_CountRecords->SetHint(u"Datens\u00E4tze z\u00E4hlen...");
+    fBtn_CountRecords->SetHint(DialogText(700020235));
     fBtn_CountRecords->SetShowHint(true);
 
     fcxGrid = VARN_M::MakeComponent<TcxGrid>(this, this, u"fcxGrid");

@@ -3,6 +3,7 @@
 #include "addin/AWE_FormCreator.h"
 #include "addin/AWU_AAddIn.h"
 #include "addin/VARN_M_Ci18n.h"
+#include "baselib/config/BTL_SettingRange.h"
 #include "baselib/forms/BTL_HourGlassCursor.h"
 #include "baselib/forms/BTL_MessageBox.h"
 #include "dialogs/VARN_M_FormControls.h"
@@ -99,7 +100,7 @@ TDLG_Settings::TDLG_Settings(TComponent* owner) : TForm(owner) {
     TabSheet1 = sheet(u"TabSheet1", Text(700020177));
     TabSheet2 = sheet(u"TabSheet2", u"Import");
     TabSheet3 = sheet(u"TabSheet3", u"Export");
-    TabSheet4 = sheet(u"TabSheet4", u"Standardparameter f\u00FCr den Export");
+    TabSheet4 = sheet(u"TabSheet4", Text(700020236));
 
     // Communication.
     FLabel_Port = MakeLabel(this, TabSheet1, u"FLabel_Port", 8, 12, Text(700020178));
@@ -146,9 +147,8 @@ TDLG_Settings::TDLG_Settings(TComponent* owner) : TForm(owner) {
     fCB_DisplayAddToHistory = MakeCheck(this, TabSheet3, u"fCB_DisplayAddToHistory", 244, Text(700020243));
 
     // Default parameters of the export.
-    ScrollBox = MakeControl<TPanel>(this, TabSheet4, u"ScrollBox", 0, 0, 460, 350);
+    ScrollBox = MakeControl<TScrollBox>(this, TabSheet4, u"ScrollBox", 0, 0, 460, 350);
     ScrollBox->SetAlign(alClient);
-    ScrollBox->SetCaption(UnicodeString());
     Label16 = MakeLabel(this, ScrollBox, u"Label16", 8, 4, Text(300020029));
     SetBold(Label16, false);
     Label16->GetFont()->SetColor(clRed);
@@ -214,6 +214,9 @@ TDLG_Settings::TDLG_Settings(TComponent* owner) : TForm(owner) {
     PageControl1->OnChange = TNotifyEvent(this, &TDLG_Settings::PageControl1Change);
     fCB_StandardParameter->OnClick = TNotifyEvent(this, &TDLG_Settings::fCB_StandardParameterClick);
     ScrollBox->OnClick = TNotifyEvent(this, &TDLG_Settings::ScrollBoxClick);
+    ScrollBox->OnMouseWheel = TMouseWheelEvent(this, &TDLG_Settings::ScrollBoxMouseWheel);
+    ScrollBox->OnMouseWheelDown = TMouseWheelUpDownEvent(this, &TDLG_Settings::ScrollBoxMouseWheelDown);
+    ScrollBox->OnMouseWheelUp = TMouseWheelUpDownEvent(this, &TDLG_Settings::ScrollBoxMouseWheelUp);
     OnKeyDown = TKeyEvent(this, &TDLG_Settings::FormKeyDown);
 }
 
@@ -221,6 +224,7 @@ TDLG_Settings::~TDLG_Settings() { delete fIniFile; }
 
 bool TDLG_Settings::Execute(int page, bool hidePages) {
     VARN_M::CIniFile& ini = *fIniFile;
+    ScrollBox->GetVertScrollBar()->SetPosition(0);
     TabSheet1->SetTabVisible(!hidePages);
     TabSheet2->SetTabVisible(!hidePages);
     TabSheet3->SetTabVisible(!hidePages);
@@ -291,7 +295,8 @@ void TDLG_Settings::LoadPortsList() {
     try {
         WIN::CComTypeNameList map;
         GetPortTypeNames(map);
-        for (int port = 0; port <= ini.maxPortsNumber; ++port) {
+        const int highest = BTL::ClampSetting(ini.maxPortsNumber, -1, BTL::kHighestComIndex);
+        for (int port = 0; port <= highest; ++port) {
             AnsiString name;
             if (map.Find(static_cast<WIN::ECom>(port), name) && !name.IsEmpty()) {
                 fPorts.push_back(port);
@@ -466,6 +471,21 @@ void TDLG_Settings::MaskEditClick(TObject* sender) {
 void TDLG_Settings::ComboBoxCloseUp(TObject*) { ScrollBox->SetFocus(); }
 
 void TDLG_Settings::ScrollBoxClick(TObject*) { ScrollBox->SetFocus(); }
+
+void TDLG_Settings::ScrollBoxMouseWheel(TObject*, TShiftState, int, TPoint, bool&) {}
+
+// The wheel scrolls the parameters, never the choice of a combo box under the mouse.
+void TDLG_Settings::ScrollBoxMouseWheelDown(TObject*, TShiftState, TPoint, bool& handled) {
+    CloseUpComboBoxes();
+    ScrollBox->GetVertScrollBar()->SetPosition(ScrollBox->GetVertScrollBar()->GetPosition() + 3);
+    handled = true;
+}
+
+void TDLG_Settings::ScrollBoxMouseWheelUp(TObject*, TShiftState, TPoint, bool& handled) {
+    CloseUpComboBoxes();
+    ScrollBox->GetVertScrollBar()->SetPosition(ScrollBox->GetVertScrollBar()->GetPosition() - 3);
+    handled = true;
+}
 
 void TDLG_Settings::CloseUpComboBoxes() {
     for (TComboBox* box : {ComboBox1, ComboBox2, ComboBox3})

@@ -10,6 +10,7 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Mask.h"
+#include "platform/vcl/ScrollBox.h"
 #include "platform/vcl/StdCtrls.h"
 
 class TDLG_Settings : public TForm {
@@ -31,6 +32,9 @@ public:
     void MaskEditClick(TObject* sender);
     void ComboBoxCloseUp(TObject* sender);
     void ScrollBoxClick(TObject* sender);
+    void ScrollBoxMouseWheel(TObject* sender, TShiftState shift, int wheelDelta, TPoint mousePos, bool& handled);
+    void ScrollBoxMouseWheelDown(TObject* sender, TShiftState shift, TPoint mousePos, bool& handled);
+    void ScrollBoxMouseWheelUp(TObject* sender, TShiftState shift, TPoint mousePos, bool& handled);
     void FormKeyDown(TObject* sender, WORD& key, TShiftState shift);
 
     TPageControl* PageControl1;
@@ -60,7 +64,7 @@ public:
     TCheckBox* fCB_StandardParameter;
     TRadioGroup* fRG_ExportSequence;
     TCheckBox* fCB_DisplayAddToHistory;
-    TPanel* ScrollBox;
+    TScrollBox* ScrollBox;
     TLabel *Label16, *Label10, *Label11, *Label12, *Label13, *Label14, *Label15;
     TLabel *fL_NominalCurrent, *fL_RatedResidualCurrent, *fL_Rcd_Type, *fL_RCD_Kind, *fL_Circuit, *fL_Characteristic,
         *fL_NbOfCondution, *fL_C_NominalCurrent, *fL_CrossSection, *fL_TypeOfConduction, *fL_Equipement,

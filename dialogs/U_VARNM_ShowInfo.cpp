@@ -1,11 +1,12 @@
 #include "dialogs/U_VARNM_ShowInfo.h"
 
+#include "dialogs/VARN_M_DialogHelp.h"
 #include "dialogs/VARN_M_DialogServices.h"
 #include "platform/vcl/ExtCtrls.h"
 
 TDLG_Info::TDLG_Info(TComponent* owner) : TForm(owner) {
     SetName(u"DLG_Info");
-    SetCaption(u"Information");
+    SetCaption(VARN_M::DialogText(300000012));
     SetBorderStyle(bsSizeable);
     SetPosition(poScreenCenter);
     SetKeyPreview(true);
@@ -21,7 +22,7 @@ TDLG_Info::TDLG_Info(TComponent* owner) : TForm(owner) {
     fB_Ok = new TButton(this);
     fB_Ok->SetName(u"fB_Ok");
     fB_Ok->SetParent(bottom);
-    fB_Ok->SetCaption(u"Ok");
+    fB_Ok->SetCaption(VARN_M::DialogText(300030125));
     fB_Ok->SetModalResult(mrOk);
     fB_Ok->SetDefault(true);
     fB_Ok->SetBounds(460, 8, 90, 25);
@@ -32,6 +33,7 @@ TDLG_Info::TDLG_Info(TComponent* owner) : TForm(owner) {
     fMemo->SetAlign(alClient);
     fMemo->SetReadOnly(true);
     fMemo->SetScrollBars(ssBoth);
+    OnKeyDown = TKeyEvent(this, &TDLG_Info::FormKeyDown);
 }
 
 void TDLG_Info::Execute(std::vector<UnicodeString> lines) {
@@ -40,3 +42,5 @@ void TDLG_Info::Execute(std::vector<UnicodeString> lines) {
     for (const UnicodeString& line : lines) fMemo->GetLines()->Add(line);
     ShowModal();
 }
+
+void TDLG_Info::FormKeyDown(TObject*, WORD& key, TShiftState) { VARN_M::HelpKey(*this, key); }

@@ -16,4 +16,5 @@ public:
 
     // The title line, then the lines in order.
     void Execute(std::vector<UnicodeString> lines);
+    void FormKeyDown(TObject* sender, WORD& key, TShiftState shift);
 };

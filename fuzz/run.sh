@@ -1,15 +1,39 @@
 #!/usr/bin/env bash
-# Runs the fuzz target for a fixed time on a working copy of the corpus; fit for a CI step.
-#   fuzz/run.sh [BUILD_DIR] [SECONDS]      (defaults: build-fuzz, 60)
+# Runs the fuzz targets one after the other, each for a fixed time on a working copy of its
+# corpus; fit for a CI step.
+#   fuzz/run.sh [BUILD_DIR] [SECONDS] [TARGET...]   (defaults: build-fuzz, 25 per target, all)
 # The build directory is made with clang when it does not exist yet; building comes before the
-# timed run and is not counted in SECONDS. The run ends with a non-zero status on a crash, a leak,
+# timed runs and is not counted in SECONDS. A run ends with a non-zero status on a crash, a leak,
 # a sanitizer report, an input slower than 10 s or one past 2 GB, and leaves that input in
-# BUILD_DIR/fuzz-artifacts/. The working corpus grows in BUILD_DIR/fuzz-corpus/; fuzz/corpus/ is
-# only read.
+# BUILD_DIR/fuzz-artifacts/TARGET/. Each working corpus grows in BUILD_DIR/fuzz-corpus/TARGET/;
+# fuzz/corpus/TARGET/ is only read.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-fuzz}
-seconds=${2:-60}
+seconds=${2:-25}
+shift $(( $# < 2 ? $# : 2 ))
+
+# One line per target: its name (fuzz_NAME.cpp, fuzz/corpus/NAME/), then its own libFuzzer options.
+targets=(
+  "xml_import -max_len=65536 -dict=fuzz/xml.dict"
+  "unzip -max_len=16384"
+  "profile -max_len=8192"
+  "ini_stream -max_len=8192"
+  "json_ini -max_len=8192"
+  "numbers -max_len=256"
+  "rtf -max_len=4096"
+)
+
+chosen=()
+for line in "${targets[@]}"; do
+  name=${line%% *}
+  if [ $# -eq 0 ] || [[ " $* " == *" $name "* ]]; then chosen+=("$line"); fi
+done
+if [ ${#chosen[@]} -eq 0 ]; then
+  echo "no such fuzz target: $*" >&2
+  exit 2
+fi
+
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DZENTA_FUZZ=ON -DZENTA_TESTS=OFF -DZENTA_BENCH=OFF -DZENTA_SANITIZE=ON -DZENTA_WERROR=ON \
@@ -17,16 +41,24 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
     -DCMAKE_SHARED_LINKER_FLAGS=-shared-libsan -DCMAKE_EXE_LINKER_FLAGS=-shared-libsan
 fi
 # The sanitizer runtime is shared (the add-in and the platform are shared libraries); the build's
-# own generator programs need it as well as the fuzz target.
+# own generator programs need it as well as the fuzz targets.
 export LD_LIBRARY_PATH="$(clang -print-resource-dir)/lib/linux${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
-cmake --build "$build" --target fuzz_xml_import -j "${JOBS:-3}"
-work="$build/fuzz-corpus"
-artifacts="$build/fuzz-artifacts"
-mkdir -p "$work" "$artifacts"
-cp -n fuzz/corpus/* "$work"/ 2>/dev/null || true
-# A hard stop a little after the fuzzer's own limit, should loading the corpus or the last input
-# hang; libFuzzer counts its time from its start.
-ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  timeout --signal=INT --kill-after=10 $((seconds + 30)) \
-  "$build/bin/fuzz_xml_import" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
-  -print_final_stats=1 -artifact_prefix="$artifacts/" -dict=fuzz/xml.dict "$work"
+build_targets=()
+for line in "${chosen[@]}"; do build_targets+=(--target "fuzz_${line%% *}"); done
+cmake --build "$build" "${build_targets[@]}" -j "${JOBS:-3}"
+
+for line in "${chosen[@]}"; do
+  read -r name options <<<"$line"
+  work="$build/fuzz-corpus/$name"
+  artifacts="$build/fuzz-artifacts/$name"
+  mkdir -p "$work" "$artifacts"
+  cp -n "fuzz/corpus/$name"/* "$work"/ 2>/dev/null || true
+  echo "== fuzz_$name for ${seconds}s"
+  # A hard stop a little after the fuzzer's own limit, should loading the corpus or the last
+  # input hang; libFuzzer counts its time from its start.
+  # shellcheck disable=SC2086
+  ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+    timeout --signal=INT --kill-after=10 $((seconds + 30)) \
+    "$build/bin/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 $options \
+    -print_final_stats=1 -artifact_prefix="$artifacts/" "$work"
+done

@@ -33,6 +33,11 @@ void* FindFunction(const char* className, const char* methodName) {
     return nullptr;
 }
 
+void* RegisteredFunction(const char* className, const char* methodName) {
+    auto it = Table().find({className, methodName});
+    return it == Table().end() ? nullptr : it->second;
+}
+
 std::set<std::pair<std::string, std::string>> MissingFunctions() { return Missing(); }
 
 }  // namespace host

@@ -9,6 +9,8 @@
 
 #include "host/AddInSession.h"
 #include "host/HostFunctions.h"
+#include "host/HostLists.h"
+#include "host/HostTransfers.h"
 #include "host/HostQuery.h"
 
 namespace host {
@@ -96,7 +98,7 @@ int32_t ScriptNewLink(intptr_t cookie, void* proxy) { return NewLinkOf<HostObjec
 int32_t EvalNewLink(intptr_t cookie, void* proxy) { return NewLinkOf<HostObject>(cookie, proxy, "CEvalItems"); }
 
 // "CM_PwrInstTester", released through "AObject"
-int32_t TesterNewLink(intptr_t cookie, void* proxy) { return NewLinkOf<HostObject>(cookie, proxy, "CM_PwrInstTester"); }
+int32_t TesterNewLink(intptr_t, void* proxy) { return NewTesterHalf(proxy); }
 
 // "CDatabase", "ADatabase"
 int32_t DatabaseNewLink(intptr_t cookie, void* proxy) { return NewLinkOf<Database>(cookie, proxy, "CDatabase"); }
@@ -137,6 +139,12 @@ size_t LiveObjects(const std::string& hostClass) {
     for (const auto& [h, o] : TheStore().objects)
         if (o->hostClass == hostClass) ++n;
     return n;
+}
+
+int FirstObjectOf(const std::string& hostClass) {
+    for (const auto& [h, o] : TheStore().objects)
+        if (o->hostClass == hostClass) return h;
+    return 0;
 }
 
 std::vector<int> MenuItemsOf(int hostMenu) {
@@ -201,6 +209,8 @@ void LoadRightsFile(const std::string& hostPath) {
 
 void RegisterObjectMethods() {
     RegisterQueryMethods();
+    RegisterListMethods();
+    RegisterTransferMethods();
     RegisterFunction("CMenuItem", "NewLink", AsFunction(&MenuNewLink));
     RegisterFunction("CMenuItem", "DelLink", AsFunction(&MenuDelLink));
     RegisterFunction("CMenuItem", "InsertIn", AsFunction(&MenuInsertIn));

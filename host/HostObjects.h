@@ -42,6 +42,8 @@ T* FindObjectAs(int handle) {
 }
 void RemoveObject(int handle);
 size_t LiveObjects(const std::string& hostClass);
+// The first live object of the class, 0 when there is none.
+int FirstObjectOf(const std::string& hostClass);
 
 // The host's menus: top-level items of each host menu number, by position.
 std::vector<int> MenuItemsOf(int hostMenu);
@@ -55,7 +57,7 @@ void LoadRightsFile(const std::string& hostPath);
 void GrantDefaultRights();
 
 // NewLink/DelLink and the methods of "CMenuItem", "CUserRights", "CScript", "ADatabase",
-// "CDatabase", "CEvalItems", and the host half of installation-tester modules.
+// "CDatabase", "CEvalItems", the list dialogs, and the host half of installation-tester modules.
 void RegisterObjectMethods();
 
 }  // namespace host

@@ -16,6 +16,7 @@
 #include "host/HostApp.h"
 #include "host/HostDatabase.h"
 #include "host/HostObjects.h"
+#include "host/InstallTest.h"
 #include "host/RecordObjects.h"
 #include "platform/ids/IDS_PROC.h"
 #include "platform/ui/ErrorBoxWatch.h"
@@ -38,6 +39,10 @@ const char* kUsage =
     "  click N       click the add-in's menu entry of command N\n"
     "  message NAME  send the add-in a message by name: \"Options\" or \"Import\"\n"
     "  db            open (or create) the host database and print its tables that hold rows\n"
+    "  install-test KIND [FACILITY]\n"
+    "                open an installation test of kind 0, 1 or 2 on the facility of that number\n"
+    "                (default: the first one), let the add-in's module import into it and print\n"
+    "                the lines it received"
     "\n"
     "options:\n"
     "  --addin PATH   the add-in library (default: ../lib/AddIn_VARN_ZENTA.so beside this program)\n"
@@ -179,6 +184,14 @@ int Db(const std::string& path) {
     return 0;
 }
 
+int InstallTest(host::AddInSession& session, const std::vector<std::string>& command) {
+    int kind = UnicodeString::FromUtf8(command[1]).ToIntDef(-1);
+    if (command[1].empty() || command[1].find_first_not_of("0123456789") != std::string::npos)
+        throw UsageError("install-test takes a kind number");
+    Start(session);
+    return host::insttest::Run(session, kind, command.size() > 2 ? command[2] : std::string());
+}
+
 int Run(int argc, char** argv) {
     std::string addin = ProgramFolder() + "/../lib/AddIn_VARN_ZENTA.so";
     std::string uiMode = "default";
@@ -243,11 +256,12 @@ int Run(int argc, char** argv) {
         host::LoadRightsFile(rightsFile);
     }
     host::RegisterRecordObjectMethods();
-    // The database is opened when it is named or the command needs it: the db command and the
-    // import share the default one, whose folder is made on first use.
+    host::insttest::RegisterInstallTestMethods();
+    // The database is opened when it is named or the command needs it: the db command, the
+    // installation test and the import share the default one, whose folder is made on first use.
     bool imports = (command[0] == "message" && command.size() == 2 && command[1] == "Import") ||
                    (command[0] == "click" && command.size() == 2 && command[1] == "206");
-    if (!dbOption && (command[0] == "db" || imports)) {
+    if (!dbOption && (command[0] == "db" || command[0] == "install-test" || imports)) {
         dbPath = host::db::DefaultPath();
         std::filesystem::create_directories(std::filesystem::path(dbPath).parent_path());
         if (imports) std::cout << "host database: " << dbPath << "\n";
@@ -271,6 +285,9 @@ int Run(int argc, char** argv) {
     } else if (command[0] == "message") {
         if (command.size() != 2) throw UsageError("message takes one name");
         rc = Message(session, command[1]);
+    } else if (command[0] == "install-test") {
+        if (command.size() < 2 || command.size() > 3) throw UsageError("install-test takes a kind and a facility number");
+        rc = InstallTest(session, command);
     } else if (command[0] == "db") {
         if (command.size() != 1) throw UsageError("db takes no arguments");
         rc = Db(dbPath);

@@ -3,6 +3,7 @@
 #include "import/VARN_M_DBImport.h"
 
 
+#include "addin/VARN_M_Ci18n.h"
 #include "baselib/forms/U_btl_progressdlg.h"
 #include "instrument/VARN_M_Privileges.h"
 #include "platform/vcl/Exceptions.h"
@@ -13,6 +14,9 @@ const int kDBImportTables[29] = {244, 246, 1,   222, 171, 228, 173, 224, 172, 23
                                  167, 164, 165, 466, 218, 255, 257, 263, 260, 266, 21,  23,  271, 270};
 
 namespace {
+
+// The installation named after it could not be committed.
+constexpr int kNotCommittedText = 300010186;
 
 // A table without a refusal text of its own is named by its class.
 UnicodeString RefusalText(int cls, int privilege) {
@@ -42,7 +46,8 @@ bool CheckWrittenTablePrivileges(AW::CRoDatabase& db) {
         for (int privilege : {kPrivilegeInsert, kPrivilegeUpdate}) {
             if (db.HasPrivilege(cls, privilege)) continue;
             granted = false;
-            lines += u"\n" + TableName(cls) + u": " + UnicodeString::FromUtf8(std::to_string(privilege));
+            lines += u"\n" + WithValue(DBImportServices().Text(privilege == kPrivilegeInsert ? 600020092 : 600020093),
+                                       TableName(cls));
         }
     }
     if (granted) return true;
@@ -57,6 +62,7 @@ UnicodeString CDBImport::Text(int number) { return DBImportServices().Text(numbe
 
 bool CDBImport::Import(CDatabaseObject& data, const CFilterObject& filter, const CStr_TESTDEVICE& device) {
     messages_.clear();
+    cancelled_ = false;
     if (!CheckWrittenTablePrivileges(db_)) return false;
     saveModes_.clear();
     privileges_.clear();
@@ -85,9 +91,11 @@ bool CDBImport::Import(CDatabaseObject& data, const CFilterObject& filter, const
     } catch (const CImportCancel&) {
         ui.StopPhase();
         success = false;
+        cancelled_ = true;
     } catch (const EProgressException&) {
         ui.StopPhase();
         success = false;
+        cancelled_ = true;
     } catch (const Exception& e) {
         ui.StopPhase();
         ui.MessageBox(e.Message, e.Message == ui.Text(700020212) ? IDBImportServices::Information
@@ -102,15 +110,31 @@ bool CDBImport::Import(CDatabaseObject& data, const CFilterObject& filter, const
         }
         success = false;
     }
+    if (success) success = CommitOrSay();
     if (success) {
-        db_.Commit();
         RefreshHostTables();
     } else {
         db_.Rollback();
         // What the rolled-back installation took is free again.
         takenNumbers_.clear();
     }
+    // A Cancel pressed after the last step (while a box was up, say) still ends the pass.
+    if (ui.CancelPressed()) cancelled_ = true;
     return success;
+}
+
+// A commit the host refuses (a full disk, say) fails the installation like any error of its
+// write: the user is told, and the caller rolls the transaction back so that nothing stays open.
+bool CDBImport::CommitOrSay() {
+    try {
+        db_.Commit();
+        return true;
+    } catch (const Exception& e) {
+        DBImportServices().MessageBox(Text(kNotCommittedText) + u" \"" + UnicodeString(filter_.Installation.txt) +
+                                          u"\"\n" + e.Message,
+                                      IDBImportServices::Error);
+        return false;
+    }
 }
 
 void CDBImport::RefreshHostTables() {

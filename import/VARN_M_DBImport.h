@@ -42,6 +42,8 @@ public:
     // One installation in one transaction; true when it was written and committed.
     bool Import(CDatabaseObject& data, const CFilterObject& filter, const CStr_TESTDEVICE& device);
     std::vector<UnicodeString> GetMessages() const { return messages_; }
+    // The user cancelled during the last installation (or right after it): the pass ends.
+    bool Cancelled() const { return cancelled_; }
     void RefreshHostTables();
 
     ZVRO::AwCDatabase& Database() { return db_; }
@@ -103,6 +105,8 @@ public:
     void SaveDueDate(ZVRO::AwCEI_DueDate* r) { Save(466, r); }
 
 private:
+    // Commits the installation; false (and the user told) when the host refused.
+    bool CommitOrSay();
     // Saving with the privilege check of the table (mode 0 nothing, 1 change, 2 create).
     void Save(int cls, AW::ARoObject* record, int mode);
     void Save(int cls, AW::ARoObject* record) { Save(cls, record, Mode(cls)); }
@@ -227,6 +231,7 @@ private:
     int currentElement_ = 0;
     std::map<UnicodeString, UnicodeString> nameMap_;
     std::vector<UnicodeString> messages_;
+    bool cancelled_ = false;
     std::vector<CEI_TRI_ResultWithParameter> resultRows_;
     // Parts of a tree found by number, and type records found or made by their key, while one
     // installation is written. A part's number and a type's key fields do not change once the

@@ -20,10 +20,7 @@ namespace {
 // instead of looping for ever.
 constexpr int kMaxNumberTries = 10000;
 
-[[noreturn]] void NumberSearchFailed(const char* what) {
-    throw Exception(UnicodeString::FromUtf8(std::string("No free ") + what + " number found after " +
-                                            std::to_string(kMaxNumberTries) + " tries."));
-}
+[[noreturn]] void NumberSearchFailed(int text) { throw Exception(DBImportServices().Text(text)); }
 
 AnsiString Quoted(const AnsiString& s) { return "\"" + s + "\""; }
 
@@ -129,7 +126,7 @@ ZVRO::AwCCustomer* CDBImport::FindOrCreateCustomer() {
     AnsiString memo = filter_.Customer.comment;
     if (acronym.IsEmpty()) return SelectCustomer();
     for (int tries = 0;; ++tries) {
-        if (tries >= kMaxNumberTries) NumberSearchFailed("customer");
+        if (tries >= kMaxNumberTries) NumberSearchFailed(300010157);
         ZVRO::AwCCustomer* r = FindCustomer(acronym, AnsiString());
         if (r) {
             if (number.IsEmpty() || number == r->GetCUST_NO()) return r;
@@ -205,7 +202,7 @@ UnicodeString CDBImport::NextFreeTreeNumber(ZVRO::AwCEI_Facility* facility) {
     UnicodeString number;
     auto taken = [this](const AnsiString& n) { return TreeNumberExists(n); };
     for (int tries = 0;; ++tries) {
-        if (tries >= kMaxNumberTries) NumberSearchFailed("facility tree");
+        if (tries >= kMaxNumberTries) NumberSearchFailed(300010158);
         ++counter;
         facility->SetF_FACILITY_TREE_NO_GEN(counter);
         SaveFacility(facility);
@@ -214,7 +211,7 @@ UnicodeString CDBImport::NextFreeTreeNumber(ZVRO::AwCEI_Facility* facility) {
         while (skipped >= 0 && taken(AnsiString(number))) {
             skipped = SkipTakenNumbers(facility, 0, &ZVRO::AwCEI_Facility::SetF_FACILITY_TREE_NO_GEN, counter,
                                        kMaxNumberTries - 1 - tries, number, taken);
-            if (skipped == 0) NumberSearchFailed("facility tree");
+            if (skipped == 0) NumberSearchFailed(300010158);
             if (skipped > 0) counter += skipped, tries += skipped;
         }
         if (skipped >= 0) break;

@@ -120,10 +120,10 @@ void CDBImport::ImportTestReport(CDatabaseObject& data, ZVRO::AwCEI_Facility* fa
         int counter = facility->GetF_REPORT_NO_GEN();
         auto taken = [this](const AnsiString& n) { return ReportNumberExists(n); };
         for (int tries = 0; taken(AnsiString(number)); ++tries) {
-            if (tries >= kMaxNumberTries) throw Exception(u"No free test report number found.");
+            if (tries >= kMaxNumberTries) throw Exception(Text(300010150));
             int skipped = SkipTakenNumbers(facility, 2, &ZVRO::AwCEI_Facility::SetF_REPORT_NO_GEN, counter,
                                            kMaxNumberTries - tries, number, taken);
-            if (skipped == 0) throw Exception(u"No free test report number found.");
+            if (skipped == 0) throw Exception(Text(300010150));
             if (skipped > 0) {
                 counter += skipped, tries += skipped - 1;
                 continue;
@@ -205,6 +205,8 @@ void CDBImport::ImportTestReport(CDatabaseObject& data, ZVRO::AwCEI_Facility* fa
                 due->SetF_DATE(report->GetF_NEXT_DATE());
                 due->SetF_USER_STATUS("I");
                 Save(466, due);
+                // The facility's list shows it at once, as the host's own lists do.
+                if (ZVRO::AwCEI_DueDates* dues = facility->GetDueDates()) dues->AddItem(due);
             }
         }
     }

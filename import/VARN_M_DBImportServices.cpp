@@ -58,6 +58,8 @@ void CDefaultDBImportServices::StepAndCheckCancel() {
     if (progress_) progress_->form->StepAndCheckCancel();
 }
 
+bool CDefaultDBImportServices::CancelPressed() { return progress_ && progress_->form->GetUserCancel(); }
+
 void CDefaultDBImportServices::SetDetailText(const UnicodeString& text) {
     if (progress_) progress_->form->SetDetailText(text);
 }

@@ -66,6 +66,9 @@ public:
     virtual void StartPhase() = 0;
     virtual void StopPhase() = 0;
     virtual void StepAndCheckCancel() = 0;
+    // Cancel was pressed since the phase started, also when no step has raised it yet or the
+    // phase has ended.
+    virtual bool CancelPressed() = 0;
     virtual void SetDetailText(const UnicodeString& text) = 0;
 };
 
@@ -101,6 +104,7 @@ public:
     void StartPhase() override;
     void StopPhase() override;
     void StepAndCheckCancel() override;
+    bool CancelPressed() override;
     void SetDetailText(const UnicodeString& text) override;
 
 private:

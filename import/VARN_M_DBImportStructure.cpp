@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "addin/VARN_M_Ci18n.h"
 #include "baselib/strings/Btl_str_utilitiesa.h"
 #include "hostdb/AW_CRoFieldNos.h"
 #include "hostdb/AW_CRoKey.h"
@@ -211,7 +212,7 @@ void CDBImport::MakeObjectNumberUnique(CStr_DBBase& e) {
                                                e.txt);
         };
         for (int tries = 0; find() != structureObjects_.end(); ++tries) {
-            if (tries >= kMaxNumberTries) throw Exception(u"No unique number found for " + UnicodeString(e.id));
+            if (tries >= kMaxNumberTries) throw Exception(WithValue(Text(300010155), UnicodeString(e.id)));
             handledElements_.push_back(&e);
             if (mode == 0)
                 e.id += "*";
@@ -515,10 +516,10 @@ ZVRO::AwCEI_Location* CDBImport::FindOrCreateLocation(const AnsiString& text, ZV
         return ZVRO::AwCEI_Location::FindByTreeIdAndNo(db_, treeId, n) != nullptr;
     };
     for (int tries = 0; taken(AnsiString(number)); ++tries) {
-        if (tries >= kMaxNumberTries) throw Exception(u"No free location number found.");
+        if (tries >= kMaxNumberTries) throw Exception(Text(300010151));
         int skipped = SkipTakenNumbers(facility, 4, &ZVRO::AwCEI_Facility::SetF_LOCATION_NO_GEN, counter,
                                        kMaxNumberTries - tries, number, taken);
-        if (skipped == 0) throw Exception(u"No free location number found.");
+        if (skipped == 0) throw Exception(Text(300010151));
         if (skipped > 0) {
             counter += skipped, tries += skipped - 1;
             continue;

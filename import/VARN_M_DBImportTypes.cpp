@@ -2,6 +2,7 @@
 // distributor, equipment and bonding-conductor types found by their values or created.
 #include <string>
 
+#include "addin/VARN_M_Ci18n.h"
 #include "baselib/strings/Btl_str_stringutilitiesfind.h"
 #include "baselib/strings/Btl_str_utilitiesa.h"
 #include "hostdb/AW_CRoFieldNos.h"
@@ -99,7 +100,7 @@ ZVRO::AwCEI_RCD_Type* CDBImport::FindOrCreateRcdType(const CStr_DBBase& e) {
             record = CreateRcdType(dsgn, in, idn, code, selective);
         } else {
             for (int n = 1;; ++n) {
-                if (n > kMaxNumberTries) throw Exception(u"No free designation found for the RCD type " + UnicodeString(dsgn));
+                if (n > kMaxNumberTries) throw Exception(WithValue(Text(300010152), UnicodeString(dsgn)));
                 AnsiString candidate = "(" + AnsiString(std::to_string(n)) + ")" + dsgn;
                 if ((record = FindRcdType(candidate, in, idn, code, selective))) break;
                 if (!ZVRO::AwCEI_RCD_Type::FindByDsgn(db_, candidate)) {
@@ -146,7 +147,7 @@ ZVRO::AwCEI_OCP_Type* CDBImport::FindOrCreateOcpType(const CStr_DBBase& e) {
     Mode(167) = 2;
     AnsiString dsgn = characteristic + " " + in;
     for (int n = 1; ZVRO::AwCEI_OCP_Type::FindByDsgn(db_, dsgn); ++n) {
-        if (n > kMaxNumberTries) throw Exception(u"No free designation found for the protective device " + UnicodeString(dsgn));
+        if (n > kMaxNumberTries) throw Exception(WithValue(Text(300010153), UnicodeString(dsgn)));
         dsgn = "(" + AnsiString(std::to_string(n)) + ")" + dsgn;
     }
     r = Made(ZVRO::AwCEI_OCP_Type::Create(db_));
@@ -193,7 +194,7 @@ ZVRO::AwCEI_CableType* CDBImport::FindOrCreateCableType(const CStr_DBBase& e, bo
     Mode(164) = 2;
     AnsiString dsgn = cable + " " + count + "x" + cross;
     for (int n = 0; ZVRO::AwCEI_CableType::FindByDsgn(db_, dsgn); ++n) {
-        if (n > kMaxNumberTries) throw Exception(u"No free designation found for the cable type " + UnicodeString(dsgn));
+        if (n > kMaxNumberTries) throw Exception(WithValue(Text(300010154), UnicodeString(dsgn)));
         dsgn += "*";
     }
     r = Made(ZVRO::AwCEI_CableType::Create(db_));

@@ -7,6 +7,7 @@
 #include "dialogs/U_VARNM_ShowInfo.h"
 #include "dialogs/VARN_M_DialogServices.h"
 #include "instrument/VARN_M_Container.h"
+#include "instrument/VARN_M_ModelChecks.h"
 #include "instrument/VARN_M_WorkingFiles.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/FileNames.h"
@@ -23,6 +24,11 @@ CImportServices& ImportServices() {
 }
 
 namespace {
+
+// The pass was cancelled; the installations written before are listed below the text, or
+// the second text says that there are none.
+constexpr int kCancelledPassText = 300010184;
+constexpr int kNothingWrittenText = 300010185;
 
 // Informs with the add-in's text of that number.
 void Tell(int text, UINT icon) { DialogMessageBox(DialogText(text), MB_OK | icon); }
@@ -86,28 +92,26 @@ void CImport::CopyTranslationFile() {
     CopyFileW(source.c_str(), target.c_str(), FALSE);
 }
 
+// The one road of every source: the file's text, the translation table the read-out stored (or
+// the shipped one), then the data set.
 bool CImport::ReadDataSet(CCompleteXMLObject& data, bool checkFirmware) {
-    if (fileName_.IsEmpty()) {
-        Tell(300010120, MB_ICONERROR);
-        return false;
-    }
-    AnsiString text;
+    bool read = false;
     try {
-        text = LoadDataFileText(fileName_);
+        read = ImportXmlFile(data, fileName_, checkFirmware);
     } catch (const Exception& e) {
-        TellAboutFile(300010122, fileName_, e.Message);
+        TellAboutFile(300010131, fileName_, e.Message);
         return false;
     }
-    CXml_Import reader;
-    if (!text.IsEmpty() && reader.ImportText(data, text, checkFirmware) != 0) {
-        // The reader has said what it met; this says what it means for the import.
-        TellAboutFile(300010122, fileName_);
+    if (fileName_.IsEmpty()) return false;  // said already
+    // What the reader could not take (bytes that are no container, text that is no XML; it may
+    // have said what it met), and what holds no instrument's record (another program's XML, an
+    // export document), is no data set of the instrument.
+    if (!read) {
+        TellAboutFile(300010131, fileName_);
         return false;
     }
-    // Nothing read, or no instrument's record in it: no data set of the instrument (bytes that
-    // are no container, another program's XML, an export document).
-    if (!text.IsEmpty() && !data.TestDevice.orderno.IsEmpty()) return true;
-    TellAboutFile(300010121, fileName_);
+    if (!data.TestDevice.orderno.IsEmpty()) return true;
+    TellAboutFile(300010130, fileName_);
     return false;
 }
 
@@ -167,22 +171,50 @@ bool CImport::ChooseInstallations(CFilterObjects& installations, CFilterObjects&
 
 bool CImport::ImportInstallations(CCompleteXMLObject& data, CFilterObjects& installations, CFilterObjects& chosen) {
     if (!ImportServices().NewWriter)
-        throw Exception(u"The database writer of the import is not available in this build.");
+        throw Exception(DialogText(300010156));
     std::unique_ptr<IInstallationWriter> writer = ImportServices().NewWriter();
     std::vector<UnicodeString> messages;
+    std::vector<UnicodeString> written;
     bool last = true;
+    bool cancelled = false;
     for (const CFilterObject& o : chosen.Objects) {
         if (o.Index >= 0 && o.Index < installations.Count() && installations[o.Index].Done) continue;
         last = writer->Import(data.Database, o, data.TestDevice);
-        if (!last) break;
-        if (o.Index >= 0 && o.Index < installations.Count()) installations[o.Index].Done = true;
-        messages = writer->GetMessages();
+        if (last) {
+            if (o.Index >= 0 && o.Index < installations.Count()) installations[o.Index].Done = true;
+            // The information at the end covers every installation of the pass.
+            for (const UnicodeString& m : writer->GetMessages()) messages.push_back(m);
+            written.push_back(InstallationName(o));
+        }
+        cancelled = writer->Cancelled();
+        if (!last || cancelled) break;
+    }
+    if (cancelled) {
+        TellCancelled(written);
+        last = false;
     }
     if (!messages.empty()) {
         std::unique_ptr<TDLG_Info> info(new TDLG_Info(nullptr));
         info->Execute(messages);
     }
     return last;
+}
+
+UnicodeString CImport::InstallationName(const CFilterObject& o) {
+    UnicodeString name = u"\"" + UnicodeString(o.Installation.txt) + u"\"";
+    if (!o.Customer.txt.IsEmpty()) name += u" (" + UnicodeString(o.Customer.txt) + u")";
+    return name;
+}
+
+// The pass ends at a cancel; the user learns which installations are in the database.
+void CImport::TellCancelled(const std::vector<UnicodeString>& written) {
+    UnicodeString text = DialogText(kCancelledPassText);
+    if (written.empty()) {
+        text += u"\n" + DialogText(kNothingWrittenText);
+    } else {
+        for (const UnicodeString& name : written) text += u"\n" + name;
+    }
+    DialogMessageBox(text, MB_OK | MB_ICONINFORMATION);
 }
 
 }  // namespace VARN_M

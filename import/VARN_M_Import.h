@@ -23,6 +23,8 @@ public:
     // back and told the user.
     virtual bool Import(CDatabaseObject& database, const CFilterObject& installation, const CStr_TESTDEVICE& device) = 0;
     virtual std::vector<UnicodeString> GetMessages() const = 0;
+    // The user cancelled during the last installation or right after it: no other is written.
+    virtual bool Cancelled() const { return false; }
 };
 
 // What the command needs of units built elsewhere; each part is optional and has the
@@ -56,6 +58,8 @@ public:
 private:
     void InstallationPasses(CCompleteXMLObject& data);
     bool ReadDataSet(CCompleteXMLObject& data, bool checkFirmware);
+    static UnicodeString InstallationName(const CFilterObject& installation);
+    static void TellCancelled(const std::vector<UnicodeString>& written);
     void CopyTranslationFile();
 
     CDriver* driver_ = nullptr;

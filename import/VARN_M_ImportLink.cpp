@@ -8,6 +8,7 @@
 #include "instrument/VARN_M_DriverServices.h"
 #include "instrument/VARN_M_WorkingFiles.h"
 #include "platform/vcl/FileNames.h"
+#include "platform/win/Kernel32.h"
 
 namespace VARN_M {
 
@@ -56,6 +57,9 @@ void DeleteDriver(CDriver*& driver) {
 }
 
 bool ReadInstrumentToFile(CDriver*& driver, IProgress& progress, const UnicodeString& fileName) {
+    // The translations of this read-out are the ones it brings: a dialect that brings none gets
+    // the shipped file, never one that an earlier read-out left.
+    DeleteFileW(WorkingFileNameIn(BTL::GetTempPathW(), kTempLanguageFile).c_str());
     if (!ConnectInstrument(driver, progress, false)) return false;
     UnicodeString text;
     if (!ReadInstrumentData(text, driver, progress)) return false;

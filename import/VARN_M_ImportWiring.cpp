@@ -19,6 +19,7 @@ public:
         return writer_.Import(database, installation, device);
     }
     std::vector<UnicodeString> GetMessages() const override { return writer_.GetMessages(); }
+    bool Cancelled() const override { return writer_.Cancelled(); }
 
 private:
     CDBImport writer_;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "addin/AWU_AAddIn.h"
+#include "addin/VARN_M_Ci18n.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/win/International.h"
 #include "platform/win/Kernel32.h"
@@ -93,7 +94,7 @@ void CFileLogStream::WriteRaw(const std::string& bytes) {
     if (bytes.empty()) return;
     if (!WriteFile(file_, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
         written != bytes.size()) {
-        throw EWriteError(u"Error writing the traffic log \"" + fileName_ + u"\"");
+        throw EWriteError(VARN_M::Text(300001257, fileName_));
     }
 }
 

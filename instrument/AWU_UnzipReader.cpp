@@ -142,6 +142,37 @@ bool IsEmptyArchive(const UnicodeString& fileName) {
            size == 22u + Le16(b + 20);
 }
 
+uint64_t Le64(const uint8_t* p) { return uint64_t(Le32(p)) | uint64_t(Le32(p + 4)) << 32; }
+
+// Sizes past 32 bits stand in the zip64 extra field (id 1) of the directory record, each only
+// where the record holds 0xFFFFFFFF, uncompressed before compressed. minizip does not take them
+// from there in every case, so they are read here. False for a record that marks a size as
+// zip64 but has no value for it.
+bool ApplyZip64Sizes(unzFile uf, unz_file_info64& info) {
+    constexpr uint64_t kMarked = 0xFFFFFFFFu;
+    if (info.uncompressed_size != kMarked && info.compressed_size != kMarked) return true;
+    std::vector<uint8_t> extra(info.size_file_extra);
+    unz_file_info64 again{};
+    if (extra.empty() || unzGetCurrentFileInfo64(uf, &again, nullptr, 0, extra.data(), static_cast<uLong>(extra.size()),
+                                                 nullptr, 0) != UNZ_OK)
+        return false;
+    for (size_t pos = 0; pos + 4 <= extra.size();) {
+        uint16_t id = Le16(&extra[pos]);
+        size_t data = pos + 4, end = std::min(extra.size(), data + Le16(&extra[pos + 2]));
+        if (id == 0x0001) {
+            for (ZPOS64_T* size : {&info.uncompressed_size, &info.compressed_size}) {
+                if (*size != kMarked) continue;
+                if (data + 8 > end) return false;
+                *size = Le64(&extra[data]);
+                data += 8;
+            }
+            return true;
+        }
+        pos = end;
+    }
+    return false;
+}
+
 TUnzip* ReaderOf(HZIP handle, uint32_t& error) {
     if (!handle) {
         error = kZipBadArgs;
@@ -272,7 +303,8 @@ uint32_t TUnzip::Get(int index, TUnzipEntry& entry) {
     unz_file_info64 info{};
     char rawName[TUnzipEntry::kMaxNameLength + 1] = {};
     if (unzGetCurrentFileInfo64(uf_, &info, rawName, TUnzipEntry::kMaxNameLength, nullptr, 0, nullptr, 0) !=
-        UNZ_OK)
+            UNZ_OK ||
+        !ApplyZip64Sizes(uf_, info))
         return kZipCorrupt;
     size_t nameLength = std::min<size_t>(info.size_filename, TUnzipEntry::kMaxNameLength);
 
@@ -316,8 +348,9 @@ uint32_t TUnzip::Get(int index, TUnzipEntry& entry) {
         }
         pos = data + size;
     }
-    e.compressedSize = static_cast<uint32_t>(info.compressed_size);
-    e.uncompressedSize = static_cast<uint32_t>(info.uncompressed_size);
+    e.compressedSize = static_cast<uint32_t>(std::min<uint64_t>(info.compressed_size, 0xFFFFFFFFu));
+    e.uncompressedSize = static_cast<uint32_t>(std::min<uint64_t>(info.uncompressed_size, 0xFFFFFFFFu));
+    e.method = static_cast<int>(info.compression_method);
     cached_ = e;
     cachedIndex_ = index;
     entry = e;
@@ -358,13 +391,15 @@ uint32_t TUnzip::OpenEntry(int index) {
     EndOpenEntry();
     if (!GoTo(index)) return kZipInflateFailed;
     unz_file_info64 info{};
-    if (unzGetCurrentFileInfo64(uf_, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return kZipInflateFailed;
+    if (unzGetCurrentFileInfo64(uf_, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
+        !ApplyZip64Sizes(uf_, info))
+        return kZipInflateFailed;
     auto r = std::make_unique<TReading>();
     r->method = static_cast<int>(info.compression_method);
     r->encrypted = info.flag & 1;
     r->expectedCrc = static_cast<uint32_t>(info.crc);
     r->expectedSize = info.uncompressed_size;
-    if (r->method != 0 && r->method != Z_DEFLATED) return kZipInflateFailed;
+    if (r->method != 0 && r->method != Z_DEFLATED) return kZipUnsupported;
     if (r->encrypted && !password_) return kZipBadPassword;
     // Raw: minizip hands out the stored bytes; decryption and inflation happen here.
     int method = 0, level = 0;

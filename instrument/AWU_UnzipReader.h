@@ -18,8 +18,10 @@ struct TUnzipEntry {
     FILETIME accessTime{};
     FILETIME creationTime{};
     FILETIME modificationTime{};
+    // Sizes past 32 bits (zip64) read as 0xFFFFFFFF, so a size check never sees a small one.
     uint32_t compressedSize = 0;
     uint32_t uncompressedSize = 0;
+    int method = 0;  // 0 stored, 8 deflated; others are answered with kZipUnsupported
 
     static constexpr int kMaxNameLength = 260;
 };

@@ -20,6 +20,7 @@ enum : uint32_t {
     kZipWrongKind = 0x80000,     // a writer's handle given to the reader, or the other way round
     kZipSizeChanged = 0x4000000,  // a stored, encrypted entry changed its size while being added
     kZipInflateFailed = 0x5000000,  // decompressing the entry failed
+    kZipUnsupported = 0x6000000,    // the entry uses a compression method this reader lacks
 };
 
 enum class EArchiveKind : int { UnzipReader = 1, ZipWriter = 2 };

@@ -1,6 +1,7 @@
 #include "instrument/VARN_M_Container.h"
 
 #include <algorithm>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -8,12 +9,14 @@
 #include "addin/AW_HostLink.h"
 #include "addin/VARN_M_Ci18n.h"
 #include "addin/VARN_M_IniFile.h"
+#include "baselib/config/BTL_SettingRange.h"
 #include "baselib/forms/BTL_MessageBox.h"
 #include "baselib/values/BTL_Stream.h"
 #include "instrument/AWU_UnzipReader.h"
 #include "instrument/AWU_ZipWriter.h"
 #include "instrument/VARN_M_WorkingFiles.h"
 #include "platform/vcl/Exceptions.h"
+#include "platform/vcl/IniFiles.h"
 #include "platform/win/Kernel32.h"
 
 namespace VARN_M {
@@ -27,14 +30,32 @@ AnsiString GetContainerPassword() {
     return AnsiString(CIniFile::ReadContainerPassword(fw->GetIniFileName()));
 }
 
+int ContainerLimitMB() {
+    AWU::AAddIn* fw = AWU::AAddIn::CurrentFramework();
+    int mb = kDefaultContainerLimitMB;
+    if (AW::HostLink() && fw) mb = TIniFile(fw->GetIniFileName()).ReadInteger(u"SPECIFIC", kContainerLimitKey, mb);
+    return BTL::ClampSetting(mb, 1, kHighestContainerLimitMB);
+}
+
 namespace {
 
 // Damaged: the entry's data failed. Under a password that may be a wrong one: the header holds
-// one check byte, which a wrong password passes once in 256 times.
-enum class EReadResult { Text, Nothing, WrongPassword, Damaged };
+// one check byte, which a wrong password passes once in 256 times. TooLarge: the entry is larger
+// than the limit, or memory ran out while it was read. Unsupported: a compression method this
+// reader lacks.
+enum class EReadResult { Text, Nothing, WrongPassword, Damaged, TooLarge, Unsupported };
 
-// One attempt with one password; the text is set only on success.
-EReadResult ReadWith(const UnicodeString& fileName, const AnsiString& password, std::string& text);
+// One attempt with one password; the text is set only on success, the method of the entry
+// whenever it was found.
+EReadResult ReadWith(const UnicodeString& fileName, const AnsiString& password, uint64_t limit, std::string& text,
+                     int& method);
+
+// A container that cannot be read for a reason the user can act on; the file name and the
+// number go in as arguments, never as part of the format.
+void ReportUnreadable(int textId, const UnicodeString& fileName, int number) {
+    UnicodeString message = BTL::FormatOutsideText(Text(textId), {fileName, number}, 0, "container message");
+    BTL::MessageBoxW(message.c_str(), MB_OK | MB_ICONERROR);
+}
 
 void ReportWrongPassword(const UnicodeString& fileName) {
     // The file name is inserted as it stands, never used as a format.
@@ -97,13 +118,18 @@ AnsiString ReadContainerFile(const UnicodeString& fileName) {
     if (!FileExists(fileName)) return AnsiString();
     std::string text;
     const AnsiString password = GetContainerPassword();
-    EReadResult result = ReadWith(fileName, password, text);
+    const int limitMB = ContainerLimitMB();
+    const uint64_t limit = uint64_t(limitMB) * 1024 * 1024;
+    int method = 0;
+    EReadResult result = ReadWith(fileName, password, limit, text, method);
     bool refused = result == EReadResult::WrongPassword;
     const AnsiString stored(kDefaultContainerPassword);
     if ((refused || result == EReadResult::Damaged) && password != stored) {
-        result = ReadWith(fileName, stored, text);
+        result = ReadWith(fileName, stored, limit, text, method);
         refused = refused || result == EReadResult::WrongPassword;
     }
+    if (result == EReadResult::TooLarge) ReportUnreadable(300000090, fileName, limitMB);
+    if (result == EReadResult::Unsupported) ReportUnreadable(300000091, fileName, method);
     if (result != EReadResult::Text && refused) ReportWrongPassword(fileName);
     if (result != EReadResult::Text) return AnsiString();
     size_t zero = text.find('\0');
@@ -113,7 +139,8 @@ AnsiString ReadContainerFile(const UnicodeString& fileName) {
 
 namespace {
 
-EReadResult ReadWith(const UnicodeString& fileName, const AnsiString& password, std::string& text) {
+EReadResult ReadWith(const UnicodeString& fileName, const AnsiString& password, uint64_t limit, std::string& text,
+                     int& method) try {
     HZIP unzip = OpenUnzipFile(fileName, password.c_str());
     if (!unzip) return EReadResult::Nothing;
     struct Closer {
@@ -124,16 +151,21 @@ EReadResult ReadWith(const UnicodeString& fileName, const AnsiString& password, 
     int index = -1;
     TUnzipEntry entry;
     if (FindUnzipItem(unzip, kContainerEntryName, true, &index, &entry) != AWU::kZipOk) return EReadResult::Nothing;
+    method = entry.method;
+    // The reader never delivers more than the declared size, so this bounds what is inflated.
+    if (entry.uncompressedSize > limit) return EReadResult::TooLarge;
     std::string read;
     std::vector<char> buffer(std::min(entry.uncompressedSize, kFirstBuffer) + 1);
     const size_t capacity = buffer.size() - 1;
     for (;;) {
         uint32_t r = UnzipItemToMemory(unzip, index, buffer.data(), static_cast<uint32_t>(capacity));
         if (r == AWU::kZipMore) {
+            if (read.size() + capacity > limit) return EReadResult::TooLarge;
             read.append(buffer.data(), capacity);
             continue;
         }
         if (r == AWU::kZipBadPassword) return EReadResult::WrongPassword;
+        if (r == AWU::kZipUnsupported) return EReadResult::Unsupported;
         if (r != AWU::kZipOk) return EReadResult::Damaged;
         // The reader has checked that the entry has exactly its declared size.
         size_t rest = entry.uncompressedSize > read.size() ? entry.uncompressedSize - read.size() : 0;
@@ -142,6 +174,8 @@ EReadResult ReadWith(const UnicodeString& fileName, const AnsiString& password, 
     }
     text = std::move(read);
     return EReadResult::Text;
+} catch (const std::bad_alloc&) {
+    return EReadResult::TooLarge;
 }
 
 }  // namespace
@@ -155,7 +189,12 @@ AnsiString LoadDataFileText(const UnicodeString& fileName) {
     if (!upper.Contains(u".XML") && !upper.Contains(u".ORQ")) return AnsiString();
     // Read only, others may go on reading and writing it (open mode 64).
     BTL::CFileStream file(fileName, 64);
-    return file.ReadAll();
+    try {
+        return file.ReadAll();
+    } catch (const std::bad_alloc&) {
+        ReportUnreadable(300000090, fileName, ContainerLimitMB());
+        return AnsiString();
+    }
 }
 
 }  // namespace VARN_M

@@ -17,6 +17,14 @@ extern const char kDefaultContainerPassword[];
 // password" of the add-in's settings file; the default when no host is bound (build tools).
 AnsiString GetContainerPassword();
 
+// The most a container's text may inflate to, in MB: the setting "Max. container size (MB)" of
+// "SPECIFIC", far above any real data set by default; held to 1 to 2047 MB, since a text's
+// length is an int. The default when no host is bound.
+inline constexpr const char16_t* kContainerLimitKey = u"Max. container size (MB)";
+inline constexpr int kDefaultContainerLimitMB = 512;
+inline constexpr int kHighestContainerLimitMB = 2047;
+int ContainerLimitMB();
+
 // The archive name for a target name: an extension "xml" or "orq" becomes "zrq"; folders and
 // the rest of the name are kept.
 UnicodeString ContainerFileName(const UnicodeString& target);
@@ -35,7 +43,9 @@ bool SaveDataFile(const AnsiString& text, const UnicodeString& fileName);
 // empty when the file does not exist, is no container, has no such entry or cannot be unpacked.
 // A container that was stored with the default password still opens under another configured
 // one; one that opens with neither is reported to the user (text 300000080, the file's name,
-// never a password) and gives empty text too.
+// never a password) and gives empty text too. So is one whose entry is larger than
+// ContainerLimitMB or does not fit in memory (text 300000090), and one compressed with a method
+// the reader lacks (text 300000091); reading never raises.
 AnsiString ReadContainerFile(const UnicodeString& fileName);
 
 // The content of a data file, chosen by its upper-cased file name (folders do not count): ".ZRQ"

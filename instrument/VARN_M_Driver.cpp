@@ -401,7 +401,7 @@ bool CDriver::ReadAllData(UnicodeString& out) {
             }
         }
     }
-    if (text.IsEmpty()) throw ERangeError(u"The instrument sent an empty data set");
+    if (text.IsEmpty()) throw ERangeError(Services().Text(300001258));
     if (text[text.Length()] == '0') text.SetLength(text.Length() - 1);
     if (!failed) ReadSequences();
     out = UnicodeString(text);
@@ -411,7 +411,7 @@ bool CDriver::ReadAllData(UnicodeString& out) {
 bool CDriver::ReadTranslationFile(UnicodeString& out) {
     AnsiString text;
     if (!Transact(commands_[kTranslationRead], text, 3, false, true)) return false;
-    if (text.IsEmpty()) throw ERangeError(u"The instrument sent an empty translation file");
+    if (text.IsEmpty()) throw ERangeError(Services().Text(300001259));
     if (text[text.Length()] == '0') text.SetLength(text.Length() - 1);
     int start = text.Pos("<sl:LANGUAGES");
     if (start > 1) text = text.SubString(start, text.Length());

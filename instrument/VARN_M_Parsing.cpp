@@ -113,8 +113,12 @@ double GetUnitConversionFactor(UnicodeString& unit, const UnicodeString& target)
 
 int64_t RoundHalfAwayFromZero(int decimals, double value) {
     double power = std::pow(10.0, decimals);
-    double rounded = std::round(value * power) / power;
-    return static_cast<int64_t>(std::trunc(rounded));
+    double rounded = std::trunc(std::round(value * power) / power);
+    // A value from outside may lie past what 64 bits hold: it stops at the nearer end.
+    if (std::isnan(rounded)) return 0;
+    if (rounded >= 9223372036854775808.0) return INT64_MAX;
+    if (rounded < -9223372036854775808.0) return INT64_MIN;
+    return static_cast<int64_t>(rounded);
 }
 
 UnicodeString ReplaceFirst(const UnicodeString& text, const UnicodeString& oldText, const UnicodeString& newText) {

@@ -83,12 +83,47 @@ AnsiString UnitText(const AnsiString& unit, UINT codePage) {
     return ToAnsi(ReplaceFirst(FromAnsi(CXml_Import::NormaliseOhm(unit), codePage), u"?", u"Ohm").Trim(), codePage);
 }
 
-// The attribute names, made once.
-template <typename T>
-using FieldList = std::vector<std::pair<std::u16string_view, AnsiString T::*>>;
+// The 8-bit value helpers of the instrument link for text of ASCII characters, which most values
+// are: the same result as through wide text, without the round.
+AnsiString FirstNumberOf(const AnsiString& text, UINT codePage) {
+    if (!IsAscii(text.view())) return FirstNumber(text, codePage);
+    std::string out;
+    for (char c : text.str()) {
+        const bool part = (c >= '0' && c <= '9') || c == '.' || c == ',' || c == '-' || c == '+' || c == '<' || c == '>';
+        if (part)
+            out += c == ',' ? '.' : c;
+        else if (!out.empty())
+            break;
+    }
+    return AnsiString(std::move(out));
+}
+
+std::pair<AnsiString, AnsiString> SplitValueOf(const AnsiString& text, UINT codePage) {
+    if (text.IsEmpty()) return {};
+    if (!IsAscii(text.view())) return SplitValue(text, codePage);
+    std::string s = text.str();
+    if (const size_t at = s.find("&lt;"); at != std::string::npos) s.replace(at, 4, 1, '<');
+    if (const size_t at = s.find("&gt;"); at != std::string::npos) s.replace(at, 4, 1, '>');
+    std::string_view rest(s), relation;
+    if (!rest.empty() && (rest[0] == '<' || rest[0] == '>')) {
+        relation = rest.substr(0, 1);
+        rest.remove_prefix(1);
+    }
+    size_t n = 0;
+    while (n < rest.size()) {
+        const char c = rest[n];
+        if (!((c >= '0' && c <= '9') || c == '+' || c == ',' || c == '-' || c == '.' || c == 'E' || c == 'e')) break;
+        ++n;
+    }
+    std::string unit(rest.substr(n));
+    if (const size_t at = unit.find('?'); at != std::string::npos) unit.replace(at, 1, "Ohm");
+    std::string number(relation);
+    number += rest.substr(0, n);
+    return {AnsiString(std::move(number)), AnsiString(std::move(unit)).Trim()};
+}
 
 // What a node of each name makes.
-enum class Row {
+enum class Row : uint8_t {
     None,  // a name that makes nothing
     Root,
     TestDevice,
@@ -126,7 +161,8 @@ enum class Row {
     Machine,
     Grounding,
     Imd,
-    MeasuringPoint
+    MeasuringPoint,
+    Unknown,  // not looked up yet
 };
 
 const std::unordered_map<UnicodeString, Row>& Rows() {
@@ -175,10 +211,247 @@ const std::unordered_map<UnicodeString, Row>& Rows() {
     return rows;
 }
 
+Row RowOfName(const UnicodeString& name) {
+    auto found = Rows().find(name);
+    return found == Rows().end() ? Row::None : found->second;
+}
+
 // The rows that make an element object of the data set's database part.
 bool IsElementObject(Row row) {
-    return row >= Row::Customer && row != Row::Parameter && row != Row::Result && row != Row::Verification;
+    return row >= Row::Customer && row != Row::Parameter && row != Row::Result && row != Row::Verification &&
+           row != Row::Unknown;
 }
+
+// The attributes one kind of element reads, each to a member of its record: found by the id of
+// the attribute's shared name, so that a node's attributes are taken in one pass without
+// comparing texts. A name of its own (rare) is compared as text.
+template <typename T>
+class FieldTable {
+public:
+    using Member = AnsiString T::*;
+    using List = std::vector<std::pair<std::u16string_view, Member>>;
+    FieldTable(std::initializer_list<std::pair<std::u16string_view, Member>> fields) : FieldTable(List(fields)) {}
+    explicit FieldTable(const List& fields) {
+        for (const auto& [name, member] : fields) {
+            names_.emplace_back(name);
+            members_.push_back(member);
+            const XML::SharedName shared = XML::ShareName(name);
+            ids_.push_back(shared.text ? shared.id : XML::kNoNameId);
+            if (!shared.text) allShared_ = false;
+        }
+        if (members_.size() > 32) throw Exception(u"A field table holds more than 32 fields");
+    }
+    size_t Size() const { return members_.size(); }
+    Member At(size_t i) const { return members_[i]; }
+    // The field of an attribute, or -1 for one the kind does not read.
+    int FieldOf(const XML::CAttributeRef& a) const {
+        const uint32_t id = a.NameId();
+        if (id != XML::kNoNameId && allShared_) {
+            for (size_t i = 0; i < ids_.size(); ++i)
+                if (ids_[i] == id) return static_cast<int>(i);
+            return -1;
+        }
+        // A name of its own, or a table name the shared table did not take.
+        const std::u16string_view name = a.GetName().view();
+        for (size_t i = 0; i < names_.size(); ++i)
+            if (names_[i] == name) return static_cast<int>(i);
+        return -1;
+    }
+
+private:
+    std::vector<std::u16string> names_;
+    std::vector<uint32_t> ids_;
+    std::vector<Member> members_;
+    bool allShared_ = true;
+};
+
+// The fields of each kind, in the order of the document's description (an attribute read twice
+// by the walk of old is one field here: the first of a name counts either way).
+const FieldTable<CStr_Root> kRootFields{{u"version", &CStr_Root::version},
+                                        {u"date", &CStr_Root::date},
+                                        {u"language", &CStr_Root::language},
+                                        {u"country", &CStr_Root::country}};
+const FieldTable<CStr_TESTDEVICE> kDeviceFields{{u"manufacturer", &CStr_TESTDEVICE::manufacturer},
+                                                {u"type", &CStr_TESTDEVICE::type},
+                                                {u"orderno", &CStr_TESTDEVICE::orderno},
+                                                {u"serialno", &CStr_TESTDEVICE::serialno},
+                                                {u"firmware", &CStr_TESTDEVICE::firmware},
+                                                {u"hardware", &CStr_TESTDEVICE::hardware},
+                                                {u"calibdate", &CStr_TESTDEVICE::calibdate},
+                                                {u"recalibdate", &CStr_TESTDEVICE::recalibdate},
+                                                {u"adjustmentdate", &CStr_TESTDEVICE::adjustmentdate},
+                                                {u"protocol", &CStr_TESTDEVICE::protocol},
+                                                {u"xml", &CStr_TESTDEVICE::xml}};
+const FieldTable<CStr_CONFIG> kConfigFields{{u"version", &CStr_CONFIG::version},
+                                            {u"level", &CStr_CONFIG::level},
+                                            {u"size", &CStr_CONFIG::size},
+                                            {u"language", &CStr_CONFIG::language},
+                                            {u"country", &CStr_CONFIG::country}};
+const FieldTable<CStr_PROFILES> kProfilesFields{{u"id", &CStr_PROFILES::id},
+                                                {u"txt", &CStr_PROFILES::txt},
+                                                {u"info", &CStr_PROFILES::info},
+                                                {u"count", &CStr_PROFILES::count},
+                                                {u"selected", &CStr_PROFILES::selected},
+                                                {u"default", &CStr_PROFILES::default_}};
+const FieldTable<CStr_PROFILE> kProfileFields{{u"id", &CStr_PROFILE::id},
+                                              {u"txt", &CStr_PROFILE::txt},
+                                              {u"root", &CStr_PROFILE::root},
+                                              {u"customer", &CStr_PROFILE::customer},
+                                              {u"building", &CStr_PROFILE::building},
+                                              {u"distributioncabinet", &CStr_PROFILE::distributioncabinet},
+                                              {u"rcd", &CStr_PROFILE::rcd},
+                                              {u"circuit", &CStr_PROFILE::circuit},
+                                              {u"measurement", &CStr_PROFILE::measurement},
+                                              {u"electricalequipment", &CStr_PROFILE::electricalequipment}};
+const FieldTable<CStr_CULTURE> kCultureFields{{u"id", &CStr_CULTURE::id},
+                                              {u"language", &CStr_CULTURE::language},
+                                              {u"country", &CStr_CULTURE::country}};
+const FieldTable<CStr_REGIONS> kRegionsFields{{u"version", &CStr_REGIONS::version},
+                                              {u"size", &CStr_REGIONS::size},
+                                              {u"count", &CStr_REGIONS::count}};
+const FieldTable<CStr_REGION> kRegionFields{{u"id", &CStr_REGION::id},
+                                            {u"txt", &CStr_REGION::txt},
+                                            {u"start", &CStr_REGION::start},
+                                            {u"level", &CStr_REGION::level},
+                                            {u"size", &CStr_REGION::size}};
+const FieldTable<CStr_SYSTEM> kSystemFields{{u"date", &CStr_SYSTEM::date},
+                                            {u"brightness", &CStr_SYSTEM::brightness},
+                                            {u"contrast", &CStr_SYSTEM::contrast},
+                                            {u"lighton", &CStr_SYSTEM::lighton},
+                                            {u"delay", &CStr_SYSTEM::delay}};
+const FieldTable<CStr_BOARDS> kBoardsFields{{u"id", &CStr_BOARDS::id},
+                                            {u"txt", &CStr_BOARDS::txt},
+                                            {u"info", &CStr_BOARDS::info},
+                                            {u"count", &CStr_BOARDS::count}};
+const FieldTable<CStr_BOARD> kBoardFields{{u"id", &CStr_BOARD::id},
+                                          {u"txt", &CStr_BOARD::txt},
+                                          {u"processor", &CStr_BOARD::processor},
+                                          {u"firmware", &CStr_BOARD::firmware},
+                                          {u"hardware", &CStr_BOARD::hardware},
+                                          {u"productiondate", &CStr_BOARD::productiondate},
+                                          {u"calibdate", &CStr_BOARD::calibdate},
+                                          {u"recalibdate", &CStr_BOARD::recalibdate},
+                                          {u"adjustmentdate", &CStr_BOARD::adjustmentdate}};
+const FieldTable<CStr_DISPLAY> kDisplayFields{{u"manufacturer", &CStr_DISPLAY::manufacturer},
+                                              {u"width", &CStr_DISPLAY::width},
+                                              {u"height", &CStr_DISPLAY::height}};
+const FieldTable<CStr_SELECTIONLISTS> kListsFields{
+    {u"version", &CStr_SELECTIONLISTS::version},   {u"level", &CStr_SELECTIONLISTS::level},
+    {u"size", &CStr_SELECTIONLISTS::size},         {u"count", &CStr_SELECTIONLISTS::count},
+    {u"language", &CStr_SELECTIONLISTS::language}, {u"country", &CStr_SELECTIONLISTS::country}};
+const FieldTable<CStr_SELECTIONLIST> kListFields{{u"id", &CStr_SELECTIONLIST::id},
+                                                 {u"txt", &CStr_SELECTIONLIST::txt},
+                                                 {u"info", &CStr_SELECTIONLIST::info},
+                                                 {u"count", &CStr_SELECTIONLIST::count},
+                                                 {u"max", &CStr_SELECTIONLIST::max},
+                                                 {u"idsize", &CStr_SELECTIONLIST::idsize},
+                                                 {u"txtsize", &CStr_SELECTIONLIST::txtsize},
+                                                 {u"selected", &CStr_SELECTIONLIST::selected},
+                                                 {u"default", &CStr_SELECTIONLIST::default_},
+                                                 {u"editable", &CStr_SELECTIONLIST::editable}};
+const FieldTable<CStr_LISTITEM> kListItemFields{{u"id", &CStr_LISTITEM::id}, {u"txt", &CStr_LISTITEM::txt}};
+const FieldTable<CStr_DATABASE> kDatabaseFields{{u"version", &CStr_DATABASE::version},
+                                                {u"level", &CStr_DATABASE::level},
+                                                {u"size", &CStr_DATABASE::size},
+                                                {u"language", &CStr_DATABASE::language},
+                                                {u"country", &CStr_DATABASE::country}};
+
+// Element objects: their base fields (dbno, guid, id, txt), their own, and the comment where
+// they have one.
+template <typename T>
+FieldTable<T> WithBase(std::initializer_list<std::pair<std::u16string_view, AnsiString T::*>> own, bool comment) {
+    typename FieldTable<T>::List all{{u"dbno", &T::dbno}, {u"guid", &T::guid}, {u"id", &T::id}, {u"txt", &T::txt}};
+    all.insert(all.end(), own.begin(), own.end());
+    if (comment) all.emplace_back(u"comment", &T::comment);
+    return FieldTable<T>(all);
+}
+
+const FieldTable<CStr_CUSTOMER> kCustomerFields = WithBase<CStr_CUSTOMER>({}, true);
+const FieldTable<CStr_BUILDING> kBuildingFields = WithBase<CStr_BUILDING>({}, true);
+const FieldTable<CStr_DISTRIBUTIONCABINET> kCabinetFields = WithBase<CStr_DISTRIBUTIONCABINET>({}, true);
+const FieldTable<CStr_EP_BUSBAR> kBusbarFields = WithBase<CStr_EP_BUSBAR>({}, true);
+const FieldTable<CStr_RCD> kRcdFields = WithBase<CStr_RCD>({{u"nominalcurrent", &CStr_RCD::nominalcurrent},
+                                                            {u"nominalfaultcurrent", &CStr_RCD::nominalfaultcurrent},
+                                                            {u"type", &CStr_RCD::type},
+                                                            {u"characteristic", &CStr_RCD::characteristic}},
+                                                           true);
+const FieldTable<CStr_RCM> kRcmFields = WithBase<CStr_RCM>({{u"nominalcurrent", &CStr_RCM::nominalcurrent},
+                                                            {u"nominalfaultcurrent", &CStr_RCM::nominalfaultcurrent},
+                                                            {u"type", &CStr_RCM::type}},
+                                                           true);
+const FieldTable<CStr_CIRCUIT> kCircuitFields =
+    WithBase<CStr_CIRCUIT>({{u"typeofconduction", &CStr_CIRCUIT::typeofconduction},
+                            {u"numberofconduction", &CStr_CIRCUIT::numberofconduction},
+                            {u"crosssection", &CStr_CIRCUIT::crosssection},
+                            {u"characteristic", &CStr_CIRCUIT::characteristic},
+                            {u"nominalcurrent", &CStr_CIRCUIT::nominalcurrent},
+                            {u"nominalfaultcurrent", &CStr_CIRCUIT::nominalfaultcurrent}},
+                           true);
+// An RCBO names its characteristic in its own attribute, which takes the place of the other even
+// when it is absent.
+const FieldTable<CStr_CIRCUIT> kRcboFields =
+    WithBase<CStr_CIRCUIT>({{u"typeofconduction", &CStr_CIRCUIT::typeofconduction},
+                            {u"numberofconduction", &CStr_CIRCUIT::numberofconduction},
+                            {u"crosssection", &CStr_CIRCUIT::crosssection},
+                            {u"circuitcharacteristic", &CStr_CIRCUIT::characteristic},
+                            {u"nominalcurrent", &CStr_CIRCUIT::nominalcurrent},
+                            {u"nominalfaultcurrent", &CStr_CIRCUIT::nominalfaultcurrent}},
+                           true);
+const FieldTable<CStr_EP_CONDUCTOR> kConductorFields =
+    WithBase<CStr_EP_CONDUCTOR>({{u"typeofconduction", &CStr_EP_CONDUCTOR::typeofconduction},
+                                 {u"crosssection", &CStr_EP_CONDUCTOR::crosssection}},
+                                true);
+const FieldTable<CStr_ELECTRICALEQUIPMENT> kEquipmentFields =
+    WithBase<CStr_ELECTRICALEQUIPMENT>({{u"count", &CStr_ELECTRICALEQUIPMENT::count},
+                                        {u"type", &CStr_ELECTRICALEQUIPMENT::type},
+                                        {u"typeofconduction", &CStr_ELECTRICALEQUIPMENT::typeofconduction},
+                                        {u"numberofconduction", &CStr_ELECTRICALEQUIPMENT::numberofconduction},
+                                        {u"crosssection", &CStr_ELECTRICALEQUIPMENT::crosssection},
+                                        {u"location", &CStr_ELECTRICALEQUIPMENT::location}},
+                                       true);
+const FieldTable<CStr_REPORT> kReportFields = WithBase<CStr_REPORT>({{u"type", &CStr_REPORT::type},
+                                                                     {u"testdate", &CStr_REPORT::testdate},
+                                                                     {u"tester", &CStr_REPORT::tester},
+                                                                     {u"testing", &CStr_REPORT::testing},
+                                                                     {u"passed", &CStr_REPORT::passed},
+                                                                     {u"notpassed", &CStr_REPORT::notpassed}},
+                                                                    false);
+const FieldTable<CStr_MACHINE> kMachineFields =
+    WithBase<CStr_MACHINE>({{u"nominalcurrent", &CStr_MACHINE::nominalcurrent},
+                            {u"typeofconduction", &CStr_MACHINE::typeofconduction},
+                            {u"numberofconduction", &CStr_MACHINE::numberofconduction},
+                            {u"crosssection", &CStr_MACHINE::crosssection},
+                            {u"characteristic", &CStr_MACHINE::characteristic}},
+                           false);
+const FieldTable<CStr_GROUNDING> kGroundingFields = WithBase<CStr_GROUNDING>({}, false);
+const FieldTable<CStr_IMD> kImdFields = WithBase<CStr_IMD>({}, false);
+const FieldTable<CStr_MEASURINGPOINT> kPointFields = WithBase<CStr_MEASURINGPOINT>({}, false);
+// A measurement has no number of the host nor a comment of its own.
+const FieldTable<CMeasurementObject> kMeasurementFields{{u"guid", &CMeasurementObject::guid},
+                                                        {u"id", &CMeasurementObject::id},
+                                                        {u"txt", &CMeasurementObject::txt},
+                                                        {u"type", &CMeasurementObject::type},
+                                                        {u"testdate", &CMeasurementObject::testdate},
+                                                        {u"tester", &CMeasurementObject::tester},
+                                                        {u"completed", &CMeasurementObject::completed},
+                                                        {u"passed", &CMeasurementObject::passed}};
+const FieldTable<CStr_PARAMETER> kParameterFields{{u"selectionlist", &CStr_PARAMETER::selectionlist},
+                                                  {u"description", &CStr_PARAMETER::description},
+                                                  {u"value", &CStr_PARAMETER::value}};
+// The unit fields of the limits are not read: they come from the unit and the limits' texts.
+const FieldTable<CStr_RESULT> kResultFields{{u"variable", &CStr_RESULT::variable},
+                                            {u"value", &CStr_RESULT::value},
+                                            {u"unit", &CStr_RESULT::unit},
+                                            {u"lowerlimit", &CStr_RESULT::lowerlimit},
+                                            {u"upperlimit", &CStr_RESULT::upperlimit},
+                                            {u"lowertolerance", &CStr_RESULT::lowertolerance},
+                                            {u"uppertolerance", &CStr_RESULT::uppertolerance},
+                                            {u"setpoint", &CStr_RESULT::setpoint},
+                                            {u"passed", &CStr_RESULT::passed}};
+const FieldTable<CStr_VERIFICATION> kVerificationFields{{u"variable", &CStr_VERIFICATION::variable},
+                                                        {u"value", &CStr_VERIFICATION::value},
+                                                        {u"setpoint", &CStr_VERIFICATION::setpoint},
+                                                        {u"passed", &CStr_VERIFICATION::passed}};
 
 // Room in a measurement's lists for the records that follow it in the list: its children come
 // right after it. The count stops at the first node that is no record and does not look at
@@ -231,15 +504,20 @@ AnsiString CXml_Import::ReadAttribute(const UnicodeString& name, const XML::CAtt
 
 AnsiString CXml_Import::ReadAttribute(std::u16string_view name, const XML::CAttributes& attributes) const {
     // As FindAttributeValue, without making a text of the name for every lookup.
-    for (const XML::CAttribute& a : attributes.List()) {
-        if (a.GetName().view() != name) continue;
-        if (a.ValueIsEmpty()) return AnsiString();
-        AnsiString value = a.AnsiValue(ansiCodePage_);
-        if (translations_.empty()) return value;
-        auto it = translations_.find(FromAnsi(value, ansiCodePage_));
-        return it == translations_.end() ? value : ToAnsi(it->second, ansiCodePage_);
-    }
-    return AnsiString();
+    AnsiString value;
+    bool found = false;
+    attributes.ForEach([&](const XML::CAttributeRef& a) {
+        if (found || a.GetName().view() != name) return;
+        found = true;
+        if (!a.ValueIsEmpty()) value = Translated(a.AnsiValue(ansiCodePage_));
+    });
+    return value;
+}
+
+AnsiString CXml_Import::Translated(AnsiString value) const {
+    if (translations_.empty() || value.IsEmpty()) return value;
+    auto it = translations_.find(FromAnsi(value, ansiCodePage_));
+    return it == translations_.end() ? value : ToAnsi(it->second, ansiCodePage_);
 }
 
 int CXml_Import::Import(CCompleteXMLObject& data, const UnicodeString& fileName, bool checkFirmware) {
@@ -285,6 +563,266 @@ void CXml_Import::LoadTranslations() {
     translations_ = LoadTranslationTable(form);
 }
 
+// One walk of the node list into the data set: what the walk knows of the node at hand and of
+// the nodes before it.
+class CXml_Import::Walk {
+public:
+    Walk(const CXml_Import& import, CCompleteXMLObject& data) : import_(import), data_(data) {}
+
+    // The node's row, found by the id of its name; a name of its own by its text.
+    Row RowOf(const XML::CNode& node) {
+        const uint32_t id = node.NameId();
+        if (id == XML::kNoNameId) return RowOfName(node.GetName());
+        if (id >= rowOfId_.size()) rowOfId_.resize(id + 1, Row::Unknown);
+        if (rowOfId_[id] == Row::Unknown) rowOfId_[id] = RowOfName(node.GetName());
+        return rowOfId_[id];
+    }
+
+    // The node's record or object made and stored; false when the firmware check refused the
+    // instrument.
+    bool Take(const XML::CNode& node, Row row, CStr_DBBase* parent, size_t at, const std::vector<Row>& rows);
+    CStr_DBBase* Made() const { return made_; }
+    int installations = 0;
+    int machines = 0;
+
+private:
+    // Every attribute that the kind reads, the first of each name, translated, into the record;
+    // a field without its attribute reads empty (a repeated header element replaces the first).
+    template <typename T>
+    void Fill(T& target, const FieldTable<T>& fields) const {
+        uint32_t seen = 0;
+        attributes_->ForEach([&](const XML::CAttributeRef& a) {
+            const int field = fields.FieldOf(a);
+            if (field < 0 || (seen & (1u << field))) return;
+            seen |= 1u << field;
+            target.*fields.At(static_cast<size_t>(field)) = Value(a);
+        });
+        for (size_t i = 0; i < fields.Size(); ++i)
+            if (!(seen & (1u << i)) && !(target.*fields.At(i)).IsEmpty()) target.*fields.At(i) = AnsiString();
+    }
+    AnsiString Value(const XML::CAttributeRef& a) const {
+        if (a.ValueIsEmpty()) return AnsiString();
+        return import_.Translated(a.AnsiValue(import_.ansiCodePage_));
+    }
+
+    template <typename T>
+    void Append(std::vector<T>& list, const FieldTable<T>& fields) const {
+        T record;
+        Fill(record, fields);
+        list.push_back(std::move(record));
+    }
+    bool TestDevice();
+    CStr_DBBase* Element(Row row, CStr_DBBase* parent);
+    template <typename T>
+    T* Make(const FieldTable<T>& fields, CStr_DBBase* parent) const {
+        auto object = std::make_unique<T>(parent);
+        Fill(*object, fields);
+        return object.release();
+    }
+    CStr_DBBase* Circuit(const FieldTable<CStr_CIRCUIT>& fields, CStr_DBBase* parent) const;
+    void Measurement(CMeasurementObject* parent, Row row);
+    void Result(CMeasurementObject& measurement) const;
+
+    const CXml_Import& import_;
+    CCompleteXMLObject& data_;
+    const XML::CAttributes* attributes_ = nullptr;
+    CStr_DBBase* made_ = nullptr;
+    std::vector<Row> rowOfId_;
+};
+
+bool CXml_Import::Walk::Take(const XML::CNode& node, Row row, CStr_DBBase* parent, size_t at,
+                             const std::vector<Row>& rows) {
+    attributes_ = &node.Attributes();
+    made_ = nullptr;
+    CConfigurationObject& config = data_.Configuration;
+    switch (row) {
+        case Row::None:
+        case Row::Unknown:
+        case Row::Hardware:
+            break;
+        case Row::Root:
+            Fill(data_.Root, kRootFields);
+            break;
+        case Row::TestDevice:
+            return TestDevice();
+        case Row::Config:
+            Fill(config.Config, kConfigFields);
+            break;
+        case Row::Profiles:
+            Fill(config.Profiles.Profiles, kProfilesFields);
+            break;
+        case Row::Profile:
+            Append(config.Profiles.ProfileList, kProfileFields);
+            break;
+        case Row::Cultures:
+            Fill(static_cast<CStr_PROFILES&>(config.Cultures.Cultures), kProfilesFields);
+            break;
+        case Row::Culture:
+            Append(config.Cultures.CultureList, kCultureFields);
+            break;
+        case Row::Regions:
+            Fill(config.Regions.Regions, kRegionsFields);
+            break;
+        case Row::Region:
+            Append(config.Regions.RegionList, kRegionFields);
+            break;
+        case Row::System:
+            Fill(config.System, kSystemFields);
+            break;
+        case Row::Boards:
+            Fill(config.Hardware.Boards.Boards, kBoardsFields);
+            break;
+        case Row::Board:
+            Append(config.Hardware.Boards.BoardList, kBoardFields);
+            break;
+        case Row::Display:
+            Fill(config.Hardware.Display, kDisplayFields);
+            break;
+        case Row::SelectionLists:
+            Fill(data_.SelectionLists.SelectionLists, kListsFields);
+            break;
+        case Row::SelectionList: {
+            CSelectionListObject list;
+            Fill(list.SelectionList, kListFields);
+            data_.SelectionLists.SelectionListList.push_back(std::move(list));
+            break;
+        }
+        case Row::ListItem:
+            if (!data_.SelectionLists.SelectionListList.empty())
+                Append(data_.SelectionLists.SelectionListList.back().ItemList, kListItemFields);
+            break;
+        case Row::Database:
+            Fill(data_.Database.Database, kDatabaseFields);
+            break;
+        case Row::Parameter:
+        case Row::Result:
+        case Row::Verification:
+            // Dropped unless the parent is a measurement.
+            Measurement(parent && parent->typeId == kMeasurement ? static_cast<CMeasurementObject*>(parent) : nullptr,
+                        row);
+            break;
+        default:
+            made_ = Element(row, parent);
+            if (row == Row::Measurement) ReserveRecords(*static_cast<CMeasurementObject*>(made_), at, rows);
+            break;
+    }
+    return true;
+}
+
+bool CXml_Import::Walk::TestDevice() {
+    CStr_TESTDEVICE& device = data_.TestDevice;
+    Fill(device, kDeviceFields);
+    if (!import_.checkFirmware_ || device.orderno == kUncheckedOrderNo) return true;
+    return (gFirmwareCheck ? gFirmwareCheck : &IsFirmwareSupported)(device.firmware, device.type);
+}
+
+CStr_DBBase* CXml_Import::Walk::Element(Row row, CStr_DBBase* parent) {
+    const UINT codePage = import_.ansiCodePage_;
+    CStr_DBBase* o = nullptr;
+    switch (row) {
+        case Row::Customer:
+            return Make(kCustomerFields, parent);  // a customer keeps an empty guid
+        case Row::Building:
+            ++installations;
+            o = Make(kBuildingFields, parent);
+            break;
+        case Row::Cabinet:
+            o = Make(kCabinetFields, parent);
+            break;
+        case Row::EpBusbar:
+            o = Make(kBusbarFields, parent);
+            break;
+        case Row::Rcd:
+            o = Make(kRcdFields, parent);
+            break;
+        case Row::Rcm:
+            o = Make(kRcmFields, parent);
+            break;
+        case Row::Circuit:
+            o = Circuit(kCircuitFields, parent);
+            break;
+        case Row::Rcbo:
+            o = Circuit(kRcboFields, parent);
+            break;
+        case Row::EpConductor: {
+            auto* c = Make(kConductorFields, parent);
+            c->crosssection = FirstNumberOf(c->crosssection, codePage);
+            o = c;
+            break;
+        }
+        case Row::Equipment: {
+            auto* e = Make(kEquipmentFields, parent);
+            e->crosssection = FirstNumberOf(e->crosssection, codePage);
+            o = e;
+            break;
+        }
+        case Row::Machine: {
+            ++machines;
+            auto* m = Make(kMachineFields, parent);
+            m->crosssection = FirstNumberOf(m->crosssection, codePage);
+            o = m;
+            break;
+        }
+        case Row::Measurement:
+            o = Make(kMeasurementFields, parent);
+            break;
+        case Row::Report:
+            o = Make(kReportFields, parent);
+            break;
+        case Row::Grounding:
+            o = Make(kGroundingFields, parent);
+            break;
+        case Row::Imd:
+            o = Make(kImdFields, parent);
+            break;
+        case Row::MeasuringPoint:
+            o = Make(kPointFields, parent);
+            break;
+        default:
+            return nullptr;
+    }
+    if (o->guid.IsEmpty()) o->guid = NewBracedGuid(codePage);
+    return o;
+}
+
+CStr_DBBase* CXml_Import::Walk::Circuit(const FieldTable<CStr_CIRCUIT>& fields, CStr_DBBase* parent) const {
+    auto* c = Make(fields, parent);
+    c->crosssection = FirstNumberOf(c->crosssection, import_.ansiCodePage_);
+    return c;
+}
+
+void CXml_Import::Walk::Measurement(CMeasurementObject* measurement, Row row) {
+    if (!measurement) return;
+    if (row == Row::Parameter) {
+        CStr_PARAMETER p;
+        Fill(p, kParameterFields);
+        if (p.selectionlist.IsEmpty() && !p.description.IsEmpty()) p.selectionlist = p.description;
+        measurement->ParameterList.push_back(std::move(p));
+    } else if (row == Row::Result) {
+        Result(*measurement);
+    } else {
+        Append(measurement->VerificationList, kVerificationFields);
+    }
+}
+
+void CXml_Import::Walk::Result(CMeasurementObject& measurement) const {
+    const UINT codePage = import_.ansiCodePage_;
+    CStr_RESULT r;
+    Fill(r, kResultFields);
+    // A text that carries no unit of its own keeps the result's unit attribute, so that a plain
+    // number does not lose its unit.
+    const AnsiString unit = UnitText(r.unit, codePage);
+    auto split = [&](AnsiString& number, AnsiString& unitField) {
+        auto [n, u] = SplitValueOf(NormaliseOhm(number), codePage);
+        number = std::move(n);
+        unitField = u.IsEmpty() ? unit : std::move(u);
+    };
+    split(r.value, r.unit);
+    split(r.lowerlimit, r.lowerlimitunit);
+    split(r.upperlimit, r.upperlimitunit);
+    measurement.ResultList.push_back(std::move(r));
+}
+
 bool CXml_Import::BuildObjects(CCompleteXMLObject& data) {
     // Asked once for the walk; a lookup outside a walk asks for itself.
     ansiCodePage_ = codepage::AnsiCodePage();
@@ -292,9 +830,10 @@ bool CXml_Import::BuildObjects(CCompleteXMLObject& data) {
         UINT& codePage;
         ~CodePageReset() { codePage = CP_ACP; }
     } codePageReset{ansiCodePage_};
-    // The walk's own map, keyed by the nodes' guid texts, which outlive the walk. While the data
-    // set's index held nothing before the walk, both maps hold the same keys and objects at every
-    // step, so the index serves for both.
+    Walk walk(*this, data);
+    // The walk's own map, keyed by the index's texts of the guids. While the data set's index held
+    // nothing before the walk, both maps hold the same keys and objects at every step, so the
+    // index serves for both.
     CObjectPtrMap& index = data.Database.GuidIndex;
     const bool ownMap = !index.empty();
     std::unordered_map<std::u16string_view, CStr_DBBase*> guids;
@@ -310,443 +849,59 @@ bool CXml_Import::BuildObjects(CCompleteXMLObject& data) {
     // What each node makes, found once; and room for every element object at once instead of
     // growing as they come.
     std::vector<Row> rows(nodes_.size(), Row::None);
-    {
-        size_t objects = 0;
-        for (size_t at = 0; at < nodes_.size(); ++at) {
-            auto found = Rows().find(nodes_[at].GetName());
-            if (found == Rows().end()) continue;
-            rows[at] = found->second;
-            if (IsElementObject(found->second)) ++objects;
-        }
-        index.reserve(index.size() + objects);
-        data.Database.ObjectList.reserve(data.Database.ObjectList.size() + objects);
+    size_t objects = 0;
+    for (size_t at = 0; at < nodes_.size(); ++at) {
+        rows[at] = walk.RowOf(nodes_[at]);
+        if (IsElementObject(rows[at])) ++objects;
     }
-    int installations = 0;
-    int machines = 0;
+    index.reserve(index.size() + objects);
+    data.Database.ObjectList.reserve(data.Database.ObjectList.size() + objects);
+
+    // Nodes of one read name their parent by index: while no two objects had the same guid, the
+    // object stored under the parent's guid is the one the parent node made.
+    const XML::CReadBlock* block = nodes_.empty() ? nullptr : nodes_.front().ReadBlock();
+    std::vector<CStr_DBBase*> objectOfNode(block ? block->Nodes() : 0, nullptr);
+    bool guidsRepeat = false;
     const UnicodeString* lastParentGuid = nullptr;
     CStr_DBBase* lastParent = nullptr;
-    const XML::CAttributes* current = nullptr;
-
-    auto read = [&](std::u16string_view name) { return ReadAttribute(name, *current); };
-    auto fill = [&](auto& target, const auto& fields) {
-        for (const auto& [name, member] : fields)
-            target.*member = read(name);
-    };
-    constexpr std::u16string_view kDbno(u"dbno"), kGuid(u"guid"), kId(u"id"), kTxt(u"txt"),
-        kComment(u"comment"), kCrossSection(u"crosssection"),
-        kCircuitCharacteristic(u"circuitcharacteristic");
-
-    static const FieldList<CStr_Root> rootFields{{u"version", &CStr_Root::version},
-                                                 {u"date", &CStr_Root::date},
-                                                 {u"language", &CStr_Root::language},
-                                                 {u"country", &CStr_Root::country}};
-    static const FieldList<CStr_TESTDEVICE> deviceFields{
-        {u"manufacturer", &CStr_TESTDEVICE::manufacturer},
-        {u"type", &CStr_TESTDEVICE::type},
-        {u"orderno", &CStr_TESTDEVICE::orderno},
-        {u"serialno", &CStr_TESTDEVICE::serialno},
-        {u"firmware", &CStr_TESTDEVICE::firmware},
-        {u"hardware", &CStr_TESTDEVICE::hardware},
-        {u"calibdate", &CStr_TESTDEVICE::calibdate},
-        {u"recalibdate", &CStr_TESTDEVICE::recalibdate},
-        {u"adjustmentdate", &CStr_TESTDEVICE::adjustmentdate},
-        {u"protocol", &CStr_TESTDEVICE::protocol},
-        {u"xml", &CStr_TESTDEVICE::xml}};
-    static const FieldList<CStr_CONFIG> configFields{{u"version", &CStr_CONFIG::version},
-                                                     {u"level", &CStr_CONFIG::level},
-                                                     {u"size", &CStr_CONFIG::size},
-                                                     {u"language", &CStr_CONFIG::language},
-                                                     {u"country", &CStr_CONFIG::country}};
-    static const FieldList<CStr_PROFILES> profilesFields{{u"id", &CStr_PROFILES::id},
-                                                         {u"txt", &CStr_PROFILES::txt},
-                                                         {u"info", &CStr_PROFILES::info},
-                                                         {u"count", &CStr_PROFILES::count},
-                                                         {u"selected", &CStr_PROFILES::selected},
-                                                         {u"default", &CStr_PROFILES::default_}};
-    static const FieldList<CStr_PROFILE> profileFields{
-        {u"id", &CStr_PROFILE::id},
-        {u"txt", &CStr_PROFILE::txt},
-        {u"root", &CStr_PROFILE::root},
-        {u"customer", &CStr_PROFILE::customer},
-        {u"building", &CStr_PROFILE::building},
-        {u"distributioncabinet", &CStr_PROFILE::distributioncabinet},
-        {u"rcd", &CStr_PROFILE::rcd},
-        {u"circuit", &CStr_PROFILE::circuit},
-        {u"measurement", &CStr_PROFILE::measurement},
-        {u"electricalequipment", &CStr_PROFILE::electricalequipment}};
-    static const FieldList<CStr_CULTURE> cultureFields{{u"id", &CStr_CULTURE::id},
-                                                       {u"language", &CStr_CULTURE::language},
-                                                       {u"country", &CStr_CULTURE::country}};
-    static const FieldList<CStr_REGIONS> regionsFields{{u"version", &CStr_REGIONS::version},
-                                                       {u"size", &CStr_REGIONS::size},
-                                                       {u"count", &CStr_REGIONS::count}};
-    static const FieldList<CStr_REGION> regionFields{{u"id", &CStr_REGION::id},
-                                                     {u"txt", &CStr_REGION::txt},
-                                                     {u"start", &CStr_REGION::start},
-                                                     {u"level", &CStr_REGION::level},
-                                                     {u"size", &CStr_REGION::size}};
-    static const FieldList<CStr_SYSTEM> systemFields{{u"date", &CStr_SYSTEM::date},
-                                                     {u"brightness", &CStr_SYSTEM::brightness},
-                                                     {u"contrast", &CStr_SYSTEM::contrast},
-                                                     {u"lighton", &CStr_SYSTEM::lighton},
-                                                     {u"delay", &CStr_SYSTEM::delay}};
-    static const FieldList<CStr_BOARDS> boardsFields{{u"id", &CStr_BOARDS::id},
-                                                     {u"txt", &CStr_BOARDS::txt},
-                                                     {u"info", &CStr_BOARDS::info},
-                                                     {u"count", &CStr_BOARDS::count}};
-    static const FieldList<CStr_BOARD> boardFields{{u"id", &CStr_BOARD::id},
-                                                   {u"txt", &CStr_BOARD::txt},
-                                                   {u"processor", &CStr_BOARD::processor},
-                                                   {u"firmware", &CStr_BOARD::firmware},
-                                                   {u"hardware", &CStr_BOARD::hardware},
-                                                   {u"productiondate", &CStr_BOARD::productiondate},
-                                                   {u"calibdate", &CStr_BOARD::calibdate},
-                                                   {u"recalibdate", &CStr_BOARD::recalibdate},
-                                                   {u"adjustmentdate", &CStr_BOARD::adjustmentdate}};
-    static const FieldList<CStr_DISPLAY> displayFields{{u"manufacturer", &CStr_DISPLAY::manufacturer},
-                                                       {u"width", &CStr_DISPLAY::width},
-                                                       {u"height", &CStr_DISPLAY::height}};
-    static const FieldList<CStr_SELECTIONLISTS> listsFields{
-        {u"version", &CStr_SELECTIONLISTS::version},   {u"level", &CStr_SELECTIONLISTS::level},
-        {u"size", &CStr_SELECTIONLISTS::size},         {u"count", &CStr_SELECTIONLISTS::count},
-        {u"language", &CStr_SELECTIONLISTS::language}, {u"country", &CStr_SELECTIONLISTS::country}};
-    static const FieldList<CStr_SELECTIONLIST> listFields{{u"id", &CStr_SELECTIONLIST::id},
-                                                          {u"txt", &CStr_SELECTIONLIST::txt},
-                                                          {u"info", &CStr_SELECTIONLIST::info},
-                                                          {u"count", &CStr_SELECTIONLIST::count},
-                                                          {u"max", &CStr_SELECTIONLIST::max},
-                                                          {u"idsize", &CStr_SELECTIONLIST::idsize},
-                                                          {u"txtsize", &CStr_SELECTIONLIST::txtsize},
-                                                          {u"selected", &CStr_SELECTIONLIST::selected},
-                                                          {u"default", &CStr_SELECTIONLIST::default_},
-                                                          {u"editable", &CStr_SELECTIONLIST::editable}};
-    static const FieldList<CStr_DATABASE> databaseFields{{u"version", &CStr_DATABASE::version},
-                                                         {u"level", &CStr_DATABASE::level},
-                                                         {u"size", &CStr_DATABASE::size},
-                                                         {u"language", &CStr_DATABASE::language},
-                                                         {u"country", &CStr_DATABASE::country}};
-
-    for (size_t at = 0; at < nodes_.size(); ++at) {
-        const XML::CNode& node = nodes_[at];
-        current = &node.Attributes();
-        // Siblings read from XML hold one text as their parent guid: while no object has been
-        // stored since, the parent found for the one is the parent of the next.
-        const UnicodeString& parentGuid = node.GetParentGuid();
-        CStr_DBBase* parent = nullptr;
-        if (&parentGuid == lastParentGuid) {
-            parent = lastParent;
-        } else if (!parentGuid.IsEmpty()) {
-            parent = findParent(parentGuid);
-            lastParentGuid = &parentGuid;
-            lastParent = parent;
-        }
+    // Each node is freed once taken, so that the node list and the data set never peak together
+    // (the read's texts go with the last node).
+    for (size_t at = 0; !nodes_.empty(); ++at, nodes_.pop_front()) {
         const Row row = rows[at];
         if (row == Row::None) continue;
-
-        std::unique_ptr<CStr_DBBase> made;
-        // The element object's base fields; the guid is made up when it reads empty.
-        auto base = [&](CStr_DBBase& o, bool guidFirst) {
-            if (guidFirst) {
-                o.guid = read(kGuid);
-                o.dbno = read(kDbno);
-            } else {
-                o.dbno = read(kDbno);
-                o.guid = read(kGuid);
-            }
-            o.id = read(kId);
-            o.txt = read(kTxt);
-        };
-        auto newGuidIfEmpty = [this](CStr_DBBase& o) {
-            if (o.guid.IsEmpty()) o.guid = NewBracedGuid(ansiCodePage_);
-        };
-        auto measurementParent = [&]() -> CMeasurementObject* {
-            return parent && parent->typeId == kMeasurement ? static_cast<CMeasurementObject*>(parent)
-                                                            : nullptr;
-        };
-
-        switch (row) {
-            case Row::None:
-                break;
-            case Row::Root:
-                fill(data.Root, rootFields);
-                break;
-            case Row::TestDevice:
-                fill(data.TestDevice, deviceFields);
-                if (checkFirmware_ && !(data.TestDevice.orderno == kUncheckedOrderNo) &&
-                    !(gFirmwareCheck ? gFirmwareCheck : &IsFirmwareSupported)(data.TestDevice.firmware,
-                                                                             data.TestDevice.type))
-                    return false;
-                break;
-            case Row::Config:
-                fill(data.Configuration.Config, configFields);
-                break;
-            case Row::Profiles:
-                fill(data.Configuration.Profiles.Profiles, profilesFields);
-                break;
-            case Row::Profile: {
-                CStr_PROFILE p;
-                fill(p, profileFields);
-                data.Configuration.Profiles.ProfileList.push_back(std::move(p));
-                break;
-            }
-            case Row::Cultures: {
-                CStr_PROFILES& c = data.Configuration.Cultures.Cultures;
-                fill(c, profilesFields);
-                break;
-            }
-            case Row::Culture: {
-                CStr_CULTURE c;
-                fill(c, cultureFields);
-                data.Configuration.Cultures.CultureList.push_back(std::move(c));
-                break;
-            }
-            case Row::Regions:
-                fill(data.Configuration.Regions.Regions, regionsFields);
-                break;
-            case Row::Region: {
-                CStr_REGION r;
-                fill(r, regionFields);
-                data.Configuration.Regions.RegionList.push_back(std::move(r));
-                break;
-            }
-            case Row::System:
-                fill(data.Configuration.System, systemFields);
-                break;
-            case Row::Hardware:
-                break;
-            case Row::Boards:
-                fill(data.Configuration.Hardware.Boards.Boards, boardsFields);
-                break;
-            case Row::Board: {
-                CStr_BOARD b;
-                fill(b, boardFields);
-                data.Configuration.Hardware.Boards.BoardList.push_back(std::move(b));
-                break;
-            }
-            case Row::Display:
-                fill(data.Configuration.Hardware.Display, displayFields);
-                break;
-            case Row::SelectionLists:
-                fill(data.SelectionLists.SelectionLists, listsFields);
-                break;
-            case Row::SelectionList: {
-                CSelectionListObject l;
-                fill(l.SelectionList, listFields);
-                data.SelectionLists.SelectionListList.push_back(std::move(l));
-                break;
-            }
-            case Row::ListItem: {
-                if (data.SelectionLists.SelectionListList.empty()) break;
-                CStr_LISTITEM item;
-                item.id = read(kId);
-                item.txt = read(kTxt);
-                data.SelectionLists.SelectionListList.back().ItemList.push_back(std::move(item));
-                break;
-            }
-            case Row::Database:
-                fill(data.Database.Database, databaseFields);
-                break;
-            case Row::Customer: {
-                auto* o = new CStr_CUSTOMER(parent);
-                made.reset(o);
-                base(*o, false);
-                o->comment = read(kComment);
-                break;  // a customer keeps an empty guid
-            }
-            case Row::Building:
-            case Row::Cabinet:
-            case Row::EpBusbar: {
-                CStr_DBBase* o = row == Row::Building
-                                     ? static_cast<CStr_DBBase*>(new CStr_BUILDING(parent))
-                                 : row == Row::Cabinet
-                                     ? static_cast<CStr_DBBase*>(new CStr_DISTRIBUTIONCABINET(parent))
-                                     : static_cast<CStr_DBBase*>(new CStr_EP_BUSBAR(parent));
-                made.reset(o);
-                base(*o, false);
-                o->comment = read(kComment);
-                newGuidIfEmpty(*o);
-                if (row == Row::Building) ++installations;
-                break;
-            }
-            case Row::Rcd: {
-                auto* o = new CStr_RCD(parent);
-                made.reset(o);
-                base(*o, false);
-                o->nominalcurrent = read(u"nominalcurrent");
-                o->nominalfaultcurrent = read(u"nominalfaultcurrent");
-                o->type = read(u"type");
-                o->characteristic = read(u"characteristic");
-                o->comment = read(kComment);
-                newGuidIfEmpty(*o);
-                break;
-            }
-            case Row::Rcm: {
-                auto* o = new CStr_RCM(parent);
-                made.reset(o);
-                base(*o, false);
-                o->nominalcurrent = read(u"nominalcurrent");
-                o->nominalfaultcurrent = read(u"nominalfaultcurrent");
-                o->type = read(u"type");
-                o->comment = read(kComment);
-                newGuidIfEmpty(*o);
-                break;
-            }
-            case Row::Circuit:
-            case Row::Rcbo: {
-                auto* o = new CStr_CIRCUIT(parent);
-                made.reset(o);
-                base(*o, false);
-                o->typeofconduction = read(u"typeofconduction");
-                o->numberofconduction = read(u"numberofconduction");
-                o->crosssection = FirstNumber(read(kCrossSection), ansiCodePage_);
-                o->characteristic = read(u"characteristic");
-                // An RCBO names its characteristic in its own attribute, which takes the place of
-                // the other even when it is absent.
-                if (row == Row::Rcbo) o->characteristic = read(kCircuitCharacteristic);
-                o->nominalcurrent = read(u"nominalcurrent");
-                o->nominalfaultcurrent = read(u"nominalfaultcurrent");
-                o->comment = read(kComment);
-                newGuidIfEmpty(*o);
-                break;
-            }
-            case Row::EpConductor: {
-                auto* o = new CStr_EP_CONDUCTOR(parent);
-                made.reset(o);
-                base(*o, false);
-                o->comment = read(kComment);
-                o->typeofconduction = read(u"typeofconduction");
-                o->crosssection = FirstNumber(read(kCrossSection), ansiCodePage_);
-                newGuidIfEmpty(*o);
-                break;
-            }
-            case Row::Equipment: {
-                auto* o = new CStr_ELECTRICALEQUIPMENT(parent);
-                made.reset(o);
-                base(*o, false);
-                o->count = read(u"count");
-                o->type = read(u"type");
-                o->typeofconduction = read(u"typeofconduction");
-                o->numberofconduction = read(u"numberofconduction");
-                o->crosssection = FirstNumber(read(kCrossSection), ansiCodePage_);
-                o->location = read(u"location");
-                o->comment = read(kComment);
-                newGuidIfEmpty(*o);
-                break;
-            }
-            case Row::Measurement: {
-                auto* o = new CMeasurementObject(parent);
-                made.reset(o);
-                o->guid = read(kGuid);
-                o->id = read(kId);
-                o->txt = read(kTxt);
-                o->type = read(u"type");
-                o->testdate = read(u"testdate");
-                o->tester = read(u"tester");
-                o->completed = read(u"completed");
-                o->passed = read(u"passed");
-                newGuidIfEmpty(*o);
-                ReserveRecords(*o, at, rows);
-                break;
-            }
-            case Row::Parameter: {
-                CMeasurementObject* m = measurementParent();
-                if (!m) break;
-                CStr_PARAMETER p;
-                p.selectionlist = read(u"selectionlist");
-                p.description = read(u"description");
-                if (p.selectionlist.IsEmpty() && !p.description.IsEmpty()) p.selectionlist = p.description;
-                p.value = read(u"value");
-                m->ParameterList.push_back(std::move(p));
-                break;
-            }
-            case Row::Result: {
-                CMeasurementObject* m = measurementParent();
-                if (!m) break;
-                CStr_RESULT r;
-                r.variable = read(u"variable");
-                r.value = read(u"value");
-                r.unit = read(u"unit");
-                r.lowerlimit = read(u"lowerlimit");
-                r.upperlimit = read(u"upperlimit");
-                // A text that carries no unit of its own keeps the result's unit attribute, so
-                // that a plain number does not lose its unit.
-                const AnsiString unit = UnitText(r.unit, ansiCodePage_);
-                auto split = [&](AnsiString& number, AnsiString& unitField) {
-                    auto [n, u] = SplitValue(NormaliseOhm(number), ansiCodePage_);
-                    number = n;
-                    unitField = u.IsEmpty() ? unit : u;
-                };
-                split(r.value, r.unit);
-                split(r.lowerlimit, r.lowerlimitunit);
-                split(r.upperlimit, r.upperlimitunit);
-                r.lowertolerance = read(u"lowertolerance");
-                r.uppertolerance = read(u"uppertolerance");
-                r.setpoint = read(u"setpoint");
-                r.passed = read(u"passed");
-                m->ResultList.push_back(std::move(r));
-                break;
-            }
-            case Row::Verification: {
-                CMeasurementObject* m = measurementParent();
-                if (!m) break;
-                CStr_VERIFICATION v;
-                v.variable = read(u"variable");
-                v.value = read(u"value");
-                v.setpoint = read(u"setpoint");
-                v.passed = read(u"passed");
-                m->VerificationList.push_back(std::move(v));
-                break;
-            }
-            case Row::Report: {
-                auto* o = new CStr_REPORT(parent);
-                made.reset(o);
-                base(*o, false);
-                o->type = read(u"type");
-                o->testdate = read(u"testdate");
-                o->tester = read(u"tester");
-                o->testing = read(u"testing");
-                o->passed = read(u"passed");
-                o->notpassed = read(u"notpassed");
-                newGuidIfEmpty(*o);
-                break;
-            }
-            case Row::Machine: {
-                auto* o = new CStr_MACHINE(parent);
-                made.reset(o);
-                base(*o, false);
-                o->nominalcurrent = read(u"nominalcurrent");
-                o->typeofconduction = read(u"typeofconduction");
-                o->numberofconduction = read(u"numberofconduction");
-                o->crosssection = FirstNumber(read(kCrossSection), ansiCodePage_);
-                o->characteristic = read(u"characteristic");
-                newGuidIfEmpty(*o);
-                ++machines;
-                break;
-            }
-            case Row::Grounding:
-            case Row::Imd:
-            case Row::MeasuringPoint: {
-                CStr_DBBase* o =
-                    row == Row::Grounding ? static_cast<CStr_DBBase*>(new CStr_GROUNDING(parent))
-                    : row == Row::Imd     ? static_cast<CStr_DBBase*>(new CStr_IMD(parent))
-                                              : static_cast<CStr_DBBase*>(new CStr_MEASURINGPOINT(parent));
-                made.reset(o);
-                base(*o, true);
-                newGuidIfEmpty(*o);
-                break;
+        const XML::CNode& node = nodes_.front();
+        const bool ofBlock = block && node.ReadBlock() == block;
+        const uint32_t parentIndex = ofBlock ? node.ReadParentIndex() : XML::CNode::kNoParent;
+        CStr_DBBase* parent = nullptr;
+        if (!guidsRepeat && parentIndex != XML::CNode::kNoParent && objectOfNode[parentIndex]) {
+            parent = objectOfNode[parentIndex];
+        } else {
+            // Siblings of one read hold one text of the read as their parent guid: while no object
+            // has been stored since, the parent found for the one is the parent of the next.
+            const UnicodeString& parentGuid = node.GetParentGuid();
+            if (ofBlock && &parentGuid == lastParentGuid) {
+                parent = lastParent;
+            } else if (!parentGuid.IsEmpty()) {
+                parent = findParent(parentGuid);
+                lastParentGuid = ofBlock ? &parentGuid : nullptr;
+                lastParent = parent;
             }
         }
-        if (made) {
-            CStr_DBBase* object = made.get();
-            data.Database.ObjectList.push_back(object);
-            (void)made.release();  // the data set owns it now
-            index[node.GetGuid()] = object;
-            if (ownMap) guids[node.GetGuid().view()] = object;
+        if (!walk.Take(node, row, parent, at, rows)) return false;
+        if (CStr_DBBase* object = walk.Made()) {
+            data.Database.ObjectList.push_back(object);  // the data set owns it now
+            const UnicodeString& guid = node.GetGuid();
+            auto [stored, fresh] = index.try_emplace(guid, object);
+            if (!fresh) stored->second = object;
+            if (ownMap) fresh = guids.insert_or_assign(stored->first.view(), object).second;
+            if (!fresh) guidsRepeat = true;
+            const uint32_t own = ofBlock ? node.ReadIndex() : XML::CNode::kNoParent;
+            if (own != XML::CNode::kNoParent) objectOfNode[own] = object;
             lastParentGuid = nullptr;  // the object may be the one a parent guid names now
         }
     }
-    data.Database.InstallationCount = installations;
-    data.Database.MachineCount = machines;
+    data.Database.InstallationCount = walk.installations;
+    data.Database.MachineCount = walk.machines;
     return true;
 }
 

@@ -36,7 +36,8 @@ public:
     // The same from the text of a data set, with the translation table given by SetTranslations.
     int ImportText(CCompleteXMLObject& data, const AnsiString& text, bool checkFirmware);
 
-    // Walks the node list once; false when the firmware check refused the instrument.
+    // Walks the node list once, freeing each node once taken (the list is empty afterwards); false
+    // when the firmware check refused the instrument.
     bool BuildObjects(CCompleteXMLObject& data);
     // The attribute's value (empty when missing), translated.
     AnsiString ReadAttribute(const UnicodeString& name, const XML::CAttributes& attributes) const;
@@ -54,7 +55,10 @@ public:
     static void SetFirmwareCheck(FirmwareCheck check);
 
 private:
+    class Walk;
     bool ParseText(const AnsiString& text);
+    // The value's translation when the table has one, else the value.
+    AnsiString Translated(AnsiString value) const;
     void LoadTranslations();
 
     bool checkFirmware_ = false;

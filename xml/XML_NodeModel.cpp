@@ -1,5 +1,7 @@
 #include "xml/XML_NodeModel.h"
 
+#include <cstring>
+#include <map>
 #include <mutex>
 #include <new>
 #include <string>
@@ -21,19 +23,36 @@ struct NameHash {
 // Bounded, because the names come from outside: past these, names are not shared.
 constexpr size_t kMostNames = 4096, kLongestName = 64;
 
+// Never freed: a shared name may be referred to by any attribute at any time. An id's entry is
+// written once, before the id is handed out under the lock.
+const UnicodeString* gNameTexts[kMostNames];
+
+using codepage::IsAscii;
+
+UnicodeString Widen(std::string_view utf8) {
+    if (IsAscii(utf8)) return UnicodeString(std::u16string(utf8.begin(), utf8.end()));
+    return UnicodeString(codepage::Utf8ToUtf16(utf8));
+}
+
+UnicodeString ThroughAnsiSlowly(std::string_view utf8, UINT ansiCodePage) {
+    std::string ansi = codepage::FromUtf16(codepage::Utf8ToUtf16(utf8), ansiCodePage);
+    return UnicodeString(codepage::ToUtf16(ansi, ansiCodePage));
+}
+
 }  // namespace
 
 SharedName ShareName(std::string_view utf8) {
     if (utf8.empty() || utf8.size() > kLongestName) return {};
     static std::mutex guard;
-    // Never freed: a shared name may be referred to by any attribute at any time. Map nodes keep
-    // their place, so the texts do too.
-    static auto* names = new std::unordered_map<std::string, UnicodeString, NameHash, std::equal_to<>>();
+    // Map nodes keep their place, so the texts do too.
+    static auto* names = new std::unordered_map<std::string, SharedName, NameHash, std::equal_to<>>();
     std::lock_guard<std::mutex> lock(guard);
     auto found = names->find(utf8);
-    if (found != names->end()) return {&found->second};
+    if (found != names->end()) return found->second;
     if (names->size() >= kMostNames) return {};
-    return {&names->emplace(std::string(utf8), UnicodeString(codepage::Utf8ToUtf16(utf8))).first->second};
+    const auto id = static_cast<uint32_t>(names->size());
+    gNameTexts[id] = new UnicodeString(codepage::Utf8ToUtf16(utf8));
+    return names->emplace(std::string(utf8), SharedName{gNameTexts[id], id}).first->second;
 }
 
 SharedName ShareName(std::u16string_view name) {
@@ -47,17 +66,21 @@ SharedName ShareName(std::u16string_view name) {
     return ShareName(std::string_view(ascii, name.size()));
 }
 
+const UnicodeString& SharedNameText(uint32_t id) {
+    return id < kMostNames && gNameTexts[id] ? *gNameTexts[id] : NoText();
+}
+
 CNameText::CNameText(const UnicodeString& name) {
     if (name.IsEmpty()) return;
     if (const SharedName shared = ShareName(name.view()); shared.text) {
-        bits_ = reinterpret_cast<uintptr_t>(shared.text);
+        bits_ = (uintptr_t(shared.id) + 1) << 1;
         return;
     }
     bits_ = reinterpret_cast<uintptr_t>(new UnicodeString(name)) | kOwn;
 }
 
 CNameText::CNameText(const CNameText& other) : bits_(other.bits_) {
-    if (bits_ & kOwn) bits_ = reinterpret_cast<uintptr_t>(new UnicodeString(*other.Text())) | kOwn;
+    if (bits_ & kOwn) bits_ = reinterpret_cast<uintptr_t>(new UnicodeString(*other.Own())) | kOwn;
 }
 
 const UnicodeString& NoText() {
@@ -69,24 +92,174 @@ SharedText MakeSharedText(const UnicodeString& text) {
     return text.IsEmpty() ? nullptr : std::make_shared<const UnicodeString>(text);
 }
 
-using codepage::IsAscii;
+// The read block.
+
+const std::u16string* RoundTripTable(UINT codePage) {
+    if (codePage == CP_UTF8 || !codepage::IsSupported(codePage)) return nullptr;
+    static std::mutex guard;
+    static std::map<UINT, std::u16string> tables;
+    std::lock_guard<std::mutex> lock(guard);
+    auto found = tables.find(codePage);
+    if (found != tables.end()) return &found->second;
+    std::u16string table(0x10000, u'?');
+    for (char32_t c = 0; c < 0x10000; ++c) {
+        if (c >= 0xD800 && c < 0xE000) continue;  // halves of a pair; not looked up
+        const std::u16string back =
+            codepage::ToUtf16(codepage::FromUtf16(std::u16string(1, static_cast<char16_t>(c)), codePage), codePage);
+        if (back.size() != 1) return nullptr;
+        table[c] = back[0];
+    }
+    return &tables.emplace(codePage, std::move(table)).first->second;
+}
+
+UnicodeString ThroughAnsi(std::string_view utf8, UINT ansiCodePage, const std::u16string* roundTrip) {
+    if (IsAscii(utf8)) return UnicodeString(std::u16string(utf8.begin(), utf8.end()));
+    if (ansiCodePage == CP_UTF8) return UnicodeString(codepage::Utf8ToUtf16(utf8));
+    if (!roundTrip) return ThroughAnsiSlowly(utf8, ansiCodePage);
+    std::u16string out;
+    out.reserve(utf8.size());
+    const size_t n = utf8.size();
+    for (size_t i = 0; i < n;) {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x80) {
+            out += static_cast<char16_t>(c);
+            ++i;
+            continue;
+        }
+        // Well-formed sequences only; anything else goes the long way, which knows the rules.
+        int len = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+        if (len == 0 || i + static_cast<size_t>(len) > n) return ThroughAnsiSlowly(utf8, ansiCodePage);
+        char32_t cp = c & (0xFF >> (len + 1));
+        for (int k = 1; k < len; ++k) {
+            const unsigned char t = static_cast<unsigned char>(utf8[i + static_cast<size_t>(k)]);
+            if ((t & 0xC0) != 0x80) return ThroughAnsiSlowly(utf8, ansiCodePage);
+            cp = (cp << 6) | (t & 0x3F);
+        }
+        const bool overlong = (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000);
+        if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000)) return ThroughAnsiSlowly(utf8, ansiCodePage);
+        // A character beyond the basic plane is a pair of halves that no single-byte code page
+        // holds: one replacement.
+        out += cp < 0x10000 ? (*roundTrip)[cp] : u'?';
+        i += static_cast<size_t>(len);
+    }
+    return UnicodeString(std::move(out));
+}
+
+std::string GuidOfBytes(const unsigned char* b) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    // The version and variant bits where the platform's GUID function puts them in its bytes.
+    unsigned char v[16];
+    std::memcpy(v, b, 16);
+    v[7] = static_cast<unsigned char>((v[7] & 0x0F) | 0x40);
+    v[8] = static_cast<unsigned char>((v[8] & 0x3F) | 0x80);
+    std::string text(36, '-');
+    size_t at = 0;
+    for (int i = 0; i < 16; ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10) ++at;
+        text[at++] = kHex[v[i] >> 4];
+        text[at++] = kHex[v[i] & 0xF];
+    }
+    return text;
+}
+
+const UnicodeString& CReadBlock::Name(const AttributeRecord& r) const {
+    return r.name & AttributeRecord::kOwnName ? ownNames_[r.name & ~AttributeRecord::kOwnName] : SharedNameText(r.name);
+}
+
+UnicodeString CReadBlock::Value(const AttributeRecord& r) const {
+    const std::string_view bytes = Bytes(r);
+    if (r.form == AttributeRecord::kMadeGuid) {
+        const std::string g = GuidOfBytes(reinterpret_cast<const unsigned char*>(bytes.data()));
+        return UnicodeString(std::u16string(g.begin(), g.end()));
+    }
+    if (r.ascii) return UnicodeString(std::u16string(bytes.begin(), bytes.end()));
+    if (r.form == AttributeRecord::kPlain) return Widen(bytes);
+    return ThroughAnsi(bytes, codePage_, roundTrip_);
+}
+
+std::string CReadBlock::AnsiValue(const AttributeRecord& r, UINT codePage) const {
+    const std::string_view bytes = Bytes(r);
+    if (r.form == AttributeRecord::kMadeGuid) return GuidOfBytes(reinterpret_cast<const unsigned char*>(bytes.data()));
+    if (r.ascii) return std::string(bytes);
+    if (codePage == CP_ACP) codePage = codepage::AnsiCodePage();
+    // Through the read's code page and back to the same one is the way there alone.
+    if (r.form == AttributeRecord::kPlain || codePage == codePage_) return codepage::Utf8ToAnsi(bytes, codePage);
+    return codepage::FromUtf16(ThroughAnsi(bytes, codePage_, roundTrip_).view(), codePage);
+}
+
+const UnicodeString& CReadBlock::GuidText(uint32_t node) const {
+    if (guidTexts_.size() < guids_.size()) guidTexts_.resize(guids_.size());
+    std::unique_ptr<const UnicodeString>& text = guidTexts_[node];
+    if (!text) {
+        const Guid& g = guids_[node];
+        if (g.made) {
+            const std::string s = GuidOfBytes(reinterpret_cast<const unsigned char*>(extra_.data() + g.offset));
+            text = std::make_unique<const UnicodeString>(std::u16string(s.begin(), s.end()));
+        } else {
+            const std::string& from = g.inExtra ? extra_ : text_;
+            text = std::make_unique<const UnicodeString>(Widen(std::string_view(from.data() + g.offset, g.length)));
+        }
+    }
+    return *text;
+}
+
+// CAttribute
 
 // A document has millions of attributes: keep them at a name word, a text and two bytes.
 static_assert(sizeof(void*) != 8 || sizeof(CAttribute) <= 48, "an attribute grew");
 
-CAttribute::CAttribute(const CAttribute& other) : name_(other.name_), kind_(other.kind_), asciiValue_(other.asciiValue_) {
-    if (asciiValue_)
-        new (&ascii_) std::string(other.ascii_);
+CAttribute::CAttribute(const CReadBlock& block, const AttributeRecord& record)
+    : name_(), kind_(record.kind), form_(kBlock) {
+    if (record.name & AttributeRecord::kOwnName)
+        name_ = CNameText(block.Name(record));
     else
-        new (&wide_) UnicodeString(other.wide_);
+        name_ = CNameText(SharedName{&SharedNameText(record.name), record.name});
+    auto* b = const_cast<CReadBlock*>(&block);
+    b->Acquire();
+    block_ = BlockValue{b, static_cast<uint32_t>(&record - block.Records())};
 }
 
-CAttribute::CAttribute(CAttribute&& other) noexcept
-    : name_(std::move(other.name_)), kind_(other.kind_), asciiValue_(other.asciiValue_) {
-    if (asciiValue_)
-        new (&ascii_) std::string(std::move(other.ascii_));
-    else
-        new (&wide_) UnicodeString(std::move(other.wide_));
+void CAttribute::CopyValue(const CAttribute& other) {
+    switch (other.form_) {
+        case kWide:
+            new (&wide_) UnicodeString(other.wide_);
+            break;
+        case kAscii:
+            new (&ascii_) std::string(other.ascii_);
+            break;
+        case kBlock:
+            block_ = other.block_;
+            block_.block->Acquire();
+            break;
+    }
+    form_ = other.form_;
+}
+
+void CAttribute::MoveValue(CAttribute&& other) noexcept {
+    switch (other.form_) {
+        case kWide:
+            new (&wide_) UnicodeString(std::move(other.wide_));
+            break;
+        case kAscii:
+            new (&ascii_) std::string(std::move(other.ascii_));
+            break;
+        case kBlock:
+            // The reference moves along; the source is left an empty text.
+            block_ = other.block_;
+            new (&other.wide_) UnicodeString();
+            other.form_ = kWide;
+            form_ = kBlock;
+            return;
+    }
+    form_ = other.form_;
+}
+
+CAttribute::CAttribute(const CAttribute& other) : name_(other.name_), kind_(other.kind_) {
+    CopyValue(other);
+}
+
+CAttribute::CAttribute(CAttribute&& other) noexcept : name_(std::move(other.name_)), kind_(other.kind_) {
+    MoveValue(std::move(other));
 }
 
 CAttribute& CAttribute::operator=(const CAttribute& other) {
@@ -99,63 +272,159 @@ CAttribute& CAttribute::operator=(CAttribute&& other) noexcept {
     if (this == &other) return *this;
     name_ = std::move(other.name_);
     kind_ = other.kind_;
-    if (asciiValue_ == other.asciiValue_) {
-        if (asciiValue_)
-            ascii_ = std::move(other.ascii_);
-        else
-            wide_ = std::move(other.wide_);
-        return *this;
-    }
     DestroyValue();
-    asciiValue_ = other.asciiValue_;
-    if (asciiValue_)
-        new (&ascii_) std::string(std::move(other.ascii_));
-    else
-        new (&wide_) UnicodeString(std::move(other.wide_));
+    MoveValue(std::move(other));
     return *this;
 }
 
 void CAttribute::DestroyValue() noexcept {
-    if (asciiValue_)
-        ascii_.~basic_string();
-    else
-        wide_.~UnicodeString();
+    switch (form_) {
+        case kWide:
+            wide_.~UnicodeString();
+            break;
+        case kAscii:
+            ascii_.~basic_string();
+            break;
+        case kBlock:
+            if (block_.block->Release()) delete block_.block;
+            break;
+    }
+}
+
+UnicodeString CAttribute::GetValue() const {
+    switch (form_) {
+        case kAscii:
+            return UnicodeString(std::u16string(ascii_.begin(), ascii_.end()));
+        case kBlock:
+            return block_.block->Value(block_.block->Record(block_.record));
+        case kWide:
+            break;
+    }
+    return wide_;
 }
 
 AnsiString CAttribute::AnsiValue(UINT codePage) const {
-    if (asciiValue_) return AnsiString(ascii_);
+    switch (form_) {
+        case kAscii:
+            return AnsiString(ascii_);
+        case kBlock:
+            return AnsiString(block_.block->AnsiValue(block_.block->Record(block_.record), codePage));
+        case kWide:
+            break;
+    }
     const std::u16string& v = wide_.str();
     if (IsAscii(v)) return AnsiString(std::string(v.begin(), v.end()));
     return AnsiString(codepage::FromUtf16(v, codePage));
+}
+
+bool CAttribute::ValueIsEmpty() const {
+    switch (form_) {
+        case kAscii:
+            return ascii_.empty();
+        case kBlock:
+            return block_.block->Record(block_.record).length == 0;
+        case kWide:
+            break;
+    }
+    return wide_.IsEmpty();
 }
 
 void CAttribute::SetValue(const AnsiString& value) {
     if (IsAscii(value.view())) {
         std::string bytes(value.str());
         DestroyValue();
-        asciiValue_ = true;
+        form_ = kAscii;
         new (&ascii_) std::string(std::move(bytes));
         return;
     }
     UnicodeString wide(value);
     DestroyValue();
-    asciiValue_ = false;
+    form_ = kWide;
     new (&wide_) UnicodeString(std::move(wide));
 }
 
-void CAttribute::MakeWide() {
-    if (!asciiValue_) return;
-    UnicodeString wide(std::u16string(ascii_.begin(), ascii_.end()));
-    DestroyValue();
-    asciiValue_ = false;
-    new (&wide_) UnicodeString(std::move(wide));
+// CAttributeRef
+
+const UnicodeString& CAttributeRef::GetName() const {
+    return attribute_ ? attribute_->GetName() : block_->Name(*record_);
+}
+
+uint32_t CAttributeRef::NameId() const {
+    if (attribute_) return attribute_->NameId();
+    return record_->name & AttributeRecord::kOwnName ? kNoNameId : record_->name;
+}
+
+AnsiString CAttributeRef::AnsiValue(UINT codePage) const {
+    return attribute_ ? attribute_->AnsiValue(codePage) : AnsiString(block_->AnsiValue(*record_, codePage));
+}
+
+bool CAttributeRef::ValueIsEmpty() const {
+    return attribute_ ? attribute_->ValueIsEmpty() : record_->length == 0;
+}
+
+// CAttributes
+
+CAttributes::CAttributes(const CAttributes& other)
+    : block_(other.block_), first_(other.first_), count_(other.count_), owned_(other.owned_) {
+    // A read list is made again from its records when asked for.
+    if (other.owned_ && other.list_) list_ = std::make_unique<TAttributesList>(*other.list_);
+}
+
+CAttributes& CAttributes::operator=(const CAttributes& other) {
+    if (this == &other) return *this;
+    CAttributes copy(other);
+    return *this = std::move(copy);
+}
+
+void CAttributes::Clear() {
+    block_.reset();
+    first_ = count_ = 0;
+    owned_ = true;
+    if (list_) list_->clear();
+}
+
+const TAttributesList& CAttributes::List() const {
+    if (!list_) list_ = std::make_unique<TAttributesList>();
+    if (Read() && list_->size() != count_) {
+        list_->clear();
+        list_->reserve(count_);
+        for (uint32_t i = 0; i < count_; ++i)
+            list_->emplace_back(*block_.get(), block_->Record(first_ + i));
+    }
+    return *list_;
+}
+
+TAttributesList& CAttributes::Own() {
+    if (owned_ || !block_) {
+        owned_ = true;
+        if (!list_) list_ = std::make_unique<TAttributesList>();
+        return *list_;
+    }
+    static_cast<const CAttributes*>(this)->List();
+    owned_ = true;
+    block_.reset();
+    return *list_;
+}
+
+size_t CAttributes::Size() const {
+    return Read() ? count_ : list_ ? list_->size() : 0;
+}
+
+// CNode
+
+const UnicodeString& CNode::GetGuid() const {
+    if (ownGuid_) return guid_ ? *guid_ : NoText();
+    return block_->GuidText(index_);
+}
+
+const UnicodeString& CNode::GetParentGuid() const {
+    if (ownParentGuid_) return parentGuid_ ? *parentGuid_ : NoText();
+    return parent_ == kNoParent ? NoText() : block_->GuidText(parent_);
 }
 
 void CNode::SetGuidFromAttribute(size_t index) {
-    if (index >= attributes_.List().size()) throw ERangeError(u"The node has no attribute at that index");
-    attributes_.List()[index].MakeWide();
-    guid_ = UnicodeString();
-    guidAttribute_ = index;
+    if (index >= attributes_.Size()) throw ERangeError(u"The node has no attribute at that index");
+    SetGuid(attributes_.List()[index].GetValue());
 }
 
 }  // namespace XML
@@ -163,9 +432,14 @@ void CNode::SetGuidFromAttribute(size_t index) {
 namespace VARN_M {
 
 AnsiString FindAttributeValue(const UnicodeString& name, const XML::CAttributes& attributes) {
-    for (const XML::CAttribute& a : attributes.List())
-        if (a.GetName() == name) return a.AnsiValue();
-    return AnsiString();
+    AnsiString value;
+    bool found = false;
+    attributes.ForEach([&](const XML::CAttributeRef& a) {
+        if (found || a.GetName() != name) return;
+        found = true;
+        value = a.AnsiValue();
+    });
+    return value;
 }
 
 }  // namespace VARN_M

@@ -55,35 +55,14 @@ public:
     static UnicodeString NewGuid();
 
 private:
-    void CollectNodes(msxml::XMLDOMNode root);
-    // NewGuid's kind of guid for an element that has none, from a pool of random bytes.
-    UnicodeString MadeUpGuid();
-    // Where an element's first "guid" attribute stands, and whether its text needs a copy of its
-    // own beside the attribute's value (which went through the code page).
-    struct GuidAttribute {
-        bool found = false;
-        size_t index = 0;
-        bool empty = false;
-        bool ascii = true;
-        UnicodeString text;  // the document's text, when it is not ASCII
-    };
-    // The element's attributes; with guid given, also where its first "guid" attribute is.
-    CAttributes ReadNodeAttributes(msxml::XMLDOMNode element, GuidAttribute* guid = nullptr);
-    // The shared text of a name of the document (null when it is not shared), through a small
-    // cache in front of the process's table.
-    SharedName Name(std::string_view utf8);
+    class Collector;
+    // The random bytes of a guid for an element that has none, from a pool.
+    const BYTE* RandomGuidBytes();
 
     msxml::XMLDOMDocument document_;
     CNodes nodes_;
     UnicodeString warning_;
     UnicodeString writeError_;
-    UINT ansiCodePage_ = 0;
-    const std::u16string* roundTrip_ = nullptr;
-    struct NameSlot {
-        std::string utf8;
-        SharedName name;
-    };
-    NameSlot names_[256];
     BYTE guidPool_[4096] = {};
     size_t guidPoolUsed_ = sizeof guidPool_;
 };

@@ -8,7 +8,6 @@
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/InputDialogs.h"
 #include "platform/vcl/SysUtils.h"
-#include "platform/vcl/WideFormat.h"
 
 namespace BTL {
 namespace {
@@ -27,17 +26,8 @@ UnicodeString AID_Strings::GetStringDef(int id, const UnicodeString& defaultValu
     return s.IsEmpty() ? defaultValue : s;
 }
 
-UnicodeString AID_Strings::GetString_V(int id, va_list args) {
-    UnicodeString pattern = GetString(id);
-    return WideFormatV(pattern.c_str(), args);
-}
-
-UnicodeString AID_Strings::GetString_VA(int id, ...) {
-    va_list ap;
-    va_start(ap, id);
-    UnicodeString r = GetString_V(id, ap);
-    va_end(ap);
-    return r;
+UnicodeString AID_Strings::GetString_V(int id, const FormatArgs& args) {
+    return FormatOutsideText(GetString(id), args, 0, "AID_Strings::GetString_V");
 }
 
 UnicodeString AID_Strings::GetCommaText(int id) {
@@ -67,50 +57,22 @@ int AID_Strings::MessageBox2(int textId, int captionId, int flags) {
 int AID_Strings::MessageBox3(int textId, const UnicodeString& caption, int flags) {
     return Show(GetString(textId), caption, flags);
 }
-int AID_Strings::MessageBox1_V(int textId, int flags, va_list args) {
+int AID_Strings::MessageBox1_V(int textId, int flags, const FormatArgs& args) {
     return Show(GetString_V(textId, args), Ci18nRep::ApplicationTitle(), flags);
 }
-int AID_Strings::MessageBox2_V(int textId, int captionId, int flags, va_list args) {
+int AID_Strings::MessageBox2_V(int textId, int captionId, int flags, const FormatArgs& args) {
     UnicodeString text = GetString_V(textId, args);
     return Show(text, GetString(captionId), flags);
 }
-int AID_Strings::MessageBox3_V(int textId, const UnicodeString& caption, int flags, va_list args) {
+int AID_Strings::MessageBox3_V(int textId, const UnicodeString& caption, int flags, const FormatArgs& args) {
     return Show(GetString_V(textId, args), caption, flags);
-}
-int AID_Strings::MessageBox1_VA(int textId, int flags, ...) {
-    va_list ap;
-    va_start(ap, flags);
-    int r = MessageBox1_V(textId, flags, ap);
-    va_end(ap);
-    return r;
-}
-int AID_Strings::MessageBox2_VA(int textId, int captionId, int flags, ...) {
-    va_list ap;
-    va_start(ap, flags);
-    int r = MessageBox2_V(textId, captionId, flags, ap);
-    va_end(ap);
-    return r;
-}
-int AID_Strings::MessageBox3_VA(int textId, UnicodeString caption, int flags, ...) {
-    va_list ap;
-    va_start(ap, flags);
-    int r = MessageBox3_V(textId, caption, flags, ap);
-    va_end(ap);
-    return r;
 }
 
 int AID_Strings::MessageDlg(int textId, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext) {
     return ::MessageDlg(GetString(textId), type, buttons, helpContext);
 }
-int AID_Strings::MessageDlg_V(int textId, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext, va_list args) {
+int AID_Strings::MessageDlg_V(int textId, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext, const FormatArgs& args) {
     return ::MessageDlg(GetString_V(textId, args), type, buttons, helpContext);
-}
-int AID_Strings::MessageDlg_VA(int textId, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext, ...) {
-    va_list ap;
-    va_start(ap, helpContext);
-    UnicodeString text = GetString_V(textId, ap);
-    va_end(ap);
-    return ::MessageDlg(text, type, buttons, helpContext);
 }
 
 UnicodeString AID_Strings::InputBox(int captionId, int promptId, const UnicodeString& defaultValue) {
@@ -128,15 +90,8 @@ bool AID_Strings::InputQuery(int captionId, int promptId, UnicodeString& value) 
 
 void AID_Strings::ThrowMessage(const UnicodeString& message, int helpContext) { throw Exception(message, helpContext); }
 void AID_Strings::ThrowMessage(int textId, int helpContext) { throw Exception(GetString(textId), helpContext); }
-void AID_Strings::ThrowMessage_V(int textId, int helpContext, va_list args) {
+void AID_Strings::ThrowMessage_V(int textId, int helpContext, const FormatArgs& args) {
     throw Exception(GetString_V(textId, args), helpContext);
-}
-void AID_Strings::ThrowMessage_VA(int textId, int helpContext, ...) {
-    va_list ap;
-    va_start(ap, helpContext);
-    UnicodeString text = GetString_V(textId, ap);
-    va_end(ap);
-    throw Exception(text, helpContext);
 }
 
 }  // namespace BTL

@@ -10,7 +10,6 @@
 #include "platform/vcl/AnsiString.h"
 #include "baselib/strings/Btl_str_setdecimalseparator.h"
 #include "platform/vcl/SysUtils.h"
-#include "platform/vcl/WideFormat.h"
 #include "platform/win/WinTypes.h"
 
 namespace BTL {
@@ -376,34 +375,16 @@ TDateTime AIni::ReadSqlDateTime(const char* key) {
     return TDateTime(date.Val + time.Val);
 }
 
-UnicodeString AIni::ReadString_V(const UnicodeString& key, va_list args) {
-    UnicodeString pattern = ReadEscSeqString(key, UnicodeString());
-    return WideFormatV(pattern.c_str(), args);
-}
-
-UnicodeString AIni::ReadString_VA(UnicodeString key, ...) {
-    va_list ap;
-    va_start(ap, key);
-    UnicodeString r = ReadString_V(key, ap);
-    va_end(ap);
-    return r;
+UnicodeString AIni::ReadString_V(const UnicodeString& key, const FormatArgs& args) {
+    return FormatOutsideText(ReadEscSeqString(key, UnicodeString()), args, 0, "AIni::ReadString_V");
 }
 
 UnicodeString AIni::ReadIDString(int id, const UnicodeString& defaultValue) {
     return ReadEscSeqString(configtext::FormatPicture(IdPicture(), id), defaultValue);
 }
 
-UnicodeString AIni::ReadIDString_V(int id, va_list args) {
-    UnicodeString pattern = ReadIDString(id, UnicodeString());
-    return WideFormatV(pattern.c_str(), args);
-}
-
-UnicodeString AIni::ReadIDString_VA(int id, ...) {
-    va_list ap;
-    va_start(ap, id);
-    UnicodeString r = ReadIDString_V(id, ap);
-    va_end(ap);
-    return r;
+UnicodeString AIni::ReadIDString_V(int id, const FormatArgs& args) {
+    return FormatOutsideText(ReadIDString(id, UnicodeString()), args, 0, "AIni::ReadIDString_V");
 }
 
 }  // namespace BTL

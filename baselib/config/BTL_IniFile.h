@@ -2,7 +2,6 @@
 // in one fixed way, whatever the storage. Keys come as 8-bit texts (ANSI code page) or as texts.
 #pragma once
 
-#include <cstdarg>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -10,6 +9,7 @@
 
 #include "baselib/config/BTL_INI_Imp.h"
 #include "baselib/values/BTL_StringPairs.h"
+#include "platform/vcl/CheckedFormat.h"
 #include "platform/vcl/DateTime.h"
 #include "platform/vcl/StringList.h"
 #include "platform/vcl/UnicodeString.h"
@@ -172,13 +172,21 @@ public:
     void WriteData(const UnicodeString& key, const std::string& bytes);
     // "yyyy-mm-dd hh:nn:ss.ccc" taken position by position; empty or absent gives 0.
     TDateTime ReadSqlDateTime(const char* key);
-    // The value (escapes applied) as a wide printf format for the arguments.
-    UnicodeString ReadString_V(const UnicodeString& key, va_list args);
-    UnicodeString ReadString_VA(UnicodeString key, ...);
+    // The value (escapes applied) as a printf format for the typed arguments; a value that asks
+    // for more or other arguments than given is the result unformatted (with a note in the
+    // diagnostic output), since the file is outside input.
+    UnicodeString ReadString_V(const UnicodeString& key, const FormatArgs& args);
+    template <class... A>
+    UnicodeString ReadString_VA(const UnicodeString& key, const A&... args) {
+        return ReadString_V(key, {FormatArg(args)...});
+    }
     // The key is the id with at least nine digits ("000000005").
     UnicodeString ReadIDString(int id, const UnicodeString& defaultValue);
-    UnicodeString ReadIDString_V(int id, va_list args);
-    UnicodeString ReadIDString_VA(int id, ...);
+    UnicodeString ReadIDString_V(int id, const FormatArgs& args);
+    template <class... A>
+    UnicodeString ReadIDString_VA(int id, const A&... args) {
+        return ReadIDString_V(id, {FormatArg(args)...});
+    }
 
 protected:
     AIniImp* imp_ = nullptr;

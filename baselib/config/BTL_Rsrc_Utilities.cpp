@@ -7,10 +7,12 @@
 
 #include "baselib/forms/U_btl_progressdlg.h"
 #include "baselib/strings/Btl_str_utilitiesw.h"
+#include "baselib/system/BTL_SYS_FolderWalks.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/vcl/AnsiString.h"
 #include "platform/vcl/DateTime.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/StringList.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win/International.h"
 #include "platform/win/Kernel32.h"
@@ -149,73 +151,35 @@ bool ReadStrings(const UnicodeString& fileName, CVersionInfo& info, const char* 
     return true;
 }
 
-// Full names of the matching files of the folder, then of every sub-folder, depth first. The
-// callback hears of each folder before it is searched.
-void FindFiles(const UnicodeString& folder, const UnicodeString& mask, std::vector<UnicodeString>& out,
-               const std::function<void(const UnicodeString&)>& onFolder) {
-    if (onFolder) onFolder(folder);
-    WIN32_FIND_DATAW d;
-    HANDLE h = FindFirstFileW((folder + u"\\" + mask).c_str(), &d);
-    if (h != INVALID_HANDLE_VALUE) {
-        do {
-            if (!(d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) out.push_back(folder + u"\\" + UnicodeString(d.cFileName));
-        } while (FindNextFileW(h, &d));
-        FindClose(h);
-    }
-    h = FindFirstFileW((folder + u"\\*").c_str(), &d);
-    if (h != INVALID_HANDLE_VALUE) {
-        std::vector<UnicodeString> subs;
-        do {
-            UnicodeString name(d.cFileName);
-            if ((d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name != u"." && name != u"..") subs.push_back(name);
-        } while (FindNextFileW(h, &d));
-        FindClose(h);
-        for (const auto& s : subs) FindFiles(folder + u"\\" + s, mask, out, onFolder);
-    }
-}
-
 UnicodeString WithoutDelimiters(UnicodeString f) {
     while (!f.IsEmpty() && (f[f.Length()] == u'\\' || f[f.Length()] == u'/')) f.SetLength(f.Length() - 1);
     return f;
 }
 
-// The progress window goes on every way out.
-struct StopOnExit {
-    CProgressDialog& progress;
-    ~StopOnExit() { progress.Stop(); }
-};
+}  // namespace
+
+namespace {
+
+void DescribeFiles(const TStrings& files, CFileList& list, int tag) {
+    CVersionInfo info;
+    for (int i = 0; i < files.Count(); ++i)
+        if (ReadVersionInfoTagged(files[i], info, tag)) list.push_back(info);
+}
 
 }  // namespace
 
 void GetFileDescriptions(const UnicodeString& folder, const UnicodeString& mask, CFileList& list, int tag) {
-    std::vector<UnicodeString> files;
-    FindFiles(WithoutDelimiters(folder), mask, files, nullptr);
-    CVersionInfo info;
-    for (const auto& file : files)
-        if (ReadVersionInfoTagged(file, info, tag)) list.push_back(info);
+    TStringList files;
+    SearchDirForFiles(WithoutDelimiters(folder), mask, &files);
+    DescribeFiles(files, list, tag);
 }
 
 void GetFileDescriptionsProgressed(const UnicodeString& folder, const UnicodeString& mask, CFileList& list, int tag,
                                    const UnicodeString& caption) {
-    CProgressDialog progress;
-    progress.Prepare(0, false, false, caption.IsEmpty() ? UnicodeString(u"Suche Versionsinformationen ...") : caption,
-                     folder, u"0", nullptr, 0);
-    StopOnExit stop{progress};
-    progress.Start(0);
-    std::vector<UnicodeString> files;
-    FindFiles(WithoutDelimiters(folder), mask, files, [&](const UnicodeString& searched) {
-        progress.setText1(searched);
-        progress.setText2(IntToStr(static_cast<int>(files.size())));
-        if (Application) Application->ProcessMessages();
-    });
-    progress.setText2(IntToStr(static_cast<int>(files.size())));
-    progress.setMax(static_cast<int>(files.size()));
-    CVersionInfo info;
-    for (const auto& file : files) {
-        progress.setText1(file);
-        if (ReadVersionInfoTagged(file, info, tag)) list.push_back(info);
-        progress.IncPosition(1);
-    }
+    TStringList files;
+    SearchDirForFilesProgressed(WithoutDelimiters(folder), mask, &files,
+                                caption.IsEmpty() ? UnicodeString(u"Suche Versionsinformationen ...") : caption);
+    DescribeFiles(files, list, tag);
 }
 
 namespace {

@@ -24,6 +24,15 @@ bool ReadWholeFile(const UnicodeString& name, std::string& out) {
     return ok;
 }
 
+// The member of a file or section by name, made when missing. A hand-edited document may hold
+// any value where a file or section belongs: a parent or member that is no object (and not yet
+// null) is no file or section, so reads give defaults and writes are left out.
+Json::Value* Child(Json::Value* parent, const std::string& name) {
+    if (!parent || (!parent->isObject() && !parent->isNull())) return nullptr;
+    Json::Value* child = &(*parent)[name];
+    return child->isObject() || child->isNull() ? child : nullptr;
+}
+
 }  // namespace
 
 CJsonIniImp::CJsonIniImp(const UnicodeString& jsonFileName) : jsonFile_(jsonFileName) {}
@@ -31,21 +40,21 @@ CJsonIniImp::CJsonIniImp(const UnicodeString& jsonFileName) : jsonFile_(jsonFile
 CJsonIniImp::~CJsonIniImp() = default;
 
 const Json::Value* CJsonIniImp::Found(const Json::Value* parent, const std::string& name) const {
-    if (!parent || parent->isNull()) return nullptr;
+    if (!parent || !parent->isObject()) return nullptr;
     return parent->find(name.data(), name.data() + name.size());
 }
 
-Json::Value* CJsonIniImp::BoundFile() { return fileBound_ ? &doc_[fileKey_] : nullptr; }
+Json::Value* CJsonIniImp::BoundFile() { return fileBound_ ? Child(&doc_, fileKey_) : nullptr; }
 
 Json::Value* CJsonIniImp::BoundSection() {
     if (!sectionBound_ || !fileBound_) return nullptr;
-    return &doc_[fileKey_][sectionKey_];
+    return Child(BoundFile(), sectionKey_);
 }
 
 void CJsonIniImp::BindFile() {
     fileKey_ = U8(GetFile());
     fileBound_ = true;
-    doc_[fileKey_];  // selecting makes the member
+    Child(&doc_, fileKey_);  // selecting makes the member
 }
 
 void CJsonIniImp::BindSection() {
@@ -54,7 +63,7 @@ void CJsonIniImp::BindSection() {
         sectionBound_ = false;
         return;
     }
-    doc_[fileKey_][sectionKey_];
+    Child(BoundFile(), sectionKey_);
     sectionBound_ = true;
 }
 
@@ -174,7 +183,7 @@ void CJsonIniImp::DeleteKey(const UnicodeString& key) {
 namespace {
 
 const Json::Value* KeyValue(Json::Value* section, const std::string& key) {
-    if (!section || section->isNull()) return nullptr;
+    if (!section || !section->isObject()) return nullptr;
     const Json::Value* v = section->find(key.data(), key.data() + key.size());
     return (v && !v->isNull()) ? v : nullptr;
 }

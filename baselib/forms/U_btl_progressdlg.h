@@ -9,12 +9,10 @@
 #include "baselib/forms/BTL_FormCreator.h"
 #include "baselib/forms/CheckedFormat.h"
 #include "baselib/forms/Ctl_label.h"
+#include "baselib/forms/EProgressException.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
-
-// Thrown (by value, caught as const EProgressException&) when the user cancelled.
-enum EProgressException : int32_t { kProgressUserCancel = 0 };
 
 using FPtr_ControlButtonClick = TClosure<TObject*>;
 
@@ -75,10 +73,22 @@ public:
     using TForm::SetText;  // the caption's setter stays callable beside the indexed one
     void SetText(int index, const UnicodeString& text);
     UnicodeString GetText(int index) const;
-    // printf-style, the arguments checked against the format (CheckedFormat.h).
+    // printf-style with an 8-bit or a wide format, the arguments checked against it
+    // (CheckedFormat.h): a format that asks for more or other arguments than given is shown
+    // unformatted, with a note in the diagnostic output.
+    void SetText_V(int index, const UnicodeString& format, const BTL::FormatArgs& args) {
+        SetText(index, BTL::FormatOutsideText(format, args, 0, "TDLG_PROGRESSBAR::SetText_V"));
+    }
+    void SetText_V(int index, const char* format, const BTL::FormatArgs& args) {
+        SetText_V(index, UnicodeString(AnsiString(format ? format : "")), args);
+    }
     template <class... A>
     void SetText_VA(int index, const UnicodeString& format, const A&... args) {
-        SetText(index, BTL::FormatChecked(format, {BTL::FormatArg(args)...}, 0));
+        SetText_V(index, format, {BTL::FormatArg(args)...});
+    }
+    template <class... A>
+    void SetText_VA(int index, const char* format, const A&... args) {
+        SetText_V(index, format, {BTL::FormatArg(args)...});
     }
     void IncPositionExt(int delta, int index, const UnicodeString& text) {
         IncPosition(delta);
@@ -162,8 +172,12 @@ public:
     void setText2(const UnicodeString& t) {
         if (get()) get()->SetText2(t);
     }
-    template <class... A>
-    void SetText_VA(int index, const UnicodeString& format, const A&... args) {
+    template <class F>
+    void SetText_V(int index, const F& format, const BTL::FormatArgs& args) {
+        if (get()) get()->SetText_V(index, format, args);
+    }
+    template <class F, class... A>
+    void SetText_VA(int index, const F& format, const A&... args) {
         if (get()) get()->SetText_VA(index, format, args...);
     }
     void UserCancelClick() {

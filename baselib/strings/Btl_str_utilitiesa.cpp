@@ -34,7 +34,7 @@ AnsiString A(const UnicodeString& s) {
 
 char16_t W(char c) { return static_cast<char16_t>(static_cast<unsigned char>(c)); }
 
-char SeparatorByte() { return static_cast<char>(GetDecimalSeparatorSetting() & 0xFF); }
+char SeparatorByte() { return static_cast<char>(GetFormatDecimalSeparator() & 0xFF); }
 
 std::atomic<int> g_identCounter{0};
 

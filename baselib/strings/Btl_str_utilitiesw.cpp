@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "baselib/strings/Btl_str_cstringbuilder.h"
-#include "baselib/strings/Pasu_stringtointeger.h"
 #include "baselib/strings/Utl_str_utilitiesw.h"
+#include "baselib/system/Pasu_stringtointeger.h"
 #include "baselib/values/Btl_pascalobject.h"
 #include "platform/vcl/DateTimeFormat.h"
 #include "platform/vcl/Exceptions.h"
@@ -29,7 +29,7 @@ bool IsWhite(char16_t c) { return c == u' ' || (c >= 9 && c <= 13); }
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 bool IsBlank(char16_t c) { return c <= u' '; }
 
-char16_t DecimalSeparatorNow() { return GetDecimalSeparatorSetting(); }
+char16_t DecimalSeparatorNow() { return GetFormatDecimalSeparator(); }
 
 // The digit run from i, saturated at `limit` (the readers stop at the first non-digit).
 uint64_t ReadDigits(const std::u16string& s, size_t i, uint64_t limit) {
@@ -127,14 +127,14 @@ bool IsInt(const UnicodeString& s) {
     UnicodeString t = s.TrimLeft();
     if (!t.IsEmpty() && (t[1] == u'x' || t[1] == u'X')) return false;
     int v = 0, err = 0;
-    Pasu_stringtointeger::StringToInteger(t, v, err);
+    StringToInteger(t, v, err);
     return err == 0;
 }
 
 bool IsIntStrong(const UnicodeString& s) {
     if (!s.IsEmpty() && (s[1] == u' ' || s[1] == u'x' || s[1] == u'X')) return false;
     int v = 0, err = 0;
-    Pasu_stringtointeger::StringToInteger(s, v, err);
+    StringToInteger(s, v, err);
     return err == 0;
 }
 

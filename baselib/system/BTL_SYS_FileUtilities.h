@@ -1,10 +1,12 @@
 // Single file names and paths: validity and repair of a name, existence and attribute tests, the
 // size of a file, the name part of a path, folder paths created step by step, a time stamp in a
-// file name, and the folder of an installed application from its uninstall entry.
+// file name, and the folder of an installed application from its uninstall entry. The walks over
+// folder trees are in BTL_SYS_FolderWalks.h, which this header brings along.
 #pragma once
 
 #include <cstdint>
 
+#include "baselib/system/BTL_SYS_FolderWalks.h"
 #include "platform/vcl/UnicodeString.h"
 
 namespace BTL {

@@ -1,5 +1,6 @@
-// Integer parsing with the platform's Val rules: code 0 when the whole text is a 32-bit
-// integer, otherwise the 1-based position of the first character that spoils it.
+// Integer parsing with the platform's Val rules (platform/vcl/IntParse.h): code 0 when the whole
+// text is a 32-bit integer, otherwise the 1-based position of the first character that spoils
+// it; the value is then 0.
 #pragma once
 
 #include "platform/vcl/UnicodeString.h"

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "baselib/system/Win_exception.h"
 #include "baselib/system/Win_sys_utilitiesw.h"
 #include "platform/win/CodePage.h"
 
@@ -44,5 +45,33 @@ bool ExecAndWait(const char* application, char* commandLine, int show) {
 
 bool WinExecAndWait(char* commandLine, int show) { return ExecAndWait(nullptr, commandLine, show); }
 bool WinExecAndWait(char* commandLine) { return ExecAndWait(nullptr, commandLine, 1); }
+
+}  // namespace WIN
+
+namespace WIN {
+
+bool GetUserNameW(AnsiString& name) {
+    UnicodeString wide;
+    if (!GetUserNameW(wide)) return false;
+    name = AnsiString(wide);
+    return true;
+}
+
+AnsiString GetUserNameA() { return AnsiString(GetUserNameW()); }
+
+AnsiString GetUserNameATLE() { return AnsiString(GetUserNameWTLE()); }
+
+AnsiString GetComputerNameA() {
+    DWORD size = 0;
+    ::GetComputerNameA(nullptr, &size);
+    std::string buffer(size + 1, '\0');
+    if (!::GetComputerNameA(buffer.data(), &size)) ThrowLastError();
+    buffer.resize(size);
+    return AnsiString(buffer.c_str());
+}
+
+AnsiString GetUserShellFolderPathA(const AnsiString& valueName) {
+    return AnsiString(GetUserShellFolderPathW(UnicodeString(valueName).c_str()));
+}
 
 }  // namespace WIN

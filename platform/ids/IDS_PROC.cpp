@@ -1,6 +1,5 @@
 #include "platform/ids/IDS_PROC.h"
 
-#include "platform/vcl/WideFormat.h"
 #include "platform/win/Profile.h"
 
 ZRQ_IDS_Holder _g_IDS = {{0, 0}, nullptr};
@@ -81,31 +80,15 @@ UnicodeString ZRQ_IDS::ValueS(const UnicodeString& section, const UnicodeString&
     return IDS_Marker(section, key);
 }
 
-UnicodeString ZRQ_IDS::ValueEvalSect_VA(const UnicodeString& section, const UnicodeString& key, va_list args) const {
+UnicodeString ZRQ_IDS::ValueEvalSect_VA(const UnicodeString& section, const UnicodeString& key,
+                                        const BTL::FormatArgs& args) const {
     // A marker is shown as it is: the arguments have no place in it.
     if (!Has(section, key)) return IDS_Marker(section, key);
-    UnicodeString pattern = ValueS(section, key);
-    return WideFormatV(pattern.c_str(), args);
+    return BTL::FormatOutsideText(ValueS(section, key), args, 0, "ZRQ_IDS::ValueEval");
 }
 
-UnicodeString ZRQ_IDS::ValueEval_VA(const UnicodeString& key, va_list args) const {
+UnicodeString ZRQ_IDS::ValueEval_VA(const UnicodeString& key, const BTL::FormatArgs& args) const {
     return ValueEvalSect_VA(GetSect(), key, args);
-}
-
-UnicodeString ZRQ_IDS::ValueEval(UnicodeString key, ...) const {
-    va_list ap;
-    va_start(ap, key);
-    UnicodeString r = ValueEval_VA(key, ap);
-    va_end(ap);
-    return r;
-}
-
-UnicodeString ZRQ_IDS::ValueEvalSect(UnicodeString section, UnicodeString key, ...) const {
-    va_list ap;
-    va_start(ap, key);
-    UnicodeString r = ValueEvalSect_VA(section, key, ap);
-    va_end(ap);
-    return r;
 }
 
 ZRQ_IDS* ZRQ_IDS::Startup(const UnicodeString& fileName) {
@@ -135,11 +118,7 @@ UnicodeString I18N_Value(const UnicodeString& section, const UnicodeString& key)
     return _g_IDS.instance ? _g_IDS.instance->ValueS(section, key) : IDS_Marker(section, key);
 }
 
-UnicodeString I18N_ValueEvalSect(UnicodeString section, UnicodeString key, ...) {
+UnicodeString I18N_ValueEvalSect_VA(const UnicodeString& section, const UnicodeString& key, const BTL::FormatArgs& args) {
     if (!_g_IDS.instance) return IDS_Marker(section, key);
-    va_list ap;
-    va_start(ap, key);
-    UnicodeString r = _g_IDS.instance->ValueEvalSect_VA(section, key, ap);
-    va_end(ap);
-    return r;
+    return _g_IDS.instance->ValueEvalSect_VA(section, key, args);
 }

@@ -5,14 +5,16 @@
 // the holder's instance is null.
 //
 // A key that the catalogue lacks gives the marker text "[section::key]", so a missing text is
-// visible but never a failure. Formatted texts are wide printf patterns (see WideFormat.h).
+// visible but never a failure. Formatted texts are printf patterns filled with typed arguments
+// (CheckedFormat.h): a text from the file that asks for more or other arguments than given is
+// shown unformatted, with a note in the diagnostic output.
 #pragma once
 
-#include <cstdarg>
 #include <cstdint>
 #include <map>
 #include <mutex>
 
+#include "platform/vcl/CheckedFormat.h"
 #include "platform/vcl/UnicodeString.h"
 
 class ZRQ_IDS {
@@ -26,10 +28,16 @@ public:
     UnicodeString GetSect() const;
     UnicodeString ValueS(const UnicodeString& key) const;
     UnicodeString ValueS(const UnicodeString& section, const UnicodeString& key) const;
-    UnicodeString ValueEval(UnicodeString key, ...) const;
-    UnicodeString ValueEvalSect(UnicodeString section, UnicodeString key, ...) const;
-    UnicodeString ValueEval_VA(const UnicodeString& key, va_list args) const;
-    UnicodeString ValueEvalSect_VA(const UnicodeString& section, const UnicodeString& key, va_list args) const;
+    template <class... A>
+    UnicodeString ValueEval(const UnicodeString& key, const A&... args) const {
+        return ValueEval_VA(key, {BTL::FormatArg(args)...});
+    }
+    template <class... A>
+    UnicodeString ValueEvalSect(const UnicodeString& section, const UnicodeString& key, const A&... args) const {
+        return ValueEvalSect_VA(section, key, {BTL::FormatArg(args)...});
+    }
+    UnicodeString ValueEval_VA(const UnicodeString& key, const BTL::FormatArgs& args) const;
+    UnicodeString ValueEvalSect_VA(const UnicodeString& section, const UnicodeString& key, const BTL::FormatArgs& args) const;
     bool Has(const UnicodeString& section, const UnicodeString& key) const;
 
     // Makes an instance from the file and installs it in _g_IDS (replacing one installed
@@ -62,4 +70,8 @@ UnicodeString IDS_Marker(const UnicodeString& section, const UnicodeString& key)
 void I18N_SetSect(const UnicodeString& section);
 UnicodeString I18N_Value(const UnicodeString& key);
 UnicodeString I18N_Value(const UnicodeString& section, const UnicodeString& key);
-UnicodeString I18N_ValueEvalSect(UnicodeString section, UnicodeString key, ...);
+UnicodeString I18N_ValueEvalSect_VA(const UnicodeString& section, const UnicodeString& key, const BTL::FormatArgs& args);
+template <class... A>
+UnicodeString I18N_ValueEvalSect(const UnicodeString& section, const UnicodeString& key, const A&... args) {
+    return I18N_ValueEvalSect_VA(section, key, {BTL::FormatArg(args)...});
+}

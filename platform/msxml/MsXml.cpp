@@ -445,7 +445,33 @@ void XMLDOMDocument::setDeclaration(const UnicodeString& version, const UnicodeS
     impl_->standalone = standalone;
 }
 
+namespace {
+
+// The walker of a load that has none: the check alone.
+struct NoWalker : XMLDOMWalker {
+    void Text(const char*, size_t) override {}
+    void OpenElement(std::string_view) override {}
+    void Attribute(std::string_view, std::string_view) override {}
+    void AttributesEnd() override {}
+    void Content(DOMNodeType, std::string_view, std::string_view) override {}
+    void CloseElement() override {}
+};
+
+}  // namespace
+
 bool XMLDOMDocument::load(std::string_view bytes) {
+    NoWalker none;
+    return load(bytes, none);
+}
+
+std::string XMLDOMDocument::takeText() {
+    impl_->doc.reset();
+    std::string text = std::move(impl_->buffer);
+    impl_->buffer = std::string();
+    return text;
+}
+
+bool XMLDOMDocument::load(std::string_view bytes, XMLDOMWalker& walker) {
     clear();
     auto fail = [&](const Failure& failure) {
         impl_->doc.reset();
@@ -492,8 +518,10 @@ bool XMLDOMDocument::load(std::string_view bytes) {
             return failAt(u"Text is not allowed outside the root element", static_cast<size_t>(c.offset_debug()));
     }
     if (elements == 0) return failAt(u"The document has no root element", utf8.size());
-    // Each element's attribute names must differ. Few attributes are compared with each other;
-    // many go through a set, so that an element with thousands of them costs no square.
+    walker.Text(utf8.data(), utf8.size());
+    // Each element's attribute names must differ, checked on the walk. Few attributes are
+    // compared with each other; many go through a set, so that an element with thousands of them
+    // costs no square.
     constexpr size_t kFewAttributes = 16;
     std::vector<const char*> names;
     std::unordered_set<std::string_view> seen;
@@ -501,43 +529,58 @@ bool XMLDOMDocument::load(std::string_view bytes) {
         return failAt(u"The attribute \"" + FromUtf8(name) + u"\" appears twice in one element",
                       static_cast<size_t>(element.offset_debug()));
     };
-    pugi::xml_node e = impl_->doc.document_element();
-    while (e) {
-        if (e.type() == pugi::node_element) {
-            names.clear();
-            for (pugi::xml_attribute a = e.first_attribute(); a; a = a.next_attribute())
-                names.push_back(a.name());
-            if (names.size() <= kFewAttributes) {
-                // Compared as they stand: two names mostly differ in their first bytes, so no
-                // length of either is needed.
-                for (size_t i = 1; i < names.size(); ++i)
-                    for (size_t k = 0; k < i; ++k)
-                        if (std::strcmp(names[k], names[i]) == 0) return twice(e, names[i]);
-            } else {
-                seen.clear();
-                for (std::string_view name : names)
-                    if (!seen.insert(name).second) return twice(e, name);
-            }
+    // Opens an element: its name, attributes and content; false for a repeated attribute name.
+    auto open = [&](pugi::xml_node e) {
+        walker.OpenElement(e.name());
+        names.clear();
+        for (pugi::xml_attribute a = e.first_attribute(); a; a = a.next_attribute()) {
+            names.push_back(a.name());
+            walker.Attribute(a.name(), a.value());
         }
-        // Depth first over elements.
-        pugi::xml_node next = e.first_child();
-        while (next && next.type() != pugi::node_element)
-            next = next.next_sibling();
-        if (next) {
-            e = next;
+        if (names.size() <= kFewAttributes) {
+            // Compared as they stand: two names mostly differ in their first bytes, so no length
+            // of either is needed.
+            for (size_t i = 1; i < names.size(); ++i)
+                for (size_t k = 0; k < i; ++k)
+                    if (std::strcmp(names[k], names[i]) == 0) return twice(e, names[i]);
+        } else {
+            seen.clear();
+            for (std::string_view name : names)
+                if (!seen.insert(name).second) return twice(e, name);
+        }
+        walker.AttributesEnd();
+        for (pugi::xml_node c = e.first_child(); c; c = c.next_sibling()) {
+            const pugi::xml_node_type t = c.type();
+            if (t == pugi::node_pcdata)
+                walker.Content(NODE_TEXT, "#text", c.value());
+            else if (t == pugi::node_cdata)
+                walker.Content(NODE_CDATA_SECTION, "#cdata-section", c.value());
+            else if (t == pugi::node_comment)
+                walker.Content(NODE_COMMENT, "#comment", c.value());
+        }
+        return true;
+    };
+    auto nextElement = [](pugi::xml_node n) {
+        while (n && n.type() != pugi::node_element)
+            n = n.next_sibling();
+        return n;
+    };
+    // Depth first without recursion, so that deep nesting cannot exhaust the stack: each open
+    // element's next child element to visit.
+    std::vector<pugi::xml_node> stack;
+    pugi::xml_node root = impl_->doc.document_element();
+    if (!open(root)) return false;
+    stack.push_back(nextElement(root.first_child()));
+    while (!stack.empty()) {
+        pugi::xml_node child = stack.back();
+        if (!child) {
+            stack.pop_back();
+            walker.CloseElement();
             continue;
         }
-        while (e) {
-            pugi::xml_node s = e.next_sibling();
-            while (s && s.type() != pugi::node_element)
-                s = s.next_sibling();
-            if (s) {
-                e = s;
-                break;
-            }
-            e = e.parent();
-            if (e.type() == pugi::node_document) e = pugi::xml_node();
-        }
+        stack.back() = nextElement(child.next_sibling());
+        if (!open(child)) return false;
+        stack.push_back(nextElement(child.first_child()));
     }
     return true;
 }

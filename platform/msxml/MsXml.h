@@ -107,6 +107,22 @@ struct XMLDOMParseError {
     UnicodeString Describe() const;
 };
 
+// Takes a document's elements in one pass as it is loaded, parents first: an element opens,
+// its attributes follow, then its character content (text, CDATA sections, comments, in order),
+// then its child elements, each the same way, and the element closes. The texts point into the
+// document's decoded text (see XMLDOMDocument::takeText), or are empty.
+class XMLDOMWalker {
+public:
+    virtual ~XMLDOMWalker() = default;
+    // The decoded text, before the first element.
+    virtual void Text(const char* begin, size_t size) = 0;
+    virtual void OpenElement(std::string_view name) = 0;
+    virtual void Attribute(std::string_view name, std::string_view value) = 0;
+    virtual void AttributesEnd() = 0;
+    virtual void Content(DOMNodeType type, std::string_view name, std::string_view value) = 0;
+    virtual void CloseElement() = 0;
+};
+
 class XMLDOMDocument {
 public:
     XMLDOMDocument();
@@ -119,6 +135,11 @@ public:
     // US-ASCII. White space between elements is not kept; comments are. False with parseError()
     // filled when the bytes are not a well-formed document; the document is empty then.
     bool load(std::string_view bytes);
+    // The same, and the walker takes the elements as the document is checked (an element that
+    // repeats an attribute name fails the load on the way; what the walker took before stays its).
+    bool load(std::string_view bytes, XMLDOMWalker& walker);
+    // Hands the decoded text over (the walker's texts point into it) and empties the document.
+    std::string takeText();
     const XMLDOMParseError& parseError() const { return error_; }
 
     // Empties the document (the platform's deactivation).

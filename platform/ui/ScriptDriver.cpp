@@ -35,8 +35,7 @@ std::vector<FormAction> ParseActions(const Json::Value& acts, const std::string&
     for (const auto& a : acts) {
         if (!a.isObject()) throw Exception(UnicodeString::FromUtf8(where + "an action is not an object"));
         FormAction fa;
-        static const char* kVerbs[] = {"set", "check", "uncheck", "choose", "type", "press"};
-        for (const char* verb : kVerbs) {
+        for (const std::string& verb : FormVerbs()) {
             if (a.isMember(verb)) {
                 fa.verb = verb;
                 fa.control = Text(a[verb]);

@@ -128,9 +128,8 @@ bool TerminalDriver::RunCommand(ModalForm& form, const std::string& line,
         std::string verb, control;
         is >> verb >> control;
         verb = Lower(verb);
-        static const char* kVerbs[] = {"set", "check", "uncheck", "choose", "type", "press"};
-        if (std::find_if(std::begin(kVerbs), std::end(kVerbs), [&](const char* v) { return verb == v; }) == std::end(kVerbs) ||
-            control.empty())
+        const std::vector<std::string>& verbs = FormVerbs();
+        if (std::find(verbs.begin(), verbs.end(), verb) == verbs.end() || (control.empty() && verb != "close"))
             return false;
         std::string rest;
         std::getline(is, rest);
@@ -160,7 +159,8 @@ int TerminalDriver::ShowModal(ModalForm& form) {
         if (line.empty()) return form.DefaultResult();
         if (line == "?") {
             Write("  a button's number, or: set NAME VALUE | check NAME | uncheck NAME | choose NAME VALUE |\n"
-                  "  type NAME TEXT | press NAME; an empty line presses the default button\n");
+                  "  type NAME TEXT | press NAME | wheel NAME up|down | menu NAME ITEM | key F1 | close;\n"
+                  "  an empty line presses the default button\n");
             continue;
         }
         if (!RunCommand(form, line, form.Buttons())) Write("! not understood (\"?\" lists the commands)\n");

@@ -44,6 +44,12 @@ void Transcript(const std::string& line) {
     if (std::ostream* out = TranscriptSink()) *out << line << '\n' << std::flush;
 }
 
+const std::vector<std::string>& FormVerbs() {
+    static const std::vector<std::string> verbs = {"set", "check", "uncheck", "choose", "type",
+                                                   "press", "wheel", "menu", "key", "close"};
+    return verbs;
+}
+
 std::vector<int> ButtonsOf(UINT flags) {
     switch (flags & MB_TYPEMASK) {
         case MB_OKCANCEL: return {IDOK, IDCANCEL};

@@ -124,6 +124,22 @@ TCustomForm* TControl::GetParentForm() const {
 
 void TControl::Click() { OnClick(this); }
 
+bool TControl::MouseWheel(int delta, TShiftState shift) {
+    bool handled = false;
+    TPoint at{left_ + width_ / 2, top_ + height_ / 2};
+    OnMouseWheel(this, shift, delta, at, handled);
+    if (!handled) {
+        if (delta < 0) OnMouseWheelDown(this, shift, at, handled);
+        else OnMouseWheelUp(this, shift, at, handled);
+    }
+    if (!handled && parent_) return parent_->MouseWheel(delta, shift);
+    return handled;
+}
+
+void TControl::Dispatch(TMessage& message) {
+    if (message.Msg == WM_PAINT) Repaint();
+}
+
 void TControl::Repaint() {
     if (TCanvas* c = GetCanvas()) c->ClearOps();
     ++paintCount_;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/Messages.h"
 #include "platform/win/WinTypes.h"
 
 class TWinControl;
@@ -65,10 +66,18 @@ ZENTA_ENUM_INFO(TMouseButton, "mbLeft", "mbRight", "mbMiddle");
 using TKeyEvent = TClosure<TObject*, WORD&, TShiftState>;
 using TKeyPressEvent = TClosure<TObject*, char16_t&>;
 using TMouseEvent = TClosure<TObject*, TMouseButton, TShiftState, int, int>;
+using TMouseWheelEvent = TClosure<TObject*, TShiftState, int, TPoint, bool&>;
+using TMouseWheelUpDownEvent = TClosure<TObject*, TShiftState, TPoint, bool&>;
+
+class TPopupMenu;
+
+// One notch of a mouse wheel; a turn towards the user (down) is negative.
+constexpr int WHEEL_DELTA = 120;
 
 constexpr WORD VK_RETURN = 0x0D;
 constexpr WORD VK_ESCAPE = 0x1B;
 constexpr WORD VK_F1 = 0x70;
+constexpr WORD VK_F4 = 0x73;
 
 class TControl : public TComponent {
     ZENTA_CLASS(TControl, TComponent)
@@ -137,6 +146,15 @@ public:
     TCustomForm* GetParentForm() const;
 
     virtual void Click();
+    // A window message sent to the control (SendMessageW); the base repaints on WM_PAINT and
+    // leaves every other message's result as it is.
+    virtual void Dispatch(TMessage& message);
+    // The wheel turned over the control: OnMouseWheel, then OnMouseWheelDown or OnMouseWheelUp;
+    // what the control leaves unhandled goes to its parent. Answers whether someone handled it.
+    bool MouseWheel(int delta, TShiftState shift = {});
+    // The menu a right click opens (null: none).
+    TPopupMenu* GetPopupMenu() const { return popupMenu_; }
+    void SetPopupMenu(TPopupMenu* v) { popupMenu_ = v; }
     // Draws the control into its canvas (recorded); the base draws nothing.
     virtual void Paint() {}
     void Repaint();
@@ -158,6 +176,9 @@ public:
     TNotifyEvent OnResize;
     TMouseEvent OnMouseDown;
     TMouseEvent OnMouseUp;
+    TMouseWheelEvent OnMouseWheel;
+    TMouseWheelUpDownEvent OnMouseWheelDown;
+    TMouseWheelUpDownEvent OnMouseWheelUp;
 
 protected:
     virtual void AdjustSize() {}
@@ -192,6 +213,7 @@ private:
     bool inheriting_ = false;
     int helpContext_ = 0;
     int paintCount_ = 0;
+    TPopupMenu* popupMenu_ = nullptr;
 };
 
 class TWinControl : public TControl {

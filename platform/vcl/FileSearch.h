@@ -14,6 +14,7 @@ constexpr int faVolumeID = 0x08;
 constexpr int faDirectory = 0x10;
 constexpr int faArchive = 0x20;
 constexpr int faNormal = 0x80;
+constexpr int faSymLink = 0x400;
 constexpr int faAnyFile = 0x1FF;
 constexpr int faInvalid = -1;
 

@@ -6,6 +6,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 
 namespace {
@@ -27,6 +28,53 @@ void WalkShowing(TWinControl* parent, const std::function<void(TControl*)>& visi
         visit(c);
         if (auto* w = dynamic_cast<TWinControl*>(c)) WalkShowing(w, visit);
     }
+}
+
+// "F1" to "F12", "Return", "Escape", each after any of "Ctrl+", "Alt+", "Shift+".
+bool ParseKey(const UnicodeString& name, WORD& key, TShiftState& shift) {
+    UnicodeString rest = name;
+    for (;;) {
+        int plus = rest.Pos(u"+");
+        if (plus == 0 || plus == rest.Length()) break;
+        UnicodeString modifier = rest.SubString(1, plus - 1).LowerCase();
+        if (modifier == u"ctrl") shift << ssCtrl;
+        else if (modifier == u"alt") shift << ssAlt;
+        else if (modifier == u"shift") shift << ssShift;
+        else return false;
+        rest = rest.SubString(plus + 1, rest.Length() - plus);
+    }
+    UnicodeString k = rest.LowerCase();
+    if (k == u"return" || k == u"enter") key = VK_RETURN;
+    else if (k == u"escape" || k == u"esc") key = VK_ESCAPE;
+    else if (k.Length() >= 2 && k.Length() <= 3 && k[1] == u'f') {
+        int n = 0;
+        for (int i = 2; i <= k.Length(); ++i) {
+            if (k[i] < u'0' || k[i] > u'9') return false;
+            n = n * 10 + (k[i] - u'0');
+        }
+        if (n < 1 || n > 12) return false;
+        key = static_cast<WORD>(VK_F1 + n - 1);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// A right click on the control opens its pop-up menu; the item is then chosen by name or caption.
+void ChooseMenuItem(TControl& control, const UnicodeString& item) {
+    TPopupMenu* menu = control.GetPopupMenu();
+    if (!menu) throw EInvalidOperation(u"control " + control.GetName() + u" has no pop-up menu");
+    if (!control.Showing() || !control.GetEnabled())
+        throw EInvalidOperation(u"control " + control.GetName() + u" is hidden or disabled, cannot open its menu");
+    menu->Popup(control.GetLeft(), control.GetTop());
+    TMenuItem* root = menu->GetItems();
+    TMenuItem* chosen = nullptr;
+    for (int i = 0; i < root->Count() && !chosen; ++i)
+        if (root->Items(i)->GetName().CompareIC(item) == 0) chosen = root->Items(i);
+    if (!chosen) chosen = root->Find(item);
+    if (!chosen || !chosen->GetVisible()) throw EInvalidOperation(u"the menu of " + control.GetName() + u" has no item " + item);
+    if (!chosen->GetEnabled()) throw EInvalidOperation(u"the menu item " + item + u" is disabled");
+    chosen->Click();
 }
 
 }  // namespace
@@ -56,8 +104,28 @@ TControl* TFormDriverAdapter::FindControl(const UnicodeString& name) const {
 }
 
 void TFormDriverAdapter::Apply(const ui::FormAction& action) {
+    if (action.verb == "key") {
+        WORD key = 0;
+        TShiftState shift;
+        if (!ParseKey(action.control, key, shift)) throw EInvalidOperation(u"no key is called " + action.control);
+        form_.PressKey(key, shift);
+        return;
+    }
+    if (action.verb == "close") {
+        if (!form_.HasCloseBox()) throw EInvalidOperation(u"the form " + form_.ClassName() + u" has no close box");
+        form_.Close();
+        return;
+    }
     TControl* c = FindControl(action.control);
-    c->DriverAction(action.verb, action.value);
+    if (action.verb == "wheel") {
+        UnicodeString way = action.value.LowerCase();
+        if (way != u"up" && way != u"down") throw EInvalidOperation(u"the wheel turns \"up\" or \"down\", not " + action.value);
+        c->MouseWheel(way == u"up" ? WHEEL_DELTA : -WHEEL_DELTA);
+    } else if (action.verb == "menu") {
+        ChooseMenuItem(*c, action.value);
+    } else {
+        c->DriverAction(action.verb, action.value);
+    }
 }
 
 int TFormDriverAdapter::PendingResult() const { return form_.GetModalResult(); }

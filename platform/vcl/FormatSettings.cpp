@@ -24,42 +24,56 @@ TFormatSettings FromRegional(const RegionalSettings& r) {
     return f;
 }
 
-}  // namespace
+// The process's own copy of the settings, as the platform's run time keeps it: taken from the
+// regional settings, changed by the program for itself, and taken again when the regional
+// settings change. The conversions ask at every call, so it is kept, not made per call.
+struct ProcessSettings {
+    std::mutex guard;
+    TFormatSettings settings;
+    uint64_t takenAt = 0;  // the regional settings' version it was taken from
+};
 
-// The number and date conversions ask at every call: the table is made again only when the
-// regional settings may have changed.
-TFormatSettings GetFormatSettings() {
-    static std::mutex guard;
+ProcessSettings& TheProcessSettings() {
     // Kept for the whole process: conversions still run while other statics are destroyed.
-    static auto* made = new TFormatSettings;
-    static uint64_t madeFor = 0;
-    uint64_t version = RegionalSettingsVersion();
-    std::lock_guard<std::mutex> lock(guard);
-    if (madeFor != version) {
-        *made = FromRegional(GetRegionalSettings());
-        madeFor = version;
-    }
+    static auto* made = new ProcessSettings;
     return *made;
 }
 
+// The copy brought up to date; the caller holds the guard.
+TFormatSettings& Current(ProcessSettings& p) {
+    uint64_t version = RegionalSettingsVersion();
+    if (p.takenAt != version) {
+        p.settings = FromRegional(GetRegionalSettings());
+        p.takenAt = version;
+    }
+    return p.settings;
+}
+
+}  // namespace
+
+TFormatSettings GetFormatSettings() {
+    ProcessSettings& p = TheProcessSettings();
+    std::lock_guard<std::mutex> lock(p.guard);
+    return Current(p);
+}
+
+char16_t GetFormatDecimalSeparator() {
+    ProcessSettings& p = TheProcessSettings();
+    std::lock_guard<std::mutex> lock(p.guard);
+    return Current(p).DecimalSeparator;
+}
+
 void SetFormatSettings(const TFormatSettings& f) {
-    RegionalSettings r = GetRegionalSettings();
-    r.decimalSeparator = f.DecimalSeparator;
-    r.thousandSeparator = f.ThousandSeparator;
-    r.dateSeparator = f.DateSeparator;
-    r.timeSeparator = f.TimeSeparator;
-    r.shortDateFormat = f.ShortDateFormat.str();
-    r.longDateFormat = f.LongDateFormat.str();
-    r.shortTimeFormat = f.ShortTimeFormat.str();
-    r.longTimeFormat = f.LongTimeFormat.str();
-    r.timeAMString = f.TimeAMString.str();
-    r.timePMString = f.TimePMString.str();
-    r.currencyString = f.CurrencyString.str();
-    SetRegionalSettings(r);
+    ProcessSettings& p = TheProcessSettings();
+    std::lock_guard<std::mutex> lock(p.guard);
+    TFormatSettings& current = Current(p);
+    UINT codePage = current.AnsiCodePage;  // the system's, not the program's to change
+    current = f;
+    current.AnsiCodePage = codePage;
 }
 
 void SetDecimalSeparatorSetting(char16_t separator) {
-    RegionalSettings r = GetRegionalSettings();
-    r.decimalSeparator = separator;
-    SetRegionalSettings(r);
+    ProcessSettings& p = TheProcessSettings();
+    std::lock_guard<std::mutex> lock(p.guard);
+    Current(p).DecimalSeparator = separator;
 }

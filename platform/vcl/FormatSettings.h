@@ -1,6 +1,7 @@
 // The platform's format settings: separators and date and time formats, as the number and date
-// texts read and write them. They are taken from the regional settings at every call; nothing
-// keeps a copy, so a change of the settings is seen by the next conversion.
+// texts read and write them. Each process has its own: taken from the regional settings, changed
+// by the program for itself only (nothing is written back), and taken again whenever the
+// regional settings change, as the platform's run time does when it is told of a change.
 #pragma once
 
 #include "platform/vcl/UnicodeString.h"
@@ -21,12 +22,14 @@ struct TFormatSettings {
     UINT AnsiCodePage = 1252;
 };
 
-// The settings in force now.
+// The settings in force now in this process.
 TFormatSettings GetFormatSettings();
+// Only their decimal separator, without copying the table: the number conversions ask for it
+// at every number.
+char16_t GetFormatDecimalSeparator();
 
-// Writes the separators and formats back into the regional settings (the other regional values
-// stay as they are).
+// The process's separators and formats become these (the code page stays the system's).
 void SetFormatSettings(const TFormatSettings& settings);
 
-// Changes only the decimal separator of the settings in force.
+// Changes only the process's decimal separator.
 void SetDecimalSeparatorSetting(char16_t separator);

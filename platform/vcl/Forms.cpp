@@ -8,6 +8,7 @@
 #include "platform/vcl/MainThread.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/Timers.h"
+#include "platform/vcl/WindowMessages.h"
 
 // Both live as long as the process: forms freed late (by a library's finalisation) still find them.
 TApplication* Application = new TApplication;
@@ -195,13 +196,24 @@ void TCustomForm::PressKey(WORD key, TShiftState shift) {
         if (TButton* b = DefaultButton()) b->DriverAction("press", UnicodeString());
     } else if (key == VK_ESCAPE) {
         if (TButton* b = CancelButton()) b->DriverAction("press", UnicodeString());
+    } else if (key == VK_F4 && shift.Contains(ssAlt)) {
+        Close();
     }
 }
 
 // --- application ---------------------------------------------------------------------
 
+void TCustomForm::Dispatch(TMessage& message) {
+    if (message.Msg == WM_CLOSE) {
+        Close();
+        return;
+    }
+    TWinControl::Dispatch(message);
+}
+
 void TApplication::ProcessMessages() {
     ui::Current().ProcessMessages();
+    windowmessages::ServePending();
     CheckSynchronize();
     vcltimers::RunDue();
     std::vector<TCustomForm*> release;
@@ -246,6 +258,7 @@ const bool kProps =
          .Prop("Position", &TCustomForm::GetPosition, &TCustomForm::SetPosition)
          .Prop("FormStyle", &TCustomForm::GetFormStyle, &TCustomForm::SetFormStyle)
          .Prop("KeyPreview", &TCustomForm::GetKeyPreview, &TCustomForm::SetKeyPreview)
+         .Prop("BorderIcons", &TCustomForm::GetBorderIcons, &TCustomForm::SetBorderIcons)
          .Prop("ActiveControl", &TCustomForm::GetActiveControl, &TCustomForm::SetActiveControl)
          .Prop("ModalResult", &TCustomForm::GetModalResult, &TCustomForm::SetModalResult, "TModalResult")
          .Event("OnShow", "TNotifyEvent", &TCustomForm::OnShow)

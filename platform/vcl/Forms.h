@@ -32,6 +32,11 @@ ZENTA_ENUM_INFO(TPosition, "poDesigned", "poDefault", "poDefaultPosOnly", "poDef
 enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
 ZENTA_ENUM_INFO(TFormStyle, "fsNormal", "fsMDIChild", "fsMDIForm", "fsStayOnTop");
 
+enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
+ZENTA_ENUM_INFO(TBorderIcon, "biSystemMenu", "biMinimize", "biMaximize", "biHelp");
+using TBorderIcons = TSet<TBorderIcon>;
+ZENTA_SET_INFO(TBorderIcons, TBorderIcon);
+
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 ZENTA_ENUM_INFO(TCloseAction, "caNone", "caHide", "caFree", "caMinimize");
 
@@ -56,6 +61,10 @@ public:
     void SetFormStyle(TFormStyle v) { formStyle_ = v; }
     bool GetKeyPreview() const { return keyPreview_; }
     void SetKeyPreview(bool v) { keyPreview_ = v; }
+    TBorderIcons GetBorderIcons() const { return borderIcons_; }
+    void SetBorderIcons(TBorderIcons v) { borderIcons_ = v; }
+    // The title bar carries a close box (the system menu of a bordered form).
+    bool HasCloseBox() const { return borderStyle_ != bsNone && borderIcons_.Contains(biSystemMenu); }
     // The window's icon; empty until one is given.
     TIcon* GetIcon() const { return icon_.get(); }
     TWinControl* GetActiveControl() const { return activeControl_; }
@@ -69,12 +78,15 @@ public:
     virtual TModalResult ShowModal();
     // Closes: OnCloseQuery, then OnClose with caHide (caNone keeps the form, caFree releases it).
     void Close();
+    // WM_CLOSE closes the form.
+    void Dispatch(TMessage& message) override;
     bool CloseQuery();
     // Frees the form at the next message processing.
     void Release();
 
     // A key pressed on the form: OnKeyDown of the form first when KeyPreview is on, then of the
-    // active control; Enter presses the default button, Escape the cancel button.
+    // active control; Enter presses the default button, Escape the cancel button, and Alt+F4
+    // closes the form, close box or not, as the system does.
     void PressKey(WORD key, TShiftState shift = {});
 
     // The buttons whose Default or Cancel is set (null when none is visible and enabled).
@@ -106,6 +118,7 @@ private:
     TPosition position_ = poDefaultPosOnly;
     TFormStyle formStyle_ = fsNormal;
     bool keyPreview_ = false;
+    TBorderIcons borderIcons_{biSystemMenu, biMinimize, biMaximize};
     TWinControl* activeControl_ = nullptr;
     TModalResult modalResult_ = mrNone;
     bool modal_ = false;

@@ -74,6 +74,7 @@ public:
     void BeginUpdate();
     void EndUpdate();
     void AbandonUpdate();
+    bool InUpdate() const { return updates_ > 0; }
 
 private:
     struct Change {

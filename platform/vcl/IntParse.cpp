@@ -4,22 +4,23 @@ namespace vcl {
 namespace {
 
 template <typename Signed, typename Unsigned>
-bool Parse(std::u16string_view s, Signed& out) {
+size_t Scan(std::u16string_view s, Signed& out) {
+    out = 0;
     size_t i = 0;
     while (i < s.size() && s[i] == u' ') ++i;
     bool negative = false;
     if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) negative = s[i++] == u'-';
     bool hex = false;
-    if (i < s.size() && s[i] == u'$') {
-        hex = true, ++i;
-    } else if (i < s.size() && (s[i] == u'x' || s[i] == u'X')) {
+    if (i < s.size() && (s[i] == u'$' || s[i] == u'x' || s[i] == u'X')) {
         hex = true, ++i;
     } else if (i + 1 < s.size() && s[i] == u'0' && (s[i + 1] == u'x' || s[i + 1] == u'X')) {
         hex = true, i += 2;
     }
-    if (i >= s.size()) return false;
-    Unsigned acc = 0;
+    if (i >= s.size()) return i + 1;
     const Unsigned maxU = static_cast<Unsigned>(-1);
+    const Unsigned limit = hex ? maxU : static_cast<Unsigned>(maxU >> 1) + (negative ? 1 : 0);
+    const unsigned base = hex ? 16 : 10;
+    Unsigned acc = 0;
     for (; i < s.size(); ++i) {
         char16_t c = s[i];
         unsigned d;
@@ -30,26 +31,33 @@ bool Parse(std::u16string_view s, Signed& out) {
         } else if (hex && c >= u'A' && c <= u'F') {
             d = c - u'A' + 10;
         } else {
-            return false;
+            return i + 1;
         }
-        unsigned base = hex ? 16 : 10;
-        if (acc > (maxU - d) / base) return false;
+        if (acc > (limit - d) / base) return i + 1;
         acc = acc * base + d;
     }
-    if (hex) {
-        Signed v = static_cast<Signed>(acc);
-        out = negative ? static_cast<Signed>(Unsigned(0) - static_cast<Unsigned>(v)) : v;
-        return true;
-    }
-    const Unsigned limit = static_cast<Unsigned>(static_cast<Unsigned>(-1) >> 1) + (negative ? 1 : 0);
-    if (acc > limit) return false;
-    out = negative ? static_cast<Signed>(Unsigned(0) - acc) : static_cast<Signed>(acc);
-    return true;
+    // Hex wraps into the signed type; a negative number is the two's complement either way.
+    out = static_cast<Signed>(negative ? Unsigned(0) - acc : acc);
+    return 0;
 }
 
 }  // namespace
 
-bool ParseInt32(std::u16string_view text, int32_t& value) { return Parse<int32_t, uint32_t>(text, value); }
-bool ParseInt64(std::u16string_view text, int64_t& value) { return Parse<int64_t, uint64_t>(text, value); }
+size_t ScanInt32(std::u16string_view text, int32_t& value) { return Scan<int32_t, uint32_t>(text, value); }
+size_t ScanInt64(std::u16string_view text, int64_t& value) { return Scan<int64_t, uint64_t>(text, value); }
+
+bool ParseInt32(std::u16string_view text, int32_t& value) {
+    int32_t v;
+    if (ScanInt32(text, v) != 0) return false;
+    value = v;
+    return true;
+}
+
+bool ParseInt64(std::u16string_view text, int64_t& value) {
+    int64_t v;
+    if (ScanInt64(text, v) != 0) return false;
+    value = v;
+    return true;
+}
 
 }  // namespace vcl

@@ -8,6 +8,8 @@
 #include "platform/win/WinTypes.h"
 
 constexpr UINT WM_PAINT = 0x000F;
+constexpr UINT WM_CLOSE = 0x0010;
+constexpr UINT WM_COPYDATA = 0x004A;
 
 // Edit window styles.
 constexpr DWORD ES_LEFT = 0x0000;

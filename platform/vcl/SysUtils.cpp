@@ -3,10 +3,14 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <limits>
 #include <string>
+#include <string_view>
 
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/IntParse.h"
+#include "platform/win/International.h"
 
 namespace {
 
@@ -18,7 +22,19 @@ struct Decimal {
     int exponent = 0;    // value = 0.d1d2d3... x 10^exponent
 };
 
-// The value rounded to `precision` significant digits.
+// The significant digits of a scientific text ("d.ddde+xx") into d, and its exponent.
+int ScientificDigits(const char* text, const char* end, std::string& digits) {
+    const char* e = text;
+    while (e < end && *e != 'e') ++e;
+    for (const char* c = text; c < e; ++c)
+        if (*c >= '0' && *c <= '9') digits += *c;
+    int exp10 = 0;
+    if (e + 1 < end) std::from_chars(e + (e[1] == '+' ? 2 : 1), end, exp10);
+    return exp10;
+}
+
+// The value rounded to `precision` significant digits: 19 digits first, as "%.18Le" gives them,
+// then half away from zero at the precision asked for.
 Decimal ToDecimal(long double v, int precision) {
     Decimal d;
     if (precision < 1) precision = 1;
@@ -26,19 +42,34 @@ Decimal ToDecimal(long double v, int precision) {
     d.negative = std::signbit(v);
     long double a = std::fabs(v);
     if (a == 0) {
-        d.digits = "0";
+        d.digits.assign(1, '0');
         d.exponent = 0;
         return d;
     }
-    // 19 digits first, then half away from zero at the precision asked for.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.18Le", a);
-    std::string s(buf);
-    size_t e = s.find('e');
-    std::string mant = s.substr(0, e);
-    int exp10 = std::atoi(s.c_str() + e + 1);
-    for (char c : mant)
-        if (c >= '0' && c <= '9') d.digits += c;
+    int exp10 = 0;
+    const double asDouble = static_cast<double>(a);
+    if (static_cast<long double>(asDouble) == a) {
+        // A double's value (nearly all are): the C++ library's conversions give the C library's
+        // digits, faster. When the shortest digits that read back as a normal value are no more
+        // than 15, they are what rounding the 19 digits gives too: the value lies within half a
+        // unit of the 17th digit of them, far less than half a unit of the 15th. (A subnormal
+        // value has fewer digits of its own, so its shortest digits say less.)
+        if (precision <= 15 && asDouble >= std::numeric_limits<double>::min()) {
+            const char* end = std::to_chars(buf, buf + sizeof buf, asDouble, std::chars_format::scientific).ptr;
+            exp10 = ScientificDigits(buf, end, d.digits);
+            if (static_cast<int>(d.digits.size()) <= precision) {
+                d.exponent = exp10 + 1;
+                return d;
+            }
+            d.digits.clear();
+        }
+        const char* end = std::to_chars(buf, buf + sizeof buf, asDouble, std::chars_format::scientific, 18).ptr;
+        exp10 = ScientificDigits(buf, end, d.digits);
+    } else {
+        const int n = std::snprintf(buf, sizeof buf, "%.18Le", a);
+        exp10 = ScientificDigits(buf, buf + n, d.digits);
+    }
     if (precision < static_cast<int>(d.digits.size())) {
         bool up = d.digits[static_cast<size_t>(precision)] >= '5';
         d.digits.resize(static_cast<size_t>(precision));
@@ -72,12 +103,14 @@ bool IsZero(const std::string& digits) {
 // away from zero on the decimal digits.
 void FixedDigits(const Decimal& d, int decimals, std::string& intPart, std::string& fracPart) {
     // The decimal point stands after d.exponent digits.
-    std::string digits = d.digits;
+    const std::string& digits = d.digits;
     int point = d.exponent;
     if (IsZero(digits)) point = 1;
-    // Build a string with the point at `point`: pad on the left when point <= 0.
+    // The digits with the point at `point`, `lead` of them before it: padded on the left when
+    // point <= 0.
     std::string s;
     int lead = 0;
+    s.reserve(digits.size() + static_cast<size_t>(std::abs(point)) + static_cast<size_t>(decimals) + 2);
     if (point <= 0) {
         s.assign(static_cast<size_t>(1 - point), '0');
         lead = 1;
@@ -87,7 +120,6 @@ void FixedDigits(const Decimal& d, int decimals, std::string& intPart, std::stri
         lead = point;
         if (static_cast<int>(s.size()) < lead) s.append(static_cast<size_t>(lead - static_cast<int>(s.size())), '0');
     }
-    // s holds the digits with `lead` integer digits.
     int want = lead + decimals;
     bool roundUp = false;
     if (static_cast<int>(s.size()) > want) {
@@ -112,10 +144,13 @@ void FixedDigits(const Decimal& d, int decimals, std::string& intPart, std::stri
             ++lead;
         }
     }
-    intPart = s.substr(0, static_cast<size_t>(lead));
-    fracPart = s.substr(static_cast<size_t>(lead));
-    size_t nz = intPart.find_first_not_of('0');
-    intPart = nz == std::string::npos ? "0" : intPart.substr(nz);
+    size_t nz = 0;
+    while (nz < static_cast<size_t>(lead) && s[nz] == '0') ++nz;
+    if (nz == static_cast<size_t>(lead))
+        intPart.assign(1, '0');
+    else
+        intPart.assign(s, nz, static_cast<size_t>(lead) - nz);
+    fracPart.assign(s, static_cast<size_t>(lead), std::string::npos);
 }
 
 std::u16string Widen(const std::string& s) { return std::u16string(s.begin(), s.end()); }
@@ -208,11 +243,15 @@ std::u16string FixedText(long double v, int precision, int decimals, bool groupi
     std::string ip, fp;
     FixedDigits(d, decimals, ip, fp);
     std::u16string r;
+    r.reserve(ip.size() + ip.size() / 3 + fp.size() + 2);
     if (d.negative && !(IsZero(ip) && IsZero(fp))) r += u'-';
-    r += grouping ? Group(ip, fs.ThousandSeparator) : Widen(ip);
+    if (grouping)
+        r += Group(ip, fs.ThousandSeparator);
+    else
+        r.append(ip.begin(), ip.end());
     if (decimals > 0) {
         r += fs.DecimalSeparator;
-        r += Widen(fp);
+        r.append(fp.begin(), fp.end());
     }
     return r;
 }
@@ -358,13 +397,37 @@ std::u16string ApplySection(const std::u16string& sec, long double v, bool write
 
 // ---- float text ----
 
+// The characters of a number for from_chars: on the stack, unless the text is long.
+class NumberText {
+public:
+    void operator+=(char c) {
+        if (size_ < sizeof stack_) {
+            stack_[size_++] = c;
+            return;
+        }
+        if (heap_.empty()) heap_.assign(stack_, size_);
+        heap_ += c;
+        ++size_;
+    }
+    const char* begin() const { return size_ <= sizeof stack_ ? stack_ : heap_.data(); }
+    const char* end() const { return begin() + size_; }
+    bool HasNegativeExponent() const { return std::string_view(begin(), size_).find("e-") != std::string_view::npos; }
+
+private:
+    char stack_[48];
+    size_t size_ = 0;
+    std::string heap_;
+};
+
 bool ParseFloat(std::u16string_view s, char16_t sep, long double& out) {
     size_t b = 0, e = s.size();
     while (b < e && s[b] <= u' ') ++b;
     while (e > b && s[e - 1] <= u' ') --e;
-    std::string ascii;
+    NumberText ascii;
     size_t i = b;
-    if (i < e && (s[i] == u'+' || s[i] == u'-')) ascii += static_cast<char>(s[i++]);
+    bool negative = false;
+    if (i < e && (s[i] == u'+' || s[i] == u'-')) negative = s[i++] == u'-';
+    if (negative) ascii += '-';
     int digits = 0;
     while (i < e && s[i] >= u'0' && s[i] <= u'9') ascii += static_cast<char>(s[i++]), ++digits;
     if (i < e && s[i] == sep) {
@@ -382,14 +445,12 @@ bool ParseFloat(std::u16string_view s, char16_t sep, long double& out) {
         if (expDigits == 0) return false;
     }
     if (i != e) return false;
-    const char* first = ascii.c_str();
-    if (*first == '+') ++first;
     double d = 0;
-    auto res = std::from_chars(first, ascii.c_str() + ascii.size(), d);
+    auto res = std::from_chars(ascii.begin(), ascii.end(), d);
     if (res.ec == std::errc::result_out_of_range) {
         // Too small for a double reads as zero; too large is no value at all.
-        if (ascii.find("e-") == std::string::npos) return false;
-        d = ascii[0] == '-' ? -0.0 : 0.0;
+        if (!ascii.HasNegativeExponent()) return false;
+        d = negative ? -0.0 : 0.0;
     } else if (res.ec != std::errc()) {
         return false;
     }
@@ -591,13 +652,24 @@ int64_t StrToInt64Def(const UnicodeString& s, int64_t defaultValue) {
 
 // ---- Floats ----
 
-UnicodeString FloatToStr(long double value) { return FloatToStr(value, GetFormatSettings()); }
+UnicodeString FloatToStr(long double value) {
+    // Only the separator of the settings: not a copy of the whole table per number.
+    TFormatSettings separator;
+    separator.DecimalSeparator = GetFormatDecimalSeparator();
+    return UnicodeString(General(value, 15, 0, separator));
+}
 
 UnicodeString FloatToStr(long double value, const TFormatSettings& settings) {
     return UnicodeString(General(value, 15, 0, settings));
 }
 
 UnicodeString FloatToStrF(long double value, TFloatFormat format, int precision, int digits) {
+    if (format == ffGeneral || format == ffExponent || format == ffFixed) {
+        // These need only the decimal separator: not a copy of the whole table per number.
+        TFormatSettings separator;
+        separator.DecimalSeparator = GetFormatDecimalSeparator();
+        return FloatToStrF(value, format, precision, digits, separator);
+    }
     return FloatToStrF(value, format, precision, digits, GetFormatSettings());
 }
 
@@ -639,7 +711,9 @@ UnicodeString FormatFloat(const UnicodeString& pattern, long double value, const
     return UnicodeString(ApplySection(sections[0], value, true, fs));
 }
 
-bool TextToFloat(const UnicodeString& s, long double& value) { return TextToFloat(s, value, GetFormatSettings()); }
+bool TextToFloat(const UnicodeString& s, long double& value) {
+    return ParseFloat(s.view(), GetFormatDecimalSeparator(), value);
+}
 
 bool TextToFloat(const UnicodeString& s, long double& value, const TFormatSettings& settings) {
     return ParseFloat(s.view(), settings.DecimalSeparator, value);
@@ -649,7 +723,7 @@ bool TextToFloat(const AnsiString& s, long double& value) {
     std::u16string wide;
     wide.reserve(s.str().size());
     for (unsigned char c : s.str()) wide += static_cast<char16_t>(c);
-    char16_t sep = static_cast<char16_t>(static_cast<unsigned char>(GetFormatSettings().DecimalSeparator & 0xFF));
+    char16_t sep = static_cast<char16_t>(static_cast<unsigned char>(GetFormatDecimalSeparator() & 0xFF));
     return ParseFloat(wide, sep, value);
 }
 

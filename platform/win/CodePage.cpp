@@ -123,6 +123,38 @@ std::string FromUtf16(std::u16string_view text, UINT codePage, char defaultChar,
     return out;
 }
 
+std::string Utf8ToAnsi(std::string_view utf8, UINT codePage) {
+    const UINT cp = Resolve(codePage);
+    if (cp == CP_UTF8) return FromUtf16(Utf8ToUtf16(utf8), cp);
+    std::string out;
+    out.reserve(utf8.size());
+    const size_t n = utf8.size();
+    for (size_t i = 0; i < n;) {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        // Well-formed sequences only; anything else goes the long way, which knows the rules.
+        const int len = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+        if (len == 0 || i + static_cast<size_t>(len) > n) return FromUtf16(Utf8ToUtf16(utf8), cp);
+        char32_t u = c & (0xFF >> (len + 1));
+        for (int k = 1; k < len; ++k) {
+            const unsigned char t = static_cast<unsigned char>(utf8[i + static_cast<size_t>(k)]);
+            if ((t & 0xC0) != 0x80) return FromUtf16(Utf8ToUtf16(utf8), cp);
+            u = (u << 6) | (t & 0x3F);
+        }
+        const bool overlong = (len == 3 && u < 0x800) || (len == 4 && u < 0x10000);
+        if (overlong || u > 0x10FFFF || (u >= 0xD800 && u < 0xE000)) return FromUtf16(Utf8ToUtf16(utf8), cp);
+        unsigned char b = 0;
+        // A character beyond the basic plane is one replacement, as its pair of halves is.
+        out += u < 0x10000 && UnitToByte(static_cast<char16_t>(u), cp, b) ? static_cast<char>(b) : '?';
+        i += static_cast<size_t>(len);
+    }
+    return out;
+}
+
 std::u16string Utf8ToUtf16(std::string_view s) {
     // Each maximal invalid subpart becomes one U+FFFD, as Unicode recommends.
     std::u16string out;

@@ -44,6 +44,9 @@ std::u16string ToUtf16(std::string_view bytes, UINT codePage = CP_ACP);
 std::string FromUtf16(std::u16string_view text, UINT codePage = CP_ACP, char defaultChar = '?',
                       bool* usedDefault = nullptr);
 
+// UTF-8 to the code page in one pass, as FromUtf16(Utf8ToUtf16(utf8), codePage) gives it.
+std::string Utf8ToAnsi(std::string_view utf8, UINT codePage = CP_ACP);
+
 // UTF-8 <-> UTF-16. Malformed input (bad UTF-8, lone surrogates) becomes U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view utf8);
 std::string Utf16ToUtf8(std::u16string_view text);

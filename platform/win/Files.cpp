@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,8 @@
 #include "platform/win/CodePage.h"
 #include "platform/win/DriveMap.h"
 #include "platform/win/ErrnoMap.h"
+#include "platform/win/FileShare.h"
+#include "platform/win/Files.h"
 #include "platform/win/Handles.h"
 #include "platform/win/Kernel32.h"
 #include "platform/win/Serial.h"
@@ -34,6 +37,17 @@ struct timespec FromFileTime(const FILETIME& ft) {
     ts.tv_sec = static_cast<time_t>(since / 10000000ULL);
     ts.tv_nsec = static_cast<long>((since % 10000000ULL) * 100);
     return ts;
+}
+
+// The platform's creation time: the birth time where the file system keeps one, else the last
+// write (the change time is no creation time: a rename or an attribute change moves it).
+FILETIME CreationTime(int dirFd, const char* path, int flags, const struct stat& st) {
+    struct statx sx;
+    if (statx(dirFd, path, flags, STATX_BTIME, &sx) == 0 && (sx.stx_mask & STATX_BTIME)) {
+        struct timespec birth = {static_cast<time_t>(sx.stx_btime.tv_sec), static_cast<long>(sx.stx_btime.tv_nsec)};
+        return ToFileTime(birth);
+    }
+    return ToFileTime(st.st_mtim);
 }
 
 bool HostPath(LPCWSTR name, std::string& out) {
@@ -62,7 +76,7 @@ DWORD AttributesOf(const struct stat& st, const std::string& name) {
 
 class FileHandle : public win::HandleObject {
 public:
-    explicit FileHandle(int fd) : fd_(fd) {}
+    FileHandle(int fd, win::ShareClaim claim) : fd_(fd), claim_(std::move(claim)) {}
     ~FileHandle() override {
         if (fd_ >= 0) ::close(fd_);
     }
@@ -95,6 +109,7 @@ public:
 
 private:
     int fd_;
+    win::ShareClaim claim_;
 };
 
 class FindHandleObj : public win::HandleObject {
@@ -112,10 +127,17 @@ FileHandle* AsFile(HANDLE h) {
 bool FillFindData(const std::string& folder, const std::string& name, WIN32_FIND_DATAW& d) {
     std::string full = folder == "/" ? "/" + name : folder + "/" + name;
     struct stat st;
-    if (stat(full.c_str(), &st) != 0 && lstat(full.c_str(), &st) != 0) return false;
+    int follow = 0;
+    if (stat(full.c_str(), &st) != 0) {
+        if (lstat(full.c_str(), &st) != 0) return false;
+        follow = AT_SYMLINK_NOFOLLOW;  // a link to nothing is listed as itself
+    }
     std::memset(&d, 0, sizeof d);
     d.dwFileAttributes = AttributesOf(st, full);
-    d.ftCreationTime = ToFileTime(st.st_ctim);
+    // A symbolic link shows as the platform shows a link: a reparse point.
+    if (struct stat ln; lstat(full.c_str(), &ln) == 0 && S_ISLNK(ln.st_mode))
+        d.dwFileAttributes |= FILE_ATTRIBUTE_REPARSE_POINT;
+    d.ftCreationTime = CreationTime(AT_FDCWD, full.c_str(), follow, st);
     d.ftLastAccessTime = ToFileTime(st.st_atim);
     d.ftLastWriteTime = ToFileTime(st.st_mtim);
     uint64_t size = S_ISDIR(st.st_mode) ? 0 : static_cast<uint64_t>(st.st_size);
@@ -129,13 +151,14 @@ bool FillFindData(const std::string& folder, const std::string& name, WIN32_FIND
 
 }  // namespace
 
-HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD, SECURITY_ATTRIBUTES*, DWORD disposition, DWORD, HANDLE) {
+HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD share, SECURITY_ATTRIBUTES*, DWORD disposition, DWORD, HANDLE) {
     // "\\.\COMn" is a serial port, whatever folder the name would otherwise map to.
     if (std::u16string com; name && win::IsComDeviceName(name, com)) return win::OpenComPort(com, access);
     std::string path;
     if (!HostPath(name, path)) return INVALID_HANDLE_VALUE;
     int flags = O_CLOEXEC;
-    bool rd = access & GENERIC_READ, wr = access & GENERIC_WRITE;
+    DWORD wanted = win::AccessBitsOf(access);
+    bool rd = wanted & win::kAccessRead, wr = wanted & win::kAccessWrite;
     flags |= (rd && wr) ? O_RDWR : (wr ? O_WRONLY : O_RDONLY);
     struct stat st;
     bool exists = stat(path.c_str(), &st) == 0;
@@ -143,15 +166,22 @@ HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD, SECURITY_ATTRIBUTES*, DWOR
         SetLastError(ERROR_ACCESS_DENIED);
         return INVALID_HANDLE_VALUE;
     }
+    bool truncate = false;
     switch (disposition) {
         case CREATE_NEW: flags |= O_CREAT | O_EXCL; break;
-        case CREATE_ALWAYS: flags |= O_CREAT | O_TRUNC; break;
+        case CREATE_ALWAYS: flags |= O_CREAT; truncate = true; break;
         case OPEN_EXISTING: break;
         case OPEN_ALWAYS: flags |= O_CREAT; break;
-        case TRUNCATE_EXISTING: flags |= O_TRUNC; break;
+        case TRUNCATE_EXISTING: truncate = true; break;
         default: SetLastError(ERROR_INVALID_PARAMETER); return INVALID_HANDLE_VALUE;
     }
-    if ((flags & O_TRUNC) && !wr) flags = (flags & ~(O_RDONLY | O_WRONLY | O_RDWR)) | O_RDWR;
+    // The read-only attribute refuses writing, truncating and deleting, also to root.
+    bool changes = wr || truncate || (wanted & win::kAccessDelete);
+    if (exists && disposition != CREATE_NEW && changes && !(st.st_mode & S_IWUSR)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return INVALID_HANDLE_VALUE;
+    }
+    if (truncate && !wr) flags = (flags & ~(O_RDONLY | O_WRONLY | O_RDWR)) | O_RDWR;
     int fd = ::open(path.c_str(), flags, 0666);
     if (fd < 0) {
         DWORD e = win::ErrorFromErrno(errno);
@@ -159,9 +189,23 @@ HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD, SECURITY_ATTRIBUTES*, DWOR
         SetLastError(e);
         return INVALID_HANDLE_VALUE;
     }
+    // Truncated only once the share modes of the other opens allow this one.
+    win::ShareClaim claim;
+    if (!claim.Place(fd, wanted, share)) {
+        ::close(fd);
+        return INVALID_HANDLE_VALUE;
+    }
+    // Devices (a terminal, /dev/null) have no length to cut, as O_TRUNC ignores them.
+    struct stat opened;
+    if (truncate && fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ftruncate(fd, 0) != 0) {
+        DWORD e = win::ErrorFromErrno(errno);
+        ::close(fd);
+        SetLastError(e);
+        return INVALID_HANDLE_VALUE;
+    }
     // The platform reports an existing file for CREATE_ALWAYS and OPEN_ALWAYS this way.
     SetLastError(exists && (disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS) ? ERROR_ALREADY_EXISTS : 0);
-    return win::AddHandle(std::make_unique<FileHandle>(fd));
+    return win::AddHandle(std::make_unique<FileHandle>(fd, std::move(claim)));
 }
 
 BOOL ReadFile(HANDLE file, void* buffer, DWORD toRead, DWORD* read, OVERLAPPED*) {
@@ -245,7 +289,7 @@ BOOL GetFileTime(HANDLE file, FILETIME* creation, FILETIME* access, FILETIME* wr
     if (!f) return FALSE;
     struct stat st;
     if (fstat(f->fd(), &st) != 0) return win::FailFromErrno();
-    if (creation) *creation = ToFileTime(st.st_ctim);
+    if (creation) *creation = CreationTime(f->fd(), "", AT_EMPTY_PATH, st);
     if (access) *access = ToFileTime(st.st_atim);
     if (write) *write = ToFileTime(st.st_mtim);
     return TRUE;
@@ -274,63 +318,69 @@ BOOL DeleteFileW(LPCWSTR name) {
         SetLastError(ERROR_ACCESS_DENIED);  // read-only files refuse deletion
         return FALSE;
     }
+    if (!win::MayAccess(path, win::kAccessDelete)) return FALSE;
     return unlink(path.c_str()) == 0 ? TRUE : win::FailFromErrno();
 }
 
 BOOL CopyFileW(LPCWSTR from, LPCWSTR to, BOOL failIfExists) {
     std::string src, dst;
     if (!HostPath(from, src) || !HostPath(to, dst)) return FALSE;
-    int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return win::FailFromErrno();
-    struct stat st;
-    fstat(in, &st);
-    int out = ::open(dst.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (failIfExists ? O_EXCL : O_TRUNC), st.st_mode & 0777);
-    if (out < 0) {
-        DWORD e = errno == EEXIST ? ERROR_FILE_EXISTS : win::ErrorFromErrno(errno);
-        ::close(in);
+    // Both ends are opened as the platform opens them, so share modes and the read-only
+    // attribute of an existing copy refuse as they do there.
+    HANDLE in = CreateFileW(from, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+    if (in == INVALID_HANDLE_VALUE) return FALSE;
+    HANDLE out = CreateFileW(to, GENERIC_WRITE, 0, nullptr, failIfExists ? CREATE_NEW : CREATE_ALWAYS, 0, nullptr);
+    if (out == INVALID_HANDLE_VALUE) {
+        DWORD e = GetLastError();
+        CloseHandle(in);
         SetLastError(e);
         return FALSE;
     }
+    int inFd = AsFile(in)->fd(), outFd = AsFile(out)->fd();
+    struct stat st;
+    bool ok = fstat(inFd, &st) == 0;
+    DWORD error = ok ? ERROR_SUCCESS : win::ErrorFromErrno(errno);
     char buf[65536];
-    bool ok = true;
-    for (;;) {
-        ssize_t n = ::read(in, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = n == 0;
-            break;
+    while (ok) {
+        DWORD n = 0, written = 0;
+        if (!ReadFile(in, buf, sizeof buf, &n, nullptr) || (n > 0 && !WriteFile(out, buf, n, &written, nullptr))) {
+            ok = false;
+            error = GetLastError();
         }
-        ssize_t off = 0;
-        while (off < n) {
-            ssize_t w = ::write(out, buf + off, static_cast<size_t>(n - off));
-            if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) {
-                ok = false;
-                break;
-            }
-            off += w;
-        }
-        if (!ok) break;
+        if (n == 0) break;
     }
-    int savedErrno = errno;
-    ::close(in);
-    if (::close(out) != 0) ok = false;
-    if (!ok) {
-        unlink(dst.c_str());  // no half-written copy
-        SetLastError(win::ErrorFromErrno(savedErrno));
-        return FALSE;
+    // The copy takes the attributes and the times of the original.
+    if (ok && fchmod(outFd, st.st_mode & 07777) != 0) {
+        ok = false;
+        error = win::ErrorFromErrno(errno);
     }
     struct timespec ts[2] = {st.st_atim, st.st_mtim};
-    utimensat(AT_FDCWD, dst.c_str(), ts, 0);
+    if (ok) futimens(outFd, ts);
+    CloseHandle(in);
+    CloseHandle(out);
+    if (!ok) {
+        unlink(dst.c_str());  // no half-written copy
+        SetLastError(error);
+        return FALSE;
+    }
     return TRUE;
 }
 
 BOOL MoveFileExW(LPCWSTR from, LPCWSTR to, DWORD flags) {
     std::string src, dst;
     if (!HostPath(from, src) || !HostPath(to, dst)) return FALSE;
-    struct stat st;
-    if (!(flags & MOVEFILE_REPLACE_EXISTING) && lstat(dst.c_str(), &st) == 0) {
+    struct stat st, target;
+    if (lstat(src.c_str(), &st) != 0) return win::FailFromErrno();
+    bool replacing = lstat(dst.c_str(), &target) == 0 && !(target.st_dev == st.st_dev && target.st_ino == st.st_ino);
+    if (replacing && !(flags & MOVEFILE_REPLACE_EXISTING)) {
         SetLastError(ERROR_ALREADY_EXISTS);
+        return FALSE;
+    }
+    // A file open without leave to delete cannot move; a read-only or open file is not replaced.
+    if (!win::MayAccess(src, win::kAccessDelete)) return FALSE;
+    if (replacing && (S_ISDIR(target.st_mode) || !(target.st_mode & S_IWUSR) || !win::MayAccess(dst, win::kAccessDelete))) {
+        SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
     if (rename(src.c_str(), dst.c_str()) == 0) return TRUE;
@@ -564,3 +614,53 @@ BOOL FindClose(HANDLE find) {
     }
     return win::RemoveHandle(find) ? TRUE : FALSE;
 }
+
+namespace win {
+
+namespace {
+
+DWORD Failed(DWORD error, int err) {
+    errno = err;
+    SetLastError(error);
+    return error;
+}
+
+}  // namespace
+
+DWORD ReplaceFileContent(const std::string& hostPath, std::string_view bytes) {
+    if (hostPath.empty()) return Failed(ERROR_PATH_NOT_FOUND, ENOENT);
+    struct stat st;
+    bool exists = ::stat(hostPath.c_str(), &st) == 0;
+    if (exists && (S_ISDIR(st.st_mode) || !(st.st_mode & S_IWUSR))) return Failed(ERROR_ACCESS_DENIED, EACCES);
+    if (exists && !MayAccess(hostPath, kAccessWrite)) return Failed(ERROR_SHARING_VIOLATION, EBUSY);
+    // Beside the file, so the rename stays on one file system; unique per process and call.
+    static std::atomic<unsigned> serial{0};
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temp = hostPath + ".~" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) {
+        int err = errno;
+        return Failed(err == ENOENT || err == ENOTDIR ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(err), err);
+    }
+    int err = exists && ::fchmod(fd, st.st_mode & 07777) != 0 ? errno : 0;
+    for (size_t done = 0; err == 0 && done < bytes.size();) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) err = n < 0 ? errno : EIO;
+        else done += static_cast<size_t>(n);
+    }
+    if (::close(fd) != 0 && err == 0) err = errno;
+    if (err == 0 && ::rename(temp.c_str(), hostPath.c_str()) != 0) err = errno;
+    if (err != 0) {
+        ::unlink(temp.c_str());
+        return Failed(ErrorFromErrno(err), err);
+    }
+    SetLastError(ERROR_SUCCESS);
+    return ERROR_SUCCESS;
+}
+
+}  // namespace win

@@ -4,9 +4,11 @@
 // kept until the hive changes, because the code-page conversions ask at every call.
 #include "platform/win/International.h"
 
+#include <atomic>
 #include <mutex>
 #include <string>
 
+#include "platform/win/Kernel32.h"
 #include "platform/win/Registry.h"
 
 namespace {
@@ -21,7 +23,9 @@ std::mutex& Guard() {
 struct Cache {
     bool valid = false;
     uint64_t generation = 0;
-    uint64_t version = 1;  // raised whenever the settings are read afresh or set
+    uint64_t environment = 0;  // EnvironmentChanges() and registry::Changes() when last looked
+    uint64_t changes = 0;
+    uint64_t version = 1;  // raised whenever the values change or are set
     RegionalSettings settings;
 };
 
@@ -119,16 +123,49 @@ RegionalSettings DefaultRegionalSettings() { return RegionalSettings{}; }
 namespace {
 
 // The cache brought up to date with the registry; the caller holds the guard.
+// Placing the hive scans the environment; while neither the environment (through the platform)
+// nor any hive changed, what was read holds without that.
 const RegionalSettings& Fresh() {
     Cache& c = TheCache();
+    const uint64_t environment = EnvironmentChanges();
+    if (c.valid && c.environment == environment && c.changes == registry::Changes()) return c.settings;
     uint64_t g = registry::Generation(HKEY_CURRENT_USER);
+    // Counted before the settings are read: a change while they are read makes the next call
+    // read them again.
+    const uint64_t changes = registry::Changes();
     if (!c.valid || c.generation != g) {
-        c.settings = ReadAll();
+        // Any change of the user's hive lands here; only a change of these values counts.
+        RegionalSettings now = ReadAll();
+        if (!c.valid || !(now == c.settings)) ++c.version;
+        c.settings = std::move(now);
         c.generation = g;
         c.valid = true;
-        ++c.version;
     }
+    c.environment = environment;
+    c.changes = changes;
     return c.settings;
+}
+
+// The separator and the code page, which the conversions ask for at every number and text, also
+// without the guard: each published with the count of changes it holds for (plus one, so that
+// nothing published reads as nothing), valid while that count stays.
+std::atomic<uint64_t> gDecimalSeparator{0}, gAnsiCodePage{0};
+
+uint64_t ChangeKey() {
+    return ((EnvironmentChanges() + registry::Changes()) & 0xFFFFFFFFFFFFull) + 1;
+}
+
+bool Published(const std::atomic<uint64_t>& slot, uint64_t key, uint32_t& value) {
+    const uint64_t packed = slot.load(std::memory_order_acquire);
+    if ((packed >> 16) != key) return false;
+    value = static_cast<uint32_t>(packed & 0xFFFF);
+    return true;
+}
+
+void Publish(std::atomic<uint64_t>& slot, uint32_t value) {
+    const Cache& c = TheCache();
+    const uint64_t key = ((c.environment + c.changes) & 0xFFFFFFFFFFFFull) + 1;
+    slot.store(key << 16 | (value & 0xFFFF), std::memory_order_release);
 }
 
 }  // namespace
@@ -139,13 +176,22 @@ RegionalSettings GetRegionalSettings() {
 }
 
 char16_t GetDecimalSeparatorSetting() {
+    uint32_t value = 0;
+    if (Published(gDecimalSeparator, ChangeKey(), value)) return static_cast<char16_t>(value);
     std::lock_guard<std::mutex> lock(Guard());
-    return Fresh().decimalSeparator;
+    const char16_t separator = Fresh().decimalSeparator;
+    Publish(gDecimalSeparator, separator);
+    return separator;
 }
 
 UINT GetAnsiCodePageSetting() {
+    uint32_t value = 0;
+    if (Published(gAnsiCodePage, ChangeKey(), value)) return value;
     std::lock_guard<std::mutex> lock(Guard());
-    return Fresh().ansiCodePage;
+    const UINT codePage = Fresh().ansiCodePage;
+    // Code pages above 16 bits are not published: they take the guarded way every time.
+    if (codePage <= 0xFFFF) Publish(gAnsiCodePage, codePage);
+    return codePage;
 }
 
 uint64_t RegionalSettingsVersion() {
@@ -164,6 +210,9 @@ void SetRegionalSettings(const RegionalSettings& s) {
         TheCache().generation = registry::Generation(HKEY_CURRENT_USER);
         TheCache().valid = true;
         ++TheCache().version;
+        // No change is counted: what was published is withdrawn.
+        gDecimalSeparator.store(0, std::memory_order_release);
+        gAnsiCodePage.store(0, std::memory_order_release);
         return;
     }
     WriteText(key, u"ACP", Decimal(s.ansiCodePage));
@@ -182,6 +231,7 @@ void SetRegionalSettings(const RegionalSettings& s) {
     WriteText(key, u"Locale", Hex8(static_cast<uint32_t>(s.localeId)));
     RegCloseKey(key);
     TheCache().valid = false;
+    ++TheCache().version;
 }
 
 void ResetRegionalSettings() {
@@ -189,4 +239,5 @@ void ResetRegionalSettings() {
     // Without the values the defaults apply again.
     RegDeleteTreeW(HKEY_CURRENT_USER, kKey);
     TheCache().valid = false;
+    ++TheCache().version;
 }

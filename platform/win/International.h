@@ -22,6 +22,7 @@ struct RegionalSettings {
     std::u16string currencyString = u"\u20AC";
     std::u16string localeName = u"de-DE";
     LONG localeId = 0x0407;
+    bool operator==(const RegionalSettings&) const = default;
 };
 
 // The settings in force now; read them at every use rather than keeping a copy.
@@ -31,9 +32,10 @@ RegionalSettings GetRegionalSettings();
 char16_t GetDecimalSeparatorSetting();
 // Likewise only the ANSI code page: every 8-bit text conversion asks for it.
 UINT GetAnsiCodePageSetting();
-// A number that changes whenever the settings in force may have changed, as fresh as
-// GetRegionalSettings but without copying the table: what is derived from the settings can be
-// kept while the number stays the same.
+// A number that changes whenever the settings in force have changed (and at every
+// SetRegionalSettings and ResetRegionalSettings, which the platform announces to every program),
+// as fresh as GetRegionalSettings but without copying the table: what is derived from the
+// settings can be kept while the number stays the same.
 uint64_t RegionalSettingsVersion();
 
 // Replaces the settings (tests set them explicitly), and puts the defaults back.

@@ -6,13 +6,16 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "platform/win/CodePage.h"
 #include "platform/win/DriveMap.h"
+#include "platform/win/Environment.h"
 #include "platform/win/Kernel32.h"
 
 namespace {
@@ -216,17 +219,21 @@ DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size) {
     return static_cast<DWORD>(win.size());
 }
 
+namespace {
+std::atomic<uint64_t> gEnvironmentChanges{0};
+}  // namespace
+
 DWORD GetEnvironmentVariableW(LPCWSTR name, LPWSTR buffer, DWORD size) {
     if (!name) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    const char* v = std::getenv(codepage::Utf16ToUtf8(name).c_str());
+    std::optional<std::string> v = win::EnvironmentValue(codepage::Utf16ToUtf8(name));
     if (!v) {
         SetLastError(203);  // ERROR_ENVVAR_NOT_FOUND
         return 0;
     }
-    return CopyText(codepage::Utf8ToUtf16(v), buffer, size);
+    return CopyText(codepage::Utf8ToUtf16(*v), buffer, size);
 }
 
 BOOL SetEnvironmentVariableW(LPCWSTR name, LPCWSTR value) {
@@ -236,7 +243,12 @@ BOOL SetEnvironmentVariableW(LPCWSTR name, LPCWSTR value) {
     }
     std::string n = codepage::Utf16ToUtf8(name);
     int rc = value ? setenv(n.c_str(), codepage::Utf16ToUtf8(value).c_str(), 1) : unsetenv(n.c_str());
+    gEnvironmentChanges.fetch_add(1, std::memory_order_relaxed);
     return rc == 0 ? TRUE : FALSE;
+}
+
+uint64_t EnvironmentChanges() {
+    return gEnvironmentChanges.load(std::memory_order_relaxed);
 }
 
 DWORD ExpandEnvironmentStringsW(LPCWSTR src, LPWSTR dst, DWORD size) {
@@ -251,8 +263,8 @@ DWORD ExpandEnvironmentStringsW(LPCWSTR src, LPWSTR dst, DWORD size) {
             size_t end = in.find(u'%', i + 1);
             if (end != std::u16string::npos && end > i + 1) {
                 std::string name = codepage::Utf16ToUtf8(in.substr(i + 1, end - i - 1));
-                if (const char* v = std::getenv(name.c_str())) {
-                    out += codepage::Utf8ToUtf16(v);
+                if (std::optional<std::string> v = win::EnvironmentValue(name)) {
+                    out += codepage::Utf8ToUtf16(*v);
                     i = end + 1;
                     continue;
                 }

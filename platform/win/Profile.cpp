@@ -7,11 +7,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <mutex>
+#include <new>
 
 #include "platform/win/CodePage.h"
 #include "platform/win/DriveMap.h"
 #include "platform/win/ErrnoMap.h"
+#include "platform/win/Files.h"
 #include "platform/vcl/UnicodeString.h"
 #include "platform/win/Kernel32.h"
 
@@ -56,16 +59,20 @@ bool IsCommentOrBlank(std::u16string_view line) {
     return t.empty() || t[0] == u';';
 }
 
-// Key and raw value of a key line; a line without "=" is a key without value.
-void SplitKeyLine(std::u16string_view line, std::u16string_view& key, std::u16string_view& value) {
+// Key and raw value of a key line. A line without "=" is no key: it is never listed or read.
+bool SplitKeyLine(std::u16string_view line, std::u16string_view& key, std::u16string_view& value) {
     size_t eq = line.find(u'=');
-    if (eq == std::u16string_view::npos) {
-        key = TrimView(line);
-        value = {};
-    } else {
-        key = TrimView(line.substr(0, eq));
-        value = TrimView(line.substr(eq + 1));
-    }
+    if (eq == std::u16string_view::npos) return false;
+    key = TrimView(line.substr(0, eq));
+    value = TrimView(line.substr(eq + 1));
+    return true;
+}
+
+// A name as the index finds it: upper-cased as SameName compares.
+std::u16string Folded(std::u16string_view name) {
+    std::u16string out(name);
+    for (auto& c : out) c = UpperChar(c);
+    return out;
 }
 
 std::u16string Unquote(std::u16string_view v) {
@@ -84,6 +91,7 @@ std::u16string ProfilePath(std::u16string_view fileName) {
 
 void Document::SetText(const std::u16string& text) {
     lines_.clear();
+    index_.reset();
     size_t start = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == u'\r' || text[i] == u'\n') {
@@ -106,6 +114,7 @@ std::u16string Document::Text() const {
 
 bool Document::Load(const std::u16string& fileName) {
     lines_.clear();
+    index_.reset();
     utf16_ = false;
     std::string host = drivemap::ToHost(ProfilePath(fileName));
     int fd = host.empty() ? -1 : ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
@@ -138,17 +147,7 @@ bool Document::Load(const std::u16string& fileName) {
 }
 
 bool Document::Save(const std::u16string& fileName) const {
-    std::u16string win = ProfilePath(fileName);
-    DWORD attr = GetFileAttributesW(win.c_str());
-    if (attr != INVALID_FILE_ATTRIBUTES && (attr & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return false;
-    }
-    std::string host = drivemap::ToHost(win);
-    if (host.empty()) {
-        SetLastError(ERROR_PATH_NOT_FOUND);
-        return false;
-    }
+    std::string host = drivemap::ToHost(ProfilePath(fileName));
     std::string bytes;
     std::u16string text = Text();
     if (utf16_) {
@@ -162,40 +161,42 @@ bool Document::Save(const std::u16string& fileName) const {
     } else {
         bytes = codepage::FromUtf16(text, CP_ACP);
     }
-    // Written beside the file and renamed over it, so a failure leaves the old file whole.
-    struct stat st;
-    mode_t mode = ::stat(host.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0666;
-    std::string tmp = host + ".~" + std::to_string(::getpid());
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-    if (fd < 0) {
-        DWORD e = win::ErrorFromErrno(errno);
-        SetLastError(e == ERROR_FILE_NOT_FOUND ? ERROR_PATH_NOT_FOUND : e);
-        return false;
-    }
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            int err = errno;
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            SetLastError(win::ErrorFromErrno(err));
-            return false;
+    return win::ReplaceFileContent(host, bytes) == ERROR_SUCCESS;
+}
+
+void Document::BuildIndex() {
+    auto index = std::make_shared<Index>();
+    Range* open = nullptr;
+    std::unordered_map<std::u16string, size_t>* keys = nullptr;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        std::u16string_view name;
+        if (HeaderName(lines_[i], name)) {
+            if (open) open->end = i;
+            open = nullptr;
+            keys = nullptr;
+            index->sections.emplace_back(name);
+            auto [it, added] = index->firstSection.try_emplace(Folded(name), Range{i, lines_.size()});
+            // Only the first section of a name is read; later ones are skipped.
+            if (added) {
+                open = &it->second;
+                keys = &index->keys[i];
+            }
+            continue;
         }
-        done += static_cast<size_t>(n);
+        std::u16string_view k, v;
+        if (keys && !IsCommentOrBlank(lines_[i]) && SplitKeyLine(lines_[i], k, v)) keys->try_emplace(Folded(k), i);
     }
-    if (::close(fd) != 0 || ::rename(tmp.c_str(), host.c_str()) != 0) {
-        int err = errno;
-        ::unlink(tmp.c_str());
-        SetLastError(win::ErrorFromErrno(err));
-        return false;
-    }
-    SetLastError(ERROR_SUCCESS);
-    return true;
+    if (open) open->end = lines_.size();
+    index_ = std::move(index);
 }
 
 bool Document::FindSection(std::u16string_view section, Range& range) const {
+    if (index_) {
+        auto it = index_->firstSection.find(Folded(TrimView(section)));
+        if (it == index_->firstSection.end()) return false;
+        range = it->second;
+        return true;
+    }
     for (size_t i = 0; i < lines_.size(); ++i) {
         std::u16string_view name;
         if (HeaderName(lines_[i], name) && SameName(name, TrimView(section))) {
@@ -212,10 +213,18 @@ bool Document::FindSection(std::u16string_view section, Range& range) const {
 
 bool Document::FindKey(const Range& range, std::u16string_view key, size_t& line) const {
     std::u16string_view want = TrimView(key);
+    if (index_) {
+        auto keys = index_->keys.find(range.header);
+        if (keys == index_->keys.end()) return false;
+        auto it = keys->second.find(Folded(want));
+        if (it == keys->second.end()) return false;
+        line = it->second;
+        return true;
+    }
     for (size_t i = range.header + 1; i < range.end; ++i) {
         if (IsCommentOrBlank(lines_[i])) continue;
         std::u16string_view k, v;
-        SplitKeyLine(lines_[i], k, v);
+        if (!SplitKeyLine(lines_[i], k, v)) continue;
         if (SameName(k, want)) {
             line = i;
             return true;
@@ -225,6 +234,7 @@ bool Document::FindKey(const Range& range, std::u16string_view key, size_t& line
 }
 
 std::vector<std::u16string> Document::Sections() const {
+    if (index_) return index_->sections;
     std::vector<std::u16string> out;
     for (const auto& l : lines_) {
         std::u16string_view name;
@@ -245,8 +255,7 @@ std::vector<std::u16string> Document::Keys(std::u16string_view section) const {
     for (size_t i = r.header + 1; i < r.end; ++i) {
         if (IsCommentOrBlank(lines_[i])) continue;
         std::u16string_view k, v;
-        SplitKeyLine(lines_[i], k, v);
-        out.emplace_back(k);
+        if (SplitKeyLine(lines_[i], k, v)) out.emplace_back(k);
     }
     return out;
 }
@@ -271,6 +280,7 @@ std::vector<std::u16string> Document::SectionLines(std::u16string_view section) 
 }
 
 void Document::Write(std::u16string_view section, std::u16string_view key, std::u16string_view value) {
+    index_.reset();
     std::u16string_view sect = TrimView(section);
     std::u16string_view k = TrimView(key);
     Range r;
@@ -293,6 +303,7 @@ void Document::Write(std::u16string_view section, std::u16string_view key, std::
 }
 
 void Document::DeleteKey(std::u16string_view section, std::u16string_view key) {
+    index_.reset();
     Range r;
     size_t line;
     if (FindSection(section, r) && FindKey(r, key, line))
@@ -300,6 +311,7 @@ void Document::DeleteKey(std::u16string_view section, std::u16string_view key) {
 }
 
 void Document::EraseSection(std::u16string_view section) {
+    index_.reset();
     Range r;
     while (FindSection(section, r))
         lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(r.header),
@@ -314,60 +326,43 @@ using profile::kMaxRead;
 
 // Copies a list of names: each ended by a zero, the list by a second zero. A list that does
 // not fit is cut and ends with two zeros; the answer is then size - 2.
-DWORD CopyList(const std::vector<std::u16string>& names, LPWSTR buffer, DWORD size) {
+template <class C>
+DWORD CopyList(const std::vector<std::basic_string<C>>& names, C* buffer, DWORD size) {
     if (!buffer || size == 0) return 0;
     size = std::min<DWORD>(size, kMaxRead + 1);
     if (size == 1) {
         buffer[0] = 0;
         return 0;
     }
-    DWORD pos = 0;
+    size_t pos = 0;  // never past size - 1: a name is copied only with room for both zeros
     for (const auto& n : names) {
-        if (pos + n.size() + 1 > size - 1) {
-            // Cut: fill what fits, then the two zeros.
-            DWORD room = size - 2 - pos;
-            std::memcpy(buffer + pos, n.data(), std::min<size_t>(room, n.size()) * sizeof(char16_t));
+        if (n.size() + 2 > size - pos) {
+            size_t room = pos + 2 <= size ? size - 2 - pos : 0;
+            std::memcpy(buffer + pos, n.data(), std::min(room, n.size()) * sizeof(C));
             buffer[size - 2] = 0;
             buffer[size - 1] = 0;
             return size - 2;
         }
-        std::memcpy(buffer + pos, n.data(), n.size() * sizeof(char16_t));
-        pos += static_cast<DWORD>(n.size());
+        std::memcpy(buffer + pos, n.data(), n.size() * sizeof(C));
+        pos += n.size();
         buffer[pos++] = 0;
     }
     buffer[pos] = 0;
-    if (pos == 0 && size >= 2) buffer[1] = 0;
-    return pos;
+    if (pos == 0) buffer[1] = 0;
+    return static_cast<DWORD>(pos);
 }
 
-DWORD CopyValue(std::u16string_view value, LPWSTR buffer, DWORD size) {
+template <class C>
+DWORD CopyValue(std::basic_string_view<C> value, C* buffer, DWORD size) {
     if (!buffer || size == 0) return 0;
     size = std::min<DWORD>(size, kMaxRead + 1);
     DWORD n = static_cast<DWORD>(std::min<size_t>(value.size(), size - 1));
-    std::memcpy(buffer, value.data(), n * sizeof(char16_t));
+    std::memcpy(buffer, value.data(), n * sizeof(C));
     buffer[n] = 0;
     return n;
 }
 
 std::u16string Wide(LPCSTR s) { return s ? codepage::ToUtf16(s, CP_ACP) : std::u16string(); }
-
-// Narrows a list or value read in wide form into the caller's 8-bit buffer, zeros included.
-DWORD NarrowInto(const std::u16string& wide, DWORD n, LPSTR buffer, DWORD size, bool list) {
-    if (!buffer || size == 0) return 0;
-    std::string bytes = codepage::FromUtf16(std::u16string_view(wide.data(), n), CP_ACP);
-    if (bytes.size() + 1 > size) {
-        // Cut as the wide read cuts: a value ends with one zero, a list with two.
-        size_t keep = list ? (size >= 2 ? size - 2 : 0) : size - 1;
-        bytes.resize(keep);
-        std::memcpy(buffer, bytes.data(), bytes.size());
-        buffer[bytes.size()] = 0;
-        if (list && bytes.size() + 1 < size) buffer[bytes.size() + 1] = 0;
-        return static_cast<DWORD>(bytes.size());
-    }
-    std::memcpy(buffer, bytes.data(), bytes.size());
-    buffer[bytes.size()] = 0;
-    return static_cast<DWORD>(bytes.size());
-}
 
 UINT ParseProfileInt(std::u16string_view v, int defaultValue, bool found) {
     if (!found) return static_cast<UINT>(defaultValue);
@@ -397,26 +392,102 @@ std::u16string DefaultText(LPCWSTR def) {
 
 const char16_t kWinIni[] = u"win.ini";
 
+// A parsed file kept for reading, with what identified the file when it was read.
+struct CachedFile {
+    std::string host;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    timespec mtime{}, ctime{};
+    std::shared_ptr<const profile::Document> doc;
+    uint64_t used = 0;
+};
+
+bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+int64_t Nanoseconds(const timespec& t) { return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec; }
+
+bool Unchanged(const CachedFile& c, const struct stat& st) {
+    return c.dev == st.st_dev && c.ino == st.st_ino && c.size == st.st_size &&
+           SameTime(c.mtime, st.st_mtim) && SameTime(c.ctime, st.st_ctim);
+}
+
+// The parsed file for a read. A file is parsed again only when its identity, size or times
+// changed (a write replaces the file, so it always shows); a few files are kept, the one used
+// longest ago goes first. Sets the last error as Document::Load does.
+std::shared_ptr<const profile::Document> ReadDocument(const char16_t* fileName, bool& loaded) {
+    constexpr size_t kKeptFiles = 8;
+    static std::vector<CachedFile> cache;
+    static uint64_t tick = 0;
+    std::lock_guard<std::mutex> lock(profile::FileLock());
+    std::string host = drivemap::ToHost(profile::ProfilePath(fileName));
+    struct stat st;
+    bool regular = !host.empty() && ::stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    auto it = std::find_if(cache.begin(), cache.end(), [&](const CachedFile& c) { return c.host == host; });
+    if (regular && it != cache.end() && Unchanged(*it, st)) {
+        it->used = ++tick;
+        loaded = true;
+        SetLastError(ERROR_SUCCESS);
+        return it->doc;
+    }
+    if (it != cache.end()) cache.erase(it);
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    auto doc = std::make_shared<profile::Document>();
+    try {
+        loaded = doc->Load(fileName);
+        if (!loaded || !regular) return doc;
+        doc->BuildIndex();
+    } catch (const std::bad_alloc&) {
+        // A file too large for memory reads as an unreadable one; nothing is raised to the caller.
+        doc->Clear();
+        loaded = false;
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return doc;
+    }
+    // File times advance by clock ticks: a file changed just before it was read could change
+    // again with the same time and size, so such a copy is not kept.
+    constexpr int64_t kTimeTick = 100000000;  // well above the coarsest tick
+    if (Nanoseconds(now) - std::max(Nanoseconds(st.st_mtim), Nanoseconds(st.st_ctim)) < kTimeTick) return doc;
+    if (cache.size() >= kKeptFiles)
+        cache.erase(std::min_element(cache.begin(), cache.end(),
+                                     [](const CachedFile& a, const CachedFile& b) { return a.used < b.used; }));
+    cache.push_back(CachedFile{host, st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim, doc, ++tick});
+    return doc;
+}
+
+// What a string read answers before it is copied out: a list (sections or keys) or a value.
+struct ReadAnswer {
+    bool list = false;
+    std::vector<std::u16string> names;
+    std::u16string value;
+    DWORD error = ERROR_SUCCESS;
+};
+
+ReadAnswer ReadString(LPCWSTR section, LPCWSTR key, LPCWSTR defaultValue, LPCWSTR fileName) {
+    bool loaded = false;
+    auto doc = ReadDocument(fileName ? fileName : kWinIni, loaded);
+    ReadAnswer a;
+    if (!section || !key) {
+        a.list = true;
+        a.names = section ? doc->Keys(section) : doc->Sections();
+        a.error = GetLastError();
+        return a;
+    }
+    if (doc->Read(section, key, a.value)) return a;
+    a.value = DefaultText(defaultValue);
+    a.error = loaded ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
+    return a;
+}
+
 }  // namespace
 
 DWORD GetPrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR defaultValue, LPWSTR buffer, DWORD size,
                                LPCWSTR fileName) {
     if (!buffer || size == 0) return 0;
-    profile::Document doc;
-    bool loaded = false;
-    {
-        std::lock_guard<std::mutex> lock(profile::FileLock());
-        loaded = doc.Load(fileName ? fileName : kWinIni);
-    }
-    if (!section) return CopyList(doc.Sections(), buffer, size);
-    if (!key) return CopyList(doc.Keys(section), buffer, size);
-    std::u16string value;
-    if (doc.Read(section, key, value)) {
-        SetLastError(ERROR_SUCCESS);
-        return CopyValue(value, buffer, size);
-    }
-    DWORD n = CopyValue(DefaultText(defaultValue), buffer, size);
-    SetLastError(loaded ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND);
+    ReadAnswer a = ReadString(section, key, defaultValue, fileName);
+    DWORD n = a.list ? CopyList(a.names, buffer, size) : CopyValue<char16_t>(a.value, buffer, size);
+    SetLastError(a.error);
     return n;
 }
 
@@ -424,22 +495,28 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, 
                                LPCSTR fileName) {
     if (!buffer || size == 0) return 0;
     std::u16string s = Wide(section), k = Wide(key), d = Wide(defaultValue), f = Wide(fileName);
-    std::u16string wide(std::min<DWORD>(size, kMaxRead + 1), u'\0');
-    DWORD n = GetPrivateProfileStringW(section ? s.c_str() : nullptr, key ? k.c_str() : nullptr,
-                                       defaultValue ? d.c_str() : nullptr, wide.data(),
-                                       static_cast<DWORD>(wide.size()), fileName ? f.c_str() : nullptr);
-    return NarrowInto(wide, n, buffer, size, !section || !key);
+    ReadAnswer a = ReadString(section ? s.c_str() : nullptr, key ? k.c_str() : nullptr,
+                              defaultValue ? d.c_str() : nullptr, fileName ? f.c_str() : nullptr);
+    DWORD n;
+    if (a.list) {
+        // Narrowed name by name, then cut in bytes as the wide form cuts in characters.
+        std::vector<std::string> names;
+        names.reserve(a.names.size());
+        for (const auto& name : a.names) names.push_back(codepage::FromUtf16(name, CP_ACP));
+        n = CopyList(names, buffer, size);
+    } else {
+        n = CopyValue<char>(codepage::FromUtf16(a.value, CP_ACP), buffer, size);
+    }
+    SetLastError(a.error);
+    return n;
 }
 
 UINT GetPrivateProfileIntW(LPCWSTR section, LPCWSTR key, int defaultValue, LPCWSTR fileName) {
     if (!section || !key) return static_cast<UINT>(defaultValue);
-    profile::Document doc;
-    {
-        std::lock_guard<std::mutex> lock(profile::FileLock());
-        doc.Load(fileName ? fileName : kWinIni);
-    }
+    bool loaded = false;
+    auto doc = ReadDocument(fileName ? fileName : kWinIni, loaded);
     std::u16string value;
-    bool found = doc.Read(section, key, value);
+    bool found = doc->Read(section, key, value);
     return ParseProfileInt(value, defaultValue, found);
 }
 
@@ -490,12 +567,9 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
 
 DWORD GetPrivateProfileSectionW(LPCWSTR section, LPWSTR buffer, DWORD size, LPCWSTR fileName) {
     if (!buffer || size == 0) return 0;
-    profile::Document doc;
-    {
-        std::lock_guard<std::mutex> lock(profile::FileLock());
-        doc.Load(fileName ? fileName : kWinIni);
-    }
-    return CopyList(section ? doc.SectionLines(section) : std::vector<std::u16string>{}, buffer, size);
+    bool loaded = false;
+    auto doc = ReadDocument(fileName ? fileName : kWinIni, loaded);
+    return CopyList(section ? doc->SectionLines(section) : std::vector<std::u16string>{}, buffer, size);
 }
 
 DWORD GetPrivateProfileSectionNamesW(LPWSTR buffer, DWORD size, LPCWSTR fileName) {

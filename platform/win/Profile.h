@@ -9,7 +9,9 @@
 // - A new section is appended at the end of the file, a new key after the last line of its
 //   section, an existing key is replaced in place; comments (";") and other lines stay as they are.
 // - A null key deletes the section, a null value deletes the key; section, key and value all null
-//   flushes (there is no cache here: every call reads and writes the file).
+//   flushes (nothing to do: writes reach the file at once).
+// - A line without "=" in a section is no key: it is not listed and reads give the default.
+// - Reads keep the parsed file and parse it again only when its size, time or identity changed.
 // - A new file is written in the ANSI code page; a file that starts with the UTF-16LE byte-order
 //   mark (FF FE) is read and written as UTF-16LE with its mark. Lines end in CR LF when written.
 // - A read delivers at most 65534 characters, whatever the buffer size. A value that does not fit
@@ -20,7 +22,9 @@
 //   ERROR_PATH_NOT_FOUND.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/win/WinTypes.h"
@@ -78,7 +82,13 @@ public:
     void Write(std::u16string_view section, std::u16string_view key, std::u16string_view value);
     void DeleteKey(std::u16string_view section, std::u16string_view key);
     void EraseSection(std::u16string_view section);
-    void Clear() { lines_.clear(); }
+    void Clear() {
+        lines_.clear();
+        index_.reset();
+    }
+    // Builds a lookup index so that reads cost a map lookup; any change drops it again. A
+    // document shared for reading builds it before it is shared.
+    void BuildIndex();
 
 private:
     struct Range {
@@ -88,7 +98,14 @@ private:
     bool FindSection(std::u16string_view section, Range& range) const;
     bool FindKey(const Range& range, std::u16string_view key, size_t& line) const;
 
+    struct Index {
+        std::vector<std::u16string> sections;
+        std::unordered_map<std::u16string, Range> firstSection;  // by folded name
+        std::unordered_map<size_t, std::unordered_map<std::u16string, size_t>> keys;  // header -> folded key -> line
+    };
+
     std::vector<std::u16string> lines_;
+    std::shared_ptr<const Index> index_;
     bool utf16_ = false;
 };
 

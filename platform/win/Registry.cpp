@@ -1,11 +1,14 @@
 #include "platform/win/Registry.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <json/json.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -19,7 +22,7 @@
 #include "platform/vcl/UnicodeString.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/DriveMap.h"
-#include "platform/win/ErrnoMap.h"
+#include "platform/win/Files.h"
 
 struct HKEY__ {
     int hive;
@@ -46,11 +49,45 @@ struct Node {
     std::vector<Value> values;                // in the order they were made
 };
 
+// Every change of any hive, counted for the process: readers that keep what they read can see at
+// one glance that nothing changed, without placing the hives again.
+std::atomic<uint64_t> gChanges{0};
+
+// A hive's generation, which also counts in gChanges whenever it moves.
+class HiveGeneration {
+public:
+    HiveGeneration& operator++() {
+        ++value_;
+        gChanges.fetch_add(1, std::memory_order_relaxed);
+        return *this;
+    }
+    HiveGeneration& operator=(uint64_t value) {
+        value_ = value;
+        gChanges.fetch_add(1, std::memory_order_relaxed);
+        return *this;
+    }
+    operator uint64_t() const { return value_; }
+
+private:
+    uint64_t value_ = 0;
+};
+
+// What identifies the content of a hive's file: another process replaces the file whole.
+struct FileStamp {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    int64_t modified = 0;  // nanoseconds
+    bool operator==(const FileStamp&) const = default;
+};
+
 struct Hive {
     std::string file;
     bool loaded = false;
+    FileStamp stamp;  // of the file as last read or written
     std::unique_ptr<Node> root = std::make_unique<Node>();
-    uint64_t generation = 0;
+    HiveGeneration generation;
 };
 
 struct Store {
@@ -212,6 +249,14 @@ std::string LittleEndianBytes(uint64_t v, size_t n) {
     return b;
 }
 
+void InsertSorted(Node* parent, std::unique_ptr<Node> child) {
+    auto at = std::lower_bound(parent->keys.begin(), parent->keys.end(), child->name,
+                               [](const std::unique_ptr<Node>& x, const std::u16string& name) {
+                                   return Compare(x->name, name) < 0;
+                               });
+    parent->keys.insert(at, std::move(child));
+}
+
 Json::Value ToJson(const Node& node) {
     Json::Value j(Json::objectValue);
     j["name"] = Utf8(node.name);
@@ -279,60 +324,102 @@ std::unique_ptr<Node> FromJson(const Json::Value& j) {
         node->values.push_back(std::move(v));
     }
     for (const auto& jk : j["keys"]) {
-        auto child = FromJson(jk);
-        auto at = std::lower_bound(node->keys.begin(), node->keys.end(), child->name,
-                                   [](const std::unique_ptr<Node>& n, const std::u16string& name) {
-                                       return Compare(n->name, name) < 0;
-                                   });
-        node->keys.insert(at, std::move(child));
+        InsertSorted(node.get(), FromJson(jk));
     }
     return node;
 }
 
-// Reads the hive's file when it has not been read or the file to use has changed.
+FileStamp StampOf(const std::string& file) {
+    FileStamp f;
+    struct stat st;
+    if (file.empty() || ::stat(file.c_str(), &st) != 0) return f;
+    f.exists = true;
+    f.device = st.st_dev;
+    f.inode = st.st_ino;
+    f.size = st.st_size;
+    f.modified = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return f;
+}
+
+Node* Child(Node* n, std::u16string_view name);
+
+// Volatile keys live only in this process: they move from the hive as it was into the hive as
+// read again, below the same parents while those still exist.
+void KeepVolatile(Node* from, Node* to) {
+    for (auto& k : from->keys) {
+        Node* there = Child(to, k->name);
+        if (k->isVolatile) {
+            if (!there) InsertSorted(to, std::move(k));
+        } else if (there) {
+            KeepVolatile(k.get(), there);
+        }
+    }
+}
+
+// The hive as its file holds it now: read when not yet read, when the file to use has changed,
+// or when another process has replaced the file since it was last read or written here.
 Hive& Loaded(int index) {
     Hive& h = TheStore().hives[index];
     const std::string& file = FileOf(index);
-    if (h.loaded && h.file == file) return h;
-    h.file = file;
-    h.loaded = true;
-    h.root = std::make_unique<Node>();
-    ++h.generation;
+    FileStamp now = StampOf(file);
+    if (h.loaded && h.file == file && h.stamp == now) return h;
+    auto root = std::make_unique<Node>();
     std::ifstream in(file, std::ios::binary);
     if (in) {
         Json::CharReaderBuilder builder;
-        Json::Value root;
+        Json::Value json;
         std::string errors;
         // A hive file that does not parse is taken as empty; it is rewritten at the next change.
-        if (Json::parseFromStream(builder, in, &root, &errors)) h.root = FromJson(root);
+        if (Json::parseFromStream(builder, in, &json, &errors)) root = FromJson(json);
     }
+    if (h.loaded && h.file == file) KeepVolatile(h.root.get(), root.get());
+    h.file = file;
+    h.loaded = true;
+    h.stamp = now;
+    h.root = std::move(root);
+    ++h.generation;
     return h;
 }
 
+// Writers of one hive, in this process and in others, take turns: each reads the file as it is
+// now, changes it and writes it back before the next one reads it, so no change is lost.
+class HiveWriteLock {
+public:
+    explicit HiveWriteLock(int hive) {
+        if (hive < 0) return;
+        const std::string& file = FileOf(hive);
+        if (file.empty()) return;
+        std::string folder = file.substr(0, file.find_last_of('/'));
+        for (size_t p = 1; p <= folder.size(); ++p)
+            if (p == folder.size() || folder[p] == '/') ::mkdir(folder.substr(0, p).c_str(), 0777);
+        // A lock file of its own, since the hive's file is replaced at every write.
+        fd_ = ::open((file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (fd_ >= 0)
+            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+            }
+    }
+    ~HiveWriteLock() {
+        if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+    }
+    HiveWriteLock(const HiveWriteLock&) = delete;
+    HiveWriteLock& operator=(const HiveWriteLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
+// Writes the hive under its write lock; on failure the next use reads the file again, so the
+// change that could not be saved does not stay in memory either.
 LSTATUS Save(Hive& h) {
     ++h.generation;
     if (h.file.empty()) return ERROR_PATH_NOT_FOUND;
-    std::string folder = h.file.substr(0, h.file.find_last_of('/'));
-    for (size_t p = 1; p <= folder.size(); ++p)
-        if (p == folder.size() || folder[p] == '/') ::mkdir(folder.substr(0, p).c_str(), 0777);
     Json::StreamWriterBuilder w;
     w["indentation"] = "  ";
     std::string text = Json::writeString(w, ToJson(*h.root)) + "\n";
-    std::string tmp = h.file + ".~" + std::to_string(::getpid());
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out.flush()) {
-            ::unlink(tmp.c_str());
-            return static_cast<LSTATUS>(ERROR_WRITE_FAULT);
-        }
-    }
-    if (::rename(tmp.c_str(), h.file.c_str()) != 0) {
-        LSTATUS e = static_cast<LSTATUS>(win::ErrorFromErrno(errno));
-        ::unlink(tmp.c_str());
-        return e;
-    }
-    return ERROR_SUCCESS;
+    DWORD e = win::ReplaceFileContent(h.file, text);
+    h.stamp = e == ERROR_SUCCESS ? StampOf(h.file) : FileStamp{};
+    if (e != ERROR_SUCCESS) h.stamp.size = -1;  // matches no file
+    return static_cast<LSTATUS>(e);
 }
 
 Node* Child(Node* n, std::u16string_view name) {
@@ -399,6 +486,12 @@ Node* NodeOf(HKEY key, LSTATUS& status, Hive** hiveOut = nullptr, REGSAM need = 
     Node* n = Find(h.root.get(), path);
     if (!n) status = HiveOf(key) < 0 ? ERROR_KEY_DELETED : static_cast<LSTATUS>(ERROR_FILE_NOT_FOUND);
     return n;
+}
+
+// The hive an open key or root lies in, or -1 for a handle that is not open.
+int HiveOfKey(HKEY key) {
+    if (int hive = HiveOf(key); hive >= 0) return hive;
+    return TheStore().handles.count(key) ? key->hive : -1;
 }
 
 HKEY NewHandle(int hive, std::vector<std::u16string> path, REGSAM access) {
@@ -471,6 +564,7 @@ LSTATUS RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD options, 
     std::vector<std::u16string> path;
     LSTATUS st = Resolve(key, subKey, access, hive, path);
     if (st != ERROR_SUCCESS) return st;
+    HiveWriteLock fileLock(hive);
     Hive& h = Loaded(hive);
     Node* n = h.root.get();
     bool created = false;
@@ -483,10 +577,7 @@ LSTATUS RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD options, 
             made->name = p;
             made->isVolatile = vol;
             c = made.get();
-            auto at = std::lower_bound(n->keys.begin(), n->keys.end(), p, [](const std::unique_ptr<Node>& x, const std::u16string& name) {
-                return Compare(x->name, name) < 0;
-            });
-            n->keys.insert(at, std::move(made));
+            InsertSorted(n, std::move(made));
             created = true;
         }
         n = c;
@@ -561,6 +652,7 @@ LSTATUS RegGetValueW(HKEY key, LPCWSTR subKey, LPCWSTR valueName, DWORD flags, D
 
 LSTATUS RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD, DWORD type, const BYTE* data, DWORD dataSize) {
     std::lock_guard<std::mutex> lock(TheStore().lock);
+    HiveWriteLock fileLock(HiveOfKey(key));
     LSTATUS st;
     Hive* h = nullptr;
     Node* n = NodeOf(key, st, &h, KEY_SET_VALUE);
@@ -582,6 +674,7 @@ LSTATUS RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD, DWORD type, const BYT
 
 LSTATUS RegDeleteValueW(HKEY key, LPCWSTR valueName) {
     std::lock_guard<std::mutex> lock(TheStore().lock);
+    HiveWriteLock fileLock(HiveOfKey(key));
     LSTATUS st;
     Hive* h = nullptr;
     Node* n = NodeOf(key, st, &h, KEY_SET_VALUE);
@@ -605,6 +698,7 @@ LSTATUS DeleteKey(HKEY key, LPCWSTR subKey, REGSAM access, bool tree) {
     std::vector<std::u16string> path;
     LSTATUS st = Resolve(key, subKey, access, hive, path);
     if (st != ERROR_SUCCESS) return st;
+    HiveWriteLock fileLock(hive);
     Hive& h = Loaded(hive);
     Node* target = Find(h.root.get(), path);
     if (!target) return static_cast<LSTATUS>(ERROR_FILE_NOT_FOUND);
@@ -689,6 +783,10 @@ void Reset() {
         h = Hive();
         h.generation = g + 1;
     }
+}
+
+uint64_t Changes() {
+    return gChanges.load(std::memory_order_relaxed);
 }
 
 std::string HiveFile(HKEY root) {

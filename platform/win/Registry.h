@@ -98,6 +98,10 @@ namespace registry {
 // Bumped on every change of a hive and whenever the hive's file is (re)read, so that readers
 // can keep what they parsed from it until it changes.
 uint64_t Generation(HKEY root);
+// Raised with every generation of every hive, without placing the hives: while it and
+// EnvironmentChanges() stay, no hive can have changed (unless the environment was changed
+// behind the platform's back).
+uint64_t Changes();
 // Forgets every hive in memory, volatile keys included; the next use reads the files again.
 void Reset();
 // The file that holds a hive (host path).

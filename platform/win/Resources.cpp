@@ -9,7 +9,8 @@
 struct ResourceEntry {
     HMODULE module;
     std::u16string name;  // upper case
-    unsigned type;
+    unsigned type;             // 0 for a type by name
+    std::u16string typeName;   // upper case
     const unsigned char* data;
     size_t size;
 };
@@ -38,7 +39,13 @@ namespace winres {
 
 bool Register(const unsigned char* data, size_t size, const char16_t* name, unsigned type) {
     std::lock_guard<std::mutex> guard(Lock());
-    Entries().push_back({ModuleOfAddress(data), Upper(name), type, data, size});
+    Entries().push_back({ModuleOfAddress(data), Upper(name), type, std::u16string(), data, size});
+    return true;
+}
+
+bool RegisterNamed(const unsigned char* data, size_t size, const char16_t* name, const char16_t* typeName) {
+    std::lock_guard<std::mutex> guard(Lock());
+    Entries().push_back({ModuleOfAddress(data), Upper(name), 0, Upper(typeName), data, size});
     return true;
 }
 
@@ -46,16 +53,17 @@ bool Register(const unsigned char* data, size_t size, const char16_t* name, unsi
 
 HRSRC FindResourceW(HMODULE module, LPCWSTR name, LPCWSTR type) {
     // Resources by number are not carried; the add-in names all of its own.
-    if (!name || !type || IsIntResource(name) || !IsIntResource(type)) {
+    if (!name || !type || IsIntResource(name)) {
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
         return nullptr;
     }
-    const unsigned wanted = static_cast<unsigned>(reinterpret_cast<uintptr_t>(type));
+    const unsigned wanted = IsIntResource(type) ? static_cast<unsigned>(reinterpret_cast<uintptr_t>(type)) : 0;
+    const std::u16string wantedName = wanted ? std::u16string() : Upper(type);
     const std::u16string upper = Upper(name);
     std::lock_guard<std::mutex> guard(Lock());
     bool typeSeen = false;
     for (const ResourceEntry& e : Entries()) {
-        if (e.module != module || e.type != wanted) continue;
+        if (e.module != module || e.type != wanted || e.typeName != wantedName) continue;
         typeSeen = true;
         if (e.name == upper) return &e;
     }

@@ -30,6 +30,8 @@ namespace winres {
 // Enters the data into the resources of the module that holds it (ZENTA_RESOURCE calls it
 // while the module starts). The data stay where they are.
 bool Register(const unsigned char* data, size_t size, const char16_t* name, unsigned type);
+// The same for a type given by name ("WAVE").
+bool RegisterNamed(const unsigned char* data, size_t size, const char16_t* name, const char16_t* typeName);
 }  // namespace winres
 
 // Carries bytes as a resource of the module this is compiled into.
@@ -37,4 +39,11 @@ bool Register(const unsigned char* data, size_t size, const char16_t* name, unsi
     namespace {                                                                 \
     const unsigned char id##Data[] = {__VA_ARGS__};                             \
     const bool id##Registered = winres::Register(id##Data, sizeof id##Data, name, type); \
+    }
+
+// The same for a resource type given by name.
+#define ZENTA_NAMED_RESOURCE(id, name, typeName, ...)                                    \
+    namespace {                                                                         \
+    const unsigned char id##Data[] = {__VA_ARGS__};                                     \
+    const bool id##Registered = winres::RegisterNamed(id##Data, sizeof id##Data, name, typeName); \
     }

@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "platform/win/CodePage.h"
+#include "platform/win/Files.h"
 
 namespace serialmap {
 namespace {
@@ -198,16 +199,9 @@ bool RewriteWithout(int number, const std::string* extraLine, bool& removed) {
     std::error_code ec;
     std::filesystem::path folder = std::filesystem::path(file).parent_path();
     if (!folder.empty()) std::filesystem::create_directories(folder, ec);
-    // Written aside and renamed, so that a reader never sees half a file.
-    std::string temp = file + ".tmp" + std::to_string(getpid());
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        if (!out) return false;
-        for (const std::string& l : lines) out << l << '\n';
-        out.flush();
-        if (!out) return false;
-    }
-    return std::rename(temp.c_str(), file.c_str()) == 0;
+    std::string text;
+    for (const std::string& l : lines) text += l + '\n';
+    return win::ReplaceFileContent(file, text) == ERROR_SUCCESS;
 }
 
 }  // namespace

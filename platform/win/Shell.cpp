@@ -35,6 +35,8 @@ bool IsLink(const std::u16string& s) {
     return false;
 }
 
+}  // namespace
+
 // ZENTA_SHELL_COMMAND names the program that stands for the desktop's associations; unset, the
 // desktop's own opener serves when it is installed, and set empty, none does.
 const char* HandlerProgram() {
@@ -55,6 +57,30 @@ const char* HandlerProgram() {
     return desktop ? "xdg-open" : nullptr;
 }
 
+namespace {
+
+// A link to a file of the emulated drives ("file:///C:/Docs/a%20b.html?contextid=5") as the
+// handler program can open it: the host path, the rest of the link kept.
+std::string HostLink(const std::u16string& link) {
+    const std::u16string scheme = u"file:///";
+    if (link.rfind(scheme, 0) != 0) return codepage::Utf16ToUtf8(link);
+    size_t end = link.find_first_of(u"?#", scheme.size());
+    std::u16string path = link.substr(scheme.size(), end == std::u16string::npos ? std::u16string::npos : end - scheme.size());
+    std::u16string windows;
+    for (size_t i = 0; i < path.size(); ++i) {
+        if (path.compare(i, 3, u"%20") == 0) {
+            windows += u' ';
+            i += 2;
+        } else {
+            windows += path[i] == u'/' ? u'\\' : path[i];
+        }
+    }
+    std::string host;
+    for (char c : drivemap::ToHost(windows)) host += c == ' ' ? std::string("%20") : std::string(1, c);
+    if (host.empty()) return codepage::Utf16ToUtf8(link);
+    return "file://" + host + (end == std::u16string::npos ? std::string() : codepage::Utf16ToUtf8(link.substr(end)));
+}
+
 bool SameLetters(const std::u16string& a, const char16_t* b) {
     size_t i = 0;
     for (; i < a.size() && b[i]; ++i) {
@@ -70,6 +96,17 @@ bool WithoutProgram(const std::u16string& file, DWORD attributes, const std::u16
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) || SameLetters(verb, u"explore") || HandlerProgram()) return false;
     char16_t program[MAX_PATH] = {};
     return reinterpret_cast<intptr_t>(FindExecutableW(file.c_str(), nullptr, program)) == SE_ERR_NOASSOC;
+}
+
+bool IsProgram(const std::u16string& file) {
+    const char* handler = HandlerProgram();
+    if (handler && file == codepage::Utf8ToUtf16(handler)) return true;
+    size_t dot = file.find_last_of(u".\\");
+    if (dot == std::u16string::npos || file[dot] != u'.') return false;
+    std::u16string ext = file.substr(dot);
+    for (const char16_t* e : {u".exe", u".com", u".bat", u".cmd"})
+        if (SameLetters(ext, e)) return true;
+    return false;
 }
 
 // Hands the target to the configured program as one argument; no shell is involved.
@@ -105,11 +142,14 @@ HINSTANCE ShellExecuteW(HWND, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LP
     if (f.empty()) return reinterpret_cast<HINSTANCE>(SE_ERR_FNF);
     std::string target;
     if (shell::IsLink(f)) {
-        target = codepage::Utf16ToUtf8(f);
+        target = shell::HostLink(f);
+    } else if (!p.empty() && shell::IsProgram(f)) {
+        // A program started with a document: the handler opens the document.
+        target = shell::HostLink(p);
     } else if (DWORD attributes = GetFileAttributesW(f.c_str()); attributes == INVALID_FILE_ATTRIBUTES) {
         // A program name such as "hh.exe" with the document as its parameter.
         if (p.empty()) return reinterpret_cast<HINSTANCE>(SE_ERR_FNF);
-        target = codepage::Utf16ToUtf8(p);
+        target = shell::HostLink(p);
     } else if (shell::WithoutProgram(f, attributes, v)) {
         return reinterpret_cast<HINSTANCE>(SE_ERR_NOASSOC);
     } else {

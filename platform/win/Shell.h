@@ -1,6 +1,7 @@
 // Starting documents and links through the shell. Here every start is recorded (tests and the
 // transcript see it); it is handed to a real program only when ZENTA_SHELL_COMMAND names one
-// (for example "xdg-open"), which then gets the host path or the link as its one argument.
+// (for example "xdg-open"), which then gets the host path or the link as its one argument (a
+// link to a file of the emulated drives with the file's host path).
 // A document (an existing file that is neither a folder nor a program) starts only when a
 // program is associated with its type (ShellAssociations.h); without one the answer is 31 and
 // nothing starts. A configured handler program stands for the desktop's associations, so with
@@ -31,6 +32,9 @@ struct Start {
     std::u16string file;
     std::u16string parameters;
 };
+
+// The program named by ZENTA_SHELL_COMMAND (set empty: none), else xdg-open when installed, else null.
+const char* HandlerProgram();
 
 // The starts recorded so far, oldest first; Clear forgets them.
 std::vector<Start> Recorded();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win/CodePage.h"
 #include "platform/win/Kernel32.h"
 #include "platform/win/Registry.h"
 #include "platform/win/Shell.h"
@@ -80,6 +81,8 @@ HINSTANCE FindExecutableW(LPCWSTR file, LPCWSTR directory, LPWSTR result) {
         std::u16string type = ClassValue(ext);
         if (!type.empty()) program = Program(ClassValue(type + u"\\shell\\open\\command"));
     }
+    // A configured handler program stands for the desktop's associations.
+    if (program.empty() && shell::HandlerProgram()) program = codepage::Utf8ToUtf16(shell::HandlerProgram());
     if (program.empty()) return Result(SE_ERR_NOASSOC);
     if (result) {
         size_t n = std::min<size_t>(program.size(), MAX_PATH - 1);

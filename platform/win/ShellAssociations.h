@@ -1,7 +1,8 @@
 // The program associated with a document, found as the shell finds it in the registry's
 // classes: HKEY_CLASSES_ROOT\<extension> names a file type whose "shell\open\command" holds
 // the program's command line (its first word, quoted or not, is the program). Programs
-// (".exe", ".com", ".bat", ".cmd") are their own program.
+// (".exe", ".com", ".bat", ".cmd") are their own program. A document without an entry has the
+// handler program of ZENTA_SHELL_COMMAND when one is configured (Shell.h).
 #pragma once
 
 #include "platform/win/WinTypes.h"

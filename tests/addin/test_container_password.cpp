@@ -1,8 +1,11 @@
 // The container password as a setting of the add-in's settings file: the default while nothing
 // is configured, a configured one for writing and reading, old containers still readable, and a
-// clear message (without any password) for a container that opens with neither.
+// clear message (without any password) for a container that opens with neither; and the limit
+// on what a container may inflate to, with the other reasons a container is refused.
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <functional>
 
 #include "addin/VARN_M_CAddIn.h"
 #include "addin/VARN_M_Ci18n.h"
@@ -13,6 +16,7 @@
 #include "instrument/VARN_M_Container.h"
 #include "platform/ui/ScriptDriver.h"
 #include "platform/ui/UiDriver.h"
+#include "platform/win/Profile.h"
 
 namespace {
 
@@ -88,6 +92,26 @@ protected:
             if (all) return;
         }
         FAIL() << "no container refused the passwords";
+    }
+    // The message boxes shown while fn runs, each answered with its first button.
+    static std::vector<UnicodeString> Shown(const std::function<void()>& fn) {
+        std::vector<UnicodeString> shown;
+        struct Recorder : ui::Driver {
+            std::vector<UnicodeString>* shown;
+            const char* Name() const override { return "recorder"; }
+            int MessageBox(const ui::MessageBoxRequest& r) override {
+                shown->push_back(r.text);
+                return 1;
+            }
+            int ShowModal(ui::ModalForm&) override { return 2; }
+            bool FileDialog(ui::FileDialogRequest&) override { return false; }
+        };
+        auto recorder = std::make_unique<Recorder>();
+        recorder->shown = &shown;
+        ui::Install(std::move(recorder));
+        fn();
+        ui::Install(nullptr);
+        return shown;
     }
     std::string folder;
 };
@@ -167,22 +191,7 @@ TEST_F(ContainerPassword, AContainerOfAnotherPasswordIsReportedByNameWithoutAnyP
     };
     for (const Case& c : {Case{nullptr}, Case{kOther}}) {
         if (c.configured) Configure(c.configured);
-        std::vector<UnicodeString> shown;
-        struct Recorder : ui::Driver {
-            std::vector<UnicodeString>* shown;
-            const char* Name() const override { return "recorder"; }
-            int MessageBox(const ui::MessageBoxRequest& r) override {
-                shown->push_back(r.text);
-                return 1;
-            }
-            int ShowModal(ui::ModalForm&) override { return 2; }
-            bool FileDialog(ui::FileDialogRequest&) override { return false; }
-        };
-        auto recorder = std::make_unique<Recorder>();
-        recorder->shown = &shown;
-        ui::Install(std::move(recorder));
-        EXPECT_TRUE(VARN_M::ReadContainerFile(Win("foreign.zrq")).IsEmpty());
-        ui::Install(nullptr);
+        auto shown = Shown([&] { EXPECT_TRUE(VARN_M::ReadContainerFile(Win("foreign.zrq")).IsEmpty()); });
         ASSERT_EQ(shown.size(), 1u) << "one clear message";
         const std::string text = shown[0].ToUtf8();
         EXPECT_NE(text.find("foreign.zrq"), std::string::npos) << text;
@@ -198,6 +207,68 @@ TEST_F(ContainerPassword, AMissingOrDamagedContainerStaysSilent) {
     EXPECT_TRUE(VARN_M::ReadContainerFile(Win("absent.zrq")).IsEmpty());
     EXPECT_TRUE(VARN_M::ReadContainerFile(Win("broken.zrq")).IsEmpty());
     ExpectNoMessage(*d);
+}
+
+using ContainerLimit = ContainerPassword;
+
+TEST_F(ContainerLimit, AContainerThatInflatesPastTheLimitIsRefusedWithAMessage) {
+    // 3 MB of one letter pack into a few kilobytes.
+    const std::string bomb(3 * 1024 * 1024, 'A'), fits(512 * 1024, 'B');
+    MakeContainer("bomb.zrq", VARN_M::kDefaultContainerPassword, bomb);
+    MakeContainer("fits.zrq", VARN_M::kDefaultContainerPassword, fits);
+    const struct {
+        const char* stored;  // the setting as the file holds it
+        int limitMB;         // the limit in force
+    } cases[] = {{"1", 1}, {"0", 1}, {"-5", 1}, {"2", 2}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(WritePrivateProfileStringW(u"SPECIFIC", VARN_M::kContainerLimitKey, UnicodeString(c.stored).c_str(),
+                                               IniName().c_str()));
+        EXPECT_EQ(VARN_M::ContainerLimitMB(), c.limitMB) << c.stored;
+        AnsiString read;
+        auto shown = Shown([&] { read = VARN_M::ReadContainerFile(Win("bomb.zrq")); });
+        EXPECT_TRUE(read.IsEmpty()) << c.stored;
+        ASSERT_EQ(shown.size(), 1u) << c.stored;
+        const std::string text = shown[0].ToUtf8();
+        EXPECT_NE(text.find("bomb.zrq"), std::string::npos) << text;
+        EXPECT_NE(text.find(" " + std::to_string(c.limitMB) + " MB"), std::string::npos) << text;
+        EXPECT_EQ(shown[0].Pos(VARN_M::Text(300000090).SubString(1, 8)), 1) << text;
+        shown = Shown([&] { read = VARN_M::ReadContainerFile(Win("fits.zrq")); });
+        EXPECT_TRUE(shown.empty()) << c.stored;
+        EXPECT_EQ(read.Length(), static_cast<int>(fits.size())) << c.stored;
+    }
+    // Far above any real data set by default, and never past what a text can hold.
+    ASSERT_TRUE(WritePrivateProfileStringW(u"SPECIFIC", VARN_M::kContainerLimitKey, nullptr, IniName().c_str()));
+    EXPECT_EQ(VARN_M::ContainerLimitMB(), VARN_M::kDefaultContainerLimitMB);
+    ASSERT_TRUE(WritePrivateProfileStringW(u"SPECIFIC", VARN_M::kContainerLimitKey, u"2147483647", IniName().c_str()));
+    EXPECT_EQ(VARN_M::ContainerLimitMB(), VARN_M::kHighestContainerLimitMB);
+    auto shown = Shown([&] { EXPECT_EQ(VARN_M::ReadContainerFile(Win("bomb.zrq")).Length(), static_cast<int>(bomb.size())); });
+    EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(ContainerLimit, OtherCompressionMethodsAndZip64) {
+    std::string text;
+    for (int i = 0; i < 1000; ++i) text += "zip64 text " + std::to_string(i) + "\n";
+    std::ofstream(folder + "/backup.zr", std::ios::binary) << text;
+    const std::string in = "cd '" + folder + "' && ";
+    // Info-ZIP's bzip2 method (12), and zip64 records forced on a small entry, with and without
+    // the container password.
+    ASSERT_EQ(std::system((in + "zip -q -Z bzip2 bzip2.zrq backup.zr").c_str()), 0);
+    ASSERT_EQ(std::system((in + "zip -q -fz zip64.zrq backup.zr").c_str()), 0);
+    ASSERT_EQ(std::system((in + "zip -q -fz -P '" + VARN_M::kDefaultContainerPassword + "' zip64p.zrq backup.zr").c_str()),
+              0);
+    AnsiString read;
+    auto shown = Shown([&] { read = VARN_M::ReadContainerFile(Win("bzip2.zrq")); });
+    EXPECT_TRUE(read.IsEmpty());
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].Pos(VARN_M::Text(300000091).SubString(1, 8)), 1) << shown[0].ToUtf8();
+    EXPECT_NE(shown[0].ToUtf8().find("bzip2.zrq"), std::string::npos) << shown[0].ToUtf8();
+    EXPECT_NE(shown[0].ToUtf8().find(" 12"), std::string::npos) << shown[0].ToUtf8();
+    for (const char* name : {"zip64.zrq", "zip64p.zrq"}) {
+        shown = Shown([&] { read = VARN_M::ReadContainerFile(Win(name)); });
+        EXPECT_TRUE(std::string(read.c_str()) == text) << name << ": " << read.Length() << " bytes read, first answer "
+                                                       << FirstRead(name, VARN_M::kDefaultContainerPassword);
+        EXPECT_TRUE(shown.empty()) << name << ": " << (shown.empty() ? std::string() : shown[0].ToUtf8());
+    }
 }
 
 }  // namespace

@@ -310,7 +310,7 @@ namespace {
 
 // Words of a text that look like German letters written out (ae, oe, ue for ä, ö, ü): "ue" after
 // a vowel or "q" ("neue", "Dauer", "Frequenz") and in "-uell" ("aktuell") is German as it stands,
-// a word in capitals is a symbol ("UE"), and a loan word keeps its spelling ("Bluetooth").
+// a word in capitals is a symbol ("UE"), a loan word keeps its spelling ("Bluetooth").
 std::vector<std::string> WrittenOutUmlauts(const UnicodeString& text) {
     static const std::regex word(R"([A-Za-z\x80-\xff]+)");
     static const std::regex written(R"((^|[^aeqAEQ])ue(?!ll)|ae|oe|Ae|Oe|Ue)");
@@ -320,7 +320,8 @@ std::vector<std::string> WrittenOutUmlauts(const UnicodeString& text) {
         const std::string w = it->str();
         bool capitals = true;
         for (char c : w) capitals = capitals && !(c >= 'a' && c <= 'z');
-        const bool loanWord = w == "Bluetooth";
+        // "zu" before a word beginning with "e" ("zuerst") is no letter written out either.
+        const bool loanWord = w == "Bluetooth" || w.rfind("zue", 0) == 0 || w.rfind("Zue", 0) == 0;
         if (!capitals && !loanWord && std::regex_search(w, written)) found.push_back(w);
     }
     return found;
@@ -387,5 +388,5 @@ TEST(GermanTexts, TheDocumentsAreWrittenWithTheirOwnLetters) {
 TEST(GermanTexts, TheCheckFindsLettersWrittenOut) {
     EXPECT_EQ(WrittenOutUmlauts(u"Sie duerfen keine Anlagen aendern"), (std::vector<std::string>{"duerfen", "aendern"}));
     EXPECT_EQ(WrittenOutUmlauts(u"Das Messgeraet, Ausloesung"), (std::vector<std::string>{"Messgeraet", "Ausloesung"}));
-    EXPECT_TRUE(WrittenOutUmlauts(u"Neue Frequenz, Dauer, aktuell, Erderspannung UE, Sequenzen").empty());
+    EXPECT_TRUE(WrittenOutUmlauts(u"Neue Frequenz, Dauer, aktuell, Erderspannung UE, Sequenzen, zuerst").empty());
 }

@@ -445,7 +445,9 @@ public:
     }
     bool FileDialog(ui::FileDialogRequest&) override { return false; }
     void FormShown(ui::ModalForm& form) override {
-        shown.push_back(form.FormCaption());
+        UnicodeString texts = form.FormCaption();
+        for (const UnicodeString& line : form.Describe()) texts += u"\n" + line;
+        shown.push_back(texts);
         ++open;
     }
     void FormHidden(ui::ModalForm&) override { --open; }
@@ -483,7 +485,7 @@ TEST(VersionRecord, DescriptionsWithProgress) {
             EXPECT_EQ(progressed[i + 1].Tag, 3);
         }
         ASSERT_FALSE(watcher->shown.empty());
-        EXPECT_EQ(watcher->shown.back(), c.shown);
+        EXPECT_TRUE(watcher->shown.back().Contains(c.shown)) << watcher->shown.back().ToUtf8();
         EXPECT_EQ(watcher->open, 0) << "the window goes when the search ends";
     }
     EXPECT_EQ(watcher->shown.size(), 3u);

@@ -88,6 +88,39 @@ TEST(JsonIni, BindingsAndTypedValues) {
     EXPECT_EQ(ini.ReadInt(u"x", 9), 9) << "cleared, and the ignored write left nothing";
 }
 
+TEST(JsonIni, MembersOfAnotherKindAreNoFilesOrSections) {
+    testing_support::TempFolder tmp;
+    const struct {
+        const char* document;
+        const char16_t* file;
+        const char16_t* section;
+    } cases[] = {
+        {"{\"G\": 5}", u"G", u"S"},
+        {"{\"H\": [1, 2]}", u"H", u"S"},
+        {"{\"I\": {\"T\": 3}}", u"I", u"T"},
+        {"{\"J\": {\"T\": \"text\"}}", u"J", u"T"},
+        {"[1, 2]", u"F", u"S"},
+        {"7", u"F", u"S"},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(tmp / "odd.json", c.document);
+        BTL::CJsonIni ini(u"C:\\odd.json");
+        ini.Load();
+        ini.setFile(c.file);
+        ini.setSection(c.section);
+        EXPECT_EQ(ini.ReadInt(u"k", 9), 9) << c.document;
+        EXPECT_EQ(ini.ReadString(u"k", u"d"), u"d") << c.document;
+        EXPECT_FALSE(ini.KeyExists(c.section, u"k")) << c.document;
+        TStringList names;
+        ini.ReadKeys(c.section, &names);
+        EXPECT_EQ(names.Count(), 0) << c.document;
+        ini.WriteInt(u"k", 1);
+        ini.DeleteKey(u"k");
+        ini.Save();
+        EXPECT_EQ(Parse(ReadBytes(tmp / "odd.json")), Parse(c.document)) << "the value of another kind is kept";
+    }
+}
+
 TEST(JsonIni, LoadRebindsAndParseErrorsNameTheFile) {
     testing_support::TempFolder tmp;
     WriteBytes(tmp / "d.json", "{\"F\": {\"S\": {\"k\": \"v\"}}}");

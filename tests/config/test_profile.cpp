@@ -1,12 +1,19 @@
 // The private-profile rules, run against real files on drive C: of a temporary folder.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/vcl/IniFiles.h"
+#include "platform/win/CodePage.h"
 #include "platform/win/Kernel32.h"
 #include "platform/win/Profile.h"
 #include "support/TempFolder.h"
@@ -70,6 +77,9 @@ TEST(Profile, ReadRules) {
         {"latin-1 byte in ANSI file", "[S]\r\nk=gr\xFC\xDF\r\n", u"S", u"k", u"d", u"gr\u00FC\u00DF"},
         {"key list", "[S]\r\na=1\r\n;c\r\nB=2\r\n", u"S", nullptr, nullptr, u"a\0B\0"},
         {"section list", "x=1\r\n[A]\r\n[b]\r\nk=1\r\n", nullptr, nullptr, nullptr, u"A\0b\0"},
+        {"line without = is no key", "[S]\r\nflag\r\nk=v\r\n", u"S", nullptr, nullptr, u"k\0"},
+        {"line without = reads the default", "[S]\r\nflag\r\n", u"S", u"flag", u"d", u"d"},
+        {"key after a line without =", "[S]\r\nk\r\nk=v\r\n", u"S", u"k", u"d", u"v"},
     };
     testing_support::TempFolder tmp;
     for (const auto& c : cases) {
@@ -136,6 +146,107 @@ TEST(Profile, Integers) {
         UINT expected;
     } cases[] = {{u"a", 42}, {u"b", static_cast<UINT>(-7)}, {u"c", 12}, {u"d", 0}, {u"e", 31}, {u"f", 0}, {u"none", 5}};
     for (const auto& c : cases) EXPECT_EQ(GetPrivateProfileIntW(u"S", c.key, 5, u"C:\\i.ini"), c.expected) << UnicodeString(c.key);
+}
+
+// The list as a read gives it when it fits: each name and its zero, then the closing zero (an
+// empty list is two zeros).
+template <class C>
+std::basic_string<C> Listed(const std::vector<std::basic_string<C>>& names) {
+    std::basic_string<C> out;
+    for (const auto& n : names) {
+        out += n;
+        out += C(0);
+    }
+    out += C(0);
+    if (names.empty()) out += C(0);
+    return out;
+}
+
+// A list read at every buffer size, from 1 to past the full list: a list that fits comes whole;
+// one that does not is cut to its first size - 2 units, then two zeros, answer size - 2; the
+// guard after the buffer keeps its fill.
+template <class C>
+void CheckListAtEverySize(const char* what, const std::basic_string<C>& full, bool empty,
+                          const std::function<DWORD(C*, DWORD)>& read) {
+    constexpr size_t kGuard = 64;
+    const C fill = static_cast<C>('#');
+    for (DWORD size = 1; size <= full.size() + 4; ++size) {
+        std::vector<C> buf(size + kGuard, fill);
+        DWORD n = read(buf.data(), size);
+        for (size_t i = size; i < buf.size(); ++i)
+            ASSERT_EQ(buf[i], fill) << what << ": size " << size << " wrote at " << i;
+        if (size >= full.size()) {
+            EXPECT_EQ(n, empty ? 0u : full.size() - 1) << what << ": size " << size;
+            EXPECT_EQ(std::basic_string<C>(buf.data(), full.size()), full) << what << ": size " << size;
+        } else if (size == 1) {
+            EXPECT_EQ(n, 0u) << what;
+            EXPECT_EQ(buf[0], C(0)) << what;
+        } else {
+            EXPECT_EQ(n, size - 2) << what << ": size " << size;
+            EXPECT_EQ(std::basic_string<C>(buf.data(), size - 2), full.substr(0, size - 2)) << what << ": size " << size;
+            EXPECT_EQ(buf[size - 2], C(0)) << what << ": size " << size;
+            EXPECT_EQ(buf[size - 1], C(0)) << what << ": size " << size;
+        }
+    }
+}
+
+TEST(Profile, ListReadsStayInsideTheBuffer) {
+    testing_support::TempFolder tmp;
+    const std::string longName(30, 'L');
+    WriteBytes(tmp / "l.ini", "[A]\r\nab=1\r\n" + longName + "=2\r\nc=3\r\nd\r\n[Gr\xFC\xDF]\r\n\xFC=1\r\n[" +
+                                  longName + "]\r\n[E]\r\n[x]\r\nk=1\r\n");
+    const std::u16string wideLong(longName.begin(), longName.end());
+    const struct {
+        const char* what;
+        const char16_t* section;  // null: the section names
+        std::vector<std::u16string> names;
+    } lists[] = {
+        {"section names", nullptr, {u"A", u"Gr\u00FC\u00DF", wideLong, u"E", u"x"}},
+        {"key names", u"A", {u"ab", wideLong, u"c"}},
+        {"key names, 8-bit letter", u"Gr\u00FC\u00DF", {u"\u00FC"}},
+        {"no keys", u"E", {}},
+        {"no such section", u"none", {}},
+    };
+    for (const auto& l : lists) {
+        bool empty = l.names.empty();
+        CheckListAtEverySize<char16_t>(l.what, Listed(l.names), empty, [&](char16_t* b, DWORD size) {
+            return GetPrivateProfileStringW(l.section, nullptr, nullptr, b, size, u"C:\\l.ini");
+        });
+        std::vector<std::string> narrow;
+        for (const auto& n : l.names) narrow.push_back(codepage::FromUtf16(n, CP_ACP));
+        std::string sectionA = l.section ? codepage::FromUtf16(l.section, CP_ACP) : std::string();
+        CheckListAtEverySize<char>(l.what, Listed(narrow), empty, [&](char* b, DWORD size) {
+            return GetPrivateProfileStringA(l.section ? sectionA.c_str() : nullptr, nullptr, nullptr, b, size,
+                                            "C:\\l.ini");
+        });
+    }
+    CheckListAtEverySize<char16_t>("section lines", Listed<char16_t>({u"ab=1", wideLong + u"=2", u"c=3", u"d"}), false,
+                                   [&](char16_t* b, DWORD size) { return GetPrivateProfileSectionW(u"A", b, size, u"C:\\l.ini"); });
+}
+
+TEST(Profile, ReadsSeeEveryChangeOfTheFile) {
+    testing_support::TempFolder tmp;
+    const std::string path = tmp / "c.ini";
+    WriteBytes(path, "[S]\r\nk=1\r\n");
+    EXPECT_EQ(Get(u"S", u"k", u"", u"C:\\c.ini"), u"1");
+    // Rewritten in place, same size, at once: the change must show although the file's times
+    // may not have moved on.
+    WriteBytes(path, "[S]\r\nk=2\r\n");
+    EXPECT_EQ(Get(u"S", u"k", u"", u"C:\\c.ini"), u"2");
+    // Old enough for its parsed copy to be kept, then changed in place and by a write.
+    timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), old, 0), 0);
+    EXPECT_EQ(Get(u"S", u"k", u"", u"C:\\c.ini"), u"2");
+    EXPECT_EQ(Get(u"S", u"k", u"", u"C:\\c.ini"), u"2");
+    WriteBytes(path, "[S]\r\nk=3\r\n");
+    EXPECT_EQ(Get(u"S", u"k", u"", u"C:\\c.ini"), u"3");
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), old, 0), 0);
+    EXPECT_EQ(GetPrivateProfileIntW(u"S", u"k", 0, u"C:\\c.ini"), 3u);
+    ASSERT_TRUE(WritePrivateProfileStringW(u"S", u"k", u"4", u"C:\\c.ini"));
+    EXPECT_EQ(GetPrivateProfileIntW(u"S", u"k", 0, u"C:\\c.ini"), 4u);
+    std::remove(path.c_str());
+    EXPECT_EQ(Get(u"S", u"k", u"gone", u"C:\\c.ini"), u"gone");
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
 }
 
 struct WriteCase {
@@ -226,6 +337,16 @@ TEST(IniFiles, TIniFileAndTMemIniFileAgree) {
     ASSERT_TRUE(SetFileAttributesW(u"C:\\t.ini", FILE_ATTRIBUTE_READONLY));
     EXPECT_THROW(ini.WriteString(u"A", u"x", u"1"), EIniFileException);
     EXPECT_THROW(mem.UpdateFile(), EIniFileException);
+}
+
+TEST(IniFiles, LinesWithoutEqualsAreNoKeys) {
+    testing_support::TempFolder tmp;
+    WriteBytes(tmp / "n.ini", "[A]\r\nflag\r\n[B]\r\nk=1\r\nflag\r\n");
+    TIniFile ini(u"C:\\n.ini");
+    EXPECT_FALSE(ini.ValueExists(u"B", u"flag"));
+    EXPECT_EQ(ini.ReadString(u"B", u"flag", u"d"), u"d");
+    EXPECT_EQ(ini.KeyNames(u"B"), std::vector<UnicodeString>{u"k"});
+    EXPECT_FALSE(ini.SectionExists(u"A")) << "a section with no key reads as absent";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "platform/win/International.h"
 #include "platform/win/Registry.h"
+#include "support/ForkedChild.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -139,6 +140,69 @@ TEST(Registry, DeletingKeys) {
     DWORD len = 8;
     EXPECT_EQ(RegEnumKeyExW(k, 0, name, &len, nullptr, nullptr, nullptr, nullptr), static_cast<LSTATUS>(ERROR_NO_MORE_ITEMS));
     RegCloseKey(k);
+}
+
+// Both processes write to one key at the same time; each write reads the hive file as it is then.
+TEST(Registry, TwoProcessesKeepEachOthersValues) {
+    testing_support::TempFolder tmp;
+    const char16_t* kShared = u"Software\\Brovek\\Shared";
+    HKEY k;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kShared, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(k);
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\Brovek\\Shared\\Mine", 0, nullptr, REG_OPTION_VOLATILE,
+                              KEY_ALL_ACCESS, nullptr, &k, nullptr),
+              ERROR_SUCCESS);
+    ASSERT_EQ(SetText(k, u"only", u"here"), ERROR_SUCCESS);
+    RegCloseKey(k);
+    constexpr int kEach = 40;
+    auto writeAll = [&](const std::u16string& who) {
+        HKEY key;
+        if (RegOpenKeyExW(HKEY_CURRENT_USER, kShared, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return false;
+        bool ok = true;
+        for (int i = 0; i < kEach; ++i) {
+            std::string n = std::to_string(i);
+            ok = SetText(key, (who + std::u16string(n.begin(), n.end())).c_str(), who) == ERROR_SUCCESS && ok;
+        }
+        RegCloseKey(key);
+        return ok;
+    };
+    testing_support::ForkedChild child([&](testing_support::ForkedChild& self) {
+        self.Signal();
+        self.Await();
+        bool ok = writeAll(u"child");
+        self.Signal();
+        self.Await();
+        // A last value while the parent keeps its hive in memory.
+        HKEY key;
+        ok = ok && RegOpenKeyExW(HKEY_CURRENT_USER, kShared, 0, KEY_ALL_ACCESS, &key) == ERROR_SUCCESS &&
+             SetText(key, u"late", u"seen") == ERROR_SUCCESS;
+        if (ok) RegCloseKey(key);
+        return ok ? 0 : 1;
+    });
+    ASSERT_TRUE(child.Started());
+    ASSERT_TRUE(child.Await());
+    ASSERT_TRUE(child.Signal());
+    EXPECT_TRUE(writeAll(u"parent"));
+    ASSERT_TRUE(child.Await());
+    EXPECT_EQ(GetText(HKEY_CURRENT_USER, kShared, u"late"), u"");
+    ASSERT_TRUE(child.Signal());
+    ASSERT_EQ(child.Wait(), 0);
+    EXPECT_EQ(GetText(HKEY_CURRENT_USER, kShared, u"late"), u"seen") << "the changed file is read again";
+    auto countAll = [&]() {
+        int found = 0;
+        for (const std::u16string who : {u"child", u"parent"})
+            for (int i = 0; i < kEach; ++i) {
+                std::string n = std::to_string(i);
+                found += GetText(HKEY_CURRENT_USER, kShared, (who + std::u16string(n.begin(), n.end())).c_str()) == who;
+            }
+        return found;
+    };
+    EXPECT_EQ(countAll(), 2 * kEach);
+    EXPECT_EQ(GetText(HKEY_CURRENT_USER, u"Software\\Brovek\\Shared\\Mine", u"only"), u"here")
+        << "volatile keys stay when the hive is read again";
+    registry::Reset();
+    EXPECT_EQ(countAll(), 2 * kEach) << "and all of it is in the file";
 }
 
 TEST(Registry, RegionalSettingsLiveInTheUsersHive) {

@@ -70,7 +70,8 @@ TEST_F(HostStdMeasurings, CatalogueTextsFirstThenTheHostTable) {
         {70000, u"Continuity", u"Continuity"},  // 70000 and 70001 take their numbers in reverse
         {70001, u"Protective conductor resistance", u"Protective conductor resistance"},
         {81005, u"", u"Touch current"},  // not listed: the host's designation
-        {81006, u"Trip time (ramp)", u"Trip time (ramp)"},  // listed: the catalogue text
+        // listed: the catalogue text
+        {81006, u"Trip time at 1.5 \u00D7 IdN or ramp from 0.5 \u00D7 IdN", u"Trip time at 1.5 \u00D7 IdN or ramp from 0.5 \u00D7 IdN"},
         {4711, u"", u""},
     };
     for (const Case& c : cases) {

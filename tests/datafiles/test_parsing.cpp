@@ -1,6 +1,9 @@
 // Value, unit and text helpers, and the model and list checks.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <set>
 
 #include "instrument/VARN_M_ModelChecks.h"
@@ -115,7 +118,10 @@ TEST(Parsing, RoundHalfAwayFromZero) {
         double value;
         int64_t result;
     } cases[] = {{0, 2.5, 3}, {0, -2.5, -3}, {0, 2.4999, 2}, {0, -0.5, -1}, {1, 2.45, 2}, {0, 1e12 + 0.5, 1000000000001},
-                 {0, 0.0, 0}};
+                 {0, 0.0, 0},
+                 // Past what 64 bits hold the result stops at the nearer end; no number gives 0.
+                 {0, 1e74, INT64_MAX}, {0, -1e300, INT64_MIN}, {0, 9.2e18, 9200000000000000000},
+                 {0, std::numeric_limits<double>::infinity(), INT64_MAX}, {0, std::nan(""), 0}};
     for (const Case& c : cases) EXPECT_EQ(VARN_M::RoundHalfAwayFromZero(c.decimals, c.value), c.result) << c.value;
 }
 

@@ -110,6 +110,38 @@ TEST(UnzipReader, ReadsInPiecesAndContinues) {
     EXPECT_EQ(CloseUnzipFile(h), 0u);
 }
 
+TEST(UnzipReader, Zip64RecordsAndOtherMethods) {
+    TempFolder tmp;
+    std::string content;
+    for (int i = 0; i < 1000; ++i) content += "line " + std::to_string(i) + "\n";
+    WriteText(tmp / "backup.zr", content);
+    const std::string in = "cd '" + tmp.path() + "' && ";
+    // Info-ZIP writes zip64 records for a small entry when told to, and bzip2 (method 12) on demand.
+    ASSERT_EQ(Shell(in + "zip -q -fz z64.zip backup.zr && zip -q -fz -0 z64s.zip backup.zr"), 0);
+    ASSERT_EQ(Shell(in + "zip -q -Z bzip2 bz.zip backup.zr"), 0);
+    for (const char* name : {"z64.zip", "z64s.zip"}) {
+        HZIP h = OpenUnzipFile(Win(tmp / name), nullptr);
+        ASSERT_NE(h, nullptr) << name;
+        int index = -1;
+        TUnzipEntry entry;
+        ASSERT_EQ(FindUnzipItem(h, u"backup.zr", false, &index, &entry), 0u) << name;
+        EXPECT_EQ(entry.uncompressedSize, content.size()) << name;
+        std::vector<char> buf(content.size());
+        EXPECT_EQ(UnzipItemToMemory(h, index, buf.data(), static_cast<uint32_t>(buf.size())), 0u) << name;
+        EXPECT_TRUE(std::string(buf.begin(), buf.end()) == content) << name;
+        EXPECT_EQ(CloseUnzipFile(h), 0u);
+    }
+    HZIP h = OpenUnzipFile(Win(tmp / "bz.zip"), nullptr);
+    ASSERT_NE(h, nullptr);
+    TUnzipEntry entry;
+    int index = -1;
+    ASSERT_EQ(FindUnzipItem(h, u"backup.zr", false, &index, &entry), 0u);
+    EXPECT_EQ(entry.method, 12);
+    char buf[64];
+    EXPECT_EQ(UnzipItemToMemory(h, index, buf, sizeof buf), AWU::kZipUnsupported) << "not reported as damage";
+    EXPECT_EQ(CloseUnzipFile(h), 0u);
+}
+
 TEST(UnzipReader, PasswordIsChecked) {
     TempFolder tmp;
     std::string content = InstrumentXml(20000);

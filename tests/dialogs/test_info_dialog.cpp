@@ -14,6 +14,7 @@
 #include "platform/vcl/FileNames.h"
 #include "platform/win/DriveMap.h"
 #include "platform/win/Kernel32.h"
+#include "platform/win/Mmsystem.h"
 #include "platform/win/Resources.h"
 #include "platform/win/ShellIcons.h"
 #include "support/IconBytes.h"
@@ -105,6 +106,32 @@ TEST_F(InfoDialog, TheColourSchemeFollowsTheHostVersionAsText) {
         EXPECT_EQ(dialog->fImg_Icon_COMPANY->GetVisible(), !c.newer) << v;
         EXPECT_FALSE(dialog->fImg_Icon_Developer_Initials->GetVisible()) << v;
     }
+}
+
+// Pressing the company icon starts the module's information sound once, in a loop; hiding the
+// form stops it.
+TEST_F(InfoDialog, TheInformationSoundPlaysFromTheIconUntilTheFormHides) {
+    sound::ClearRecorded();
+    BTL::GAuto_FormPtr<TINFO_DLG> dialog;
+    dialog->Show();
+    for (int i = 0; i < 2; ++i) {
+        dialog->fImg_Icon_COMPANY->OnMouseDown(dialog->fImg_Icon_COMPANY, mbLeft, TShiftState() << ssLeft, 1, 1);
+        dialog->fImg_Icon_COMPANY->OnMouseUp(dialog->fImg_Icon_COMPANY, mbLeft, TShiftState(), 1, 1);
+    }
+    EXPECT_TRUE(dialog->SoundPlaying());
+    dialog->Hide();
+    EXPECT_FALSE(dialog->SoundPlaying());
+    dialog->PlayInfoSound(false);  // nothing plays: nothing to stop
+    HMODULE addIn = ModuleOfAddress(VARN_M::CAddIn::Instance());
+    std::vector<sound::Call> calls = sound::Recorded();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].sound, u"INFOSOUND");
+    EXPECT_EQ(calls[0].flags, SND_RESOURCE | SND_LOOP | SND_ASYNC);
+    EXPECT_EQ(calls[0].module, addIn);
+    EXPECT_FALSE(calls[0].found) << "the add-in carries no sound";
+    EXPECT_EQ(calls[1].sound, u"");
+    EXPECT_EQ(calls[1].flags, SND_SYNC);
+    EXPECT_EQ(calls[1].module, addIn);
 }
 
 TEST_F(InfoDialog, ModifiedRightClicksOpenTheFileAndSupportMenus) {

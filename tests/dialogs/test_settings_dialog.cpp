@@ -104,6 +104,19 @@ TEST_F(SettingsDialog, ThePortListHasTheTypeEntriesAndTheMappedPorts) {
     EXPECT_EQ(dialog->Ports(), (std::vector<int>{2}));
 }
 
+TEST_F(SettingsDialog, AHugePortCountInTheFileStopsAtTheLastPort) {
+    {
+        P ini(IniName());
+        ini.maxPortsNumber = 2147483647;
+        ini.Write();
+    }
+    BTL::GAuto_FormPtr<TDLG_Settings> dialog;
+    Script().ExpectForm(u"TDLG_Settings", {{"press", u"fcxBtn_Cancel", u""}});
+    dialog->Execute(0, false);
+    Finish();
+    EXPECT_EQ(dialog->Ports(), (std::vector<int>{2}));
+}
+
 TEST_F(SettingsDialog, AnUnlistedPortFallsBackAndIsWrittenEvenWhenCancelled) {
     {
         P ini(IniName());
@@ -164,6 +177,28 @@ TEST_F(SettingsDialog, HiddenPagesLeaveOnlyTheDefaultsTab) {
     EXPECT_FALSE(dialog->TabSheet3->GetTabVisible());
     EXPECT_EQ(dialog->PageControl1->GetActivePage(), dialog->TabSheet4);
     EXPECT_EQ(dialog->GetHelpContext(), 300000);
+}
+
+// The wheel over the default parameters scrolls them, also over a combo box, whose choice stays.
+TEST_F(SettingsDialog, TheWheelScrollsTheDefaultParameters) {
+    {
+        P ini(IniName());
+        ini.SetMissingParameter(true);
+        ini.Write();
+    }
+    BTL::GAuto_FormPtr<TDLG_Settings> dialog;
+    Script().ExpectForm(u"TDLG_Settings", {{"wheel", u"ComboBox1", u"down"},
+                                          {"wheel", u"ComboBox1", u"down"},
+                                          {"wheel", u"ScrollBox", u"up"},
+                                          {"wheel", u"Edit8", u"down"},
+                                          {"press", u"fcxBtn_Cancel", u""}});
+    int choice = -2;
+    dialog->ComboBox1->OnChange = [&](TObject*) { choice = dialog->ComboBox1->GetItemIndex(); };
+    EXPECT_FALSE(dialog->Execute(0, true));
+    Finish();
+    EXPECT_EQ(dialog->ScrollBox->GetVertScrollBar()->GetPosition(), 6);
+    EXPECT_EQ(choice, -2) << "the wheel changed no combo box";
+    EXPECT_TRUE(dialog->ScrollBox->Focused());
 }
 
 }  // namespace

@@ -140,6 +140,52 @@ TEST_F(SupportFileTest, TheSettingsFileIsPackedWithoutTheContainerPassword) {
     EXPECT_EQ(all.find(VARN_M::kDefaultContainerPassword), std::string::npos);
 }
 
+TEST_F(SupportFileTest, NoHiddenCopyOfThePasswordIsPacked) {
+    const char secret[] = "Werk7_ABCDEFGHI_Z";
+    const std::string s = secret;
+    const struct {
+        const char* what;
+        std::string settings;
+    } cases[] = {
+        {"a second SPECIFIC section", "[SPECIFIC]\r\nBaudRate=9600\r\n[X]\r\nk=1\r\n[SPECIFIC]\r\nContainer password=" + s + "\r\n"},
+        {"the section in other case", "[SPECIFIC]\r\nBaudRate=9600\r\n[ specific ]\r\nContainer password=" + s + "\r\n"},
+        {"the key in other case and with blanks", "[SPECIFIC]\r\nBaudRate=9600\r\n \tCONTAINER PASSWORD \t= " + s + "\r\n"},
+        {"the key twice", "[SPECIFIC]\r\nContainer password=other\r\nBaudRate=9600\r\ncontainer password=" + s + "\r\n"},
+        {"another section", "[SPECIFIC]\r\nBaudRate=9600\r\n[COMMUNICATION]\r\nContainer Password=" + s + "\r\n"},
+        {"before every section", "Container password=" + s + "\r\n[SPECIFIC]\r\nBaudRate=9600\r\n"},
+        {"behind a comment sign", "[SPECIFIC]\r\nBaudRate=9600\r\n; Container password=" + s + "\r\n"},
+        {"line feeds only", "[SPECIFIC]\nBaudRate=9600\n[SPECIFIC]\nContainer password=" + s + "\n"},
+    };
+    const std::string iniPath = Host(VARN_M::CAddIn::Instance()->GetIniFileName());
+    for (const auto& c : cases) {
+        std::ofstream(iniPath, std::ios::binary | std::ios::trunc) << c.settings;
+        AWU::SupportFile file = AWU::WriteSupportFile();
+        ASSERT_FALSE(file.path.IsEmpty()) << c.what;
+        const std::string packed = Run("unzip -p '" + Host(file.path) + "' AddIn_VARN_ZENTA.ini");
+        EXPECT_NE(packed.find("BaudRate=9600"), std::string::npos) << c.what << ": " << packed;
+        EXPECT_EQ(packed.find(secret), std::string::npos) << c.what << ": " << packed;
+        EXPECT_EQ(UnicodeString(packed.c_str()).UpperCase().Pos(u"CONTAINER PASSWORD"), 0) << c.what << ": " << packed;
+        EXPECT_NE(ReadFile(iniPath).find(secret), std::string::npos) << c.what << ": the user's file is left as it was";
+    }
+    // A UTF-16 settings file is cleaned in its encoding.
+    std::u16string wide = u"\uFEFF[SPECIFIC]\r\nBaudRate=9600\r\n[SPECIFIC]\r\nContainer password=Werk7_ABCDEFGHI_Z\r\n";
+    std::string bytes;
+    for (char16_t ch : wide) bytes += {static_cast<char>(ch & 0xFF), static_cast<char>(ch >> 8)};
+    std::ofstream(iniPath, std::ios::binary | std::ios::trunc) << bytes;
+    AWU::SupportFile file = AWU::WriteSupportFile();
+    ASSERT_FALSE(file.path.IsEmpty());
+    // Read through a file: the pipe reader stops at the first zero byte.
+    Run("unzip -p '" + Host(file.path) + "' AddIn_VARN_ZENTA.ini > '" + (*tmp / "packed.ini") + "'");
+    const std::string packed = ReadFile(*tmp / "packed.ini");
+    ASSERT_GE(packed.size(), 2u);
+    EXPECT_EQ(packed.substr(0, 2), "\xFF\xFE") << "still UTF-16";
+    std::string narrow;
+    for (size_t i = 0; i + 1 < packed.size(); i += 2) narrow += packed[i];
+    EXPECT_NE(narrow.find("BaudRate=9600"), std::string::npos) << narrow;
+    EXPECT_EQ(narrow.find("Werk7"), std::string::npos) << narrow;
+    EXPECT_EQ(narrow.find("Container"), std::string::npos) << narrow;
+}
+
 TEST_F(SupportFileTest, TheWebSiteIsASettingThatOnlyTakesWebAddresses) {
     const std::string iniPath = Host(VARN_M::CAddIn::Instance()->GetIniFileName());
     const std::pair<const char16_t*, const char16_t*> cases[] = {

@@ -75,7 +75,9 @@ TEST(SystemPaths, FoldersEndWithABackslashWhereTheirNamesSaySo) {
 
 }  // namespace
 
+#include "baselib/strings/Btl_str_utilitiesw.h"
 #include "baselib/system/Pasu_stringtointeger.h"
+#include "platform/vcl/SysUtils.h"
 
 namespace {
 
@@ -89,17 +91,35 @@ TEST(StringToInteger, CodeIsZeroOrThePlaceOfTheFirstBadCharacter) {
         {u"42", 42, 0},           {u"  -17", -17, 0},        {u"+5", 5, 0},
         {u"$FF", 255, 0},         {u"0x10", 16, 0},          {u"xFFFFFFFF", -1, 0},
         {u"2147483647", 2147483647, 0}, {u"-2147483648", static_cast<int>(0x80000000u), 0},
-        {u"2147483648", 214748364, 10}, {u"12a", 12, 3},      {u"", 0, 1},
-        {u"-", 0, 2},             {u"  ", 0, 3},             {u"1 ", 1, 2},
-        {u"$", 0, 2},             {u"1.5", 1, 2},
+        {u"2147483648", 0, 10},   {u"12a", 0, 3},            {u"", 0, 1},
+        {u"-", 0, 2},             {u"  ", 0, 3},             {u"1 ", 0, 2},
+        {u"$", 0, 2},             {u"1.5", 0, 2},            {u"-2147483649", 0, 11},
+        {u"$100000000", 0, 10},   {u"-$FFFFFFFF", 1, 0},     {u"\t1", 0, 1},
     };
     for (const auto& c : cases) {
         int value = -99, code = -99;
         StringToInteger(c.text, value, code);
         EXPECT_EQ(code, c.code) << UnicodeString(c.text);
-        if (code == 0) {
-            EXPECT_EQ(value, c.value) << UnicodeString(c.text);
+        EXPECT_EQ(value, c.value) << UnicodeString(c.text) << ": a spoiled text gives 0";
+    }
+}
+
+// One parser under every integer reading: the base library's tests and the platform's
+// conversions agree on every text (the tests refuse only what they refuse before parsing).
+TEST(StringToInteger, EveryIntegerReadingAgrees) {
+    const char16_t* texts[] = {u"42",  u" 42",  u"+7", u"-0",  u"$7f", u"0X1A", u"12a", u"", u"-", u"9999999999",
+                               u"2147483647", u"-2147483648", u"2147483648", u"4 2", u"0x", u"1e3", u"\u0661"};
+    for (const char16_t* t : texts) {
+        UnicodeString text(t);
+        int value = 0, code = 0, viaPlatform = 0;
+        StringToInteger(text, value, code);
+        bool platform = TryStrToInt(text, viaPlatform);
+        EXPECT_EQ(code == 0, platform) << text;
+        if (platform) {
+            EXPECT_EQ(value, viaPlatform) << text;
         }
+        EXPECT_EQ(BTL::IsInt(text), code == 0) << text;
+        EXPECT_EQ(BTL::IsIntStrong(text), code == 0 && t[0] != u' ') << text;
     }
 }
 

@@ -7,6 +7,8 @@
 #include "platform/ui/ScriptDriver.h"
 #include "platform/win/Shell.h"
 #include "support/ClassAssociation.h"
+#include "support/ImmutableFile.h"
+#include "support/MessageBoxRecorder.h"
 
 namespace {
 
@@ -150,6 +152,99 @@ TEST_F(AddInObject, TheInformationEntryEnablesWhatExists) {
     host::Settings().addInPath = UnicodeString();
 }
 
+// Each kind of sub-item follows its own document, whatever the user's rights: the manual items the
+// manual, the help items any documentation (the manual and the hints count), the hints items the
+// hints. A row with help but no manual tells the two apart.
+TEST_F(AddInObject, TheInformationSubItemsFollowTheirOwnDocuments) {
+    std::filesystem::path docs = *tmp / "addin/Docs";
+    host::Settings().addInPath = UnicodeString(drivemap::ToWindows(*tmp / "addin")) + u"\\";
+    Init();
+    struct Case {
+        bool manual, help, hints, rights;
+        bool manualItem, helpItem, hintsItem;
+    };
+    const Case cases[] = {
+        {false, false, false, true, false, false, false}, {true, false, false, true, true, true, false},
+        {false, true, false, true, false, true, false},   {false, false, true, true, false, true, true},
+        {true, true, true, true, true, true, true},       {false, true, false, false, false, true, false},
+        {true, false, false, false, true, true, false},   {false, false, false, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("manual ") + (c.manual ? "yes" : "no") + ", help " + (c.help ? "yes" : "no") +
+                     ", hints " + (c.hints ? "yes" : "no") + ", rights " + (c.rights ? "all" : "none"));
+        std::filesystem::remove_all(docs);
+        std::filesystem::create_directories(docs / "Help_German/HTML");
+        if (c.manual) std::ofstream(docs / "Manual_German.pdf") << "%PDF";
+        if (c.help) std::ofstream(docs / "Help_German/HTML/Help_German.html") << "<html/>";
+        if (c.hints) std::ofstream(docs / "Hints_German.rtf") << "{\\rtf1}";
+        host::ClearRights();
+        if (c.rights) host::GrantDefaultRights();
+        for (int menu : {2, 20, 36}) {
+            host::MenuItem* top = Top(menu, 200);
+            Click(top);
+            for (int h : top->children) {
+                auto* item = host::FindObjectAs<host::MenuItem>(h);
+                bool expected = item->command == 203 ? c.manualItem
+                              : item->command == 204 ? c.helpItem
+                              : item->command == 202 ? c.hintsItem
+                                                     : true;
+                EXPECT_EQ(item->enabled, expected) << "command " << item->command << " in menu " << menu;
+            }
+        }
+    }
+    host::Settings().addInPath = UnicodeString();
+}
+
+// A settings file of an older layout is upgraded at the first settings object; when it cannot be
+// written that is told once per user action and the add-in works on with the values read.
+TEST_F(AddInObject, AnOldSettingsFileThatCannotBeWrittenStopsNothing) {
+    // The current version, so that no first-use page comes between.
+    const std::string old = "[STANDARD]\nVersion=" + VARN_M::CAddIn::Instance()->GetFileVersion().ToUtf8() +
+                            "\nAddIn name=KELDRIX_VX\nShow first use dialog=0\n"
+                            "[COMMUNICATION]\nMax. ports number=7\n[SPECIFIC]\nIniFile_Version=10\nTaskKind=OWN\n";
+    auto options = [&](const std::vector<const char*>& messages) {
+        auto send = session->EntryAs<int32_t (*)(void*, intptr_t, const UnicodeString*, intptr_t)>("AAddIn", "OnReceiveFrom");
+        UnicodeString name = u"Options";
+        auto script = std::make_unique<ui::ScriptDriver>();
+        for (const char* m : messages) script->ExpectMessage(UnicodeString::FromUtf8(m), "OK");
+        script->ExpectForm(u"TDLG_Settings", {{"press", u"fcxBtn_Cancel", u""}});
+        ui::ScriptDriver* driver = script.get();
+        auto previous = ui::Install(std::move(script));
+        EXPECT_EQ(send(session->AddInObject(), 0, &name, 0), 1);
+        for (const auto& f : driver->Failures()) ADD_FAILURE() << f;
+        ui::Install(std::move(previous));
+    };
+    auto init = [&](const std::vector<const char*>& messages) {
+        auto script = std::make_unique<ui::ScriptDriver>();
+        for (const char* m : messages) script->ExpectMessage(UnicodeString::FromUtf8(m), "OK");
+        ui::ScriptDriver* driver = script.get();
+        auto previous = ui::Install(std::move(script));
+        Init();
+        for (const auto& f : driver->Failures()) ADD_FAILURE() << f;
+        ui::Install(std::move(previous));
+    };
+
+    // Read-only: made writable and upgraded, as every write of the settings file does.
+    WriteIni(old);
+    chmod(Ini().c_str(), 0444);
+    init({});
+    EXPECT_NE(ReadFile(Ini()).find("IniFile_Version=11"), std::string::npos);
+    EXPECT_EQ(VARN_M::CIniFile().taskKind, u"OWN");
+
+    // Immutable: even root cannot write it.
+    WriteIni(old);
+    testing_support::ImmutableFile locked(Ini());
+    if (!locked.Made()) GTEST_SKIP() << "the file system cannot make a file immutable here";
+    init({"could not be written"});
+    VARN_M::CIniFile ini;  // within the same action: not told again
+    EXPECT_EQ(ini.taskKind, u"OWN");
+    EXPECT_EQ(ini.maxPortsNumber, 7);
+    EXPECT_EQ(ini.iniFileVersion, 11) << "the upgrade holds in memory";
+    EXPECT_TRUE(ini.IsModified());
+    options({"could not be written"});  // a new action tells it again, once, and the dialog opens
+    EXPECT_EQ(ReadFile(Ini()), old) << "untouched";
+}
+
 TEST_F(AddInObject, MessagesByNameAndCommandsWithoutTheirWorker) {
     Init();
     auto send = session->EntryAs<int32_t (*)(void*, intptr_t, const UnicodeString*, intptr_t)>("AAddIn", "OnReceiveFrom");
@@ -187,6 +282,16 @@ TEST_F(AddInObject, ImportAndExportsAskTheirRightsFirst) {
     for (int command : {207, 208, 209}) addIn->Execute(command);
     for (const auto& f : driver->Failures()) ADD_FAILURE() << f;
     ui::Install(nullptr);
+}
+
+// A command this edition does not carry says so in the user's language, from the language file.
+TEST_F(AddInObject, ACommandNotInThisEditionSaysSoInTheUsersLanguage) {
+    Init();
+    testing_support::RecorderScope boxes;
+    VARN_M::CAddIn::Instance()->Execute(207);
+    ASSERT_EQ(boxes.rec->boxes.size(), 1u);
+    EXPECT_EQ(boxes.rec->boxes[0].text,
+              u"Der Befehl 207 ist in dieser Version des Add-ins nicht verf\u00FCgbar; es wurde nichts ge\u00E4ndert.");
 }
 
 TEST_F(AddInObject, SupportFilesAreTheWorkingFilesThatExist) {

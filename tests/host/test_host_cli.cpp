@@ -24,13 +24,15 @@ TEST(HostCli, InfoBindsAndReportsTheAddIn) {
     EXPECT_NE(r.out.find("caption:    BROVEK GmbH - KELDRIX ZENTA"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("version:    Version "), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("  VARN_M::CAddIn\n"), std::string::npos) << r.out;
-    // Every key the add-in has entered so far is found; more come with later subsystems.
+    EXPECT_NE(r.out.find("classes:    24\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  VARN_M::CMPwrInstTester\n"), std::string::npos) << r.out;
+    // Every key the host knows is answered.
     size_t at = r.out.find("entry keys: ");
     ASSERT_NE(at, std::string::npos) << r.out;
     int found = 0, known = 0;
     ASSERT_EQ(std::sscanf(r.out.c_str() + at, "entry keys: %d of %d", &found, &known), 2);
     EXPECT_EQ(known, 119);
-    EXPECT_GE(found, 74);
+    EXPECT_EQ(found, 119);
 }
 
 TEST(HostCli, DbCreatesTheHostDatabaseWithItsTables) {

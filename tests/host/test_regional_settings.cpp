@@ -1,6 +1,6 @@
 // The registry's folder and the regional settings kept in it are asked at every text conversion
-// and kept between calls: they still follow every change of the variables that place the folder,
-// of the settings, and of the values another program writes.
+// and kept between calls: they still follow every change of the variables that place the folder
+// (made through the platform), of the settings, and of the values another program writes.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -10,7 +10,9 @@
 #include <string>
 
 #include "platform/vcl/FormatSettings.h"
+#include "platform/win/CodePage.h"
 #include "platform/win/International.h"
+#include "platform/win/Kernel32.h"
 #include "platform/win/Registry.h"
 #include "support/TempFolder.h"
 
@@ -24,9 +26,13 @@ public:
         Set(value);
     }
     ~Variable() { Set(old_ ? old_->c_str() : nullptr); }
+    // Through the platform, as the system changes its environment.
     void Set(const char* value) {
-        if (value) setenv(name_, value, 1);
-        else unsetenv(name_);
+        const std::u16string name = codepage::Utf8ToUtf16(name_);
+        if (value)
+            SetEnvironmentVariableW(name.c_str(), codepage::Utf8ToUtf16(value).c_str());
+        else
+            SetEnvironmentVariableW(name.c_str(), nullptr);
     }
 
 private:
@@ -104,6 +110,35 @@ TEST(RegistryPlacement, TheRegionalSettingsAndFormatsFollowTheHive) {
     ResetRegionalSettings();
 }
 
+// The conversions ask for the code page at every call; the environment that places the registry
+// is read again only when the process changes it through the platform.
+TEST(RegistryPlacement, TheCodePageFollowsTheEnvironmentOnlyWhenThePlatformChangesIt) {
+    testing_support::TempFolder a, b;
+    Variable dir("ZENTA_REGISTRY_DIR", a.path().c_str());
+    RegionalSettings latin1 = DefaultRegionalSettings();
+    latin1.ansiCodePage = CP_ISO_8859_1;
+    SetRegionalSettings(latin1);
+    ASSERT_EQ(codepage::AnsiCodePage(), CP_ISO_8859_1);
+    const uint64_t version = RegionalSettingsVersion();
+
+    // Behind the platform's back: not looked at, so the settings read stay in force.
+    setenv("ZENTA_REGISTRY_DIR", b.path().c_str(), 1);
+    EXPECT_EQ(codepage::AnsiCodePage(), CP_ISO_8859_1);
+    EXPECT_EQ(RegionalSettingsVersion(), version);
+    EXPECT_EQ(codepage::ToUtf16("\x80"), u"\u0080") << "ISO-8859-1 still";
+
+    // Through the platform: the empty hive's defaults.
+    dir.Set(b.path().c_str());
+    EXPECT_EQ(codepage::AnsiCodePage(), CP_WINDOWS_1252);
+    EXPECT_NE(RegionalSettingsVersion(), version);
+    EXPECT_EQ(codepage::ToUtf16("\x80"), u"\u20AC");
+
+    // And back: the first hive is read again.
+    dir.Set(a.path().c_str());
+    EXPECT_EQ(codepage::AnsiCodePage(), CP_ISO_8859_1);
+    ResetRegionalSettings();
+}
+
 TEST(RegistryPlacement, FormatsFollowWhatIsSetAndWhatAnotherProgramWrites) {
     testing_support::TempFolder a;
     Variable dir("ZENTA_REGISTRY_DIR", a.path().c_str());
@@ -123,7 +158,8 @@ TEST(RegistryPlacement, FormatsFollowWhatIsSetAndWhatAnotherProgramWrites) {
              SetFormatSettings(f);
          },
          u'.', u','},
-        {"written into the registry", [] { WriteText(u"Control Panel\\International", u"sThousand", u"'"); }, u'.', u'\''},
+        // A change of the regional settings is taken over whole, the process's own changes with it.
+        {"written into the registry", [] { WriteText(u"Control Panel\\International", u"sThousand", u"'"); }, u',', u'\''},
         {"only the decimal separator", [] { SetDecimalSeparatorSetting(u';'); }, u';', u'\''},
         {"the defaults again", [] { ResetRegionalSettings(); }, u',', u'.'},
     };
@@ -132,7 +168,9 @@ TEST(RegistryPlacement, FormatsFollowWhatIsSetAndWhatAnotherProgramWrites) {
         TFormatSettings f = GetFormatSettings();
         EXPECT_EQ(f.DecimalSeparator, c.decimal) << c.what;
         EXPECT_EQ(f.ThousandSeparator, c.thousand) << c.what;
-        EXPECT_EQ(GetDecimalSeparatorSetting(), c.decimal) << c.what;
+        EXPECT_EQ(GetFormatDecimalSeparator(), c.decimal) << c.what;
+        // What the program sets for itself is never written where other programs read it.
+        EXPECT_EQ(GetDecimalSeparatorSetting(), u',') << c.what;
     }
 }
 

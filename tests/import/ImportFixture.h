@@ -28,6 +28,7 @@ public:
     int filterShown = 0;
     int64_t customerChoice = 0, facilityChoice = 0, employeeChoice = 0;
     int cancelAfterSteps = -1;  // the user presses Cancel before this step
+    bool cancelPressed = false;  // Cancel pressed after the last step
     int steps = 0;
     struct Box {
         EBox kind;
@@ -69,6 +70,7 @@ public:
         if (cancelAfterSteps >= 0 && steps >= cancelAfterSteps) throw VARN_M::CImportCancel();
         ++steps;
     }
+    bool CancelPressed() override { return cancelPressed; }
     void SetDetailText(const UnicodeString&) override {}
 
     bool Shown(EBox kind, const std::string& part) const {

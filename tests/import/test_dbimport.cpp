@@ -207,6 +207,8 @@ TEST_F(Import, RefusedCreatePrivilegeRollsEverythingBack) {
     CDBImport writer;
     EXPECT_FALSE(writer.Import(d.db, d.filter, d.device));
     EXPECT_TRUE(ui->Shown(IDBImportServices::YesNoWarning, "[600020090]")) << "the pre-check names the refusal";
+    // A table without a refusal text of its own is named with the text of the refused right.
+    EXPECT_TRUE(ui->Shown(IDBImportServices::YesNoWarning, "\n[600020092] AwCEI_TestReport (255)"));
     EXPECT_TRUE(ui->Shown(IDBImportServices::Error, "[600020090]"));
     ExpectNothingWritten();
 }
@@ -285,6 +287,50 @@ TEST_F(Import, ResultFilterFailureRollsBackWithItsMessage) {
     EXPECT_FALSE(writer.Import(d.db, d.filter, d.device));
     EXPECT_TRUE(ui->Shown(IDBImportServices::Error, "template database missing"));
     ExpectNothingWritten();
+}
+
+// A host that refuses the commit and keeps the transaction open (a deferred constraint here):
+// the writer says so, naming the installation, and rolls back, so nothing stays open.
+TEST_F(Import, RefusedCommitRollsBackAndSaysSo) {
+    host::db::Exec("PRAGMA foreign_keys = ON");
+    host::db::Exec("CREATE TABLE CommitGuard(p INTEGER REFERENCES Customer(CUST_ID) DEFERRABLE INITIALLY DEFERRED)");
+    host::db::Exec("CREATE TRIGGER RefuseCommit AFTER INSERT ON EI_Facility BEGIN INSERT INTO CommitGuard VALUES (-1); END");
+    DataSet d;
+    CDBImport writer;
+    bool written = true;
+    EXPECT_NO_THROW(written = writer.Import(d.db, d.filter, d.device));
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(writer.Cancelled());
+    EXPECT_FALSE(host::db::InTransaction());
+    EXPECT_TRUE(ui->Shown(IDBImportServices::Error, "[300010186] \"Plant\"\n")) << (ui->boxes.empty() ? "" : ui->boxes.back().text);
+    host::db::Exec("DROP TRIGGER RefuseCommit");
+    host::db::Exec("DROP TABLE CommitGuard");
+    host::db::Exec("PRAGMA foreign_keys = OFF");
+    ExpectNothingWritten();
+}
+
+// A Cancel that no step raised (pressed while the last box was up) leaves the installation
+// committed and tells the command to end the pass; a cancel raised midway does too.
+TEST_F(Import, ACancelEndsThePassWhetherOrNotAStepRaisedIt) {
+    {
+        ui->cancelPressed = true;
+        DataSet d;
+        CDBImport writer;
+        EXPECT_TRUE(writer.Import(d.db, d.filter, d.device));
+        EXPECT_TRUE(writer.Cancelled());
+        EXPECT_EQ(Rows("EI_Facility"), 1);
+    }
+    {
+        ui->cancelPressed = false;
+        ui->cancelAfterSteps = 3;
+        ui->steps = 0;
+        DataSet d;
+        d.filter.Installation.id = "A2";
+        CDBImport writer;
+        EXPECT_FALSE(writer.Import(d.db, d.filter, d.device));
+        EXPECT_TRUE(writer.Cancelled());
+        EXPECT_EQ(Rows("EI_Facility"), 1);
+    }
 }
 
 // What a writer kept of an installation that was rolled back is gone with it: the same writer

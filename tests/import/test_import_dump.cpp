@@ -125,7 +125,7 @@ TEST_P(TreeNumbers, SearchEndsAtItsBound) {
     std::string expected = GetParam().second;
     if (expected.empty()) {
         EXPECT_FALSE(written);
-        EXPECT_TRUE(ui->Shown(IDBImportServices::Error, "No free facility tree number found after 10000 tries."));
+        EXPECT_TRUE(ui->Shown(IDBImportServices::Error, "[300010158]"));
         EXPECT_EQ(Count("SELECT COUNT(*) FROM " + TableOf(244)), 0) << "rolled back";
     } else {
         EXPECT_TRUE(written);

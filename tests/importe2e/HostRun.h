@@ -10,10 +10,12 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "instrument/PtyLine.h"
 #include "support/RunCommand.h"
 #include "support/TempFolder.h"
 
@@ -135,12 +137,13 @@ protected:
 
     // zenta-host with the test's database and the given arguments; its output and exit status.
     HostResult Host(const std::string& args) {
-        return testing_support::RunCommand(std::string(ZENTA_HOST_PATH) + " --db " + db + extraOptions + " " + args);
+        return testing_support::RunCommand(launcher + ZENTA_HOST_PATH + " --db " + db + extraOptions + " " + args);
     }
 
-    // The import message with its dialogs answered by the steps (JSON objects separated by
-    // commas); the first-use page of a fresh installation is answered before them.
-    HostResult Import(const std::string& steps) {
+    // The import message (or another command of zenta-host) with its dialogs answered by the
+    // steps (JSON objects separated by commas); the first-use page of a fresh installation is
+    // answered before them.
+    HostResult Import(const std::string& steps, const std::string& command = "message Import") {
         std::string all = steps;
         if (!firstUseDone_) {
             all = R"({"form": "TDLG_FirstUseInfo", "do": [{"check": "fCB_DontShowAgain"}, {"press": "fBtn_Ok"}]})" +
@@ -149,7 +152,7 @@ protected:
         }
         std::string script = tmp / ("script" + std::to_string(++scripts_) + ".json");
         WriteAll(script, "{\"steps\": [" + all + "]}");
-        return Host("--ui script:" + script + " message Import");
+        return Host("--ui script:" + script + " " + command);
     }
 
     // The source page answered with "read a file" and the open dialog with this file of drive C:.
@@ -181,12 +184,35 @@ protected:
     testing_support::TempFolder tmp;
     std::string db;
     std::string extraOptions;
+    // Put before the program: a shell command that runs it under other limits, for one.
+    std::string launcher;
     std::map<std::string, long> empty;
 
 private:
     std::map<std::string, std::pair<std::string, bool>> saved_;
     bool firstUseDone_ = false;
     int scripts_ = 0;
+};
+
+// The same with the instrument simulator on a pseudo-terminal as COM9, its translation file the
+// fixture's own.
+class InstrumentImport : public HostImport {
+protected:
+    void SetUp() override {
+        HostImport::SetUp();
+        Env("ZENTA_SERIAL_TIME_SCALE", "0.05");
+        WriteAll(tmp / "translation.xml",
+                 "<sl:LANGUAGES><sl:MoFile Culture=\"de-DE\"><sl:TRANSLATIONS><sl:T Key=\"TR_SOCKET\">Steckdose</sl:T>"
+                 "</sl:TRANSLATIONS></sl:MoFile></sl:LANGUAGES>");
+    }
+    void StartInstrument(const std::string& dialect, const std::string& data, std::vector<std::string> extra = {}) {
+        WriteAll(tmp / "instrument.xml", data);
+        std::vector<std::string> args = {"--dialect", dialect, "--data", tmp / "instrument.xml", "--translation",
+                                         tmp / "translation.xml", "--log", tmp / "sim.log", "--baud", "2000000"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        sim = std::make_unique<testing_support::SimProcess>("COM9", args);
+    }
+    std::unique_ptr<testing_support::SimProcess> sim;
 };
 
 }  // namespace importe2e

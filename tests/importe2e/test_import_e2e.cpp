@@ -5,7 +5,6 @@
 #include <string>
 
 #include "HostRun.h"
-#include "instrument/PtyLine.h"
 
 using namespace importe2e;
 
@@ -218,7 +217,8 @@ TEST_F(HostImport, CancelInTheProgressFormRollsTheInstallationBack) {
     // The file phase counts two steps; step 4 is inside the database write, after the customer
     // and the facility were written.
     HostResult r = Import(FromFile("one.xml") + ", " + CompatibleModel() + ", " +
-                          R"({"progress": "TDLG_PROGRESSBAR", "at": 4, "do": [{"press": "fBtn_Cancel"}]})");
+                          R"({"progress": "TDLG_PROGRESSBAR", "at": 4, "do": [{"press": "fBtn_Cancel"}]}, )" +
+                          Box("abgebrochen"));
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(Written(), "");
 }
@@ -250,25 +250,6 @@ TEST_F(HostImport, FilesThatCannotBeImportedWriteNothing) {
         EXPECT_EQ(Written(), "") << c.name;
     }
 }
-
-class InstrumentImport : public HostImport {
-protected:
-    void SetUp() override {
-        HostImport::SetUp();
-        Env("ZENTA_SERIAL_TIME_SCALE", "0.05");
-        WriteAll(tmp / "translation.xml",
-                 "<sl:LANGUAGES><sl:MoFile Culture=\"de-DE\"><sl:TRANSLATIONS><sl:T Key=\"TR_SOCKET\">Steckdose</sl:T>"
-                 "</sl:TRANSLATIONS></sl:MoFile></sl:LANGUAGES>");
-    }
-    void StartInstrument(const std::string& dialect, const std::string& data, std::vector<std::string> extra = {}) {
-        WriteAll(tmp / "instrument.xml", data);
-        std::vector<std::string> args = {"--dialect", dialect, "--data", tmp / "instrument.xml", "--translation",
-                                         tmp / "translation.xml", "--log", tmp / "sim.log", "--baud", "2000000"};
-        args.insert(args.end(), extra.begin(), extra.end());
-        sim = std::make_unique<testing_support::SimProcess>("COM9", args);
-    }
-    std::unique_ptr<testing_support::SimProcess> sim;
-};
 
 class DialectImport : public InstrumentImport, public ::testing::WithParamInterface<const char*> {};
 

@@ -116,6 +116,20 @@ TEST_F(ImportCommand, ThreeInstallationsAreChosenInPassesAndEachWrittenOnce) {
     EXPECT_EQ(services_->lastOrderNo, AnsiString("T863P"));
 }
 
+// The information at the end of a pass covers each installation written in it.
+TEST_F(ImportCommand, TheInformationCoversEveryInstallationOfThePass) {
+    Scripted s(Steps(R"(
+        {"form": "TDLG_Filter", "do": [{"press": "fcxB_SelectAll"}, {"press": "fcxBtn_OK"}]},
+        {"form": "TDLG_Info", "do": [{"press": "fB_Ok"}]})"));
+    VARN_M::CImport().Import();
+    s.ExpectFitted();
+    ASSERT_EQ(written_.installations.size(), 3u);
+    // The sample's installations are numbered 1, 1 and 2; the writer's message names the number.
+    ASSERT_FALSE(s.Shown().empty());
+    const std::string& info = s.Shown().back();
+    EXPECT_EQ(info.substr(info.find('\n')), "\n  written 1\n  written 1\n  written 2") << info;
+}
+
 TEST_F(ImportCommand, AFailedWriteEndsThePassAndTheCommand) {
     written_.failAt = 0;
     Scripted s(Steps(R"(

@@ -100,6 +100,37 @@ TEST(Files, FoldersAttributesCopyMoveDelete) {
     EXPECT_TRUE(RemoveDirectoryW(u"C:\\Sub"));
 }
 
+// The change time moves with a rename or an attribute change; a creation time does not.
+TEST(Files, CreationTimeStaysOverRenameAndAttributeChange) {
+    TempFolder tmp;
+    std::ofstream(tmp / "born.txt") << "x";
+    auto created = [](const char16_t* name, uint64_t& byHandle, uint64_t& bySearch) {
+        FILETIME c{};
+        HANDLE h = CreateFileW(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        ASSERT_TRUE(GetFileTime(h, &c, nullptr, nullptr));
+        CloseHandle(h);
+        byHandle = (uint64_t(c.dwHighDateTime) << 32) | c.dwLowDateTime;
+        WIN32_FIND_DATAW d;
+        HANDLE f = FindFirstFileW(name, &d);
+        ASSERT_NE(f, INVALID_HANDLE_VALUE);
+        FindClose(f);
+        bySearch = (uint64_t(d.ftCreationTime.dwHighDateTime) << 32) | d.ftCreationTime.dwLowDateTime;
+    };
+    uint64_t before = 0, beforeFound = 0;
+    created(u"C:\\born.txt", before, beforeFound);
+    EXPECT_NE(before, 0u);
+    EXPECT_EQ(before, beforeFound);
+    Sleep(30);
+    ASSERT_TRUE(SetFileAttributesW(u"C:\\born.txt", FILE_ATTRIBUTE_READONLY));
+    ASSERT_TRUE(MoveFileExW(u"C:\\born.txt", u"C:\\moved.txt", 0));
+    uint64_t after = 0, afterFound = 0;
+    created(u"C:\\moved.txt", after, afterFound);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(afterFound, before);
+    SetFileAttributesW(u"C:\\moved.txt", FILE_ATTRIBUTE_NORMAL);
+}
+
 TEST(Files, FindFilesByPattern) {
     TempFolder tmp;
     for (const char* n : {"a.zrq", "B.ZRQ", "c.xml", "noext"}) std::ofstream(tmp / n) << n;

@@ -44,6 +44,46 @@ TEST(FloatToStr, GeneralFormatTable) {
     });
 }
 
+// The digits come from the C++ library where the value is a double and from the C library where
+// it is not; both roads give the text of the rule: 19 significant digits, then half away from zero
+// at the precision asked for. The rows are the edges of that rule and of the two roads: shortest
+// digits above and below the precision, 19 digits that end in a half, the largest and the
+// smallest values, the turn to the exponent form, and a long double that no double holds.
+TEST(FloatToStr, DigitsOfEitherRoadFollowTheRule) {
+    struct Case {
+        long double value;
+        int precision;  // 0: FloatToStr
+        const char16_t* text;  // "." stands for the decimal separator
+    };
+    const Case cases[] = {
+        {0.3, 0, u"0.3"},
+        {2.421072493769445, 0, u"2.42107249376945"},  // 19 digits end in 5000: up, not to even
+        {-7.977083031707215, 0, u"-7.97708303170722"},
+        {123456789.123456789, 0, u"123456789.123457"},
+        {0.000123456789012345678, 0, u"0.000123456789012346"},
+        {999999999999999.0, 0, u"999999999999999"},
+        {999999999999999.5, 0, u"1E15"},  // rounded up into the exponent form
+        {9999999999999999.0, 0, u"1E16"},
+        {1e22, 0, u"1E22"},
+        {1.7976931348623157e308, 0, u"1.79769313486232E308"},
+        {4.9406564584124654e-324, 0, u"4.94065645841247E-324"},  // subnormal: shortest is 5E-324
+        {2.2250738585072014e-308, 0, u"2.2250738585072E-308"},
+        {1.0L / 3.0L, 0, u"0.333333333333333"},
+        {2.0L / 3.0L, 0, u"0.666666666666667"},
+        {0.1, 18, u"0.100000000000000006"},
+        {2.421072493769445, 16, u"2.421072493769445"},
+        {1.5, 1, u"2"},
+        {-2.5, 1, u"-3"},
+    };
+    UnderBothSeparators([&](char16_t sep) {
+        for (const Case& c : cases) {
+            const UnicodeString text =
+                c.precision == 0 ? FloatToStr(c.value) : FloatToStrF(c.value, ffGeneral, c.precision, 0);
+            EXPECT_EQ(text, WithSep(c.text, sep)) << UnicodeString(c.text);
+        }
+    });
+}
+
 TEST(FloatToStrF, FixedNumberExponentTable) {
     ScopedSeparator guard(u',');
     EXPECT_EQ(FloatToStrF(1.5, ffFixed, 15, 3), u"1,500");

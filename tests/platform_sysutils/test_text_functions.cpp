@@ -69,7 +69,8 @@ TEST(TextFunctions, FormatSettingsFollowTheRegionalSettings) {
     SetRegionalSettings(r);
     EXPECT_EQ(GetFormatSettings().DecimalSeparator, u'.');
     SetDecimalSeparatorSetting(u';');
-    EXPECT_EQ(GetRegionalSettings().decimalSeparator, u';');
+    EXPECT_EQ(GetFormatSettings().DecimalSeparator, u';');
+    EXPECT_EQ(GetRegionalSettings().decimalSeparator, u'.') << "the process's change stays in the process";
     ResetRegionalSettings();
     EXPECT_EQ(GetFormatSettings().DecimalSeparator, u',');
     EXPECT_EQ(GetFormatSettings().ShortDateFormat, u"dd.MM.yyyy");

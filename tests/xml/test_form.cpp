@@ -192,7 +192,7 @@ TEST_F(DataSetFile, TheShippedTranslationFileStandsInForAMissingWorkingCopy) {
         VARN_M::CXml_Import import;
         ASSERT_EQ(import.Import(data, Sample(u"set.xml"), false), 0);
         EXPECT_TRUE(Exists(copy)) << "the shipped file was copied";
-        EXPECT_EQ(import.Translations().size(), 3u);
+        EXPECT_EQ(import.Translations().size(), 9u);
         EXPECT_EQ(data.SelectionLists.SelectionListList.at(0).SelectionList.txt, "Pr\xFC" "fer");
     }
     {

@@ -358,3 +358,26 @@ TEST(XmlImport, NormaliseOhm) {
               "1Ohm 2Ohm 3Ohm 4Ohm");
     EXPECT_EQ(CXml_Import::NormaliseOhm("\xCE\xA9"), "\xCE\xA9") << "only the listed forms";
 }
+
+// Read nodes name their parents by index, but the parent of an element object is the object stored
+// last under its parent's guid: a repeated guid, or a guid that an element making no object shares
+// with one that does, leads elsewhere than the nesting.
+TEST(XmlImport, AParentIsTheObjectStoredLastUnderTheParentGuid) {
+    struct Case {
+        const char* what;
+        std::string database;
+        size_t child, parent;  // the child's parent is the object at that place
+    } cases[] = {
+        {"a repeated guid nested in the first",
+         "<BUILDING guid=\"G\" id=\"1\"><BUILDING guid=\"G\" id=\"2\"/><CIRCUIT id=\"c\"/></BUILDING>", 2, 1},
+        {"an element making no object shares the guid of an object",
+         "<CUSTOMER guid=\"X\" id=\"k\"/><HARDWARE guid=\"X\"><BUILDING id=\"b\"/></HARDWARE>", 1, 0},
+        {"the nesting when every guid differs",
+         "<CUSTOMER id=\"k\"><BUILDING id=\"b\"><RCD id=\"r\"><CIRCUIT id=\"c\"/></RCD></BUILDING></CUSTOMER>", 3, 2},
+    };
+    for (const Case& c : cases) {
+        CCompleteXMLObject data;
+        ASSERT_EQ(ImportDoc(data, Doc(c.database)), 0) << c.what;
+        EXPECT_EQ(At(data, c.child)->GetParent(), At(data, c.parent)) << c.what;
+    }
+}

@@ -1,6 +1,7 @@
 // Instrument XML text to the node list and back.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <regex>
 #include <set>
 #include <string>
@@ -494,4 +495,60 @@ TEST(NodeModel, ACopiedNodeListIsIndependentOfItsSource) {
     EXPECT_EQ(copy[3].GetParentGuid(), u"r");
     EXPECT_TRUE(copy[4].GetParentGuid().IsEmpty());
     EXPECT_EQ(copy[5].GetParentGuid(), source[3].GetGuid());
+}
+
+// A read keeps its values as the document has them and converts them when asked, with the code
+// page in force when it was read: a later change of the settings changes only what the 8-bit
+// value is made in. An attribute taken out of the list outlives the list.
+TEST(XmlReader, AValueIsConvertedOnAccessWithTheCodePageOfItsRead) {
+    struct Case {
+        UINT readIn, askedIn;
+        const char* utf8;
+        const char16_t* value;  // as the node list answers
+        const char* ansi;       // FindAttributeValue's 8-bit text in askedIn
+    } cases[] = {
+        {1252, 28591, "\xE2\x82\xAC \xC3\xBC \xCE\xA9", u"\u20AC \u00FC ?", "? \xFC ?"},
+        {28591, 1252, "\xE2\x82\xAC \xC3\xBC", u"? \u00FC", "? \xFC"},
+        {65001, 1252, "\xCE\xA9 \xC3\xBC", u"\u03A9 \u00FC", "? \xFC"},
+        {1252, 65001, "\xC3\xBC\xE2\x82\xAC", u"\u00FC\u20AC", "\xC3\xBC\xE2\x82\xAC"},
+        {1252, 1252, "plain", u"plain", "plain"},
+    };
+    for (const Case& c : cases) {
+        RegionalSettings settings = DefaultRegionalSettings();
+        settings.ansiCodePage = c.readIn;
+        SetRegionalSettings(settings);
+        XML::CAttribute kept;
+        {
+            const CNodes nodes = Read(std::string("<A v=\"") + c.utf8 + "\">" + c.utf8 + "</A>");
+            ASSERT_EQ(nodes.size(), 1u);
+            settings.ansiCodePage = c.askedIn;
+            SetRegionalSettings(settings);
+            EXPECT_EQ(VARN_M::FindAttributeValue(u"v", nodes[0].Attributes()), AnsiString(std::string(c.ansi)))
+                << c.readIn << " " << c.utf8;
+            // Content is not taken through the code page.
+            EXPECT_EQ(nodes[0].Attributes().List()[2].GetValue(), UnicodeString::FromUtf8(c.utf8)) << c.utf8;
+            kept = nodes[0].Attributes().List()[0];
+        }
+        EXPECT_EQ(kept.GetValue(), UnicodeString(c.value)) << c.readIn << " " << c.utf8;
+        EXPECT_EQ(kept.AnsiValue(), AnsiString(std::string(c.ansi))) << c.readIn << " " << c.utf8;
+    }
+    ResetRegionalSettings();
+}
+
+// A guid the reader made up is formatted when first asked for: the node, its guid attribute, its
+// children's parent guid and every copy of the list show the one text, also once the list it was
+// copied from is gone.
+TEST(NodeModel, AMadeUpGuidIsOneTextForEveryCopy) {
+    auto source = std::make_unique<CNodes>(Read("<R><A><B/></A><A/></R>"));
+    ASSERT_EQ(source->size(), 4u);
+    const CNodes copy = *source;  // before any guid was asked for
+    const UnicodeString guid = (*source)[1].GetGuid();
+    ASSERT_TRUE(IsReaderGuid(guid)) << guid;
+    EXPECT_EQ(&copy[1].GetGuid(), &(*source)[1].GetGuid()) << "one text for both";
+    EXPECT_EQ(copy[2].GetParentGuid(), guid);
+    EXPECT_EQ(VARN_M::FindAttributeValue(u"guid", copy[1].Attributes()), AnsiString(guid));
+    EXPECT_NE(copy[3].GetGuid(), guid) << "each element its own";
+    source.reset();
+    EXPECT_EQ(copy[1].GetGuid(), guid);
+    EXPECT_EQ(copy[1].Attributes().List()[0].GetValue(), guid);
 }

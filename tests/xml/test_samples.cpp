@@ -96,7 +96,7 @@ TEST(Samples, TranslationFileTranslatesTheSmallDataSet) {
     xml_test::NoWindow progress;
     const TTranslationTable table =
         ParseTranslationTable(AnsiString(SourceFile("data/samples/TranslationFile.xml")), progress);
-    EXPECT_EQ(table.size(), 3u);
+    EXPECT_EQ(table.size(), 9u);
     CCompleteXMLObject d;
     CXml_Import import;
     import.SetTranslations(table);

@@ -1,7 +1,8 @@
-#include "baselib/forms/CheckedFormat.h"
+#include "platform/vcl/CheckedFormat.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "platform/vcl/Exceptions.h"
 
@@ -154,6 +155,22 @@ UnicodeString FormatChecked(const UnicodeString& format, const std::vector<Forma
     }
     if (bufferSize > 0 && out.Length() > bufferSize - 1) out.SetLength(bufferSize - 1);
     return out;
+}
+
+UnicodeString FormatOutsideText(const UnicodeString& format, const std::vector<FormatArg>& args, int bufferSize,
+                                const char* where) {
+    try {
+        return FormatChecked(format, args, bufferSize);
+    } catch (const EConvertError& e) {
+        // The text stays readable; the note says which text did not fit, for whoever mends it.
+        constexpr int kShown = 200;
+        UnicodeString shown = format.Length() > kShown ? format.SubString(1, kShown) + u"..." : format;
+        std::fprintf(stderr, "%s: the text \"%s\" does not fit its %zu argument(s) (%s); shown unformatted\n",
+                     where ? where : "format", shown.ToUtf8().c_str(), args.size(), e.what());
+        UnicodeString plain = format;
+        if (bufferSize > 0 && plain.Length() > bufferSize - 1) plain.SetLength(bufferSize - 1);
+        return plain;
+    }
 }
 
 }  // namespace BTL

@@ -1,0 +1,295 @@
+// Every measurement reaches the converter of its keyword; every converted result reaches the
+// host value by value.
+#include "addin/VARN_M_Ci18n.h"
+#include "dialogs/U_VARNM_Settings.h"
+#include "dialogs/VARN_M_DialogServices.h"
+#include "hostdb/ZVRO_Tables.h"
+#include "import/VARN_M_MPwrInstTester.h"
+#include "instrument/VARN_M_Parsing.h"
+#include "platform/vcl/DateTimeFormat.h"
+#include "platform/vcl/Exceptions.h"
+#include "platform/vcl/SysUtils.h"
+
+namespace VARN_M {
+namespace {
+
+struct DispatchRow {
+    enum ETest { Contains, Equals, BeginsWith };
+    ETest test;
+    const char16_t* keys[2];
+    CMPwrInstTester::Converter converter;
+};
+
+using T = CMPwrInstTester;
+
+// First row whose test holds; the order decides between overlapping keywords.
+const DispatchRow kDispatch[] = {
+    {DispatchRow::Contains, {u"RISO", nullptr}, &T::ConvertRISO},
+    {DispatchRow::Equals, {u"RLO", u"RLO-25A"}, &T::ConvertRLO},
+    {DispatchRow::Contains, {u"IMD", nullptr}, &T::ConvertIMD},
+    {DispatchRow::Contains, {u"RCM-UIDN", nullptr}, &T::ConvertRCM_UIDN},
+    {DispatchRow::Contains, {u"URES", nullptr}, &T::ConvertURES},
+    {DispatchRow::Equals, {u"RE", nullptr}, &T::ConvertRE},
+    {DispatchRow::Contains, {u"ZLN", nullptr}, &T::ConvertZLN},
+    {DispatchRow::Contains, {u"ZLPE", u"ZLOOP"}, &T::ConvertZLPE},
+    {DispatchRow::Contains, {u"IF", nullptr}, &T::ConvertIF},
+    {DispatchRow::Contains, {u"IDN", u"I?N"}, &T::ConvertIDN},
+    {DispatchRow::Contains, {u"ZST", nullptr}, &T::ConvertZST},
+    {DispatchRow::Contains, {u"ZAEHLER", nullptr}, &T::ConvertZAEHLER},
+    {DispatchRow::Contains, {u"ZANGE", nullptr}, &T::ConvertZANGE},
+    {DispatchRow::Contains, {u"UISO", nullptr}, &T::ConvertUISO},
+    {DispatchRow::BeginsWith, {u"U", nullptr}, &T::ConvertU},
+    {DispatchRow::Equals, {u"RE-BAT", nullptr}, &T::ConvertRE_BAT},
+    {DispatchRow::Equals, {u"IL", nullptr}, &T::ConvertIL},
+    {DispatchRow::Equals, {u"HV-AC", nullptr}, &T::ConvertHV_AC},
+    {DispatchRow::Contains, {u"PRCD", u"LADES\u00C4ULE"}, &T::ConvertVerification},
+    {DispatchRow::Contains, {u"REISO", nullptr}, &T::ConvertREISO},
+};
+
+bool Holds(const DispatchRow& row, const UnicodeString& keyword) {
+    for (const char16_t* key : row.keys) {
+        if (!key) continue;
+        switch (row.test) {
+            case DispatchRow::Contains:
+                if (keyword.Contains(key)) return true;
+                break;
+            case DispatchRow::Equals:
+                if (keyword == key) return true;
+                break;
+            case DispatchRow::BeginsWith:
+                if (keyword.StartsWith(key)) return true;
+                break;
+        }
+    }
+    return false;
+}
+
+// The number or name of an element as the settings choose them.
+UnicodeString NumberOf(const CStr_DBBase& e, int noAs) {
+    if (noAs == 0) return UnicodeString(e.id);
+    if (noAs == 1) return UnicodeString(e.txt);
+    return UnicodeString();
+}
+
+UnicodeString NameOf(const CStr_DBBase& e, int nameAs) {
+    if (nameAs == 0) return u"-";
+    if (nameAs == 1) return UnicodeString(e.id);
+    if (nameAs == 2) return UnicodeString(e.txt);
+    return UnicodeString();
+}
+
+UnicodeString WithoutFirstMilliampere(const AnsiString& text) {
+    UnicodeString s(text);
+    if (int at = s.Pos(u"mA"); at > 0) s.Delete(at, 2);
+    return s;
+}
+
+// The cable and protective-device data of the nearest circuit, equipment or residual-current
+// device above a measurement.
+void TakeObjectData(const CStr_DBBase& x, CParameter& p) {
+    if (auto* c = dynamic_cast<const CStr_CIRCUIT*>(&x)) {
+        p.TypeOfConduction = UnicodeString(c->typeofconduction);
+        p.NumberOfConductors = UnicodeString(c->numberofconduction);
+        p.CrossSection = UnicodeString(c->crosssection);
+        if (!c->nominalfaultcurrent.IsEmpty()) {
+            p.RcdCharacteristic = UnicodeString(c->characteristic);
+            p.RcdRatedCurrent = UnicodeString(c->nominalcurrent);
+            p.RcdRatedFaultCurrent = WithoutFirstMilliampere(c->nominalfaultcurrent);
+            p.OcpCharacteristic = p.OcpRatedCurrent = UnicodeString();
+        } else {
+            p.OcpCharacteristic = UnicodeString(c->characteristic);
+            p.OcpRatedCurrent = UnicodeString(c->nominalcurrent);
+            p.RcdCharacteristic = p.RcdRatedCurrent = p.RcdRatedFaultCurrent = UnicodeString();
+        }
+    } else if (auto* e = dynamic_cast<const CStr_ELECTRICALEQUIPMENT*>(&x)) {
+        p.TypeOfConduction = UnicodeString(e->typeofconduction);
+        p.NumberOfConductors = UnicodeString(e->numberofconduction);
+        p.CrossSection = UnicodeString(e->crosssection);
+    } else if (auto* r = dynamic_cast<const CStr_RCD*>(&x)) {
+        p.RcdType = UnicodeString(r->type);
+        p.RcdRatedCurrent = UnicodeString(r->nominalcurrent);
+        p.RcdRatedFaultCurrent = WithoutFirstMilliampere(r->nominalfaultcurrent);
+        p.RcdCharacteristic = UnicodeString(r->characteristic);
+    } else if (auto* m = dynamic_cast<const CStr_RCM*>(&x)) {
+        p.RcdType = UnicodeString(m->type);
+        p.RcdRatedCurrent = UnicodeString(m->nominalcurrent);
+        p.RcdRatedFaultCurrent = WithoutFirstMilliampere(m->nominalfaultcurrent);
+        p.RcdCharacteristic = u"-";
+    }
+}
+
+}  // namespace
+
+// Date and time read back from their texts in the system's short forms, so the time has whole
+// seconds.
+void SetResultDateTime(ZVRO::AwCEI_TRI_Result* record, TDateTime t) {
+    TDateTime d, h;
+    record->SetF_DATE(TryStrToDate(DateToStr(t), d) ? d : TDateTime(0.0));
+    record->SetF_TIME(TryStrToTime(TimeToStr(t), h) ? h : TDateTime(0.0));
+}
+
+void CMPwrInstTester::ImportMeasurement(CMeasurementObject& m) {
+    ColumnText = UnicodeString();
+    ConductorIndex = 0;
+    FactorCode = 81000;
+    CParameter p = BuildMeasurementParameter(m);
+    TDateTime t(0.0);
+    if (!m.testdate.IsEmpty()) {
+        try {
+            t = ParseDateTimeText(UnicodeString(m.testdate));
+        } catch (const Exception&) {
+            t = TDateTime(0.0);
+        }
+    }
+    const int n = static_cast<int>(m.ResultList.size());
+    const UnicodeString keyword = UnicodeString(m.type).UpperCase();
+    for (int i = 0; i < n; ++i) {
+        if (i == 0) {
+            ColumnText = BuildColumnText(m.ParameterList);
+            ConductorIndex = GetConductorIndex(m.ParameterList, 1);
+            FactorCode = GetFactorCode(m.ParameterList);
+        }
+        for (const DispatchRow& row : kDispatch) {
+            if (!Holds(row, keyword)) continue;
+            const Converter convert = row.converter;
+            AppendResult((this->*convert)(m, i, t), i == 0, p);
+            // Meter tests and voltage measurements add their verification after the last result.
+            if (i == n - 1) {
+                if (convert == &T::ConvertZAEHLER)
+                    AppendResult(ConvertVerification(m, i, t), i == 0, p);
+                else if (convert == &T::ConvertU && EnsureRotaryFieldMeasuring())
+                    AppendResult(ConvertVerification(m, i, t), i == 0, p);
+            }
+            break;
+        }
+        if (!m.ParameterList.empty()) AppendResult(ConvertWaveSignal(m, i, t), i == 0, p);
+    }
+}
+
+CParameter CMPwrInstTester::BuildMeasurementParameter(const CMeasurementObject& m) {
+    CInstTestSettings settings = ReadSettings();
+    CParameter p;
+    UnicodeString comment(m.txt);
+    if (comment.LowerCase().Contains(u"autosave")) comment = UnicodeString();
+    if (ImportKind != 2 && !comment.IsEmpty()) comment = u"[" + comment + u"] ";
+    p.MeasurementText = comment;
+
+    const UnicodeString tester(m.tester);
+    if (TesterName.IsEmpty()) {
+        SameTester = true;
+        TesterName = tester;
+    }
+    if (TesterName != tester) SameTester = false;
+
+    const CStr_DBBase* a = m.GetParent();
+    if (!a) return p;
+    p.NumberText = settings.ImportExportNoAs <= 1 ? NumberOf(*a, settings.ImportExportNoAs) : UnicodeString();
+    p.NameText = NameOf(*a, settings.ImportExportNameAs);
+    if (!DesignationWarningShown && (ImportKind == 0 || ImportKind == 2) && p.NameText == u"-") {
+        DesignationWarningShown = true;
+        int answer = DialogMessageBox(Text(700020242), MB_YESNOCANCEL | MB_ICONWARNING);
+        if (answer == IDNO) {
+            std::unique_ptr<TDLG_Settings> form(new TDLG_Settings(nullptr));
+            if (!form->Execute(2, false)) throw Exception(u"DO_CANCEL");
+        } else if (answer == IDCANCEL) {
+            throw Exception(u"DO_CANCEL");
+        }
+    }
+    switch (a->GetTypeId()) {
+        case kDistributionCabinet: p.ObjectKind = 7; break;
+        case kCircuit: p.ObjectKind = 5; break;
+        case kRcd:
+        case kRcm: p.ObjectKind = 6; break;
+        case kElectricalEquipment:
+        case kGrounding:
+        case kImd: p.ObjectKind = 4; break;
+        case kMeasuringPoint: p.ObjectKind = 3; break;
+        default: break;
+    }
+    for (const CStr_DBBase* x = a; x; x = x->GetParent()) {
+        if (ImportKind == 0) TakeObjectData(*x, p);
+        const UnicodeString txt(x->txt);
+        p.DesignationPath = p.DesignationPath.IsEmpty() ? txt : txt + u"." + p.DesignationPath;
+        const UnicodeString n = NumberOf(*x, settings.ImportExportNoAs);
+        switch (x->GetTypeId()) {
+            case kDistributionCabinet: p.CabinetNo = n; return p;
+            case kMachine: p.MachineNo = n; return p;
+            case kCircuit:
+                p.CircuitNos.push_back(n);
+                p.CircuitNo = n;
+                return p;
+            case kRcd:
+            case kRcm:
+                p.RcdNos.push_back(n);
+                p.RcdNo = n;
+                return p;
+            case kBuilding:
+                p.InstallationName = NameOf(*x, settings.ImportExportNameAs);
+                if (InstallationName.IsEmpty()) {
+                    SameInstallation = true;
+                    InstallationName = p.InstallationName;
+                }
+                if (InstallationName != p.InstallationName) SameInstallation = false;
+                return p;
+            case kElectricalEquipment:
+            case kGrounding:
+            case kImd:
+            case kMeasuringPoint: p.EquipmentNo = n; return p;
+            default: break;
+        }
+    }
+    return p;
+}
+
+ZVRO::AwCEI_TRI_Result* CMPwrInstTester::CreateResult(int code, const UnicodeString& unit, const UnicodeString& comment,
+                                                      TDateTime testDate, double fl, double fu, double fv,
+                                                      CStr_RESULT r) {
+    ZVRO::AwCEI_TRI_Result* record = ZVRO::AwCEI_TRI_Result::Create(HostDatabase());
+    if (!record) return nullptr;
+    record->SetF_STD_MEASURING(code);
+    record->SetF_VALUE(AnsiString(ScaleValueText(UnicodeString(r.value), fv, false, 4)));
+    record->SetF_UNIT(AnsiString(unit));
+    SetResultDateTime(record, testDate);
+    record->SetF_GROUPING_NO(MeasurementNo);
+    record->SetF_UPPER_LIMIT(AnsiString(ScaleValueText(UnicodeString(r.upperlimit), fu, true, 4)));
+    record->SetF_LOWER_LIMIT(AnsiString(ScaleValueText(UnicodeString(r.lowerlimit), fl, true, 4)));
+    record->SetF_COMMENT(AnsiString(comment));
+    return record;
+}
+
+void CMPwrInstTester::AppendResult(ZVRO::AwCEI_TRI_Result* record, bool first, CParameter p) {
+    if (!record) return;
+    CEI_TRI_ResultWithParameter row;
+    row.Result = record;
+    row.Parameter = std::move(p);
+    row.First = first;
+    Results.push_back(std::move(row));
+}
+
+AW::CPwrInstResult CMPwrInstTester::MakeValueEntry(ZVRO::AwCEI_TRI_Result* record) {
+    return AW::CPwrInstResult(record->GetF_STD_MEASURING(), UnicodeString(record->GetF_VALUE()),
+                              UnicodeString(record->GetF_UNIT()));
+}
+
+void CMPwrInstTester::WriteResult(ZVRO::AwCEI_TRI_Result* record, CParameter p) {
+    if (!record) return;
+    WriteParameterColumns(std::move(p));
+    AW::CPwrInstResult value = MakeValueEntry(record);
+    AddResult(&value);
+    AW::CPwrInstResult verdict(2000, UnicodeString::FromUtf8(std::to_string(record->GetF_TEST_RSLT())), u"");
+    AddResult(&verdict);
+    if (AnsiString upper = record->GetF_UPPER_LIMIT(); !upper.IsEmpty()) {
+        AW::CPwrInstResult limit(2001, UnicodeString(upper), u"");
+        AddResult(&limit);
+    }
+    if (AnsiString lower = record->GetF_LOWER_LIMIT(); !lower.IsEmpty()) {
+        AW::CPwrInstResult limit(2002, UnicodeString(lower), u"");
+        AddResult(&limit);
+    }
+    AW::CPwrInstResult time(1006, FloatToStr(record->GetF_TIME().Val), u"");
+    AddResult(&time);
+    AW::CPwrInstResult date(1005, FloatToStr(record->GetF_DATE().Val), u"");
+    AddResult(&date);
+}
+
+}  // namespace VARN_M
