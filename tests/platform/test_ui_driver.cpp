@@ -5,8 +5,10 @@
 #include <memory>
 #include <vector>
 
+#include "platform/ui/ErrorBoxWatch.h"
 #include "platform/ui/ScriptDriver.h"
 #include "platform/ui/UiDriver.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Exceptions.h"
 #include "support/TempFolder.h"
 
@@ -200,5 +202,28 @@ TEST(FileDialogs, AFileThatMustExistIsRefusedAndTheDialogEnds) {
     found.mustExist = true;
     EXPECT_TRUE(ui::AskFile(found));
     EXPECT_EQ(found.fileName, u"C:\\here.zrq");
+    ui::Install(nullptr);
+}
+
+// The host's watch over the boxes: error boxes are noted, whatever answers them; the rest pass.
+TEST(ErrorBoxWatch, NotesTheErrorBoxesAndPassesEverythingOn) {
+    auto script = std::make_unique<ui::ScriptDriver>(ui::ScriptDriver::Parse(R"({"steps": [
+        {"messageBox": "careful", "press": "OK"},
+        {"messageBox": "broken", "press": "OK"},
+        {"form": "TMessageForm", "do": [{"press": "OK"}]},
+        {"form": "TMessageForm", "do": [{"press": "OK"}]}]})"));
+    auto* watch = new ui::ErrorBoxWatch(std::move(script));
+    ui::Install(std::unique_ptr<ui::Driver>(watch));
+    EXPECT_EQ(ui::Current().MessageBox({u"careful", u"Caption", MB_OK | MB_ICONWARNING}), IDOK);
+    EXPECT_EQ(ui::Current().MessageBox({u"broken", u"Caption", MB_OK | MB_ICONERROR}), IDOK);
+    EXPECT_EQ(MessageDlg(u"just so", mtInformation, {mbOK}, 0), mrOk);
+    EXPECT_EQ(MessageDlg(u"failed badly", mtError, {mbOK}, 0), mrOk);
+    ASSERT_EQ(watch->ErrorBoxes().size(), 2u);
+    EXPECT_EQ(watch->ErrorBoxes()[0], "Caption: broken");
+    EXPECT_NE(watch->ErrorBoxes()[1].find("failed badly"), std::string::npos) << watch->ErrorBoxes()[1];
+    EXPECT_TRUE(watch->Failures().empty()) << "the script's own record passes through";
+    ui::MessageBoxRequest unexpected{u"more", u"", MB_OK};
+    ui::Current().MessageBox(unexpected);
+    EXPECT_EQ(watch->Failures().size(), 1u);
     ui::Install(nullptr);
 }
