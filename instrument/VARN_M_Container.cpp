@@ -189,10 +189,16 @@ AnsiString LoadDataFileText(const UnicodeString& fileName) {
     if (!upper.Contains(u".XML") && !upper.Contains(u".ORQ")) return AnsiString();
     // Read only, others may go on reading and writing it (open mode 64).
     BTL::CFileStream file(fileName, 64);
+    // The same bound as a container's text: a text's length is an int, and memory is finite.
+    const int limitMB = ContainerLimitMB();
     try {
+        if (file->Size() > int64_t(limitMB) * 1024 * 1024) {
+            ReportUnreadable(300000090, fileName, limitMB);
+            return AnsiString();
+        }
         return file.ReadAll();
     } catch (const std::bad_alloc&) {
-        ReportUnreadable(300000090, fileName, ContainerLimitMB());
+        ReportUnreadable(300000090, fileName, limitMB);
         return AnsiString();
     }
 }

@@ -50,7 +50,8 @@ AnsiString ReadContainerFile(const UnicodeString& fileName);
 
 // The content of a data file, chosen by its upper-cased file name (folders do not count): ".ZRQ"
 // a container's text,
-// ".XML" or ".ORQ" the whole file (EFOpenError when it cannot be opened), anything else empty.
+// ".XML" or ".ORQ" the whole file (EFOpenError when it cannot be opened; empty, with the message
+// of text 300000090, when it is larger than ContainerLimitMB or memory), anything else empty.
 AnsiString LoadDataFileText(const UnicodeString& fileName);
 
 }  // namespace VARN_M

@@ -66,20 +66,24 @@ void ReplaceEvery(std::string& s, std::string_view from, std::string_view to) {
 }
 
 // A unit attribute as the unit part of a value is written: Ohm spelled out, no blanks around.
+// ASCII text without blanks or control characters at either end, its first "?" (the Ohm sign as
+// the code page had it) spelled out, made in one go.
+AnsiString SpelledOutUnit(std::string_view unit) {
+    while (!unit.empty() && static_cast<unsigned char>(unit.front()) <= ' ') unit.remove_prefix(1);
+    while (!unit.empty() && static_cast<unsigned char>(unit.back()) <= ' ') unit.remove_suffix(1);
+    const size_t at = unit.find('?');
+    if (at == std::string_view::npos) return AnsiString(unit);
+    std::string out;
+    out.reserve(unit.size() + 2);
+    out.append(unit.substr(0, at)).append("Ohm").append(unit.substr(at + 1));
+    return AnsiString(std::move(out));
+}
+
+// A unit attribute as the unit part of a value is written: Ohm spelled out, no blanks around.
 AnsiString UnitText(const AnsiString& unit, UINT codePage) {
     // ASCII is the same in every code page, and most units are ASCII by now ("?" for the Ohm
     // sign): spelled out and trimmed as it stands.
-    bool ascii = true;
-    for (char c : unit.str())
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            ascii = false;
-            break;
-        }
-    if (ascii) {
-        std::string s = unit.str();
-        if (const size_t at = s.find('?'); at != std::string::npos) s.replace(at, 1, "Ohm");
-        return AnsiString(std::move(s)).Trim();
-    }
+    if (IsAscii(unit.view())) return SpelledOutUnit(unit.view());
     return ToAnsi(ReplaceFirst(FromAnsi(CXml_Import::NormaliseOhm(unit), codePage), u"?", u"Ohm").Trim(), codePage);
 }
 
@@ -101,10 +105,16 @@ AnsiString FirstNumberOf(const AnsiString& text, UINT codePage) {
 std::pair<AnsiString, AnsiString> SplitValueOf(const AnsiString& text, UINT codePage) {
     if (text.IsEmpty()) return {};
     if (!IsAscii(text.view())) return SplitValue(text, codePage);
-    std::string s = text.str();
-    if (const size_t at = s.find("&lt;"); at != std::string::npos) s.replace(at, 4, 1, '<');
-    if (const size_t at = s.find("&gt;"); at != std::string::npos) s.replace(at, 4, 1, '>');
-    std::string_view rest(s), relation;
+    // Only a text with an entity needs a copy of its own.
+    std::string replaced;
+    std::string_view rest = text.view();
+    if (rest.find('&') != std::string_view::npos) {
+        replaced = text.str();
+        if (const size_t at = replaced.find("&lt;"); at != std::string::npos) replaced.replace(at, 4, 1, '<');
+        if (const size_t at = replaced.find("&gt;"); at != std::string::npos) replaced.replace(at, 4, 1, '>');
+        rest = replaced;
+    }
+    std::string_view relation;
     if (!rest.empty() && (rest[0] == '<' || rest[0] == '>')) {
         relation = rest.substr(0, 1);
         rest.remove_prefix(1);
@@ -115,11 +125,10 @@ std::pair<AnsiString, AnsiString> SplitValueOf(const AnsiString& text, UINT code
         if (!((c >= '0' && c <= '9') || c == '+' || c == ',' || c == '-' || c == '.' || c == 'E' || c == 'e')) break;
         ++n;
     }
-    std::string unit(rest.substr(n));
-    if (const size_t at = unit.find('?'); at != std::string::npos) unit.replace(at, 1, "Ohm");
-    std::string number(relation);
-    number += rest.substr(0, n);
-    return {AnsiString(std::move(number)), AnsiString(std::move(unit)).Trim()};
+    std::string number;
+    number.reserve(relation.size() + n);
+    number.append(relation).append(rest.substr(0, n));
+    return {AnsiString(std::move(number)), SpelledOutUnit(rest.substr(n))};
 }
 
 // What a node of each name makes.
@@ -813,7 +822,8 @@ void CXml_Import::Walk::Result(CMeasurementObject& measurement) const {
     // number does not lose its unit.
     const AnsiString unit = UnitText(r.unit, codePage);
     auto split = [&](AnsiString& number, AnsiString& unitField) {
-        auto [n, u] = SplitValueOf(NormaliseOhm(number), codePage);
+        // ASCII has no form of the Ohm sign to normalise.
+        auto [n, u] = IsAscii(number.view()) ? SplitValueOf(number, codePage) : SplitValueOf(NormaliseOhm(number), codePage);
         number = std::move(n);
         unitField = u.IsEmpty() ? unit : std::move(u);
     };

@@ -29,11 +29,6 @@ const UnicodeString* gNameTexts[kMostNames];
 
 using codepage::IsAscii;
 
-UnicodeString Widen(std::string_view utf8) {
-    if (IsAscii(utf8)) return UnicodeString(std::u16string(utf8.begin(), utf8.end()));
-    return UnicodeString(codepage::Utf8ToUtf16(utf8));
-}
-
 UnicodeString ThroughAnsiSlowly(std::string_view utf8, UINT ansiCodePage) {
     std::string ansi = codepage::FromUtf16(codepage::Utf8ToUtf16(utf8), ansiCodePage);
     return UnicodeString(codepage::ToUtf16(ansi, ansiCodePage));
@@ -93,6 +88,11 @@ SharedText MakeSharedText(const UnicodeString& text) {
 }
 
 // The read block.
+
+UnicodeString Widen(std::string_view utf8) {
+    if (IsAscii(utf8)) return UnicodeString(std::u16string(utf8.begin(), utf8.end()));
+    return UnicodeString(codepage::Utf8ToUtf16(utf8));
+}
 
 const std::u16string* RoundTripTable(UINT codePage) {
     if (codePage == CP_UTF8 || !codepage::IsSupported(codePage)) return nullptr;

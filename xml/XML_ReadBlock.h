@@ -41,12 +41,6 @@ public:
 
     // Reading. The reader adds everything, then hands the decoded document over with SetText.
     void SetText(std::string text) { text_ = std::move(text); }
-    // Room for what a document of that many bytes holds at most, so that the lists do not move
-    // as they grow (pages of room never written to cost no memory).
-    void Reserve(size_t textBytes) {
-        records_.reserve(textBytes / 4 + 16);
-        guids_.reserve(textBytes / 4 + 16);
-    }
     std::string& Extra() { return extra_; }
     std::vector<AttributeRecord>& RecordList() { return records_; }
     uint32_t AddOwnName(UnicodeString name) {
@@ -107,6 +101,9 @@ inline void BlockRef::Release() noexcept {
 
 // The guid text of 16 random bytes: a version-4 GUID in the registry form without its braces.
 std::string GuidOfBytes(const unsigned char* bytes);
+
+// UTF-8 text as UTF-16, without a conversion for ASCII.
+UnicodeString Widen(std::string_view utf8);
 
 // UTF-8 text as it comes back from 8-bit text of the code page: what the code page cannot hold
 // becomes "?". roundTrip is the code page's table (RoundTripTable), or null.

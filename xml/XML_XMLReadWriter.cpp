@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "addin/AW_AAddIn.h"
@@ -104,6 +105,31 @@ public:
         if (guid_ == kNone && name == "guid") guid_ = at;
     }
 
+    // The element's names are ids of the shared table (or, rarely, texts of the block's own):
+    // compared as numbers.
+    bool ChecksRepeatedNames() const override { return true; }
+    int RepeatedAttribute() override {
+        const std::vector<AttributeRecord>& records = block_->RecordList();
+        const size_t n = records.size() - first_;
+        auto same = [&](const AttributeRecord& a, const AttributeRecord& b) {
+            if (a.name == b.name) return true;
+            // An own name is never a shared one's text; two own names are compared as texts.
+            return (a.name & b.name & AttributeRecord::kOwnName) && block_->Name(a) == block_->Name(b);
+        };
+        constexpr size_t kFewAttributes = 16;
+        if (n <= kFewAttributes) {
+            for (size_t i = 1; i < n; ++i)
+                for (size_t k = 0; k < i; ++k)
+                    if (same(records[first_ + k], records[first_ + i])) return static_cast<int>(i);
+            return -1;
+        }
+        // Many go through a set, so that an element with thousands of them costs no square.
+        std::unordered_set<std::u16string_view> seen;
+        for (size_t i = 0; i < n; ++i)
+            if (!seen.insert(block_->Name(records[first_ + i]).view()).second) return static_cast<int>(i);
+        return -1;
+    }
+
     // One the element lacks (or has empty) is made up and stands among its attributes as if it
     // had been written into the element before they were read.
     void AttributesEnd() override {
@@ -185,11 +211,6 @@ private:
         return shared;
     }
 
-    static UnicodeString Widen(std::string_view utf8) {
-        if (IsAscii(utf8)) return UnicodeString(std::u16string(utf8.begin(), utf8.end()));
-        return UnicodeString(codepage::Utf8ToUtf16(utf8));
-    }
-
     CXMLReadWriter& reader_;
     CReadBlock* block_;
     BlockRef ref_;
@@ -212,9 +233,7 @@ bool CXMLReadWriter::ReadXml(const AnsiString& text, bool showMessages) {
         document_.clear();
         // The code page of the read, with which its values are converted when asked for.
         const UINT codePage = codepage::AnsiCodePage();
-        auto* block = new CReadBlock(codePage, RoundTripTable(codePage));
-        Collector collector(*this, block);
-        block->Reserve(static_cast<size_t>(text.Length()));
+        Collector collector(*this, new CReadBlock(codePage, RoundTripTable(codePage)));
         if (!document_.load(text.view(), collector)) throw msxml::EDOMParseError(document_.parseError().Describe());
         // The DOM goes; its decoded text stays, as the block's.
         collector.EndRecords();

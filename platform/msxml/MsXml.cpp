@@ -529,58 +529,73 @@ bool XMLDOMDocument::load(std::string_view bytes, XMLDOMWalker& walker) {
         return failAt(u"The attribute \"" + FromUtf8(name) + u"\" appears twice in one element",
                       static_cast<size_t>(element.offset_debug()));
     };
-    // Opens an element: its name, attributes and content; false for a repeated attribute name.
+    const bool walkerChecks = walker.ChecksRepeatedNames();
+    // The elements still to open, and the marks where an open element closes.
+    struct Pending {
+        pugi::xml_node node;
+        bool close;
+    };
+    std::vector<Pending> stack;
+    std::vector<pugi::xml_node> children;
+    // Opens an element: its name, attributes and content, and its child elements to the stack;
+    // false for a repeated attribute name.
     auto open = [&](pugi::xml_node e) {
         walker.OpenElement(e.name());
-        names.clear();
-        for (pugi::xml_attribute a = e.first_attribute(); a; a = a.next_attribute()) {
-            names.push_back(a.name());
-            walker.Attribute(a.name(), a.value());
-        }
-        if (names.size() <= kFewAttributes) {
-            // Compared as they stand: two names mostly differ in their first bytes, so no length
-            // of either is needed.
-            for (size_t i = 1; i < names.size(); ++i)
-                for (size_t k = 0; k < i; ++k)
-                    if (std::strcmp(names[k], names[i]) == 0) return twice(e, names[i]);
+        if (walkerChecks) {
+            for (pugi::xml_attribute a = e.first_attribute(); a; a = a.next_attribute())
+                walker.Attribute(a.name(), a.value());
+            if (const int repeated = walker.RepeatedAttribute(); repeated >= 0) {
+                pugi::xml_attribute a = e.first_attribute();
+                for (int i = 0; i < repeated && a; ++i)
+                    a = a.next_attribute();
+                return twice(e, a.name());
+            }
         } else {
-            seen.clear();
-            for (std::string_view name : names)
-                if (!seen.insert(name).second) return twice(e, name);
+            names.clear();
+            for (pugi::xml_attribute a = e.first_attribute(); a; a = a.next_attribute()) {
+                names.push_back(a.name());
+                walker.Attribute(a.name(), a.value());
+            }
+            if (names.size() <= kFewAttributes) {
+                // Compared as they stand: two names mostly differ in their first bytes, so no
+                // length of either is needed.
+                for (size_t i = 1; i < names.size(); ++i)
+                    for (size_t k = 0; k < i; ++k)
+                        if (std::strcmp(names[k], names[i]) == 0) return twice(e, names[i]);
+            } else {
+                seen.clear();
+                for (std::string_view name : names)
+                    if (!seen.insert(name).second) return twice(e, name);
+            }
         }
         walker.AttributesEnd();
+        // Each child once: content now, elements after it, in document order.
+        children.clear();
         for (pugi::xml_node c = e.first_child(); c; c = c.next_sibling()) {
             const pugi::xml_node_type t = c.type();
-            if (t == pugi::node_pcdata)
+            if (t == pugi::node_element)
+                children.push_back(c);
+            else if (t == pugi::node_pcdata)
                 walker.Content(NODE_TEXT, "#text", c.value());
             else if (t == pugi::node_cdata)
                 walker.Content(NODE_CDATA_SECTION, "#cdata-section", c.value());
             else if (t == pugi::node_comment)
                 walker.Content(NODE_COMMENT, "#comment", c.value());
         }
+        stack.push_back(Pending{e, true});
+        for (auto c = children.rbegin(); c != children.rend(); ++c)
+            stack.push_back(Pending{*c, false});
         return true;
     };
-    auto nextElement = [](pugi::xml_node n) {
-        while (n && n.type() != pugi::node_element)
-            n = n.next_sibling();
-        return n;
-    };
-    // Depth first without recursion, so that deep nesting cannot exhaust the stack: each open
-    // element's next child element to visit.
-    std::vector<pugi::xml_node> stack;
-    pugi::xml_node root = impl_->doc.document_element();
-    if (!open(root)) return false;
-    stack.push_back(nextElement(root.first_child()));
+    // Depth first without recursion, so that deep nesting cannot exhaust the stack.
+    stack.push_back(Pending{impl_->doc.document_element(), false});
     while (!stack.empty()) {
-        pugi::xml_node child = stack.back();
-        if (!child) {
-            stack.pop_back();
+        const Pending next = stack.back();
+        stack.pop_back();
+        if (next.close)
             walker.CloseElement();
-            continue;
-        }
-        stack.back() = nextElement(child.next_sibling());
-        if (!open(child)) return false;
-        stack.push_back(nextElement(child.first_child()));
+        else if (!open(next.node))
+            return false;
     }
     return true;
 }

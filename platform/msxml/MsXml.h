@@ -118,6 +118,12 @@ public:
     virtual void Text(const char* begin, size_t size) = 0;
     virtual void OpenElement(std::string_view name) = 0;
     virtual void Attribute(std::string_view name, std::string_view value) = 0;
+    // A walker that tells repeated attribute names apart itself (by names it already holds
+    // apart) says so; the document then asks it, after an element's attributes, for the place of
+    // the first attribute whose name an earlier one of the element has (-1: none), instead of
+    // comparing the names itself.
+    virtual bool ChecksRepeatedNames() const { return false; }
+    virtual int RepeatedAttribute() { return -1; }
     virtual void AttributesEnd() = 0;
     virtual void Content(DOMNodeType type, std::string_view name, std::string_view value) = 0;
     virtual void CloseElement() = 0;

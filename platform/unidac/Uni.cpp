@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "platform/win/DriveMap.h"
+#include "platform/win/Kernel32.h"
 
 namespace {
 
@@ -23,8 +24,14 @@ void TUniConnection::Connect() {
     if (db_) return;
     if (ProviderName.CompareIC(u"SQLite") != 0) throw EUniError(u"provider not supported: " + ProviderName);
     std::string path = drivemap::ToHost(Database.c_str());
+    // A read-only file opens for reading only, as the library does where the system refuses it
+    // for writing; here root would be let through.
+    DWORD attributes = GetFileAttributesW(Database.c_str());
+    bool readOnly = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) &&
+                    !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+    int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
         UnicodeString message = SqliteMessage(db, "cannot open the database");
         sqlite3_close(db);
         throw EUniError(message + u" (" + Database + u")");

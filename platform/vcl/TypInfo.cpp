@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/vcl/Exceptions.h"
+#include "platform/vcl/IntParse.h"
 
 namespace {
 
@@ -44,39 +45,8 @@ bool IsOrdinal(TTypeKind k) {
 
 std::string Utf8(const UnicodeString& s) { return s.ToUtf8(); }
 
-bool ParseInt64(const UnicodeString& text, int64_t& out) {
-    std::string s = Utf8(text.Trim());
-    if (s.empty()) return false;
-    size_t i = 0;
-    bool neg = false;
-    if (s[0] == '-' || s[0] == '+') {
-        neg = s[0] == '-';
-        i = 1;
-    }
-    int base = 10;
-    if (i < s.size() && s[i] == '$') {
-        base = 16;
-        ++i;
-    } else if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
-        base = 16;
-        i += 2;
-    }
-    if (i >= s.size()) return false;
-    uint64_t v = 0;
-    for (; i < s.size(); ++i) {
-        int d;
-        char c = s[i];
-        if (c >= '0' && c <= '9') d = c - '0';
-        else if (base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
-        else if (base == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
-        else return false;
-        if (v > (UINT64_MAX - static_cast<uint64_t>(d)) / static_cast<uint64_t>(base)) return false;
-        v = v * static_cast<uint64_t>(base) + static_cast<uint64_t>(d);
-    }
-    if (v > static_cast<uint64_t>(INT64_MAX) + (neg ? 1u : 0u)) return false;
-    out = neg ? static_cast<int64_t>(0 - v) : static_cast<int64_t>(v);
-    return true;
-}
+// A number given as text: the platform's integer rules, blanks around it allowed.
+bool ParseInt64(const UnicodeString& text, int64_t& out) { return vcl::ParseInt64(text.Trim().view(), out); }
 
 UnicodeString SetText(const TPropInfo& p, int64_t bits, bool brackets) {
     UnicodeString r;

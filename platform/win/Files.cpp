@@ -351,7 +351,7 @@ BOOL CopyFileW(LPCWSTR from, LPCWSTR to, BOOL failIfExists) {
         if (n == 0) break;
     }
     // The copy takes the attributes and the times of the original.
-    if (ok && fchmod(outFd, st.st_mode & 07777) != 0) {
+    if (ok && fchmod(outFd, st.st_mode & 0777) != 0) {
         ok = false;
         error = win::ErrorFromErrno(errno);
     }

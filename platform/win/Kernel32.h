@@ -76,6 +76,8 @@ constexpr DWORD MOVEFILE_COPY_ALLOWED = 0x2;
 struct SECURITY_ATTRIBUTES;
 struct OVERLAPPED;
 
+// Share modes hold between handles of every process (ERROR_SHARING_VIOLATION, see FileShare.h);
+// a read-only file refuses write access and truncation with ERROR_ACCESS_DENIED, whoever runs.
 HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD share, SECURITY_ATTRIBUTES* security, DWORD disposition,
                    DWORD flags, HANDLE templateFile);
 BOOL ReadFile(HANDLE file, void* buffer, DWORD toRead, DWORD* read, OVERLAPPED* overlapped);

@@ -357,12 +357,14 @@ void KeepVolatile(Node* from, Node* to) {
 }
 
 // The hive as its file holds it now: read when not yet read, when the file to use has changed,
-// or when another process has replaced the file since it was last read or written here.
-Hive& Loaded(int index) {
+// or when another process has replaced the file since it was last read or written here. A writer
+// (holding the hive's write lock) reads it in any case: a file replaced twice within one tick of
+// the file system's clock can come back with the old inode, size and time.
+Hive& Loaded(int index, bool forWrite = false) {
     Hive& h = TheStore().hives[index];
     const std::string& file = FileOf(index);
     FileStamp now = StampOf(file);
-    if (h.loaded && h.file == file && h.stamp == now) return h;
+    if (h.loaded && h.file == file && h.stamp == now && !forWrite) return h;
     auto root = std::make_unique<Node>();
     std::ifstream in(file, std::ios::binary);
     if (in) {
@@ -481,7 +483,7 @@ Node* NodeOf(HKEY key, LSTATUS& status, Hive** hiveOut = nullptr, REGSAM need = 
         status = static_cast<LSTATUS>(ERROR_ACCESS_DENIED);
         return nullptr;
     }
-    Hive& h = Loaded(hive);
+    Hive& h = Loaded(hive, need != 0);
     if (hiveOut) *hiveOut = &h;
     Node* n = Find(h.root.get(), path);
     if (!n) status = HiveOf(key) < 0 ? ERROR_KEY_DELETED : static_cast<LSTATUS>(ERROR_FILE_NOT_FOUND);
@@ -565,7 +567,7 @@ LSTATUS RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD options, 
     LSTATUS st = Resolve(key, subKey, access, hive, path);
     if (st != ERROR_SUCCESS) return st;
     HiveWriteLock fileLock(hive);
-    Hive& h = Loaded(hive);
+    Hive& h = Loaded(hive, true);
     Node* n = h.root.get();
     bool created = false;
     for (const auto& p : path) {
@@ -699,7 +701,7 @@ LSTATUS DeleteKey(HKEY key, LPCWSTR subKey, REGSAM access, bool tree) {
     LSTATUS st = Resolve(key, subKey, access, hive, path);
     if (st != ERROR_SUCCESS) return st;
     HiveWriteLock fileLock(hive);
-    Hive& h = Loaded(hive);
+    Hive& h = Loaded(hive, true);
     Node* target = Find(h.root.get(), path);
     if (!target) return static_cast<LSTATUS>(ERROR_FILE_NOT_FOUND);
     bool wasVolatile = target->isVolatile;

@@ -1,8 +1,10 @@
 // The Win32 registry subset the system calls, over a small file-backed store: one JSON file per
 // hive (HKEY_CURRENT_USER.json and so on), human-readable, in the folder $ZENTA_REGISTRY_DIR, or
 // else C:\Windows\Registry of the drive mapping (so a test's own drive C: has its own registry).
-// A hive is read on first use and written back after every change; keys created volatile live
-// in memory only. Key and value names compare without regard to case.
+// A hive is read on first use, again whenever another process has replaced its file, and
+// written back after every change; writers of one hive, in any process, take turns through its
+// lock file (HKEY_CURRENT_USER.json.lock), so each change is made to the hive as it is then.
+// Keys created volatile live in memory only. Key and value names compare without regard to case.
 //
 // Views: the process is a 64-bit one, so its keys are those of the 64-bit view. Opened with
 // KEY_WOW64_32KEY, HKEY_LOCAL_MACHINE\SOFTWARE\... is the 32-bit view, kept below

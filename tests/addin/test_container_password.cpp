@@ -245,6 +245,21 @@ TEST_F(ContainerLimit, AContainerThatInflatesPastTheLimitIsRefusedWithAMessage) 
     EXPECT_TRUE(shown.empty());
 }
 
+TEST_F(ContainerLimit, AnXmlDataFileLargerThanTheLimitIsRefusedWithAMessage) {
+    ASSERT_TRUE(WritePrivateProfileStringW(u"SPECIFIC", VARN_M::kContainerLimitKey, u"1", IniName().c_str()));
+    std::ofstream(folder + "/large.xml", std::ios::binary) << std::string(1024 * 1024 + 1, 'x');
+    std::ofstream(folder + "/small.xml", std::ios::binary) << std::string(1024 * 1024, 'y');
+    AnsiString read;
+    auto shown = Shown([&] { read = VARN_M::LoadDataFileText(Win("large.xml")); });
+    EXPECT_TRUE(read.IsEmpty());
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].Pos(VARN_M::Text(300000090).SubString(1, 8)), 1) << shown[0].ToUtf8();
+    EXPECT_NE(shown[0].ToUtf8().find("large.xml"), std::string::npos) << shown[0].ToUtf8();
+    shown = Shown([&] { read = VARN_M::LoadDataFileText(Win("small.xml")); });
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(read.Length(), 1024 * 1024);
+}
+
 TEST_F(ContainerLimit, OtherCompressionMethodsAndZip64) {
     std::string text;
     for (int i = 0; i < 1000; ++i) text += "zip64 text " + std::to_string(i) + "\n";

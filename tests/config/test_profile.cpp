@@ -224,6 +224,23 @@ TEST(Profile, ListReadsStayInsideTheBuffer) {
                                    [&](char16_t* b, DWORD size) { return GetPrivateProfileSectionW(u"A", b, size, u"C:\\l.ini"); });
 }
 
+TEST(Profile, ALongListIsCutAtTheReadLimit) {
+    testing_support::TempFolder tmp;
+    // About 88 000 characters of section names, more than one read delivers.
+    std::string content;
+    for (int i = 0; i < 8000; ++i) content += "[Section" + std::to_string(10000 + i) + "]\r\n";
+    WriteBytes(tmp / "long.ini", content);
+    for (DWORD size : {profile::kMaxRead + 1, 100000u}) {
+        std::u16string buf(size + 64, u'#');
+        DWORD n = GetPrivateProfileStringW(nullptr, nullptr, nullptr, buf.data(), size, u"C:\\long.ini");
+        EXPECT_EQ(n, profile::kMaxRead - 1) << size;
+        EXPECT_EQ(buf.substr(0, 14), std::u16string(u"Section10000\0S", 14)) << size;
+        EXPECT_EQ(buf[profile::kMaxRead - 1], u'\0') << size;
+        EXPECT_EQ(buf[profile::kMaxRead], u'\0') << size;
+        EXPECT_EQ(buf.find_first_not_of(u'#', profile::kMaxRead + 1), std::u16string::npos) << size << ": written past the limit";
+    }
+}
+
 TEST(Profile, ReadsSeeEveryChangeOfTheFile) {
     testing_support::TempFolder tmp;
     const std::string path = tmp / "c.ini";

@@ -1,6 +1,8 @@
 // The registry stand-in on its hive files, and the regional settings kept in it.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -203,6 +205,26 @@ TEST(Registry, TwoProcessesKeepEachOthersValues) {
         << "volatile keys stay when the hive is read again";
     registry::Reset();
     EXPECT_EQ(countAll(), 2 * kEach) << "and all of it is in the file";
+}
+
+// A change that cannot be saved is not kept either: the hive reads as its file holds it.
+TEST(Registry, AChangeThatCannotBeSavedIsNotKept) {
+    testing_support::TempFolder tmp;
+    HKEY k;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\Brovek\\Locked", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                              &k, nullptr),
+              ERROR_SUCCESS);
+    ASSERT_EQ(SetText(k, u"kept", u"1"), ERROR_SUCCESS);
+    std::string file = registry::HiveFile(HKEY_CURRENT_USER);
+    ASSERT_EQ(chmod(file.c_str(), 0444), 0);  // the hive file read-only
+    EXPECT_EQ(SetText(k, u"lost", u"2"), static_cast<LSTATUS>(ERROR_ACCESS_DENIED));
+    LSTATUS st;
+    GetText(HKEY_CURRENT_USER, u"Software\\Brovek\\Locked", u"lost", &st);
+    EXPECT_EQ(st, static_cast<LSTATUS>(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(GetText(HKEY_CURRENT_USER, u"Software\\Brovek\\Locked", u"kept"), u"1");
+    ASSERT_EQ(chmod(file.c_str(), 0644), 0);
+    EXPECT_EQ(SetText(k, u"later", u"3"), ERROR_SUCCESS);
+    RegCloseKey(k);
 }
 
 TEST(Registry, RegionalSettingsLiveInTheUsersHive) {

@@ -4,6 +4,7 @@
 
 #include "platform/unidac/Uni.h"
 #include "platform/win/DriveMap.h"
+#include "platform/win/Kernel32.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -88,6 +89,22 @@ TEST_F(GridDatabase, ErrorsAreExceptionsWithTheirReason) {
     }
     Send(u"SELECT k_id FROM tblResults");
     EXPECT_THROW(query_.FieldByName(u"colDate"), EUniError);
+}
+
+// A database file with the read-only attribute can be read but not written, also by root.
+TEST_F(GridDatabase, AReadOnlyFileIsOpenedForReading) {
+    connection_.Disconnect();
+    ASSERT_TRUE(SetFileAttributesW(connection_.Database.c_str(), FILE_ATTRIBUTE_READONLY));
+    connection_.Connect();
+    Send(u"SELECT k_id FROM tblResults");
+    try {
+        Send(u"DELETE FROM tblResults");
+        ADD_FAILURE() << "a read-only database was written";
+    } catch (const EUniError& e) {
+        EXPECT_NE(e.Message.ToUtf8().find("readonly"), std::string::npos) << e.Message.ToUtf8();
+    }
+    connection_.Disconnect();
+    SetFileAttributesW(connection_.Database.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST_F(GridDatabase, WithoutAutoCommitARollbackUndoesTheStatements) {

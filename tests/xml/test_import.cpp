@@ -5,6 +5,7 @@
 #include <string>
 
 #include "FakeHost.h"
+#include "instrument/VARN_M_Parsing.h"
 #include "xml/VARN_M_Xml_Import.h"
 #include "xml/XML_XMLReadWriter.h"
 
@@ -379,5 +380,29 @@ TEST(XmlImport, AParentIsTheObjectStoredLastUnderTheParentGuid) {
         CCompleteXMLObject data;
         ASSERT_EQ(ImportDoc(data, Doc(c.database)), 0) << c.what;
         EXPECT_EQ(At(data, c.child)->GetParent(), At(data, c.parent)) << c.what;
+    }
+}
+
+// Values of ASCII characters take a way of their own through the result and cross-section rules:
+// it must split and cut them as the instrument link's helpers do on wide text.
+TEST(XmlImport, AsciiValuesFollowTheRulesOfTheValueHelpers) {
+    const char* const values[] = {"&gt;999M?", " &lt;0,5 kOhm ", "1.5E-3 A", "---", "?", "12", "&gt;&gt;1",
+                                  "\t7\t", "&amp;lt;3 V", "+-1e5?x?", "2,5 mm", "<4", "", "V 230"};
+    for (const char* v : values) {
+        // The XML text of the value: the entity's ampersand written as one.
+        std::string attribute;
+        for (const char* c = v; *c; ++c)
+            attribute += *c == '&' ? std::string("&amp;") : *c == '<' ? std::string("&lt;") : std::string(1, *c);
+        CCompleteXMLObject data;
+        ASSERT_EQ(ImportDoc(data, Doc("<CIRCUIT crosssection=\"" + attribute + "\"><MEASUREMENT><RESULT value=\"" +
+                                      attribute + "\" unit=\"U\"/></MEASUREMENT></CIRCUIT>")),
+                  0)
+            << v;
+        const UnicodeString wide = UnicodeString(AnsiString(std::string(v)));
+        EXPECT_EQ(As<CStr_CIRCUIT>(data, 0).crosssection, AnsiString(ExtractFirstNumber(wide))) << v;
+        const CStr_RESULT& r = As<CMeasurementObject>(data, 1).ResultList.at(0);
+        const auto [number, unit] = SplitValueAndUnit(wide);
+        EXPECT_EQ(r.value, AnsiString(number)) << v;
+        EXPECT_EQ(r.unit, unit.IsEmpty() ? AnsiString("U") : AnsiString(unit)) << v;
     }
 }

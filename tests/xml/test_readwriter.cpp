@@ -10,6 +10,7 @@
 
 #include "FakeHost.h"
 #include "addin/VARN_M_Ci18n.h"
+#include "platform/msxml/MsXml.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/International.h"
@@ -551,4 +552,38 @@ TEST(NodeModel, AMadeUpGuidIsOneTextForEveryCopy) {
     source.reset();
     EXPECT_EQ(copy[1].GetGuid(), guid);
     EXPECT_EQ(copy[1].Attributes().List()[0].GetValue(), guid);
+}
+
+// The reader tells repeated attribute names apart by the ids of its names: few or many, shared or
+// of their own (too long for the table), the read fails with the DOM's own reason and place.
+TEST(XmlReader, ARepeatedAttributeNameFailsTheReadWithItsName) {
+    const std::string longName(80, 'n');
+    std::string many = "<R>\n<E";
+    for (int i = 0; i < 20; ++i)
+        many += " a" + std::to_string(i) + "=\"1\"";
+    many += " a5=\"2\"/></R>";
+    struct Case {
+        std::string text;
+        const char16_t* reason;
+    } cases[] = {
+        {"<R>\n<E x=\"1\" y=\"2\" x=\"3\"/></R>", u"\"x\" appears twice in one element (line 2"},
+        {many, u"\"a5\" appears twice in one element (line 2"},
+        {"<R " + longName + "=\"1\" b=\"2\" " + longName + "=\"3\"/>", u"appears twice in one element (line 1"},
+        {"<R " + longName + "=\"1\" " + longName + "x=\"3\"/>", nullptr},
+    };
+    for (const Case& c : cases) {
+        CXMLReadWriter rw;
+        const bool read = rw.ReadXml(AnsiString(c.text), false);
+        EXPECT_EQ(read, c.reason == nullptr) << c.text;
+        if (c.reason) {
+            EXPECT_TRUE(rw.LastWarning().Contains(c.reason)) << rw.LastWarning();
+            EXPECT_TRUE(rw.Nodes().empty());
+        }
+        // The DOM alone says the same.
+        msxml::XMLDOMDocument dom;
+        EXPECT_EQ(dom.load(c.text), read) << c.text;
+        if (c.reason) {
+            EXPECT_TRUE(rw.LastWarning().Contains(dom.parseError().Describe())) << dom.parseError().Describe();
+        }
+    }
 }
