@@ -390,3 +390,38 @@ TEST(GermanTexts, TheCheckFindsLettersWrittenOut) {
     EXPECT_EQ(WrittenOutUmlauts(u"Das Messgeraet, Ausloesung"), (std::vector<std::string>{"Messgeraet", "Ausloesung"}));
     EXPECT_TRUE(WrittenOutUmlauts(u"Neue Frequenz, Dauer, aktuell, Erderspannung UE, Sequenzen, zuerst").empty());
 }
+
+// Every help context a dialog of the add-in sets has its topic on the help page of each language
+// (the page goes to the element "ctx-N" for "?contextid=N").
+TEST(HelpPages, EveryHelpContextOfTheDialogsHasItsTopic) {
+    std::set<std::string> contexts;
+    const std::regex set(R"(SetHelpContext\(([0-9]+)\))");
+    const std::regex list(R"(contexts\[[0-9]+\] = \{([0-9, ]+)\})");
+    for (const char* folder : kAddInFolders) {
+        fs::path root = fs::path(ZENTA_SOURCE_DIR) / folder;
+        if (!fs::exists(root)) continue;
+        for (const auto& entry : fs::recursive_directory_iterator(root)) {
+            if (!entry.is_regular_file() || entry.path().extension() != ".cpp") continue;
+            std::ifstream in(entry.path());
+            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            for (auto it = std::sregex_iterator(text.begin(), text.end(), set); it != std::sregex_iterator(); ++it)
+                contexts.insert((*it)[1].str());
+            for (auto it = std::sregex_iterator(text.begin(), text.end(), list); it != std::sregex_iterator(); ++it) {
+                const std::string numbers = (*it)[1].str();
+                const std::regex number("[0-9]+");
+                for (auto n = std::sregex_iterator(numbers.begin(), numbers.end(), number); n != std::sregex_iterator(); ++n)
+                    contexts.insert(n->str());
+            }
+        }
+    }
+    contexts.erase("0");
+    ASSERT_GE(contexts.size(), 5u) << "the scan of the dialogs found too little";
+    for (const char* language : {"German", "English"}) {
+        std::ifstream in(fs::path(ZENTA_SOURCE_DIR) / "data/docs" / ("Help_" + std::string(language)) / "HTML" /
+                         ("Help_" + std::string(language) + ".html"));
+        std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(page.empty()) << language;
+        for (const std::string& c : contexts)
+            EXPECT_NE(page.find("id=\"ctx-" + c + "\""), std::string::npos) << language << ": no topic for context " << c;
+    }
+}
