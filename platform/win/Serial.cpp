@@ -121,7 +121,8 @@ bool SerialHandle::WaitReadable(std::optional<Clock::time_point> deadline) {
     if (serialwait::Installed()) {
         // Bytes that are there are read without a call of the hook: it runs only while waiting.
         pollfd ready{fd_, POLLIN, 0};
-        if (::poll(&ready, 1, 0) > 0) return true;
+        timespec now{};
+        if (SysPpoll(&ready, 1, &now) > 0) return true;
     }
     for (;;) {
         serialwait::Tick();
@@ -130,14 +131,18 @@ bool SerialHandle::WaitReadable(std::optional<Clock::time_point> deadline) {
         timespec* tp = nullptr;
         // With a hook the wait comes back to it in slices; the deadline stays the one asked.
         std::optional<Clock::time_point> until = deadline;
+        bool sliced = false;
         if (serialwait::Installed()) {
             Clock::time_point slice = Clock::now() + std::chrono::milliseconds(serialwait::kSliceMs);
-            if (!until || slice < *until) until = slice;
+            if (!until || slice < *until) {
+                until = slice;
+                sliced = true;
+            }
         }
         if (until) {
             auto left = *until - Clock::now();
             if (left <= Clock::duration::zero()) {
-                if (!deadline || Clock::now() >= *deadline) return false;
+                if (!sliced) return false;
                 continue;
             }
             auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
@@ -149,7 +154,7 @@ bool SerialHandle::WaitReadable(std::optional<Clock::time_point> deadline) {
         if (r < 0 && errno == EINTR) continue;
         if (r < 0) return true;  // the read that follows reports the error
         if (r == 0) {
-            if (!deadline || Clock::now() < *deadline) continue;  // a slice ended, not the wait
+            if (sliced) continue;  // a slice ended, not the wait
             return false;
         }
         return true;
