@@ -236,6 +236,31 @@ TControl* CControlLineManager::AddEdit(const UnicodeString& caption, EEditValueT
     return Append(line);
 }
 
+TControl* CControlLineManager::AddEdit2(int captionMaxLength, int captionWidth, EEditValueType valueType,
+                                        int maxLength, const UnicodeString& text, double maxValue, double minValue,
+                                        const UnicodeString& unitText, int width) {
+    // A caption edit without a length limit still is one.
+    auto* line = new CEditLine(GetOwner(), std::max(captionMaxLength, 0), captionWidth, valueType, maxLength,
+                               unitText, width);
+    line->edit()->SetText(text);
+    line->MaxValue = maxValue;
+    line->MinValue = minValue;
+    return Append(line);
+}
+
+TControl* CControlLineManager::AddCheckBox2(bool allowGrayed, int maxLength, int width, const UnicodeString& unitText) {
+    return Append(new CCheckBoxLine(GetOwner(), allowGrayed, maxLength, width, unitText));
+}
+
+TControl* CControlLineManager::AddComboBox2(TComboBoxStyle style, int captionMaxLength, int captionWidth,
+                                            const UnicodeString& items, int itemIndex, const UnicodeString& unitText,
+                                            int) {
+    TWinControl* panel = GetOwner();
+    auto* line = new CComboBoxLine(panel, style, UnicodeString(), items, itemIndex, unitText, 0, new TEdit(panel));
+    line->InitCtlEdit(panel, line->CaptionEdit, captionMaxLength, captionWidth);
+    return Append(line);
+}
+
 TControl* CControlLineManager::AddCheckBox(const UnicodeString& caption, bool allowGrayed) {
     return Append(new CCheckBoxLine(GetOwner(), caption, allowGrayed));
 }

@@ -101,10 +101,16 @@ public:
     TControl* AddColumnLabel(const UnicodeString& text, TFontStyles style, TColor color);
     TControl* AddEdit(const UnicodeString& caption, EEditValueType valueType, int maxLength, const UnicodeString& text,
                       double maxValue, double minValue, const UnicodeString& unitText, int width);
+    TControl* AddEdit2(int captionMaxLength, int captionWidth, EEditValueType valueType, int maxLength,
+                       const UnicodeString& text, double maxValue, double minValue, const UnicodeString& unitText,
+                       int width);
     TControl* AddCheckBox(const UnicodeString& caption, bool allowGrayed = false);
+    TControl* AddCheckBox2(bool allowGrayed, int maxLength, int width, const UnicodeString& unitText);
     TControl* AddRadio(const UnicodeString& caption);
     TControl* AddComboBox(TComboBoxStyle style, const UnicodeString& caption, const UnicodeString& items,
                           int itemIndex, const UnicodeString& unitText, int unused);
+    TControl* AddComboBox2(TComboBoxStyle style, int captionMaxLength, int captionWidth, const UnicodeString& items,
+                           int itemIndex, const UnicodeString& unitText, int unused);
 
     // On the last line; raise ERangeError without lines.
     void MakeExtraCheckBox(bool allowGrayed);

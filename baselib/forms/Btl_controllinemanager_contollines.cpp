@@ -62,33 +62,56 @@ void ApplyFont(TControl* control, TFontStyles style, TColor color) {
 
 CEditLine::CEditLine(TWinControl* panel, const UnicodeString& caption, EEditValueType valueType, int maxLength,
                      const UnicodeString& unitText, int width)
+    : CEditLine(panel, -1, 0, valueType, maxLength, unitText, width) {
+    CaptionLabel = CreateLabel1(panel, caption);
+}
+
+// A caption max length of -1 stands for "no caption edit".
+CEditLine::CEditLine(TWinControl* panel, int captionMaxLength, int captionWidth, EEditValueType valueType,
+                     int maxLength, const UnicodeString& unitText, int width)
     : AContolLine(Edit, width), ValueType(valueType) {
     auto* e = new TEdit(panel);
     Edit = e;
+    if (captionMaxLength != -1) {
+        CaptionEdit = new TEdit(panel);
+        InitCtlEdit(panel, CaptionEdit, captionMaxLength, captionWidth);
+    }
     e->SetVisible(false);
     e->SetParent(panel);
     if (ControlWidth != 0) e->SetWidth(ControlWidth);
     else if (maxLength != 0) SetEditMaxLength(e, maxLength, 0);
     else e->SetWidth(DefaultEditWidth(valueType, e->GetWidth()));
-    CaptionLabel = CreateLabel1(panel, caption);
     TrailingLabel = CreateLabel2(panel, unitText);
+}
+
+CEditLine::~CEditLine() {
+    delete CaptionEdit;
+    delete CaptionLabel;
+    delete TrailingLabel;
 }
 
 void CEditLine::SetComponentNames(int nameNumber, int& counter) {
     AContolLine::SetComponentNames(nameNumber, counter);
     if (Edit->GetText() == Edit->GetName()) Edit->SetText(UnicodeString());
+    if (CaptionEdit) NameNext(CaptionEdit, nameNumber, counter);
     if (CaptionLabel) NameResetting(CaptionLabel, nameNumber, counter);
     if (TrailingLabel) NameResetting(TrailingLabel, nameNumber, counter);
 }
 
-void CEditLine::SetTabOrder(int& counter) {
-    if (ExtraCheckBox) ExtraCheckBox->SetTabOrder(++counter);
-    edit()->SetTabOrder(++counter);
-    if (ImageHint) ImageHint->SetTabOrder(++counter);
+// The kinds with edits number after incrementing: extra check box, then the controls in the
+// order given, then the image hint.
+static void NumberAfterIncrement(AContolLine& line, std::initializer_list<TWinControl*> controls, int& counter) {
+    if (line.ExtraCheckBox) line.ExtraCheckBox->SetTabOrder(++counter);
+    for (TWinControl* c : controls)
+        if (c) c->SetTabOrder(++counter);
+    if (line.ImageHint) line.ImageHint->SetTabOrder(++counter);
 }
 
+void CEditLine::SetTabOrder(int& counter) { NumberAfterIncrement(*this, {CaptionEdit, edit()}, counter); }
+
 int CEditLine::DoSetLayout(const CLineLayout& layout) {
-    PlaceLabels(CaptionLabel, TrailingLabel, layout);
+    PlaceLabels(CaptionEdit ? static_cast<TControl*>(CaptionEdit) : CaptionLabel, TrailingLabel, layout);
+    if (CaptionEdit) CaptionEdit->SetTop(layout.NextTop);
     int h = AContolLine::DoSetLayout(layout);
     if (TrailingLabel && layout.TrailingLeft == -1)
         TrailingLabel->SetLeft(GetImageHintWidth() + Edit->GetLeft() + Edit->GetWidth() + layout.ControlGap);
@@ -96,7 +119,7 @@ int CEditLine::DoSetLayout(const CLineLayout& layout) {
 }
 
 int CEditLine::DoGetWidth(int part) {
-    if (part == 0) return CaptionLabel ? CaptionLabel->GetWidth() : 0;
+    if (part == 0) return CaptionLabel ? CaptionLabel->GetWidth() : CaptionEdit ? CaptionEdit->GetWidth() : 0;
     if (part == 1) return GetImageHintWidth() + Edit->GetWidth();
     if (part == 2) return TrailingLabel ? TrailingLabel->GetWidth() : 0;
     return 0;
@@ -109,20 +132,25 @@ int CEditLine::DoGetCellWidth() {
 
 void CEditLine::SetVisible(bool visible) {
     AContolLine::SetVisible(visible);
+    if (CaptionEdit) CaptionEdit->SetVisible(visible);
     if (CaptionLabel) CaptionLabel->SetVisible(visible);
     if (TrailingLabel) TrailingLabel->SetVisible(visible);
 }
 
 void CEditLine::SetHint(const UnicodeString& hint) {
     AContolLine::SetHint(hint);
-    SetTextHint(CaptionLabel, hint);
+    SetTextHint(CaptionEdit ? static_cast<TControl*>(CaptionEdit) : CaptionLabel, hint);
 }
 
 void CEditLine::SetCaption(const UnicodeString& caption) {
-    if (CaptionLabel) CaptionLabel->SetCaption(caption);
+    if (CaptionEdit) CaptionEdit->SetText(caption);
+    else if (CaptionLabel) CaptionLabel->SetCaption(caption);
 }
 
-UnicodeString CEditLine::GetCaption() { return CaptionLabel ? CaptionLabel->GetCaption() : UnicodeString(); }
+UnicodeString CEditLine::GetCaption() {
+    if (CaptionEdit) return CaptionEdit->GetText();
+    return CaptionLabel ? CaptionLabel->GetCaption() : UnicodeString();
+}
 
 void CEditLine::SetValue(const Variant& value) {
     if (ValueType == kEVT_Time) {
@@ -163,16 +191,71 @@ CCheckBoxLine::CCheckBoxLine(TWinControl* panel, const UnicodeString& caption, b
     if (TCanvas* canvas = GetCanvas()) b->SetWidth(canvas->TextWidth(caption) + 20);
 }
 
+CCheckBoxLine::CCheckBoxLine(TWinControl* panel, bool allowGrayed, int maxLength, int width,
+                             const UnicodeString& unitText)
+    : AContolLine(CheckBox, 0) {
+    auto* b = new TCheckBox(panel);
+    CheckBox = b;
+    b->SetCaption(UnicodeString());
+    b->SetAllowGrayed(allowGrayed);
+    b->SetVisible(false);
+    b->SetWidth(12);
+    b->SetParent(panel);
+    Edit = new TEdit(panel);
+    InitCtlEdit(panel, Edit, maxLength, width - b->GetWidth() - 4);
+    if (!unitText.IsEmpty()) {
+        TrailingLabel = new TLabel(panel);
+        TrailingLabel->SetVisible(false);
+        TrailingLabel->SetCaption(unitText);
+        TrailingLabel->SetParent(panel);
+    }
+}
+
+CCheckBoxLine::~CCheckBoxLine() {
+    delete Edit;
+    delete TrailingLabel;
+}
+
 void CCheckBoxLine::SetComponentNames(int nameNumber, int& counter) {
     AContolLine::SetComponentNames(nameNumber, counter);
     if (CheckBox->GetText() == CheckBox->GetName()) CheckBox->SetText(UnicodeString());
+    if (Edit) NameNext(Edit, nameNumber, counter);
+    if (TrailingLabel) NameResetting(TrailingLabel, nameNumber, counter);
 }
+
+void CCheckBoxLine::SetTabOrder(int& counter) { NumberAfterIncrement(*this, {Edit, box()}, counter); }
 
 int CCheckBoxLine::DoSetLayout(const CLineLayout& layout) {
     CheckBox->SetTop(layout.NextTop);
     CheckBox->SetLeft(layout.LineLeft);
+    if (Edit) {
+        Edit->SetTop(layout.NextTop);
+        Edit->SetLeft(layout.LineLeft + CheckBox->GetWidth() + 6);
+        if (TrailingLabel) {
+            TrailingLabel->SetTop(layout.NextTop);
+            TrailingLabel->SetLeft(Edit->GetLeft() + Edit->GetWidth() + 6);
+        }
+    }
     return CheckBox->GetHeight();
 }
+
+void CCheckBoxLine::SetVisible(bool visible) {
+    AContolLine::SetVisible(visible);
+    if (Edit) Edit->SetVisible(visible);
+    if (TrailingLabel) TrailingLabel->SetVisible(visible);
+}
+
+void CCheckBoxLine::SetHint(const UnicodeString& hint) {
+    AContolLine::SetHint(hint);
+    SetTextHint(Edit, hint);
+}
+
+void CCheckBoxLine::SetCaption(const UnicodeString& caption) {
+    if (Edit) Edit->SetText(caption);
+    else CheckBox->SetCaption(caption);
+}
+
+UnicodeString CCheckBoxLine::GetCaption() { return Edit ? Edit->GetText() : CheckBox->GetCaption(); }
 
 int CCheckBoxLine::DoGetCellWidth() { return GetImageHintWidth() + CheckBox->GetLeft() + CheckBox->GetWidth() + cYGap; }
 
@@ -203,8 +286,9 @@ Variant CRadioLine::GetValue() { return Variant(static_cast<TRadioButton*>(Radio
 // Combo box line.
 
 CComboBoxLine::CComboBoxLine(TWinControl* panel, TComboBoxStyle style, const UnicodeString& caption,
-                             const UnicodeString& items, int itemIndex, const UnicodeString& unitText, int width)
-    : AContolLine(ComboBox, width), Items(items), ItemIndex(itemIndex) {
+                             const UnicodeString& items, int itemIndex, const UnicodeString& unitText, int width,
+                             TEdit* captionEdit)
+    : AContolLine(ComboBox, width), CaptionEdit(captionEdit), Items(items), ItemIndex(itemIndex) {
     CaptionLabel = CreateLabel1(panel, caption);
     auto* c = new TComboBox(panel);
     ComboBox = c;
@@ -218,7 +302,7 @@ CComboBoxLine::CComboBoxLine(TWinControl* panel, TComboBoxStyle style, const Uni
 void CComboBoxLine::FillItems() {
     if (combo()->GetItems()->GetCount() > 0) return;
     combo()->GetItems()->CommaText(LinesToCommaText(Items));
-    combo()->SetItemIndex(ItemIndex);
+    SelectItem(ItemIndex);
     if (ControlWidth != 0) {
         combo()->SetWidth(ControlWidth);
     } else if (TCanvas* canvas = GetCanvas()) {
@@ -230,14 +314,24 @@ void CComboBoxLine::FillItems() {
     if (TrailingLabel && TrailingGap != -1) TrailingLabel->SetLeft(ComboBox->GetLeft() + ComboBox->GetWidth() + TrailingGap);
 }
 
+CComboBoxLine::~CComboBoxLine() {
+    delete CaptionEdit;
+    delete CaptionLabel;
+    delete TrailingLabel;
+}
+
+void CComboBoxLine::SetTabOrder(int& counter) { NumberAfterIncrement(*this, {CaptionEdit, combo()}, counter); }
+
 void CComboBoxLine::SetComponentNames(int nameNumber, int& counter) {
     AContolLine::SetComponentNames(nameNumber, counter);
+    if (CaptionEdit) NameNext(CaptionEdit, nameNumber, counter);
     if (CaptionLabel) NameResetting(CaptionLabel, nameNumber, counter);
     if (TrailingLabel) NameResetting(TrailingLabel, nameNumber, counter);
 }
 
 int CComboBoxLine::DoSetLayout(const CLineLayout& layout) {
-    PlaceLabels(CaptionLabel, TrailingLabel, layout);
+    PlaceLabels(CaptionEdit ? static_cast<TControl*>(CaptionEdit) : CaptionLabel, TrailingLabel, layout);
+    if (CaptionEdit) CaptionEdit->SetTop(layout.NextTop);
     int h = AContolLine::DoSetLayout(layout);
     if (TrailingLabel && layout.TrailingLeft == -1) {
         TrailingGap = layout.ControlGap;
@@ -249,7 +343,7 @@ int CComboBoxLine::DoSetLayout(const CLineLayout& layout) {
 }
 
 int CComboBoxLine::DoGetWidth(int part) {
-    if (part == 0) return CaptionLabel ? CaptionLabel->GetWidth() : 0;
+    if (part == 0) return CaptionEdit ? CaptionEdit->GetWidth() : CaptionLabel ? CaptionLabel->GetWidth() : 0;
     if (part == 1) {
         FillItems();
         return GetImageHintWidth() + ComboBox->GetWidth();
@@ -268,25 +362,36 @@ void CComboBoxLine::SetVisible(bool visible) {
     AContolLine::SetVisible(visible);
     FillItems();
     ComboBox->SetVisible(visible);
+    if (CaptionEdit) CaptionEdit->SetVisible(visible);
     if (CaptionLabel) CaptionLabel->SetVisible(visible);
     if (TrailingLabel) TrailingLabel->SetVisible(visible);
 }
 
 void CComboBoxLine::SetHint(const UnicodeString& hint) {
     AContolLine::SetHint(hint);
+    SetTextHint(CaptionEdit, hint);
     SetTextHint(CaptionLabel, hint);
     SetTextHint(TrailingLabel, hint);
 }
 
 void CComboBoxLine::SetCaption(const UnicodeString& caption) {
-    if (CaptionLabel) CaptionLabel->SetCaption(caption);
+    if (CaptionEdit) CaptionEdit->SetText(caption);
+    else if (CaptionLabel) CaptionLabel->SetCaption(caption);
 }
 
-UnicodeString CComboBoxLine::GetCaption() { return CaptionLabel ? CaptionLabel->GetCaption() : UnicodeString(); }
+UnicodeString CComboBoxLine::GetCaption() {
+    if (CaptionEdit) return CaptionEdit->GetText();
+    return CaptionLabel ? CaptionLabel->GetCaption() : UnicodeString();
+}
 
 void CComboBoxLine::SetValue(const Variant& value) {
     ItemIndex = value.AsInt();
-    combo()->SetItemIndex(ItemIndex);
+    SelectItem(ItemIndex);
+}
+
+// An index beyond the items selects nothing, as the platform's combo box shows it.
+void CComboBoxLine::SelectItem(int index) {
+    combo()->SetItemIndex(index >= 0 && index < combo()->GetItems()->GetCount() ? index : -1);
 }
 
 Variant CComboBoxLine::GetValue() { return Variant(combo()->GetItemIndex()); }

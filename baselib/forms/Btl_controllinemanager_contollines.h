@@ -13,6 +13,10 @@ class CEditLine : public AContolLine {
 public:
     CEditLine(TWinControl* panel, const UnicodeString& caption, EEditValueType valueType, int maxLength,
               const UnicodeString& unitText, int width);
+    // With an edit for the caption in place of the caption label.
+    ~CEditLine() override;
+    CEditLine(TWinControl* panel, int captionMaxLength, int captionWidth, EEditValueType valueType, int maxLength,
+              const UnicodeString& unitText, int width);
     void SetComponentNames(int nameNumber, int& counter) override;
     int DoSetLayout(const CLineLayout& layout) override;
     int DoGetWidth(int part) override;
@@ -26,6 +30,7 @@ public:
     Variant GetValue() override;
 
     TControl* Edit = nullptr;
+    TEdit* CaptionEdit = nullptr;
     TCTL_Label* CaptionLabel = nullptr;
     TCTL_Label* TrailingLabel = nullptr;
     EEditValueType ValueType;
@@ -38,16 +43,24 @@ public:
 class CCheckBoxLine : public AContolLine {
 public:
     CCheckBoxLine(TWinControl* panel, const UnicodeString& caption, bool allowGrayed);
+    // A check box without caption, an edit right of it and a unit label after the edit.
+    CCheckBoxLine(TWinControl* panel, bool allowGrayed, int maxLength, int width, const UnicodeString& unitText);
+    ~CCheckBoxLine() override;
     void SetComponentNames(int nameNumber, int& counter) override;
     int DoSetLayout(const CLineLayout& layout) override;
     int DoGetWidth(int part) override { return part == 0 ? 12 : 0; }
     int DoGetCellWidth() override;
-    void SetCaption(const UnicodeString& caption) override { CheckBox->SetCaption(caption); }
-    UnicodeString GetCaption() override { return CheckBox->GetCaption(); }
+    void SetVisible(bool visible) override;
+    void SetTabOrder(int& counter) override;
+    void SetHint(const UnicodeString& hint) override;
+    void SetCaption(const UnicodeString& caption) override;
+    UnicodeString GetCaption() override;
     void SetValue(const Variant& value) override;
     Variant GetValue() override;
 
     TControl* CheckBox = nullptr;
+    TEdit* Edit = nullptr;
+    TLabel* TrailingLabel = nullptr;
     TCheckBox* box() const { return static_cast<TCheckBox*>(CheckBox); }
 };
 
@@ -67,12 +80,14 @@ public:
 class CComboBoxLine : public AContolLine {
 public:
     CComboBoxLine(TWinControl* panel, TComboBoxStyle style, const UnicodeString& caption, const UnicodeString& items,
-                  int itemIndex, const UnicodeString& unitText, int width);
+                  int itemIndex, const UnicodeString& unitText, int width, TEdit* captionEdit = nullptr);
+    ~CComboBoxLine() override;
     void SetComponentNames(int nameNumber, int& counter) override;
     int DoSetLayout(const CLineLayout& layout) override;
     int DoGetWidth(int part) override;
     int DoGetCellWidth() override;
     void SetVisible(bool visible) override;
+    void SetTabOrder(int& counter) override;
     void SetHint(const UnicodeString& hint) override;
     void SetCaption(const UnicodeString& caption) override;
     UnicodeString GetCaption() override;
@@ -82,8 +97,10 @@ public:
     UnicodeString GetText() override;
     // Fills the combo box once it has no items yet.
     void FillItems();
+    void SelectItem(int index);
 
     TControl* ComboBox = nullptr;
+    TEdit* CaptionEdit = nullptr;
     TCTL_Label* CaptionLabel = nullptr;
     TCTL_Label* TrailingLabel = nullptr;
     UnicodeString Items;

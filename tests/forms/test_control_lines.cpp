@@ -41,8 +41,7 @@ TEST(ControlLines, LineModeNamesTabOrdersAndColumns) {
         {label, u"comp_7_1", 4, 12, -1},
         {radio, u"comp_7_2", 71, 10 + 14 + 4, 0},
         {edit, u"comp_7_3", 71, 0, 2},
-        // The edit numbers after incrementing, the check box before: they share 2.
-        {check, u"comp_7_6", 4, 0, 2},
+        {check, u"comp_7_6", 4, 0, 3},
     };
     for (const auto& r : rows) {
         EXPECT_EQ(r.control->GetName(), r.name);
@@ -147,6 +146,58 @@ TEST(ControlLines, EditWidthsAndTheExtraCheckBox) {
     m.CalcLayout(3, 0);
     EXPECT_EQ(line->ExtraCheckBox->GetLeft(), 4);
     EXPECT_EQ(line->getControl()->GetLeft(), 4 + 12 + 2);
+}
+
+TEST(ControlLines, CaptionEditsAndTheCheckBoxWithAnEdit) {
+    Host h;
+    CControlLineManager m(h.panel);
+    TControl* radio = m.AddRadio(u"A");
+    TControl* edit = m.AddEdit2(10, 0, kEVT_Int, 0, u"5", 0, 0, u"mm", 0);
+    TControl* box = m.AddCheckBox2(true, 0, 116, u"s");
+    m.AddComboBox2(csDropDownList, 0, 50, u"a,b,c", 5, u"", 0);
+    m.CalcLayout(2, 0);
+    auto* editLine = static_cast<BTL::CEditLine*>(m.Lines.Line(1));
+    auto* boxLine = static_cast<BTL::CCheckBoxLine*>(m.Lines.Line(2));
+    auto* comboLine = static_cast<BTL::CComboBoxLine*>(m.Lines.Line(3));
+    ASSERT_NE(editLine->CaptionEdit, nullptr);
+    EXPECT_EQ(editLine->CaptionLabel, nullptr);
+    EXPECT_EQ(editLine->CaptionEdit->GetWidth(), 10 * 7 + 8);
+    // Radio 0 (the base numbers before incrementing), then caption edit and edit after it.
+    struct Order {
+        TWinControl* control;
+        int tabOrder;
+        const char16_t* name;
+    };
+    const Order orders[] = {
+        {static_cast<TWinControl*>(radio), 0, u"comp_2_1"},
+        {editLine->CaptionEdit, 2, u"comp_2_3"},
+        {static_cast<TWinControl*>(edit), 3, u"comp_2_2"},
+        {boxLine->Edit, 4, u"comp_2_6"},
+        {static_cast<TWinControl*>(box), 5, u"comp_2_5"},
+        {comboLine->CaptionEdit, 6, u"comp_2_9"},
+    };
+    for (const auto& o : orders) {
+        EXPECT_EQ(o.control->GetTabOrder(), o.tabOrder) << UnicodeString(o.name);
+        EXPECT_EQ(o.control->GetName(), o.name);
+    }
+    EXPECT_EQ(editLine->CaptionEdit->GetLeft(), 4);
+    EXPECT_EQ(boxLine->Edit->GetWidth(), 116 - 12 - 4);
+    EXPECT_EQ(boxLine->Edit->GetLeft(), 4 + 12 + 6);
+    EXPECT_EQ(boxLine->TrailingLabel->GetLeft(), 4 + 12 + 6 + 100 + 6);
+    m.SetCaption(1, u"Breite");
+    EXPECT_EQ(editLine->CaptionEdit->GetText(), u"Breite");
+    EXPECT_EQ(m.GetCaption(2), u"");
+    // Item index 5 of three items: no selection; a new text is added to the items.
+    EXPECT_EQ(m.GetValue(3).AsInt(), -1);
+    EXPECT_EQ(comboLine->combo()->GetItems()->GetCount(), 3);
+    m.SetText(3, u"d");
+    EXPECT_EQ(comboLine->combo()->GetItems()->GetCount(), 4);
+    EXPECT_EQ(m.GetText(3), u"d");
+    // Clearing deletes every control the lines made.
+    int before = h.panel->ControlCount();
+    m.Clear();
+    EXPECT_EQ(h.panel->ControlCount(), 0);
+    EXPECT_GT(before, 0);
 }
 
 TEST(ControlLines, GridModePutsEveryLineInItsOwnCell) {
