@@ -5,6 +5,7 @@
 #include "addin/AWU_AAddIn.h"
 #include "addin/VARN_M_Ci18n.h"
 #include "platform/vcl/Exceptions.h"
+#include "platform/vcl/FormatSettings.h"
 #include "platform/win/International.h"
 #include "platform/win/Kernel32.h"
 
@@ -225,7 +226,7 @@ void CFileLogStream::WritePortStatus(const AnsiString& time, const AnsiString& p
         int rate = WIN::Baud2Int(values.Baud);
         char buf[32];
         // Every rate of the table is a whole number of tens, so "0.00" of rate / 1000 is exact.
-        std::snprintf(buf, sizeof buf, "%d%c%02d", rate / 1000, static_cast<char>(GetRegionalSettings().decimalSeparator),
+        std::snprintf(buf, sizeof buf, "%d%c%02d", rate / 1000, static_cast<char>(GetFormatDecimalSeparator()),
                       (rate % 1000) / 10);
         line += buf;
         if (ready) line += ctsOn ? " - CTS-high" : " - CTS-low";

@@ -76,12 +76,14 @@ DWORD AttributesOf(const struct stat& st, const std::string& name) {
 
 class FileHandle : public win::HandleObject {
 public:
-    FileHandle(int fd, win::ShareClaim claim) : fd_(fd), claim_(std::move(claim)) {}
+    FileHandle(int fd, win::ShareClaim claim, bool readable, bool writable)
+        : fd_(fd), claim_(std::move(claim)), readable_(readable), writable_(writable) {}
     ~FileHandle() override {
         if (fd_ >= 0) ::close(fd_);
     }
     bool Read(void* buffer, DWORD toRead, DWORD& read) override {
         read = 0;
+        if (!readable_) return Denied();
         while (read < toRead) {
             ssize_t n = ::read(fd_, static_cast<char*>(buffer) + read, toRead - read);
             if (n < 0) {
@@ -95,6 +97,7 @@ public:
     }
     bool Write(const void* buffer, DWORD toWrite, DWORD& written) override {
         written = 0;
+        if (!writable_) return Denied();
         while (written < toWrite) {
             ssize_t n = ::write(fd_, static_cast<const char*>(buffer) + written, toWrite - written);
             if (n < 0) {
@@ -106,10 +109,18 @@ public:
         return true;
     }
     int fd() const { return fd_; }
+    bool writable() const { return writable_; }
+
+    // What the handle was not opened for is refused, whatever the descriptor could do.
+    static bool Denied() {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
 
 private:
     int fd_;
     win::ShareClaim claim_;
+    bool readable_, writable_;
 };
 
 class FindHandleObj : public win::HandleObject {
@@ -205,7 +216,7 @@ HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD share, SECURITY_ATTRIBUTES*
     }
     // The platform reports an existing file for CREATE_ALWAYS and OPEN_ALWAYS this way.
     SetLastError(exists && (disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS) ? ERROR_ALREADY_EXISTS : 0);
-    return win::AddHandle(std::make_unique<FileHandle>(fd, std::move(claim)));
+    return win::AddHandle(std::make_unique<FileHandle>(fd, std::move(claim), rd, wr));
 }
 
 BOOL ReadFile(HANDLE file, void* buffer, DWORD toRead, DWORD* read, OVERLAPPED*) {
@@ -237,6 +248,10 @@ BOOL FlushFileBuffers(HANDLE file) {
 BOOL SetEndOfFile(HANDLE file) {
     FileHandle* f = AsFile(file);
     if (!f) return FALSE;
+    if (!f->writable()) {
+        FileHandle::Denied();
+        return FALSE;
+    }
     off_t pos = lseek(f->fd(), 0, SEEK_CUR);
     if (pos < 0) return win::FailFromErrno();
     return ftruncate(f->fd(), pos) == 0 ? TRUE : win::FailFromErrno();

@@ -27,8 +27,10 @@ struct RegionalSettings {
 
 // The settings in force now; read them at every use rather than keeping a copy.
 RegionalSettings GetRegionalSettings();
-// Only the decimal separator of the settings in force, as fresh as GetRegionalSettings but
-// without copying the whole table: the number conversions ask for it at every number.
+// Only the decimal separator of the regional settings, as fresh as GetRegionalSettings but
+// without copying the whole table. Numbers of this process are written with the process's own
+// separator instead (GetFormatDecimalSeparator of platform/vcl/FormatSettings.h), which the
+// program may have changed for itself.
 char16_t GetDecimalSeparatorSetting();
 // Likewise only the ANSI code page: every 8-bit text conversion asks for it.
 UINT GetAnsiCodePageSetting();

@@ -6,6 +6,7 @@
 
 #include "addin/AWU_AAddIn.h"
 #include "addin/AW_HostLink.h"
+#include "baselib/strings/Btl_str_setdecimalseparator.h"
 #include "instrument/AWU_ComPort.h"
 #include "instrument/DriverFixture.h"
 #include "instrument/VARN_M_Driver.h"
@@ -126,6 +127,19 @@ TEST_F(ComPortTest, LogFormatsBytesAndStatusLines) {
                                     "\r\n 2026-01-02 03:04:05   Port: COM4 () - non existent\r\n" +
                                     std::string(64, '=') + "\r\n");
     EXPECT_THROW(AWU::CFileLogStream(UnicodeString::FromUtf8(tmp / "missing/x.log"), 0xFF40), EFCreateError);
+}
+
+// The rate is formatted as the platform formats numbers: with this process's decimal separator.
+TEST_F(ComPortTest, StatusLineRateFollowsTheProcessDecimalSeparator) {
+    std::string name = tmp / "Log/sep.log";
+    {
+        AWU::CFileLogStream log(UnicodeString::FromUtf8(name), 0xFF40);
+        WIN::CComValues v;
+        v.Baud = WIN::Baud9600;
+        BTL::CSetDecimalSeparator point('.');
+        log.WritePortStatus("2026-01-02 03:04:05", "COM3 (VCP0)", false, v, false, true);
+    }
+    EXPECT_NE(ReadAll(name).find("existent - busy - 9.60\r\n"), std::string::npos) << ReadAll(name);
 }
 
 TEST_F(ComPortTest, PortThatCannotBeOpenedReportsItsErrorAndATimeoutIsAnException) {

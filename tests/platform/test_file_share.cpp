@@ -144,6 +144,28 @@ TEST(FileShare, ReadOnlyFileRefusesEveryWrite) {
     CloseHandle(writer);
 }
 
+TEST(FileShare, AHandleDoesOnlyWhatItWasOpenedFor) {
+    TempFolder tmp;
+    std::ofstream(tmp / "f.txt") << "data";
+    char buf[8];
+    DWORD n = 0;
+    HANDLE reader = Open(u"C:\\f.txt", R, SR | SW);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(WriteFile(reader, "x", 1, &n, nullptr));
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    EXPECT_FALSE(SetEndOfFile(reader));
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    EXPECT_TRUE(ReadFile(reader, buf, sizeof buf, &n, nullptr));
+    CloseHandle(reader);
+    HANDLE writer = Open(u"C:\\f.txt", W, SR | SW);
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(ReadFile(writer, buf, sizeof buf, &n, nullptr));
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(n, 0u);
+    CloseHandle(writer);
+    EXPECT_EQ(Content(tmp / "f.txt"), "data");
+}
+
 TEST(FileShare, OpenFilesKeepTheirNameAndContent) {
     TempFolder tmp;
     std::ofstream(tmp / "a.txt") << "a";
