@@ -31,7 +31,7 @@ void WriteStyle(const std::string& path, const std::string& name, const std::str
     std::ofstream(path) << "[VCLStyle]\nName=" << name << "\nAuthor=Tests\n[Colors]\n" << colors;
 }
 
-// The child answers 0, or the line of the first check that failed (less 100, to fit an exit code).
+// The child answers 0, or the line of the first check that failed less 100 (modulo 256).
 #define CHECK_IN_CHILD(cond) \
     if (!(cond)) return __LINE__ - 100
 

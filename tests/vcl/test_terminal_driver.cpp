@@ -14,6 +14,9 @@
 #include <string>
 #include <thread>
 
+#include "baselib/forms/U_BTL_DLG_EditString.h"
+#include "baselib/forms/U_BTL_FindDLG.h"
+#include "baselib/forms/U_btl_questiondlg.h"
 #include "dialogs/U_VARNM_PROGRESSBAR.h"
 #include "platform/ui/TerminalDriver.h"
 #include "platform/vcl/StdCtrls.h"
@@ -124,6 +127,36 @@ TEST(TerminalDriver, ShowsADialogAndTakesTheUsersAnswers) {
     EXPECT_NE(shown.find("fedName: [Anna Berg]"), std::string::npos);
     EXPECT_NE(shown.find("[1] OK [2] Abbrechen"), std::string::npos);
     EXPECT_NE(shown.find("! not understood"), std::string::npos);
+}
+
+// The library's own dialogs on the terminal: the question's three buttons, the edit-string
+// prompt and the find dialog's options.
+TEST(TerminalDriver, ShowsAndDrivesTheLibraryDialogs) {
+    Pty pty;
+    ASSERT_TRUE(pty.Ok());
+    TerminalScope scope(pty.Slave());
+    TDLG_QuestionMsg question(nullptr);
+    pty.Type("2");
+    EXPECT_EQ(question.Execute(u"ids_TEST", u"kQ", u""), mrNo);
+    TDLG_EditString edit(nullptr);
+    UnicodeString text = u"alt";
+    pty.Type("set fEdit neu");
+    pty.Type("press fBtn_Ok");
+    EXPECT_TRUE(edit.Execute(u"Umbenennen", text, u"Neuer Name:"));
+    EXPECT_EQ(text, u"neu");
+    TFindDLG find(nullptr);
+    pty.Type("set fEdit Messwert");
+    pty.Type("check fCB_MatchCase");
+    pty.Type("choose fRG_UpDown 0");
+    pty.Type("press fBtn_Ok");
+    EXPECT_TRUE(find.Execute());
+    EXPECT_EQ(find.getFindText(), u"Messwert");
+    EXPECT_TRUE(find.getMatchCase());
+    EXPECT_FALSE(find.getForward());
+    std::string shown = pty.Shown();
+    EXPECT_NE(shown.find("(TDLG_QuestionMsg)"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Neuer Name:"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("(TFindDLG)"), std::string::npos) << shown;
 }
 
 TEST(TerminalDriver, AnswersMessageBoxesByNumberOrNameAndCancelsAtTheEnd) {
