@@ -9,7 +9,9 @@
 #include "addin/VARN_M_IniFile.h"
 #include "baselib/config/Btl_paths.h"
 #include "baselib/forms/BTL_MessageBox.h"
+#include "baselib/system/BTL_SYS_Internet.h"
 #include "baselib/system/Btl_sys_utilities.h"
+#include "baselib/system/Win_sys_utilitiesw.h"
 #include "dialogs/AWU_WindowsVersion.h"
 #include "instrument/AWU_ZipWriter.h"
 #include "platform/ids/IDS_PROC.h"
@@ -148,7 +150,7 @@ SupportFile WriteSupportFile() {
     const std::vector<UnicodeString> offered = ExistingSupportFiles();
     const UnicodeString settingsFile = fw->GetIniFileName();
 
-    UnicodeString desktop = BTL::GetShellPath(CSIDL_DESKTOPDIRECTORY);
+    UnicodeString desktop = WIN::GetUserShellFolderPathW(u"Desktop");
     if (desktop.IsEmpty()) return result;
     UnicodeString path = WithSeparator(desktop) + fw->GetAddInBaseName(true) + u"ksf";
     if (FileExists(path) && !DeleteFileW(path.c_str())) return result;
@@ -225,7 +227,8 @@ void SendSupportFile() {
         UnicodeString notice =
             Replace(I18N_Value(kSection, u"IDS_SendSuppFileOnDesktop"), u"%FILENAME%", ExtractFileName(file.path));
         BTL::MessageBoxW(notice.c_str(), MB_OK | MB_ICONINFORMATION);
-        ShellExecuteW(nullptr, u"open", link.c_str(), u"", u"", SW_SHOWNORMAL);
+        // The link is complete (escaped as the mail program expects it), so it goes as the address.
+        BTL::ExecEMailTo(link.SubString(8, link.Length()));
     } catch (const Exception&) {
         BTL::MessageBoxW(I18N_Value(kSection, u"IDS_ErrOnSupFileUse").c_str(), MB_OK | MB_ICONWARNING);
     }

@@ -67,9 +67,9 @@ int32_t ListNewLink(intptr_t, void* proxy) { return NewList(proxy, "CLST", 0); }
 int32_t BaseNewLink(intptr_t, void* proxy) { return NewList(proxy, "ALST_Base", 0); }
 int32_t FacilityNewLink(intptr_t, void* proxy) { return NewList(proxy, "CLST_EI_Facility", 244); }
 int32_t CustomerNewLink(intptr_t, void* proxy) { return NewList(proxy, "CLST_Customer", 1); }
-// No table of the emulator stands for these two dialogs: their lists are empty.
+// No table of the emulator stands for this dialog: its list is empty. (The reports' list of the
+// installation test is that command's own.)
 int32_t InventoryNewLink(intptr_t, void* proxy) { return NewList(proxy, "CLST_Inventory", 0); }
-int32_t VdeNewLink(intptr_t, void* proxy) { return NewList(proxy, "CLST_VDE_0100", 0); }
 
 void ListDelLink(intptr_t handle) { RemoveObject(static_cast<int>(handle)); }
 
@@ -315,7 +315,6 @@ void RegisterListMethods() {
     RegisterFunction("CLST_EI_Facility", "NewLink", AsFunction(&FacilityNewLink));
     RegisterFunction("CLST_EI_Facility", "DupCurTree", AsFunction(&DupCurTree));
     RegisterFunction("CLST_Inventory", "NewLink", AsFunction(&InventoryNewLink));
-    RegisterFunction("CLST_VDE_0100", "NewLink", AsFunction(&VdeNewLink));
     RegisterFunction("CLST_Customer", "NewLink", AsFunction(&CustomerNewLink));
     RegisterFunction("CLST_Customer", "DelLink", AsFunction(&ListDelLink));
     RegisterFunction("CLST_Customer", "ExecuteSelectLST", AsFunction(&ExecuteSelectLST));

@@ -3,8 +3,8 @@
 
 namespace host {
 
-// NewLink/DelLink and the methods of "CLST", "ALST_Base", "CLST_EI_Facility", "CLST_Inventory",
-// "CLST_VDE_0100" and "CLST_Customer".
+// NewLink/DelLink and the methods of "CLST", "ALST_Base", "CLST_EI_Facility", "CLST_Inventory"
+// and "CLST_Customer" ("CLST_VDE_0100" is the installation test's).
 void RegisterListMethods();
 
 }  // namespace host

@@ -97,7 +97,7 @@ int32_t ScriptNewLink(intptr_t cookie, void* proxy) { return NewLinkOf<HostObjec
 int32_t EvalNewLink(intptr_t cookie, void* proxy) { return NewLinkOf<HostObject>(cookie, proxy, "CEvalItems"); }
 
 // "CM_PwrInstTester", released through "AObject"
-int32_t TesterNewLink(intptr_t, void* proxy) { return NewTesterHalf(proxy); }
+int32_t TesterNewLink(intptr_t cookie, void* proxy) { return NewLinkOf<HostObject>(cookie, proxy, "CM_PwrInstTester"); }
 
 // "CDatabase", "ADatabase"
 int32_t DatabaseNewLink(intptr_t cookie, void* proxy) { return NewLinkOf<Database>(cookie, proxy, "CDatabase"); }

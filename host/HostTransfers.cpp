@@ -1,14 +1,10 @@
 // The host halves that carry results and transfers between the host and a module: the stream a
-// module reads a transfer from, the result, transfer and value containers, and what the
-// installation-tester module hands over (extra value fields, field values, value groups,
-// results), kept on its host object.
+// module reads a transfer from, and the result, transfer and value containers.
 #include "host/HostTransfers.h"
 
 #include <algorithm>
 #include <cstring>
-#include <map>
 #include <string>
-#include <vector>
 
 #include "host/HostFunctions.h"
 #include "host/HostObjects.h"
@@ -64,25 +60,7 @@ int32_t SeekOff(intptr_t handle, int32_t offset, int32_t dir, int32_t) {
 }
 int32_t SeekPos(intptr_t handle, int32_t position, int32_t) { return SeekTo(StreamOf(handle), position); }
 
-TesterHalf& TesterOf(intptr_t handle) {
-    TesterHalf* t = FindObjectAs<TesterHalf>(static_cast<int>(handle));
-    if (!t) throw Exception(u"the host has no installation-tester module of this handle");
-    return *t;
-}
-
-void DefExtraValueField(intptr_t handle, intptr_t number, const UnicodeString* caption, const UnicodeString* second) {
-    TesterHalf& t = TesterOf(handle);
-    t.extraFields[static_cast<int>(number)] = {caption ? *caption : UnicodeString(), second ? *second : UnicodeString()};
-}
-void SetFieldValue(intptr_t handle, intptr_t field, const UnicodeString* value) {
-    TesterOf(handle).fieldValues[static_cast<int>(field)] = value ? *value : UnicodeString();
-}
-void NewValueGroupFor(intptr_t handle, void*, void*) { ++TesterOf(handle).valueGroups; }
-void AddResult(intptr_t handle, void*) { ++TesterOf(handle).results; }
-
 }  // namespace
-
-int32_t NewTesterHalf(void* proxy) { return NewLinkAs<TesterHalf>(proxy, "CM_PwrInstTester"); }
 
 void RegisterTransferMethods() {
     RegisterFunction("CStdTransferInStream", "NewLink", AsFunction(&TransferStreamNewLink));
@@ -95,10 +73,6 @@ void RegisterTransferMethods() {
     RegisterFunction("CTransfers", "DelLink", AsFunction(&DelLink));
     RegisterFunction("CValues", "NewLink", AsFunction(&ValuesNewLink));
     RegisterFunction("CValues", "DelLink", AsFunction(&DelLink));
-    RegisterFunction("CM_PwrInstTester", "DefExtraValueField", AsFunction(&DefExtraValueField));
-    RegisterFunction("CM_PwrInstTester", "SetFieldValue", AsFunction(&SetFieldValue));
-    RegisterFunction("CM_PwrInstTester", "NewValueGroupFor", AsFunction(&NewValueGroupFor));
-    RegisterFunction("CM_PwrInstTester", "AddResult", AsFunction(&AddResult));
 }
 
 }  // namespace host

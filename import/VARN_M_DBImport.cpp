@@ -5,13 +5,43 @@
 
 #include "addin/VARN_M_Ci18n.h"
 #include "baselib/forms/U_btl_progressdlg.h"
+#include "import/VARN_M_ProgressPhase.h"
 #include "instrument/VARN_M_Privileges.h"
 #include "platform/vcl/Exceptions.h"
 
 namespace VARN_M {
 
-const int kDBImportTables[29] = {244, 246, 1,   222, 171, 228, 173, 224, 172, 236, 176, 234, 238, 177, 166,
-                                 167, 164, 165, 466, 218, 255, 257, 263, 260, 266, 21,  23,  271, 270};
+const int kDBImportTables[29] = {
+    ZVRO::AwCEI_Facility::kClass,
+    ZVRO::AwCEI_FacilityTree::kClass,
+    ZVRO::AwCCustomer::kClass,
+    ZVRO::AwCEI_Distributor::kClass,
+    ZVRO::AwCEI_DistributorType::kClass,
+    ZVRO::AwCEI_Circuit::kClass,
+    ZVRO::AwCEI_CircuitType::kClass,
+    ZVRO::AwCEI_RCD::kClass,
+    ZVRO::AwCEI_RCD_Type::kClass,
+    ZVRO::AwCEI_EPB_Conductor::kClass,
+    ZVRO::AwCEI_EPB_ConductorType::kClass,
+    ZVRO::AwCEI_EPB_Bar::kClass,
+    ZVRO::AwCEI_Equipment::kClass,
+    ZVRO::AwCEI_EquipmentType::kClass,
+    ZVRO::AwCEI_OCP_Category::kClass,
+    ZVRO::AwCEI_OCP_Type::kClass,
+    ZVRO::AwCEI_CableType::kClass,
+    ZVRO::AwCEI_OCP_Characteristic::kClass,
+    ZVRO::AwCEI_DueDate::kClass,
+    ZVRO::AwCEI_Location::kClass,
+    ZVRO::AwCEI_TestReport::kClass,
+    ZVRO::AwCEI_TRI_Group::kClass,
+    ZVRO::AwCEI_TRI_Result::kClass,
+    ZVRO::AwCEI_TRI_Defect::kClass,
+    ZVRO::AwCEI_UsedTestEquipment::kClass,
+    ZVRO::AwCTestEquipmentType::kClass,
+    ZVRO::AwCTestEquipment::kClass,
+    ZVRO::AwCEI_Defect::kClass,
+    ZVRO::AwCEI_DefectGroup::kClass,
+};
 
 namespace {
 
@@ -83,26 +113,22 @@ bool CDBImport::Import(CDatabaseObject& data, const CFilterObject& filter, const
     db_.StartTransaction();
     IDBImportServices& ui = DBImportServices();
     ui.PrepareDatabaseImport(static_cast<int>(data.ObjectList.size()) + 1);
-    ui.StartPhase();
     try {
+        // The phase has stopped before any handler below shows a box.
+        CProgressPhase phase(ui);
         ImportFacility(data);
         ui.ShowLastError();
-        ui.StopPhase();
     } catch (const CImportCancel&) {
-        ui.StopPhase();
         success = false;
         cancelled_ = true;
     } catch (const EProgressException&) {
-        ui.StopPhase();
         success = false;
         cancelled_ = true;
     } catch (const Exception& e) {
-        ui.StopPhase();
         ui.MessageBox(e.Message, e.Message == ui.Text(700020212) ? IDBImportServices::Information
                                                                    : IDBImportServices::Error);
         success = false;
     } catch (...) {
-        ui.StopPhase();
         if (!ui.ShowLastError()) {
             db_.Rollback();
             takenNumbers_.clear();
@@ -138,8 +164,17 @@ bool CDBImport::CommitOrSay() {
 }
 
 void CDBImport::RefreshHostTables() {
-    for (int cls : {244, 246, 255, 1, 21, 23, 266, 172, 171, 177, 164, 167, 166, 271}) db_.Refresh(cls);
-    for (int cls : {224, 222, 238, 228, 270, 166}) {
+    for (int cls :
+         {ZVRO::AwCEI_Facility::kClass, ZVRO::AwCEI_FacilityTree::kClass, ZVRO::AwCEI_TestReport::kClass,
+          ZVRO::AwCCustomer::kClass, ZVRO::AwCTestEquipmentType::kClass, ZVRO::AwCTestEquipment::kClass,
+          ZVRO::AwCEI_UsedTestEquipment::kClass, ZVRO::AwCEI_RCD_Type::kClass,
+          ZVRO::AwCEI_DistributorType::kClass, ZVRO::AwCEI_EquipmentType::kClass,
+          ZVRO::AwCEI_CableType::kClass, ZVRO::AwCEI_OCP_Type::kClass, ZVRO::AwCEI_OCP_Category::kClass,
+          ZVRO::AwCEI_Defect::kClass})
+        db_.Refresh(cls);
+    for (int cls :
+         {ZVRO::AwCEI_RCD::kClass, ZVRO::AwCEI_Distributor::kClass, ZVRO::AwCEI_Equipment::kClass,
+          ZVRO::AwCEI_Circuit::kClass, ZVRO::AwCEI_DefectGroup::kClass, ZVRO::AwCEI_OCP_Category::kClass}) {
         db_.InvalidateDS(cls);
         db_.InvalidateLookupDS(cls);
     }
@@ -163,11 +198,13 @@ void CDBImport::Save(int cls, AW::ARoObject* record, int mode) {
     if (mode == 2) throw Exception(Text(600020090) + (allowed ? UnicodeString() : RefusalText(cls, kPrivilegeInsert)));
 }
 
-void CDBImport::SaveFacility(ZVRO::AwCEI_Facility* facility) { Save(244, facility); }
+void CDBImport::SaveFacility(ZVRO::AwCEI_Facility* facility) {
+    Save(ZVRO::AwCEI_Facility::kClass, facility);
+}
 
 void CDBImport::SaveFacilityLinks(ZVRO::AwCEI_Facility* facility) {
-    int mode = Mode(244);
-    Save(244, facility, mode == 0 ? 1 : mode);
+    int mode = Mode(ZVRO::AwCEI_Facility::kClass);
+    Save(ZVRO::AwCEI_Facility::kClass, facility, mode == 0 ? 1 : mode);
 }
 
 // The services.

@@ -85,24 +85,28 @@ public:
     void AddSummaryMessages();
 
     // The saves of the tables, each with the save mode the current step set for its table.
-    void SaveCustomer(ZVRO::AwCCustomer* r) { Save(1, r); }
-    void SaveCircuit(ZVRO::AwCEI_Circuit* r) { Save(228, r); }
-    void SaveDistributor(ZVRO::AwCEI_Distributor* r) { Save(222, r); }
-    void SaveRCD(ZVRO::AwCEI_RCD* r) { Save(224, r); }
-    void SaveEPBConductor(ZVRO::AwCEI_EPB_Conductor* r) { Save(236, r); }
-    void SaveEPBBar(ZVRO::AwCEI_EPB_Bar* r) { Save(234, r); }
-    void SaveEquipment(ZVRO::AwCEI_Equipment* r) { Save(238, r); }
-    void SaveLocation(ZVRO::AwCEI_Location* r) { Save(218, r); }
-    void SaveDistributorType(ZVRO::AwCEI_DistributorType* r) { Save(171, r); }
-    void SaveEquipmentType(ZVRO::AwCEI_EquipmentType* r) { Save(177, r); }
-    void SaveOCPCategory(ZVRO::AwCEI_OCP_Category* r) { Save(166, r); }
-    void SaveEPBConductorType(ZVRO::AwCEI_EPB_ConductorType* r) { Save(176, r); }
-    void SaveRCDType(ZVRO::AwCEI_RCD_Type* r) { Save(172, r); }
-    void SaveOCPType(ZVRO::AwCEI_OCP_Type* r) { Save(167, r); }
-    void SaveCableType(ZVRO::AwCEI_CableType* r) { Save(164, r); }
-    void SaveOCPCharacteristic(ZVRO::AwCEI_OCP_Characteristic* r) { Save(165, r); }
-    void SaveTestReport(ZVRO::AwCEI_TestReport* r) { Save(255, r); }
-    void SaveDueDate(ZVRO::AwCEI_DueDate* r) { Save(466, r); }
+    void SaveCustomer(ZVRO::AwCCustomer* r) { Save(ZVRO::AwCCustomer::kClass, r); }
+    void SaveCircuit(ZVRO::AwCEI_Circuit* r) { Save(ZVRO::AwCEI_Circuit::kClass, r); }
+    void SaveDistributor(ZVRO::AwCEI_Distributor* r) { Save(ZVRO::AwCEI_Distributor::kClass, r); }
+    void SaveRCD(ZVRO::AwCEI_RCD* r) { Save(ZVRO::AwCEI_RCD::kClass, r); }
+    void SaveEPBConductor(ZVRO::AwCEI_EPB_Conductor* r) { Save(ZVRO::AwCEI_EPB_Conductor::kClass, r); }
+    void SaveEPBBar(ZVRO::AwCEI_EPB_Bar* r) { Save(ZVRO::AwCEI_EPB_Bar::kClass, r); }
+    void SaveEquipment(ZVRO::AwCEI_Equipment* r) { Save(ZVRO::AwCEI_Equipment::kClass, r); }
+    void SaveLocation(ZVRO::AwCEI_Location* r) { Save(ZVRO::AwCEI_Location::kClass, r); }
+    void SaveDistributorType(ZVRO::AwCEI_DistributorType* r) { Save(ZVRO::AwCEI_DistributorType::kClass, r); }
+    void SaveEquipmentType(ZVRO::AwCEI_EquipmentType* r) { Save(ZVRO::AwCEI_EquipmentType::kClass, r); }
+    void SaveOCPCategory(ZVRO::AwCEI_OCP_Category* r) { Save(ZVRO::AwCEI_OCP_Category::kClass, r); }
+    void SaveEPBConductorType(ZVRO::AwCEI_EPB_ConductorType* r) {
+        Save(ZVRO::AwCEI_EPB_ConductorType::kClass, r);
+    }
+    void SaveRCDType(ZVRO::AwCEI_RCD_Type* r) { Save(ZVRO::AwCEI_RCD_Type::kClass, r); }
+    void SaveOCPType(ZVRO::AwCEI_OCP_Type* r) { Save(ZVRO::AwCEI_OCP_Type::kClass, r); }
+    void SaveCableType(ZVRO::AwCEI_CableType* r) { Save(ZVRO::AwCEI_CableType::kClass, r); }
+    void SaveOCPCharacteristic(ZVRO::AwCEI_OCP_Characteristic* r) {
+        Save(ZVRO::AwCEI_OCP_Characteristic::kClass, r);
+    }
+    void SaveTestReport(ZVRO::AwCEI_TestReport* r) { Save(ZVRO::AwCEI_TestReport::kClass, r); }
+    void SaveDueDate(ZVRO::AwCEI_DueDate* r) { Save(ZVRO::AwCEI_DueDate::kClass, r); }
 
 private:
     // Commits the installation; false (and the user told) when the host refused.

@@ -51,7 +51,8 @@ void CDBImport::ImportFacility(CDatabaseObject& data) {
             treeInfo_.IsNew = 1;
         } else {
             ZVRO::AwCEI_TestReport* report = facility->GetTestReport();
-            if (report && report->GetF_PROTECTED() && HasInsertPrivilege(246, db_)) {
+            if (report && report->GetF_PROTECTED() &&
+                HasInsertPrivilege(ZVRO::AwCEI_FacilityTree::kClass, db_)) {
                 tree = DuplicateFacilityTree(facility);
                 treeInfo_.IsNew = 1;
             } else if (report && !report->GetF_PROTECTED()) {
@@ -69,13 +70,13 @@ void CDBImport::ImportFacility(CDatabaseObject& data) {
     }
     if (!tree) {
         UnicodeString number = NextFreeTreeNumber(facility);
-        Mode(246) = 2;
+        Mode(ZVRO::AwCEI_FacilityTree::kClass) = 2;
         tree = ZVRO::AwCEI_FacilityTree::Create(db_);
         if (!tree) throw Exception(u"The host created no facility tree.");
         tree->SetK_FACILITY_ID(facility->GetK_ID());
         tree->SetF_NO(AnsiString(number));
         tree->SetF_PROTECTED(false);
-        Save(246, tree);
+        Save(ZVRO::AwCEI_FacilityTree::kClass, tree);
         facility->SetFacilityTree(tree);
         SaveFacilityLinks(facility);
         treeInfo_.IsNew = 1;
@@ -102,7 +103,7 @@ ZVRO::AwCEI_Facility* CDBImport::FindOrCreateFacility() {
     ZVRO::AwCEI_Facility* facility = ZVRO::AwCEI_Facility::FindByCustomerIdAndNo(db_, customer->GetCUST_ID(), number);
     facilityInfo_.IsNew = 0;
     if (!facility) {
-        Mode(244) = 2;
+        Mode(ZVRO::AwCEI_Facility::kClass) = 2;
         facility = ZVRO::AwCEI_Facility::Create(db_);
         if (!facility) throw Exception(u"The host created no facility.");
         facility->SetF_NO(number);
@@ -111,7 +112,7 @@ ZVRO::AwCEI_Facility* CDBImport::FindOrCreateFacility() {
         SaveFacility(facility);
         facilityInfo_.IsNew = 1;
     } else if (updateDetails_) {
-        Mode(244) = 1;
+        Mode(ZVRO::AwCEI_Facility::kClass) = 1;
         // An empty chosen name leaves the designation the user gave the facility.
         if (!name.IsEmpty()) facility->SetF_DSGN(name);
         SaveFacility(facility);
@@ -120,7 +121,7 @@ ZVRO::AwCEI_Facility* CDBImport::FindOrCreateFacility() {
 }
 
 ZVRO::AwCCustomer* CDBImport::FindOrCreateCustomer() {
-    Mode(1) = 1;
+    Mode(ZVRO::AwCCustomer::kClass) = 1;
     AnsiString acronym = filter_.Customer.txt;
     AnsiString number = filter_.Customer.id;
     AnsiString memo = filter_.Customer.comment;
@@ -144,13 +145,13 @@ ZVRO::AwCCustomer* CDBImport::FindOrCreateCustomer() {
             if (number.Length() <= 20) continue;
             return SelectCustomer();
         }
-        Mode(1) = 2;
+        Mode(ZVRO::AwCCustomer::kClass) = 2;
         ZVRO::AwCCustomer* created = ZVRO::AwCCustomer::Create(db_);
         if (!created) throw Exception(u"The host created no customer.");
         created->SetCUST_NO(number);
         created->SetF_ACRONYM(acronym);
         created->SetMEMO(memo);
-        Save(1, created);
+        Save(ZVRO::AwCCustomer::kClass, created);
         return created;
     }
 }
@@ -166,7 +167,7 @@ ZVRO::AwCCustomer* CDBImport::FindCustomer(const AnsiString& acronym, const Ansi
         key.AddAString(number);
         fields.Add(2);
     }
-    return dynamic_cast<ZVRO::AwCCustomer*>(db_.LoadRecord(1, key, fields));
+    return dynamic_cast<ZVRO::AwCCustomer*>(db_.LoadRecord(ZVRO::AwCCustomer::kClass, key, fields));
 }
 
 ZVRO::AwCCustomer* CDBImport::SelectCustomer() {
@@ -182,7 +183,7 @@ ZVRO::AwCEI_Facility* CDBImport::SelectFacility() {
 }
 
 ZVRO::AwCEI_FacilityTree* CDBImport::DuplicateFacilityTree(ZVRO::AwCEI_Facility* facility) {
-    if (!HasInsertPrivilege(246, db_)) return nullptr;
+    if (!HasInsertPrivilege(ZVRO::AwCEI_FacilityTree::kClass, db_)) return nullptr;
     AnsiString format = facility->GetF_FACILITY_TREE_NO_FORMAT();
     ReserveTreeNumber(facility);
     int64_t id = DBImportServices().DuplicateFacilityTree(facility->GetK_ID());
@@ -232,7 +233,7 @@ UnicodeString CDBImport::NextFreeTreeNumber(ZVRO::AwCEI_Facility* facility) {
 int CDBImport::SkipTakenNumbers(ZVRO::AwCEI_Facility* facility, int partKind,
                                 void (ZVRO::AwCEI_Facility::*set)(int32_t), int counter, int left,
                                 UnicodeString& number, const std::function<bool(const AnsiString&)>& taken) {
-    if (!SaveAllowed(244, Mode(244))) return -1;
+    if (!SaveAllowed(ZVRO::AwCEI_Facility::kClass, Mode(ZVRO::AwCEI_Facility::kClass))) return -1;
     std::string text = number.ToUtf8();
     if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return -1;
     int64_t answer = std::stoll(text);
@@ -255,13 +256,16 @@ ZVRO::AwCEI_FacilityTree* CDBImport::LoadFacilityTree(int64_t id) {
         key.AddInt64(id);
         AW::CRoFieldNos fields;
         fields.Add(0);
-        return dynamic_cast<ZVRO::AwCEI_FacilityTree*>(db_.LoadRecord(246, key, fields));
+        return dynamic_cast<ZVRO::AwCEI_FacilityTree*>(
+            db_.LoadRecord(ZVRO::AwCEI_FacilityTree::kClass, key, fields));
     } catch (const Exception&) {
         return nullptr;
     }
 }
 
-bool CDBImport::TreeNumberExists(const AnsiString& number) { return NumberTaken(246, number); }
+bool CDBImport::TreeNumberExists(const AnsiString& number) {
+    return NumberTaken(ZVRO::AwCEI_FacilityTree::kClass, number);
+}
 
 bool CDBImport::NumberTaken(int cls, const AnsiString& number) {
     // Every installation of a data set searches from its facility's counter through the numbers

@@ -63,7 +63,7 @@ UnicodeString CDBImport::GetEmployeeName(int64_t employeeId) {
         key.AddInt64(employeeId);
         AW::CRoFieldNos fields;
         fields.Add(0);
-        employee = dynamic_cast<ZVRO::AwCEmployee*>(db_.LoadRecord(130, key, fields));
+        employee = dynamic_cast<ZVRO::AwCEmployee*>(db_.LoadRecord(ZVRO::AwCEmployee::kClass, key, fields));
     } catch (const Exception&) {
         employee = nullptr;
     }
@@ -84,7 +84,9 @@ bool CDBImport::HasReportContent(CDatabaseObject& data) {
     return false;
 }
 
-bool CDBImport::ReportNumberExists(const AnsiString& number) { return NumberTaken(255, number); }
+bool CDBImport::ReportNumberExists(const AnsiString& number) {
+    return NumberTaken(ZVRO::AwCEI_TestReport::kClass, number);
+}
 
 void CDBImport::WidenTestDates(double t) {
     if (t == 0) return;
@@ -93,7 +95,7 @@ void CDBImport::WidenTestDates(double t) {
 }
 
 void CDBImport::ImportTestReport(CDatabaseObject& data, ZVRO::AwCEI_Facility* facility) {
-    Mode(255) = 1;
+    Mode(ZVRO::AwCEI_TestReport::kClass) = 1;
     itemsWritten_ = false;
     if (!HasReportContent(data)) {
         nothingToImport_ = true;
@@ -115,7 +117,7 @@ void CDBImport::ImportTestReport(CDatabaseObject& data, ZVRO::AwCEI_Facility* fa
         firstTestDate_ = report->GetF_BEGIN_DATE().Val;
         lastTestDate_ = report->GetF_END_DATE().Val;
     } else {
-        Mode(255) = 2;
+        Mode(ZVRO::AwCEI_TestReport::kClass) = 2;
         UnicodeString number = db_.GenFacilityPartNo(facility->GetK_ID(), 2);
         int counter = facility->GetF_REPORT_NO_GEN();
         auto taken = [this](const AnsiString& n) { return ReportNumberExists(n); };
@@ -142,7 +144,7 @@ void CDBImport::ImportTestReport(CDatabaseObject& data, ZVRO::AwCEI_Facility* fa
         report->SetF_TASK_KIND(AnsiString(settings_.TaskKind));
         report->SetF_PROTECTED(false);
         if (settings_.AddGeneralTest) AddGeneralTests(report, facility);
-        Save(255, report);
+        Save(ZVRO::AwCEI_TestReport::kClass, report);
         facility->SetTestReport(report);
         SaveFacilityLinks(facility);
         reportInfo_.IsNew = 1;
@@ -164,7 +166,7 @@ void CDBImport::ImportTestReport(CDatabaseObject& data, ZVRO::AwCEI_Facility* fa
     } else {
         report->SetF_NEXT_DATE(report->GetF_BEGIN_DATE());
     }
-    Save(255, report);
+    Save(ZVRO::AwCEI_TestReport::kClass, report);
 
     int status = reportState_ == 1 ? 4 : 5;
     if (firstTestDate_ != 0) facility->SetF_LAST_DATE(firstTestDate_);
@@ -186,7 +188,7 @@ void CDBImport::ImportTestReport(CDatabaseObject& data, ZVRO::AwCEI_Facility* fa
             due->SetF_DATE(report->GetF_NEXT_DATE());
             due->SetF_USER_STATUS("A");
             if (dueStatus >= 0) due->SetF_STATUS(dueStatus);
-            Save(466, due, 1);
+            Save(ZVRO::AwCEI_DueDate::kClass, due, 1);
         }
     }
     if (!matched) {
@@ -194,17 +196,18 @@ void CDBImport::ImportTestReport(CDatabaseObject& data, ZVRO::AwCEI_Facility* fa
         key.AddAString(report->GetF_TASK_KIND());
         AW::CRoFieldNos fields;
         fields.Add(1);
-        if (auto* kind = dynamic_cast<ZVRO::AwCEI_TaskKind*>(db_.LoadRecord(277, key, fields))) {
-            auto* due = dynamic_cast<ZVRO::AwCEI_DueDate*>(db_.CreateRecord(466));
+        if (auto* kind = dynamic_cast<ZVRO::AwCEI_TaskKind*>(
+                db_.LoadRecord(ZVRO::AwCEI_TaskKind::kClass, key, fields))) {
+            auto* due = dynamic_cast<ZVRO::AwCEI_DueDate*>(db_.CreateRecord(ZVRO::AwCEI_DueDate::kClass));
             if (due) {
-                Mode(466) = 2;
+                Mode(ZVRO::AwCEI_DueDate::kClass) = 2;
                 due->SetTaskKind(kind);
                 due->SetFacility(facility);
                 if (dueStatus >= 0) due->SetF_STATUS(dueStatus);
                 due->SetF_LAST_DATE(report->GetF_END_DATE());
                 due->SetF_DATE(report->GetF_NEXT_DATE());
                 due->SetF_USER_STATUS("I");
-                Save(466, due);
+                Save(ZVRO::AwCEI_DueDate::kClass, due);
                 // The facility's list shows it at once, as the host's own lists do.
                 if (ZVRO::AwCEI_DueDates* dues = facility->GetDueDates()) dues->AddItem(due);
             }
@@ -305,7 +308,7 @@ void CDBImport::AddGeneralTests(ZVRO::AwCEI_TestReport* report, ZVRO::AwCEI_Faci
                         r->SetF_ANSWER(work->GetF_DEFAULT_I());
                     }
                     r->SetF_ITEM_NO(++itemNo);
-                    Save(263, r, 2);
+                    Save(ZVRO::AwCEI_TRI_Result::kClass, r, 2);
                 }
             }
         }
@@ -322,7 +325,7 @@ void CDBImport::SetTesterNames(ZVRO::AwCEI_TestReport* report) {
     }
     if (names.IsEmpty()) names = u"?";
     report->SetF_TESTER_NAME(AnsiString(names));
-    Save(255, report);
+    Save(ZVRO::AwCEI_TestReport::kClass, report);
 }
 
 ZVRO::AwCEI_TRI_Group* CDBImport::FindOrCreateResultGroup(ZVRO::AwCEI_TestReport* report,
@@ -332,13 +335,15 @@ ZVRO::AwCEI_TRI_Group* CDBImport::FindOrCreateResultGroup(ZVRO::AwCEI_TestReport
     key.AddInt64(report->GetK_ID()).AddBool(true).AddAString(dsgn);
     AW::CRoFieldNos fields;
     fields.Add(1).Add(2).Add(4);
-    if (auto* g = dynamic_cast<ZVRO::AwCEI_TRI_Group*>(db_.LoadRecord(257, key, fields))) return g;
+    if (auto* g =
+            dynamic_cast<ZVRO::AwCEI_TRI_Group*>(db_.LoadRecord(ZVRO::AwCEI_TRI_Group::kClass, key, fields)))
+        return g;
     auto* g = ZVRO::AwCEI_TRI_Group::Create(db_);
     if (!g) throw Exception(u"The host created no result group.");
     g->SetTestReport(report);
     g->SetF_GENERAL(true);
     g->SetF_DSGN(dsgn);
-    Save(257, g, 2);
+    Save(ZVRO::AwCEI_TRI_Group::kClass, g, 2);
     return g;
 }
 
@@ -354,7 +359,7 @@ void CDBImport::ImportTestEquipment(ZVRO::AwCEI_TestReport* report) {
         if (!type) throw Exception(u"The host created no test equipment type.");
         type->SetF_MANUFACTURER(device_.manufacturer);
         type->SetF_TYPE(device_.type);
-        Save(21, type, 2);
+        Save(ZVRO::AwCTestEquipmentType::kClass, type, 2);
     }
     ZVRO::AwCTestEquipment* equipment = ZVRO::AwCTestEquipment::FindByTypeIdAndSerialNo(db_, type->GetK_ID(),
                                                                                        device_.serialno);
@@ -372,14 +377,14 @@ void CDBImport::ImportTestEquipment(ZVRO::AwCEI_TestReport* report) {
     if (nextCal.Val != 0) equipment->SetF_CALIBRATION(nextCal);
     AnsiString firmware(GetFirmwareText());
     if (equipment->GetF_USER_DEF_00(0) != firmware) equipment->SetF_USER_DEF_00(0, firmware);
-    Save(23, equipment, mode);
+    Save(ZVRO::AwCTestEquipment::kClass, equipment, mode);
 
     AW::CRoKey key;
     key.AddInt64(report->GetK_ID()).AddAString(type->GetF_MANUFACTURER()).AddAString(type->GetF_TYPE());
     key.AddAString(equipment->GetF_SERIAL_NO());
     AW::CRoFieldNos fields;
     fields.Add(1).Add(2).Add(3).Add(4);
-    if (db_.LoadRecord(266, key, fields)) return;
+    if (db_.LoadRecord(ZVRO::AwCEI_UsedTestEquipment::kClass, key, fields)) return;
     auto* used = ZVRO::AwCEI_UsedTestEquipment::Create(db_);
     if (!used) throw Exception(u"The host created no used test equipment.");
     used->SetTestReport(report);
@@ -388,7 +393,7 @@ void CDBImport::ImportTestEquipment(ZVRO::AwCEI_TestReport* report) {
     used->SetF_SERIAL_NO(equipment->GetF_SERIAL_NO());
     used->SetF_NEXT_CALIBRATION(equipment->GetF_CALIBRATION());
     used->SetF_LAST_CALIBRATION(equipment->GetF_LAST_CALIBRATION());
-    Save(266, used, 2);
+    Save(ZVRO::AwCEI_UsedTestEquipment::kClass, used, 2);
 }
 
 void CDBImport::AddSummaryMessages() {

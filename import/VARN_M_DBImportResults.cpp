@@ -160,14 +160,14 @@ void CDBImport::ImportResults(CDatabaseObject& data, ZVRO::AwCEI_TestReport* rep
     }
     // The report's verdict, dates and items-written flag follow what is really stored.
     for (CEI_TRI_ResultWithParameter& row : resultRows_) {
-        Save(263, row.Result, 2);
+        Save(ZVRO::AwCEI_TRI_Result::kClass, row.Result, 2);
         if (row.RatesReport) {
             itemsWritten_ = true;
             if (row.PassedCode == 2) reportState_ = 3;
             WidenTestDates(row.TestDate);
         }
     }
-    Save(255, report);
+    Save(ZVRO::AwCEI_TestReport::kClass, report);
 }
 
 CParameter CDBImport::ParameterOf(const CStr_DBBase& m) const {
@@ -211,7 +211,7 @@ bool CDBImport::ResultExists(ZVRO::AwCEI_TestReport* report, AW::ARoObject* owne
     key.AddAString(dsgn).AddInt(3).AddAString(value).AddAString(unit);
     fields.Add(17).Add(15).Add(22).Add(23);
     AddDateTimeKey(key, fields, when);
-    return db_.LoadRecord(263, key, fields) != nullptr;
+    return db_.LoadRecord(ZVRO::AwCEI_TRI_Result::kClass, key, fields) != nullptr;
 }
 
 int CDBImport::GetConductorIndex(const std::vector<CStr_PARAMETER>& params, int defaultIndex) {
@@ -441,7 +441,7 @@ void CDBImport::ImportReportItem(CStr_REPORT& e, AW::ARoObject* owner, ZVRO::AwC
     key.AddAString(dsgn).AddInt(category);
     fields.Add(17).Add(15);
     AddDateTimeKey(key, fields, when);
-    if (db_.LoadRecord(263, key, fields)) return;
+    if (db_.LoadRecord(ZVRO::AwCEI_TRI_Result::kClass, key, fields)) return;
 
     itemsWritten_ = true;
     auto* r = ZVRO::AwCEI_TRI_Result::Create(db_);
@@ -464,17 +464,17 @@ void CDBImport::ImportReportItem(CStr_REPORT& e, AW::ARoObject* owner, ZVRO::AwC
         r->SetF_VALUE_TYPE(3);
     }
     r->SetF_COMMENT(e.type);
-    Save(263, r, 2);
+    Save(ZVRO::AwCEI_TRI_Result::kClass, r, 2);
     if (category == 2 && part && e.GetParent() && e.GetParent()->GetTypeId() == kRcd && testDate != 0 &&
         passed == 1 && (dsgn.Pos("RCD") > 0 || dsgn.Pos("FI") > 0)) {
         if (auto* rcd = dynamic_cast<ZVRO::AwCEI_RCD*>(part); rcd && testDate > rcd->GetF_LAST_TEST().Val) {
             rcd->SetF_LAST_TEST(testDate);
-            Save(224, rcd, 1);
+            Save(ZVRO::AwCEI_RCD::kClass, rcd, 1);
         }
     }
     if (passed == 2) reportState_ = 3;
     WidenTestDates(testDate);
-    Save(255, report);
+    Save(ZVRO::AwCEI_TestReport::kClass, report);
 }
 
 void CDBImport::ImportDefect(CStr_REPORT& e, AW::ARoObject* owner, ZVRO::AwCEI_TestReport* report) {
@@ -495,7 +495,7 @@ void CDBImport::ImportDefect(CStr_REPORT& e, AW::ARoObject* owner, ZVRO::AwCEI_T
     key.AddAString(text).AddBool(!part);
     fields.Add(16).Add(3);
     AddDateTimeKey(key, fields, when);
-    if (db_.LoadRecord(260, key, fields)) return;
+    if (db_.LoadRecord(ZVRO::AwCEI_TRI_Defect::kClass, key, fields)) return;
 
     itemsWritten_ = true;
     auto* d = ZVRO::AwCEI_TRI_Defect::Create(db_);
@@ -509,10 +509,10 @@ void CDBImport::ImportDefect(CStr_REPORT& e, AW::ARoObject* owner, ZVRO::AwCEI_T
     if (e.GetParent()) d->SetF_TREE_PART_NO(AncestorNumber(*e.GetParent()));
     if (part) d->SetFacilityTreePart(part);
     d->SetF_GENERAL(!part);
-    Save(260, d, 2);
+    Save(ZVRO::AwCEI_TRI_Defect::kClass, d, 2);
     reportState_ = 3;
     WidenTestDates(testDate);
-    Save(255, report);
+    Save(ZVRO::AwCEI_TestReport::kClass, report);
 }
 
 AW::ARoObject* CDBImport::FindOrCreateDefect(const AnsiString& text) {
@@ -520,12 +520,12 @@ AW::ARoObject* CDBImport::FindOrCreateDefect(const AnsiString& text) {
     key.AddAString(text);
     AW::CRoFieldNos fields;
     fields.Add(3);
-    if (AW::ARoObject* found = db_.LoadRecord(271, key, fields)) return found;
+    if (AW::ARoObject* found = db_.LoadRecord(ZVRO::AwCEI_Defect::kClass, key, fields)) return found;
     auto* d = ZVRO::AwCEI_Defect::Create(db_);
     if (!d) throw Exception(u"The host created no defect catalogue entry.");
     d->SetDefectGroup(dynamic_cast<ZVRO::AwCEI_DefectGroup*>(FindOrCreateDefectGroup()));
     d->SetF_DEFECT(text);
-    Save(271, d, 2);
+    Save(ZVRO::AwCEI_Defect::kClass, d, 2);
     return d;
 }
 
@@ -534,11 +534,11 @@ AW::ARoObject* CDBImport::FindOrCreateDefectGroup() {
     key.AddAString("-");
     AW::CRoFieldNos fields;
     fields.Add(1);
-    if (AW::ARoObject* found = db_.LoadRecord(270, key, fields)) return found;
+    if (AW::ARoObject* found = db_.LoadRecord(ZVRO::AwCEI_DefectGroup::kClass, key, fields)) return found;
     auto* g = ZVRO::AwCEI_DefectGroup::Create(db_);
     if (!g) throw Exception(u"The host created no defect group.");
     g->SetF_DSGN("-");
-    Save(270, g, 2);
+    Save(ZVRO::AwCEI_DefectGroup::kClass, g, 2);
     return g;
 }
 

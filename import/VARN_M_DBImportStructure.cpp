@@ -3,6 +3,7 @@
 // locations of equipment, each linked to the host records of its ancestors.
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 
 #include "addin/VARN_M_Ci18n.h"
@@ -225,10 +226,13 @@ void CDBImport::MakeObjectNumberUnique(CStr_DBBase& e) {
 
 void CDBImport::ShowChangedNumbers() {
     if (handledElements_.empty()) return;
+    // One box for the installation, which it names; an element changed twice is listed once.
     UnicodeString text = Text(300040106) + u"\n\n";
     int previous = 0;
     bool first = true;
+    std::set<const CStr_DBBase*> listed;
     for (const CStr_DBBase* e : handledElements_) {
+        if (!listed.insert(e).second) continue;
         if (e->GetTypeId() != previous) {
             if (!first) text += u"\n";
             text += Text(HeadingOf(e->GetTypeId())) + Text(300040107);
@@ -237,7 +241,8 @@ void CDBImport::ShowChangedNumbers() {
         first = false;
         text += UnicodeString(e->id) + u" | " + UnicodeString(e->txt) + u"\n";
     }
-    DBImportServices().MessageBox(ReplaceAll(text, u"*", u""), IDBImportServices::Warning);
+    // The entries show the numbers as the instrument had them.
+    DBImportServices().MessageBox(filter_.Name() + u"\n" + ReplaceAll(text, u"*", u""), IDBImportServices::Warning);
 }
 
 AnsiString CDBImport::PartNumber(CStr_DBBase& e, ZVRO::AwCEI_Facility* facility, int partKind) {
@@ -301,28 +306,29 @@ void WriteDetails(ZVRO::AwAEI_FacilityTreePart* r, const AnsiString& name, const
 }  // namespace
 
 void CDBImport::ImportDistributor(CStr_DBBase& e, ZVRO::AwCEI_FacilityTree* tree, ZVRO::AwCEI_Facility* facility) {
-    Mode(171) = 0;
+    Mode(ZVRO::AwCEI_DistributorType::kClass) = 0;
     ZVRO::AwCEI_Circuit* feeding = FindParentCircuit(e, tree);
     AnsiString number = PartNumber(e, facility, 6);
     AnsiString name = NameOf(e);
     bool created = false;
-    auto* r = FindOrCreatePart<ZVRO::AwCEI_Distributor>(db_, tree, number, name, e.comment, Mode(222), created);
+    auto* r = FindOrCreatePart<ZVRO::AwCEI_Distributor>(db_, tree, number, name, e.comment,
+                                                        Mode(ZVRO::AwCEI_Distributor::kClass), created);
     if (e.GetTypeId() == kMachine) {
         AnsiString dsgn = "[" + AnsiString(Text(300030408)) + "]";
         ZVRO::AwCEI_DistributorType* type = ZVRO::AwCEI_DistributorType::FindByDsgn(db_, dsgn);
         bool typeCreated = false;
         if (!type) {
-            Mode(171) = 2;
+            Mode(ZVRO::AwCEI_DistributorType::kClass) = 2;
             type = ZVRO::AwCEI_DistributorType::Create(db_);
             if (!type) throw Exception(u"The host created no distributor type.");
             type->SetF_DSGN(dsgn);
-            Save(171, type);
+            Save(ZVRO::AwCEI_DistributorType::kClass, type);
             typeCreated = true;
         } else {
-            Mode(171) = 1;
+            Mode(ZVRO::AwCEI_DistributorType::kClass) = 1;
             if (updateDetails_) {
                 type->SetF_DSGN(dsgn);
-                Save(171, type);
+                Save(ZVRO::AwCEI_DistributorType::kClass, type);
             }
         }
         r->SetDistributorType(type);
@@ -340,7 +346,7 @@ void CDBImport::ImportDistributor(CStr_DBBase& e, ZVRO::AwCEI_FacilityTree* tree
         }
         if (!e.comment.IsEmpty()) r->SetF_MEMO(e.comment);
     }
-    Save(222, r);
+    Save(ZVRO::AwCEI_Distributor::kClass, r);
     KeepTreePart(tree->GetK_ID(), number, r);
     RaiseGenerator(facility, 6, r->GetF_NO());
 }
@@ -354,7 +360,8 @@ void CDBImport::ImportRCD(CStr_DBBase& e, ZVRO::AwCEI_FacilityTree* tree, ZVRO::
     AnsiString name = NameOf(e);
     bool details = updateDetails_;
     bool created = false;
-    auto* r = FindOrCreatePart<ZVRO::AwCEI_RCD>(db_, tree, number, name, e.comment, Mode(224), created);
+    auto* r = FindOrCreatePart<ZVRO::AwCEI_RCD>(db_, tree, number, name, e.comment,
+                                                Mode(ZVRO::AwCEI_RCD::kClass), created);
     details = details || created;
     r->SetDistributor(distributor);
     r->SetRCD(upstream);
@@ -369,7 +376,7 @@ void CDBImport::ImportRCD(CStr_DBBase& e, ZVRO::AwCEI_FacilityTree* tree, ZVRO::
         }
         if (auto* type = FindOrCreateRcdType(e)) r->SetRCD_Type(type);
     }
-    Save(224, r);
+    Save(ZVRO::AwCEI_RCD::kClass, r);
     KeepTreePart(tree->GetK_ID(), number, r);
     RaiseGenerator(facility, 7, r->GetF_NO());
 }
@@ -382,7 +389,8 @@ void CDBImport::ImportCircuit(CStr_DBBase& e, ZVRO::AwCEI_FacilityTree* tree, ZV
     AnsiString number = PartNumber(e, facility, 8);
     AnsiString name = NameOf(e);
     bool created = false;
-    auto* r = FindOrCreatePart<ZVRO::AwCEI_Circuit>(db_, tree, number, name, e.comment, Mode(228), created);
+    auto* r = FindOrCreatePart<ZVRO::AwCEI_Circuit>(db_, tree, number, name, e.comment,
+                                                    Mode(ZVRO::AwCEI_Circuit::kClass), created);
     r->SetDistributor(distributor);
     r->SetRCD(rcd);
     r->SetCircuit(parent);
@@ -391,7 +399,7 @@ void CDBImport::ImportCircuit(CStr_DBBase& e, ZVRO::AwCEI_FacilityTree* tree, ZV
         if (auto* ocp = FindOrCreateOcpType(e)) r->SetOCP_Type(ocp);
         if (auto* cable = FindOrCreateCableType(e, false)) r->SetCableType(cable);
     }
-    Save(228, r);
+    Save(ZVRO::AwCEI_Circuit::kClass, r);
     KeepTreePart(tree->GetK_ID(), number, r);
     RaiseGenerator(facility, 8, r->GetF_NO());
 }
@@ -403,7 +411,8 @@ void CDBImport::ImportEquipment(CStr_DBBase& e, ZVRO::AwCEI_FacilityTree* tree, 
     AnsiString number = PartNumber(e, facility, 13);
     AnsiString name = NameOf(e);
     bool created = false;
-    auto* r = FindOrCreatePart<ZVRO::AwCEI_Equipment>(db_, tree, number, name, e.comment, Mode(238), created);
+    auto* r = FindOrCreatePart<ZVRO::AwCEI_Equipment>(db_, tree, number, name, e.comment,
+                                                      Mode(ZVRO::AwCEI_Equipment::kClass), created);
     bool details = updateDetails_ || created;
     r->SetCircuit(circuit);
     if (conductor) r->SetK_EPB_CONDUCTOR_ID(conductor->GetK_ID());
@@ -423,7 +432,7 @@ void CDBImport::ImportEquipment(CStr_DBBase& e, ZVRO::AwCEI_FacilityTree* tree, 
         if (!r->GetEquipmentType())
             if (auto* type = FindOrCreateEquipmentType(fallback)) r->SetEquipmentType(type);
     }
-    Save(238, r);
+    Save(ZVRO::AwCEI_Equipment::kClass, r);
     KeepTreePart(tree->GetK_ID(), number, r);
     RaiseGenerator(facility, 13, r->GetF_NO());
 }
@@ -432,12 +441,13 @@ void CDBImport::ImportEPBBar(CStr_DBBase& e, ZVRO::AwCEI_FacilityTree* tree, ZVR
     AnsiString number = PartNumber(e, facility, 11);
     AnsiString name = NameOf(e);
     bool created = false;
-    auto* r = FindOrCreatePart<ZVRO::AwCEI_EPB_Bar>(db_, tree, number, name, e.comment, Mode(234), created);
+    auto* r = FindOrCreatePart<ZVRO::AwCEI_EPB_Bar>(db_, tree, number, name, e.comment,
+                                                    Mode(ZVRO::AwCEI_EPB_Bar::kClass), created);
     if (updateDetails_ || created) {
         WriteDetails(r, name, e.comment);
         r->SetEPB_Conductor(FindParentEPBConductor(e, tree));
     }
-    Save(234, r);
+    Save(ZVRO::AwCEI_EPB_Bar::kClass, r);
     KeepTreePart(tree->GetK_ID(), number, r);
     RaiseGenerator(facility, 11, r->GetF_NO());
 }
@@ -447,7 +457,8 @@ void CDBImport::ImportEPBConductor(CStr_DBBase& e, ZVRO::AwCEI_FacilityTree* tre
     AnsiString number = PartNumber(e, facility, 12);
     AnsiString name = NameOf(e);
     bool created = false;
-    auto* r = FindOrCreatePart<ZVRO::AwCEI_EPB_Conductor>(db_, tree, number, name, e.comment, Mode(236), created);
+    auto* r = FindOrCreatePart<ZVRO::AwCEI_EPB_Conductor>(db_, tree, number, name, e.comment,
+                                                          Mode(ZVRO::AwCEI_EPB_Conductor::kClass), created);
     if (updateDetails_ || created) {
         WriteDetails(r, name, e.comment);
         r->SetEPB_Bar(FindParentEPBBar(e, tree));
@@ -459,7 +470,7 @@ void CDBImport::ImportEPBConductor(CStr_DBBase& e, ZVRO::AwCEI_FacilityTree* tre
     }
     if (auto* type = FindOrCreateEPBConductorType(typeOf + "/" + cross)) r->SetEPB_ConductorType(type);
     // The busbar link is optional: a conductor without one is stored all the same.
-    Save(236, r);
+    Save(ZVRO::AwCEI_EPB_Conductor::kClass, r);
     KeepTreePart(tree->GetK_ID(), number, r);
     RaiseGenerator(facility, 12, r->GetF_NO());
 }
@@ -495,20 +506,22 @@ ZVRO::AwCEI_Location* CDBImport::FindOrCreateLocation(const AnsiString& text, ZV
     if (settings_.ImportExportNoAs == 0) {
         ZVRO::AwCEI_Location* l = ZVRO::AwCEI_Location::FindByTreeIdAndNo(db_, tree->GetK_ID(), text);
         if (l) return l;
-        Mode(218) = 2;
+        Mode(ZVRO::AwCEI_Location::kClass) = 2;
         l = ZVRO::AwCEI_Location::Create(db_);
         if (!l) throw Exception(u"The host created no location.");
         l->SetK_FACILITY_TREE_ID(tree->GetK_ID());
         l->SetF_NO(text);
-        Save(218, l);
+        Save(ZVRO::AwCEI_Location::kClass, l);
         return l;
     }
     AW::CRoKey key;
     key.AddInt64(tree->GetK_ID()).AddAString(text);
     AW::CRoFieldNos fields;
     fields.Add(1).Add(6);  // K_FACILITY_TREE_ID, F_DSGN of a tree part
-    if (auto* l = dynamic_cast<ZVRO::AwCEI_Location*>(db_.LoadRecord(218, key, fields))) return l;
-    Mode(218) = 2;
+    if (auto* l =
+            dynamic_cast<ZVRO::AwCEI_Location*>(db_.LoadRecord(ZVRO::AwCEI_Location::kClass, key, fields)))
+        return l;
+    Mode(ZVRO::AwCEI_Location::kClass) = 2;
     UnicodeString number = db_.GenFacilityPartNo(facility->GetK_ID(), 4);
     int counter = facility->GetF_LOCATION_NO_GEN();
     int64_t treeId = tree->GetK_ID();
@@ -536,7 +549,7 @@ ZVRO::AwCEI_Location* CDBImport::FindOrCreateLocation(const AnsiString& text, ZV
     l->SetK_FACILITY_TREE_ID(tree->GetK_ID());
     l->SetF_NO(AnsiString(number));
     l->SetF_DSGN(text);
-    Save(218, l);
+    Save(ZVRO::AwCEI_Location::kClass, l);
     return l;
 }
 

@@ -51,7 +51,7 @@ ZVRO::AwCEI_RCD_Type* CDBImport::FindRcdType(const AnsiString& dsgn, const AnsiS
     key.AddAString(dsgn).AddAString(in).AddAString(idn).AddInt(code).AddInt(selective);
     AW::CRoFieldNos fields;
     fields.Add(2).Add(5).Add(6).Add(3).Add(4);  // F_DSGN, F_I_N, F_I_DELTA_N, F_RCD_TYPE, F_RESPONSE_DELAY
-    return dynamic_cast<ZVRO::AwCEI_RCD_Type*>(db_.LoadRecord(172, key, fields));
+    return dynamic_cast<ZVRO::AwCEI_RCD_Type*>(db_.LoadRecord(ZVRO::AwCEI_RCD_Type::kClass, key, fields));
 }
 
 ZVRO::AwCEI_RCD_Type* CDBImport::CreateRcdType(const AnsiString& dsgn, const AnsiString& in, const AnsiString& idn,
@@ -63,12 +63,12 @@ ZVRO::AwCEI_RCD_Type* CDBImport::CreateRcdType(const AnsiString& dsgn, const Ans
     r->SetF_I_DELTA_N(idn);
     r->SetF_RCD_TYPE(code);
     r->SetF_RESPONSE_DELAY(selective);
-    Save(172, r);
+    Save(ZVRO::AwCEI_RCD_Type::kClass, r);
     return r;
 }
 
 ZVRO::AwCEI_RCD_Type* CDBImport::FindOrCreateRcdType(const CStr_DBBase& e) {
-    Mode(172) = 1;
+    Mode(ZVRO::AwCEI_RCD_Type::kClass) = 1;
     AnsiString nominal, fault, type, characteristic;
     if (auto* rcd = dynamic_cast<const CStr_RCD*>(&e)) {
         nominal = rcd->nominalcurrent, fault = rcd->nominalfaultcurrent, type = rcd->type;
@@ -95,7 +95,7 @@ ZVRO::AwCEI_RCD_Type* CDBImport::FindOrCreateRcdType(const CStr_DBBase& e) {
                       AnsiString(Text(selective == 1 ? 300030422 : 300030423));
     ZVRO::AwCEI_RCD_Type* record = FindRcdType(dsgn, in, idn, code, selective);
     if (!record) {
-        Mode(172) = 2;
+        Mode(ZVRO::AwCEI_RCD_Type::kClass) = 2;
         if (!ZVRO::AwCEI_RCD_Type::FindByDsgn(db_, dsgn)) {
             record = CreateRcdType(dsgn, in, idn, code, selective);
         } else {
@@ -112,7 +112,7 @@ ZVRO::AwCEI_RCD_Type* CDBImport::FindOrCreateRcdType(const CStr_DBBase& e) {
     }
     if (record && !comment.IsEmpty()) {
         record->SetF_COMMENT(comment);
-        Save(172, record);
+        Save(ZVRO::AwCEI_RCD_Type::kClass, record);
     }
     return record;
 }
@@ -132,19 +132,19 @@ ZVRO::AwCEI_OCP_Type* CDBImport::FindOrCreateOcpType(const CStr_DBBase& e) {
     if (auto* known = KnownType<ZVRO::AwCEI_OCP_Type>(typeKey)) return known;
     ZVRO::AwCEI_OCP_Characteristic* ch = ZVRO::AwCEI_OCP_Characteristic::FindByDsgn(db_, characteristic);
     if (!ch) {
-        Mode(165) = 2;
+        Mode(ZVRO::AwCEI_OCP_Characteristic::kClass) = 2;
         ch = Made(ZVRO::AwCEI_OCP_Characteristic::Create(db_));
         ch->SetF_DSGN(characteristic);
-        Save(165, ch);
+        Save(ZVRO::AwCEI_OCP_Characteristic::kClass, ch);
     }
     if (in.IsEmpty()) return nullptr;
     AW::CRoKey key;
     key.AddAString(in).AddInt64(ch->GetK_ID());
     AW::CRoFieldNos fields;
     fields.Add(3).Add(5);  // F_I_N, K_OCP_CHARACTERISTIC_ID
-    auto* r = dynamic_cast<ZVRO::AwCEI_OCP_Type*>(db_.LoadRecord(167, key, fields));
+    auto* r = dynamic_cast<ZVRO::AwCEI_OCP_Type*>(db_.LoadRecord(ZVRO::AwCEI_OCP_Type::kClass, key, fields));
     if (r) return KeepType(typeKey, r);
-    Mode(167) = 2;
+    Mode(ZVRO::AwCEI_OCP_Type::kClass) = 2;
     AnsiString dsgn = characteristic + " " + in;
     for (int n = 1; ZVRO::AwCEI_OCP_Type::FindByDsgn(db_, dsgn); ++n) {
         if (n > kMaxNumberTries) throw Exception(WithValue(Text(300010153), UnicodeString(dsgn)));
@@ -155,7 +155,7 @@ ZVRO::AwCEI_OCP_Type* CDBImport::FindOrCreateOcpType(const CStr_DBBase& e) {
     r->SetF_I_N(in);
     r->SetOCP_Characteristic(ch);
     r->SetOCP_Category(FindOrCreateOcpCategory());
-    Save(167, r);
+    Save(ZVRO::AwCEI_OCP_Type::kClass, r);
     return KeepType(typeKey, r);
 }
 
@@ -163,11 +163,11 @@ ZVRO::AwCEI_OCP_Category* CDBImport::FindOrCreateOcpCategory() {
     AnsiString dsgn(Text(300000016));
     ZVRO::AwCEI_OCP_Category* c = ZVRO::AwCEI_OCP_Category::FindByDsgn(db_, dsgn);
     if (c) return c;
-    Mode(166) = 2;
+    Mode(ZVRO::AwCEI_OCP_Category::kClass) = 2;
     c = Made(ZVRO::AwCEI_OCP_Category::Create(db_));
     c->SetF_DSGN(dsgn);
     c->SetF_ACRONYM("-");
-    Save(166, c);
+    Save(ZVRO::AwCEI_OCP_Category::kClass, c);
     return c;
 }
 
@@ -189,9 +189,10 @@ ZVRO::AwCEI_CableType* CDBImport::FindOrCreateCableType(const CStr_DBBase& e, bo
     key.AddAString(count).AddAString(cross).AddAString(cable);
     AW::CRoFieldNos fields;
     fields.Add(34).Add(35).Add(33);  // F_LEAD_COUNT, F_LEAD_CROSS_SECTION, F_CABLE_DSGN
-    auto* r = dynamic_cast<ZVRO::AwCEI_CableType*>(db_.LoadRecord(164, key, fields));
+    auto* r =
+        dynamic_cast<ZVRO::AwCEI_CableType*>(db_.LoadRecord(ZVRO::AwCEI_CableType::kClass, key, fields));
     if (r) return KeepType(typeKey, r);
-    Mode(164) = 2;
+    Mode(ZVRO::AwCEI_CableType::kClass) = 2;
     AnsiString dsgn = cable + " " + count + "x" + cross;
     for (int n = 0; ZVRO::AwCEI_CableType::FindByDsgn(db_, dsgn); ++n) {
         if (n > kMaxNumberTries) throw Exception(WithValue(Text(300010154), UnicodeString(dsgn)));
@@ -202,37 +203,37 @@ ZVRO::AwCEI_CableType* CDBImport::FindOrCreateCableType(const CStr_DBBase& e, bo
     r->SetF_LEAD_COUNT(leads);
     r->SetF_LEAD_CROSS_SECTION(cross);
     r->SetF_CABLE_DSGN(cable);
-    Save(164, r);
+    Save(ZVRO::AwCEI_CableType::kClass, r);
     return KeepType(typeKey, r);
 }
 
 ZVRO::AwCEI_DistributorType* CDBImport::FindOrCreateDistributorType(const AnsiString& designation) {
     if (auto* known = KnownType<ZVRO::AwCEI_DistributorType>(designation)) return known;
     if (auto* t = ZVRO::AwCEI_DistributorType::FindByDsgn(db_, designation)) return KeepType(designation, t);
-    Mode(171) = 2;
+    Mode(ZVRO::AwCEI_DistributorType::kClass) = 2;
     auto* t = Made(ZVRO::AwCEI_DistributorType::Create(db_));
     t->SetF_DSGN(designation);
-    Save(171, t);
+    Save(ZVRO::AwCEI_DistributorType::kClass, t);
     return KeepType(designation, t);
 }
 
 ZVRO::AwCEI_EquipmentType* CDBImport::FindOrCreateEquipmentType(const AnsiString& designation) {
     if (auto* known = KnownType<ZVRO::AwCEI_EquipmentType>(designation)) return known;
     if (auto* t = ZVRO::AwCEI_EquipmentType::FindByDsgn(db_, designation)) return KeepType(designation, t);
-    Mode(177) = 2;
+    Mode(ZVRO::AwCEI_EquipmentType::kClass) = 2;
     auto* t = Made(ZVRO::AwCEI_EquipmentType::Create(db_));
     t->SetF_DSGN(designation);
-    Save(177, t);
+    Save(ZVRO::AwCEI_EquipmentType::kClass, t);
     return KeepType(designation, t);
 }
 
 ZVRO::AwCEI_EPB_ConductorType* CDBImport::FindOrCreateEPBConductorType(const AnsiString& designation) {
     if (designation.IsEmpty()) return ZVRO::AwCEI_EPB_ConductorType::FindByDsgn(db_, AnsiString(Text(300000016)));
     if (auto* t = ZVRO::AwCEI_EPB_ConductorType::FindByDsgn(db_, designation)) return t;
-    Mode(176) = 2;
+    Mode(ZVRO::AwCEI_EPB_ConductorType::kClass) = 2;
     auto* t = Made(ZVRO::AwCEI_EPB_ConductorType::Create(db_));
     t->SetF_DSGN(designation);
-    Save(176, t);
+    Save(ZVRO::AwCEI_EPB_ConductorType::kClass, t);
     return t;
 }
 

@@ -25,6 +25,12 @@ public:
     bool IsEmpty() const {
         return Customer.id.IsEmpty() && Customer.txt.IsEmpty() && Installation.id.IsEmpty() && Installation.txt.IsEmpty();
     }
+    // The installation as the user knows it: its designation in quotes, and its customer's.
+    UnicodeString Name() const {
+        UnicodeString name = u"\"" + UnicodeString(Installation.txt) + u"\"";
+        if (!Customer.txt.IsEmpty()) name += u" (" + UnicodeString(Customer.txt) + u")";
+        return name;
+    }
 };
 
 class CFilterObjects {

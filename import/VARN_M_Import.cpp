@@ -6,6 +6,7 @@
 #include "dialogs/U_VARNM_Filter.h"
 #include "dialogs/U_VARNM_ShowInfo.h"
 #include "dialogs/VARN_M_DialogServices.h"
+#include "import/VARN_M_ProgressPhase.h"
 #include "instrument/VARN_M_Container.h"
 #include "instrument/VARN_M_ModelChecks.h"
 #include "instrument/VARN_M_WorkingFiles.h"
@@ -46,22 +47,21 @@ void CImport::Import() {
     }
 
     bool checkFirmware = false;
+    // The read-out's phases end with it; the file source's lasts until the model check.
+    std::unique_ptr<CProgressPhase> filePhase;
     if (sourceChoice_ == 0 || sourceChoice_ == 1) {
         if (!ReadFromInstrument()) return;
         checkFirmware = true;
     } else {
-        ImportLink::StartFileSource(*progress_);
+        filePhase = ImportLink::StartFileSource(*progress_);
         CopyTranslationFile();
         ImportLink::StepAndCheckCancel(*progress_);
     }
 
     CCompleteXMLObject data;
-    if (!ReadDataSet(data, checkFirmware)) {
-        ImportLink::StopPhase(*progress_);
-        return;
-    }
+    if (!ReadDataSet(data, checkFirmware)) return;
     bool accepted = ImportLink::CheckModel(data.TestDevice);
-    ImportLink::StopPhase(*progress_);
+    filePhase.reset();
     if (!accepted) return;
 
     if (data.Database.InstallationCount > 0)
@@ -159,7 +159,7 @@ bool CImport::ImportInstallations(CCompleteXMLObject& data, CFilterObjects& inst
             if (o.Index >= 0 && o.Index < installations.Count()) installations[o.Index].Done = true;
             // The information at the end covers every installation of the pass.
             for (const UnicodeString& m : writer->GetMessages()) messages.push_back(m);
-            written.push_back(InstallationName(o));
+            written.push_back(o.Name());
         }
         cancelled = writer->Cancelled();
         if (!last || cancelled) break;
@@ -173,12 +173,6 @@ bool CImport::ImportInstallations(CCompleteXMLObject& data, CFilterObjects& inst
         info->Execute(messages);
     }
     return last;
-}
-
-UnicodeString CImport::InstallationName(const CFilterObject& o) {
-    UnicodeString name = u"\"" + UnicodeString(o.Installation.txt) + u"\"";
-    if (!o.Customer.txt.IsEmpty()) name += u" (" + UnicodeString(o.Customer.txt) + u")";
-    return name;
 }
 
 // The pass ends at a cancel; the user learns which installations are in the database.

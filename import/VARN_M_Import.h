@@ -13,6 +13,7 @@
 namespace VARN_M {
 
 class CDriver;
+class CProgressPhase;
 class IProgress;
 
 // The database writer as the command drives it: one per pass, one call per installation.
@@ -58,7 +59,6 @@ public:
 private:
     void InstallationPasses(CCompleteXMLObject& data);
     bool ReadDataSet(CCompleteXMLObject& data, bool checkFirmware);
-    static UnicodeString InstallationName(const CFilterObject& installation);
     static void TellCancelled(const std::vector<UnicodeString>& written);
     void CopyTranslationFile();
 
@@ -72,8 +72,8 @@ private:
 namespace ImportLink {
 bool ReadInstrumentToFile(CDriver*& driver, IProgress& progress, const UnicodeString& fileName);
 bool CheckModel(const CStr_TESTDEVICE& device);
-void StartFileSource(IProgress& progress);
-void StopPhase(IProgress& progress);
+// The phase of a file source, started.
+std::unique_ptr<CProgressPhase> StartFileSource(IProgress& progress);
 // One progress step; raises the user's cancel.
 void StepAndCheckCancel(IProgress& progress);
 void DeleteDriver(CDriver*& driver);

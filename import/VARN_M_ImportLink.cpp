@@ -3,6 +3,7 @@
 #include "baselib/config/Btl_paths.h"
 #include "dialogs/VARN_M_DialogServices.h"
 #include "import/VARN_M_Import.h"
+#include "import/VARN_M_ProgressPhase.h"
 #include "instrument/VARN_M_Connection.h"
 #include "instrument/VARN_M_Container.h"
 #include "instrument/VARN_M_DriverServices.h"
@@ -74,14 +75,13 @@ bool ReadInstrumentToFile(CDriver*& driver, IProgress& progress, const UnicodeSt
 
 bool CheckModel(const CStr_TESTDEVICE& device) { return Services().CheckInstrumentModel(device, false); }
 
-void StartFileSource(IProgress& progress) {
+std::unique_ptr<CProgressPhase> StartFileSource(IProgress& progress) {
     progress.PrepareConnection(2);
-    progress.StartPhase();
+    return std::make_unique<CProgressPhase>(progress);
 }
 
 UnicodeString DataFileName(const UnicodeString& fileName) { return Services().DataFileName(fileName); }
 
-void StopPhase(IProgress& progress) { progress.StopPhase(); }
 
 void StepAndCheckCancel(IProgress& progress) { progress.StepAndCheckCancel(); }
 

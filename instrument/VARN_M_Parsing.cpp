@@ -1,6 +1,7 @@
 #include "instrument/VARN_M_Parsing.h"
 
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -74,7 +75,12 @@ UnicodeString ScaleValueText(const UnicodeString& text, double factor, bool drop
     std::string kept;
     for (char16_t c : s)
         if (IsDigit(c) || c == u'+' || c == u'-' || c == u'.' || c == u'E' || c == u'e') kept += static_cast<char>(c);
-    double value = std::strtod(kept.c_str(), nullptr);
+    // The instrument writes a point whatever the machine's locale: a parse that follows the C
+    // library's locale would read 0.55 as 0 in a process set to German.
+    double value = 0;
+    const char* first = kept.c_str();
+    if (first[0] == '+' && first[1] != '+' && first[1] != '-') ++first;
+    std::from_chars(first, kept.c_str() + kept.size(), value);
     double power = std::pow(10.0, decimals);
     double scaled = value * factor * power;
     double cut = std::trunc(scaled);

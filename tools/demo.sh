@@ -54,6 +54,9 @@ SELECT '  cabinets:      ' || (SELECT COUNT(*) FROM EI_Distributor);
 SELECT '  circuits:      ' || (SELECT COUNT(*) FROM EI_Circuit);
 SELECT '  results:       ' || (SELECT COUNT(*) FROM EI_TRI_Result);
 SELECT '  defects:       ' || (SELECT COUNT(*) FROM EI_TRI_Defect);
+SELECT '  equipment kinds (the data set names them by translation key): ' ||
+    (SELECT group_concat(kind, ', ') FROM (SELECT t.F_DSGN || ' (' || COUNT(*) || ')' AS kind FROM EI_Equipment e
+     JOIN EI_EquipmentType t ON e.K_EQUIPMENT_TYPE_ID = t.K_ID GROUP BY t.F_DSGN ORDER BY t.F_DSGN));
 SQL
 }
 

@@ -22,6 +22,7 @@ public:
     void AddComponents(const CComponentList& other, TClass cls);
     void AddComponents(TComponent* owner);
     void AddComponents(TComponent* owner, TClass cls);
+    void AddComponent(TComponent* component) { items_.push_back(component); }
 
     int getComponentCount() const { return static_cast<int>(items_.getCount()); }
     TComponent* getComponent(int index) const { return items_[static_cast<unsigned>(index)]; }

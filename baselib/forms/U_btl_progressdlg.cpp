@@ -1,6 +1,7 @@
 #include "baselib/forms/U_btl_progressdlg.h"
 
 #include "baselib/forms/BTL_HourGlassCursor.h"
+#include "baselib/forms/BTL_ProgressLayout.h"
 #include "platform/ids/IDS_PROC.h"
 
 int TProgressDLG::smTop = 0;
@@ -8,95 +9,30 @@ int TProgressDLG::smTop = 0;
 TProgressDLG* ProgressDLG = nullptr;
 BTL::GAuto_FormCreator<TProgressDLG> gProgressDLG(ProgressDLG, false, false);
 
-namespace {
-
-TPanel* MakePanel(TComponent* owner, TWinControl* parent, const char16_t* name, int top, int height, TAlign align) {
-    auto* p = new TPanel(owner);
-    p->SetName(name);
-    p->SetParent(parent);
-    p->SetBevelOuter(bvNone);
-    p->SetCaption(UnicodeString());
-    p->SetBounds(0, top, parent->GetClientWidth(), height);
-    p->SetAlign(align);
-    return p;
-}
-
-TCTL_Label* MakeLabel(TComponent* owner, TWinControl* parent, const char16_t* name) {
-    auto* l = new TCTL_Label(owner);
-    l->SetName(name);
-    l->SetParent(parent);
-    l->SetBounds(8, 1, l->GetWidth(), l->GetHeight());
-    l->SetCaption(u"...");
-    l->SetTextHasAttributes(true);
-    return l;
-}
-
-TButton* MakeButton(TComponent* owner, TWinControl* parent, const char16_t* name, int left, const char16_t* caption,
-                    TModalResult result) {
-    auto* b = new TButton(owner);
-    b->SetName(name);
-    b->SetParent(parent);
-    b->SetBounds(left, 11, 75, 25);
-    b->SetCaption(caption);
-    b->SetModalResult(result);
-    return b;
-}
-
-}  // namespace
+using namespace BTL::ProgressLayout;
 
 TProgressDLG::TProgressDLG(TComponent* owner) : TForm(owner) {
     SetName(u"ProgressDLG");
-    SetBorderStyle(bsDialog);
-    SetClientWidth(382);
-    SetClientHeight(162);
-    SetCaption(u"Progress");
-    SetColor(clBtnFace);
-    GetFont()->SetName(u"Tahoma");
-    GetFont()->SetHeight(-11);
-    TForm::SetPosition(poOwnerFormCenter);
+    auto c = Build(this, {382, 350, 55, 368, 238, u"fPanel_Spacer1", u"fPanel_Spacer2", u"fBevel1"});
+    fPanel1 = c.barPanel;
+    fProgressBar = c.bar;
+    fPanel2 = c.text1Panel;
+    fLabel1 = c.label1;
+    fPanel3 = c.text2Panel;
+    fLabel2 = c.label2;
+    fPanel4 = c.linesPanel;
+    fPanel_Spacer1 = c.spacer1;
+    fPanel_Spacer2 = c.spacer2;
+    fMemo = c.memo;
+    fPanel5 = c.buttonPanel;
+    fBevel1 = c.bevel;
+    fBtn_Ok = c.ok;
+    fBtn_Cancel = c.cancel;
+    fBevel1->SetAnchors({akLeft, akTop, akRight});
     OnShow = TNotifyEvent(this, &TProgressDLG::FormShow);
     OnHide = TNotifyEvent(this, &TProgressDLG::FormHide);
     OnClose = TCloseEvent(this, &TProgressDLG::FormClose);
-
-    fPanel1 = MakePanel(this, this, u"fPanel1", 0, 28, alTop);
-    fProgressBar = new TProgressBar(this);
-    fProgressBar->SetName(u"fProgressBar");
-    fProgressBar->SetParent(fPanel1);
-    fProgressBar->SetBounds(8, 7, 350, 16);
-    fProgressBar->SetAnchors({akLeft, akTop, akRight});
-
-    fPanel2 = MakePanel(this, this, u"fPanel2", 28, 18, alTop);
-    fLabel1 = MakeLabel(this, fPanel2, u"fLabel1");
-    fPanel3 = MakePanel(this, this, u"fPanel3", 46, 18, alTop);
-    fLabel2 = MakeLabel(this, fPanel3, u"fLabel2");
-
-    fPanel4 = MakePanel(this, this, u"fPanel4", 64, 55, alTop);
-    fPanel_Spacer1 = MakePanel(this, fPanel4, u"fPanel_Spacer1", 0, 55, alNone);
-    fPanel_Spacer1->SetWidth(8);
-    fPanel_Spacer1->SetAlign(alLeft);
-    fPanel_Spacer2 = MakePanel(this, fPanel4, u"fPanel_Spacer2", 0, 55, alNone);
-    fPanel_Spacer2->SetBounds(fPanel4->GetClientWidth() - 8, 0, 8, 55);
-    fPanel_Spacer2->SetAlign(alRight);
-    fMemo = new TMemo(this);
-    fMemo->SetName(u"fMemo");
-    fMemo->SetParent(fPanel4);
-    fMemo->SetAlign(alClient);
-    fMemo->SetBorder(false);
-    fMemo->SetReadOnly(true);
-    fMemo->SetTabStop(false);
-
-    fPanel5 = MakePanel(this, this, u"fPanel5", 119, 43, alBottom);
-    fBevel1 = new TBevel(this);
-    fBevel1->SetName(u"fBevel1");
-    fBevel1->SetParent(fPanel5);
-    fBevel1->SetBounds(0, 0, 368, 9);
-    fBevel1->SetShape(bsTopLine);
-    fBevel1->SetAnchors({akLeft, akTop, akRight});
-    fBtn_Ok = MakeButton(this, fPanel5, u"fBtn_Ok", 48, u"Beenden", mrOk);
-    fBtn_Ok->SetVisible(false);
     fBtn_Ok->OnClick = TNotifyEvent(this, &TProgressDLG::fBtn_OkClick);
-    fBtn_Cancel = MakeButton(this, fPanel5, u"fBtn_Cancel", 238, u"Abbrechen", mrCancel);
-    fBtn_Cancel->SetCancel(true);
     fBtn_Cancel->SetAnchors({});
     fBtn_Cancel->OnClick = TNotifyEvent(this, &TProgressDLG::fBtn_CancelClick);
 
@@ -131,13 +67,7 @@ void TProgressDLG::Prepare(int max, bool throwOnCancel, bool showCancel, const U
     SetShowCancel(showCancel);
     if (width != 0) SetWidth(width);
     AlignPanels();
-    if (smTop == 0) {
-        TForm::SetPosition(poScreenCenter);
-    } else {
-        TForm::SetPosition(poDesigned);
-        int sw = Screen ? Screen->GetWidth() : 0;
-        SetBounds(sw / 2 - GetWidth() / 2, smTop, GetWidth(), GetHeight());
-    }
+    BTL::ProgressLayout::PlaceOnScreen(this, smTop);
 }
 
 void TProgressDLG::Start(int max) {
@@ -169,7 +99,11 @@ void TProgressDLG::IncPosition(int delta) {
 }
 
 void TProgressDLG::SetPositionDelayed(int target, unsigned duration, unsigned interval) {
-    if (duration == 0 || interval == 0 || GetPosition() >= target) {
+    // Without a whole tick in the duration there is nothing to spread the distance over.
+    if (duration == 0 || interval == 0 || interval > duration || GetPosition() >= target) {
+        // This replaces a delayed run still going.
+        fTimer->SetEnabled(false);
+        delayedTarget_ = target;
         SetPosition(target);
         return;
     }
@@ -177,7 +111,6 @@ void TProgressDLG::SetPositionDelayed(int target, unsigned duration, unsigned in
     fTimer->SetInterval(interval);
     delayedTarget_ = target;
     unsigned ticks = duration / interval;
-    if (ticks == 0) ticks = 1;
     delayedStep_ = (target - GetPosition()) / static_cast<int>(ticks);
     fTimer->SetEnabled(true);
 }
@@ -228,39 +161,12 @@ void TProgressDLG::SetShowCancel(bool show) {
 }
 
 void TProgressDLG::SetShowPanel(TPanel* panel, bool show) {
-    bool was = panel->GetVisible();
-    panel->SetVisible(show);
-    if (was == show) return;
-    SetHeight(GetHeight() + (show ? panel->GetHeight() : -panel->GetHeight()));
-    InitControls();
+    if (BTL::ProgressLayout::ShowPanel(this, panel, show)) InitControls();
 }
 
-void TProgressDLG::AlignPanels() {
-    DisableAlign();
-    int top = 0;
-    fPanel1->SetTop(0);
-    top += fPanel1->GetHeight();
-    for (TPanel* p : {fPanel2, fPanel3, fPanel4, fPanel5}) {
-        if (!p->GetVisible()) continue;
-        p->SetTop(top);
-        top += p->GetHeight();
-    }
-    EnableAlign();
-}
+void TProgressDLG::AlignPanels() { BTL::ProgressLayout::AlignPanels(this, fPanel1, {fPanel2, fPanel3, fPanel4, fPanel5}); }
 
-void TProgressDLG::InitControls() {
-    int half = fPanel5->GetWidth() / 2 - fPanel5->GetBevelWidth() / 2;
-    bool ok = fBtn_Ok->GetVisible(), cancel = fBtn_Cancel->GetVisible();
-    if (ok && cancel) {
-        int quarter = half / 2;
-        fBtn_Ok->SetLeft(quarter - fBtn_Ok->GetWidth() / 2);
-        fBtn_Cancel->SetLeft(3 * quarter - fBtn_Cancel->GetWidth() / 2);
-    } else if (ok) {
-        fBtn_Ok->SetLeft(half - fBtn_Ok->GetWidth() / 2);
-    } else if (cancel) {
-        fBtn_Cancel->SetLeft(half - fBtn_Cancel->GetWidth() / 2);
-    }
-}
+void TProgressDLG::InitControls() { PlaceButtons(fPanel5, fBtn_Ok, fBtn_Cancel); }
 
 void TProgressDLG::SetLinesHeight(int height) {
     int diff = height - fPanel4->GetHeight();

@@ -51,7 +51,7 @@ public:
     void SetPosition(int position);
     void IncPosition(int delta);
     // Lets the timer move the bar to target over duration ms in ticks of interval ms; an
-    // interval of 0 sets the position at once, one longer than the duration makes one tick.
+    // interval of 0 or one longer than the duration sets the position at once.
     void SetPositionDelayed(int target, unsigned duration, unsigned interval);
     int GetPosition() const { return fProgressBar->GetPosition(); }
     int GetMax() const { return fProgressBar->GetMax(); }

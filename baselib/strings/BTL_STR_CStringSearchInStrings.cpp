@@ -2,7 +2,7 @@
 
 #include "baselib/config/BTL_Ci18n.h"
 #include "platform/vcl/SysUtils.h"
-#include "platform/vcl/U_BTL_FindDLG.h"
+#include "baselib/forms/U_BTL_FindDLG.h"
 
 namespace BTL {
 namespace {

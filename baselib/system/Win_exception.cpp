@@ -29,30 +29,46 @@ XWinError::XWinError(unsigned long code, const UnicodeString& functionName, cons
       FunctionName(functionName),
       ErrorCode(code) {}
 
-XLastError::XLastError() : XWinError(::GetLastError()) {}
+XWinError::XWinError(WithMessage, unsigned long code, const UnicodeString& message)
+    : Exception(message), ErrorCode(code) {}
 
-XLastError::XLastError(const UnicodeString& addition) : XWinError(::GetLastError(), UnicodeString(), addition) {}
+namespace {
+
+constexpr const char16_t* kUnknownError = u"Unknown error.";
+
+UnicodeString LastErrorText(unsigned long code, const UnicodeString& addition) {
+    return WithAddition(code == 0 ? UnicodeString(kUnknownError) : GetErrorMessage(code), addition);
+}
+
+}  // namespace
+
+XLastError::XLastError() : XLastError(UnicodeString()) {}
+
+XLastError::XLastError(const UnicodeString& addition) : XLastError(::GetLastError(), addition) {}
+
+XLastError::XLastError(unsigned long code, const UnicodeString& addition)
+    : XWinError(WithMessage{}, code, LastErrorText(code, addition)) {}
 
 void ThrowLastError(const UnicodeString& file, int line) {
     DWORD code = ::GetLastError();
-    if (code == 0) return;
     UnicodeString place = UnicodeString(u"File:") + file + u"\nLine: " + UnicodeString(std::to_string(line).c_str()) +
                           u"\n";
     if (!Terminating()) {
         SetLastError(code);
         throw XLastError(place);
     }
-    BTL::MessageBoxW((place + GetSystemMessage(code)).c_str(), u"LastError", kStopIcon);
+    BTL::MessageBoxW((place + (code == 0 ? UnicodeString(kUnknownError) : GetSystemMessage(code))).c_str(), u"LastError",
+                     kStopIcon);
 }
 
 void ThrowLastError() {
     DWORD code = ::GetLastError();
-    if (code == 0) return;
     if (!Terminating()) {
         SetLastError(code);
         throw XLastError();
     }
-    BTL::MessageBoxW(GetSystemMessage(code).c_str(), u"LastError", kStopIcon);
+    BTL::MessageBoxW((code == 0 ? UnicodeString(kUnknownError) : GetSystemMessage(code)).c_str(), u"LastError",
+                     kStopIcon);
 }
 
 void ThrowSystemError(unsigned long code) { throw XWinError(code); }

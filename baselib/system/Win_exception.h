@@ -16,19 +16,27 @@ public:
 
     UnicodeString FunctionName;
     unsigned long ErrorCode;
+
+protected:
+    struct WithMessage {};
+    XWinError(WithMessage, unsigned long code, const UnicodeString& message);
 };
 
-// Built from the calling thread's last error.
+// Built from the calling thread's last error. A failure that left no last error (0) still reads as
+// a failure: "Unknown error.", never the system's text for success.
 class XLastError : public XWinError {
 public:
     XLastError();
     explicit XLastError(const UnicodeString& addition);
     const char* ClassName() const override { return "XLastError"; }
+
+private:
+    XLastError(unsigned long code, const UnicodeString& addition);
 };
 
-// Raise XLastError for the thread's last error; nothing when it is 0. While the application
-// terminates the error is shown instead (no exception may leave a shutting-down application)
-// and the caller goes on.
+// Raise XLastError for the thread's last error, also when a failed call left it at 0: the caller
+// failed either way. While the application terminates the error is shown instead (no exception
+// may leave a shutting-down application) and the caller goes on.
 void ThrowLastError(const UnicodeString& file, int line);
 void ThrowLastError();
 

@@ -319,13 +319,3 @@ extern template class GSimpleVector<double>;
 
 }  // namespace UTL
 
-class TMenuItem;
-class TControl;
-
-namespace BTL {
-
-// Pointer lists of the forms library, in address order; they own nothing.
-using CMenuItems = UTL::GSimpleVector<TMenuItem*>;
-using CControls = UTL::GSimpleVector<TControl*>;
-
-}  // namespace BTL

@@ -211,3 +211,8 @@ const bool kPageProps =
      true) &&
     (Published<TTreeView>().Event("OnChange", "TNotifyEvent", &TTreeView::OnChange), true);
 }  // namespace
+
+void TPageControl::ShowControl(TControl* control) {
+    auto* page = dynamic_cast<TTabSheet*>(control);
+    if (page && page->GetPageControl() == this) SetActivePage(page);
+}

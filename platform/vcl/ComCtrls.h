@@ -63,6 +63,7 @@ public:
     void SetActivePage(TTabSheet* page);
     int GetActivePageIndex() const;
     void SetActivePageIndex(int index);
+    void ShowControl(TControl* control) override;
     // "choose" takes a page's caption or name, or its 0-based number.
     void DriverAction(const std::string& verb, const UnicodeString& value) override;
     UnicodeString Describe() const override;

@@ -363,3 +363,19 @@ const bool kProps =
          .Event("OnExit", "TNotifyEvent", &TWinControl::OnExit),
      true);
 }  // namespace
+
+void TControl::BringToFront() {
+    if (parent_) parent_->MoveControl(this, true);
+}
+
+void TControl::SendToBack() {
+    if (parent_) parent_->MoveControl(this, false);
+}
+
+void TWinControl::MoveControl(TControl* control, bool toFront) {
+    auto it = std::find(controls_.begin(), controls_.end(), control);
+    if (it == controls_.end()) return;
+    controls_.erase(it);
+    if (toFront) controls_.push_back(control);
+    else controls_.insert(controls_.begin(), control);
+}

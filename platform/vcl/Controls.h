@@ -114,6 +114,9 @@ public:
     virtual void SetVisible(bool v);
     void Show() { SetVisible(true); }
     void Hide() { SetVisible(false); }
+    // Last, respectively first, among the parent's controls.
+    void BringToFront();
+    void SendToBack();
     // Visible, and every parent up to the form shows too.
     virtual bool Showing() const;
     bool GetEnabled() const { return enabled_; }
@@ -227,6 +230,9 @@ public:
     void InsertControl(TControl* control);
     void RemoveControl(TControl* control);
     bool ContainsControl(const TControl* control) const;
+    void MoveControl(TControl* control, bool toFront);
+    // Makes a child visible to the user; a page control activates the page that holds it.
+    virtual void ShowControl(TControl*) {}
 
     void SetBounds(int left, int top, int width, int height) override;
     TRect ClientRect() const override;

@@ -103,6 +103,13 @@ void TCustomForm::PlaceOnScreen() {
     }
 }
 
+void TCustomForm::MakeFullyVisible(void*) {
+    int sw = Screen ? Screen->GetWidth() : 0, sh = Screen ? Screen->GetHeight() : 0;
+    int left = std::max(0, std::min(GetLeft(), sw - GetWidth()));
+    int top = std::max(0, std::min(GetTop(), sh - GetHeight()));
+    SetBounds(left, top, GetWidth(), GetHeight());
+}
+
 void TCustomForm::SetVisible(bool v) {
     if (v == GetVisible()) return;
     if (v) {
@@ -275,3 +282,11 @@ const bool kProps =
      true) &&
     (Published<TScreen>().Prop("Cursor", &TScreen::GetCursor, &TScreen::SetCursor, "TCursor"), true);
 }  // namespace
+
+bool TApplication::HelpCommand(uint16_t command, intptr_t data) {
+    bool callHelp = true;
+    OnHelp(command, data, callHelp);
+    if (!callHelp) return true;
+    helpRequests_.push_back({command, data, helpFile_});
+    return !helpFile_.IsEmpty();
+}

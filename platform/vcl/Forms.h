@@ -37,11 +37,19 @@ ZENTA_ENUM_INFO(TBorderIcon, "biSystemMenu", "biMinimize", "biMaximize", "biHelp
 using TBorderIcons = TSet<TBorderIcon>;
 ZENTA_SET_INFO(TBorderIcons, TBorderIcon);
 
+enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+ZENTA_ENUM_INFO(TWindowState, "wsNormal", "wsMinimized", "wsMaximized");
+
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 ZENTA_ENUM_INFO(TCloseAction, "caNone", "caHide", "caFree", "caMinimize");
 
 using TCloseEvent = TClosure<TObject*, TCloseAction&>;
 using TCloseQueryEvent = TClosure<TObject*, bool&>;
+
+// The limits the user can size a form within; 0 is no limit.
+struct TSizeConstraints {
+    int MinWidth = 0, MinHeight = 0, MaxWidth = 0, MaxHeight = 0;
+};
 
 class TCustomForm : public TWinControl {
     ZENTA_CLASS(TCustomForm, TWinControl)
@@ -57,6 +65,11 @@ public:
     void SetBorderStyle(TFormBorderStyle v);
     TPosition GetPosition() const { return position_; }
     void SetPosition(TPosition v) { position_ = v; }
+    TSizeConstraints& GetConstraints() { return constraints_; }
+    TWindowState GetWindowState() const { return windowState_; }
+    void SetWindowState(TWindowState v) { windowState_ = v; }
+    // Moves the form wholly onto the screen's one monitor (the monitor argument is not used).
+    void MakeFullyVisible(void* monitor = nullptr);
     TFormStyle GetFormStyle() const { return formStyle_; }
     void SetFormStyle(TFormStyle v) { formStyle_ = v; }
     bool GetKeyPreview() const { return keyPreview_; }
@@ -116,6 +129,8 @@ private:
     void FrameMetrics(int& border, int& title) const;
     TFormBorderStyle borderStyle_ = bsSizeable;
     TPosition position_ = poDefaultPosOnly;
+    TWindowState windowState_ = wsNormal;
+    TSizeConstraints constraints_;
     TFormStyle formStyle_ = fsNormal;
     bool keyPreview_ = false;
     TBorderIcons borderIcons_{biSystemMenu, biMinimize, biMaximize};
@@ -147,6 +162,10 @@ public:
     TNotifyEvent OnDestroy;
 };
 
+// The application's help handler: command, data, and whether the platform's help engine
+// should serve the request after the handler.
+using THelpEvent = TClosure<uint16_t, intptr_t, bool&>;
+
 class TApplication : public TComponent {
     ZENTA_CLASS(TApplication, TComponent)
 public:
@@ -158,6 +177,17 @@ public:
     void SetMainForm(TCustomForm* v) { mainForm_ = v; }
     UnicodeString GetHelpFile() const { return helpFile_; }
     void SetHelpFile(const UnicodeString& v) { helpFile_ = v; }
+    // A help request: OnHelp first, then the help engine, which here records the request.
+    bool HelpContext(int context) { return HelpCommand(kHelpContext, context); }
+    bool HelpCommand(uint16_t command, intptr_t data);
+    static constexpr uint16_t kHelpContext = 1;
+    struct HelpRequest {
+        uint16_t command;
+        intptr_t data;
+        UnicodeString helpFile;
+    };
+    const std::vector<HelpRequest>& HelpRequests() const { return helpRequests_; }
+    THelpEvent OnHelp;
     // Whether the main form, rather than the application, has the taskbar button.
     bool GetMainFormOnTaskBar() const { return mainFormOnTaskBar_; }
     void SetMainFormOnTaskBar(bool v) { mainFormOnTaskBar_ = v; }
@@ -188,6 +218,7 @@ private:
     bool mainFormOnTaskBar_ = false;
     bool terminated_ = false;
     std::vector<TCustomForm*> releases_;
+    std::vector<HelpRequest> helpRequests_;
     std::unique_ptr<TIcon> icon_ = std::make_unique<TIcon>();
 };
 
@@ -204,6 +235,8 @@ public:
         width_ = width;
         height_ = height;
     }
+    // The rectangle around all monitors; here one monitor at the origin.
+    TRect GetDesktopRect() const { return TRect{0, 0, width_, height_}; }
     // The form shown last that is still visible; null when none.
     TCustomForm* GetActiveForm() const;
     int FormCount() const { return static_cast<int>(forms_.size()); }

@@ -26,8 +26,8 @@ std::optional<std::string> WithoutCase(const std::string& name) {
 std::optional<std::string> SessionValue(const std::string& name) {
     if (strcasecmp(name.c_str(), "USERPROFILE") == 0) {
         char16_t path[MAX_PATH] = {};
-        if (SHGetFolderPathW(nullptr, CSIDL_PROFILE, nullptr, SHGFP_TYPE_CURRENT, path) == S_OK)
-            return codepage::Utf16ToUtf8(path);
+        HRESULT found = SHGetFolderPathW(nullptr, CSIDL_PROFILE, nullptr, SHGFP_TYPE_CURRENT, path);
+        if ((found == S_OK || found == S_FALSE) && path[0]) return codepage::Utf16ToUtf8(path);
         return std::nullopt;
     }
     if (strcasecmp(name.c_str(), "USERNAME") == 0) {

@@ -150,6 +150,8 @@ const RegionalSettings& Fresh() {
 // without the guard: each published with the count of changes it holds for (plus one, so that
 // nothing published reads as nothing), valid while that count stays.
 std::atomic<uint64_t> gDecimalSeparator{0}, gAnsiCodePage{0};
+// The settings' version likewise, with the key it holds for beside it.
+std::atomic<uint64_t> gVersion{0}, gVersionKey{0};
 
 uint64_t ChangeKey() {
     return ((EnvironmentChanges() + registry::Changes()) & 0xFFFFFFFFFFFFull) + 1;
@@ -195,9 +197,20 @@ UINT GetAnsiCodePageSetting() {
 }
 
 uint64_t RegionalSettingsVersion() {
+    // Without the guard while nothing changed: the key is withdrawn while the version is
+    // written, so a version read between two equal keys is the one published for that key.
+    const uint64_t key = ChangeKey();
+    if (gVersionKey.load(std::memory_order_acquire) == key) {
+        const uint64_t version = gVersion.load(std::memory_order_acquire);
+        if (gVersionKey.load(std::memory_order_acquire) == key) return version;
+    }
     std::lock_guard<std::mutex> lock(Guard());
     Fresh();
-    return TheCache().version;
+    const Cache& c = TheCache();
+    gVersionKey.store(0, std::memory_order_release);
+    gVersion.store(c.version, std::memory_order_release);
+    gVersionKey.store(((c.environment + c.changes) & 0xFFFFFFFFFFFFull) + 1, std::memory_order_release);
+    return c.version;
 }
 
 void SetRegionalSettings(const RegionalSettings& s) {
@@ -213,6 +226,7 @@ void SetRegionalSettings(const RegionalSettings& s) {
         // No change is counted: what was published is withdrawn.
         gDecimalSeparator.store(0, std::memory_order_release);
         gAnsiCodePage.store(0, std::memory_order_release);
+        gVersionKey.store(0, std::memory_order_release);
         return;
     }
     WriteText(key, u"ACP", Decimal(s.ansiCodePage));

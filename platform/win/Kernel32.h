@@ -45,6 +45,8 @@ BOOL SetEnvironmentVariableW(LPCWSTR name, LPCWSTR value);
 uint64_t EnvironmentChanges();
 DWORD ExpandEnvironmentStringsW(LPCWSTR src, LPWSTR dst, DWORD size);
 DWORD GetCurrentProcessId();
+// The process's command line, its arguments quoted where they hold blanks; read once.
+LPCWSTR GetCommandLineW();
 DWORD GetCurrentThreadId();
 
 // Files and folders.

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -279,4 +280,24 @@ DWORD ExpandEnvironmentStringsW(LPCWSTR src, LPWSTR dst, DWORD size) {
 }
 
 DWORD GetCurrentProcessId() { return static_cast<DWORD>(getpid()); }
+
+LPCWSTR GetCommandLineW() {
+    static const std::u16string line = [] {
+        std::string all, arg;
+        if (FILE* f = std::fopen("/proc/self/cmdline", "rb")) {
+            for (int c; (c = std::fgetc(f)) != EOF;) {
+                if (c != 0) {
+                    arg += static_cast<char>(c);
+                    continue;
+                }
+                if (!all.empty()) all += ' ';
+                all += arg.find(' ') != std::string::npos ? '"' + arg + '"' : arg;
+                arg.clear();
+            }
+            std::fclose(f);
+        }
+        return codepage::Utf8ToUtf16(all);
+    }();
+    return line.c_str();
+}
 DWORD GetCurrentThreadId() { return static_cast<DWORD>(syscall(SYS_gettid)); }

@@ -23,6 +23,7 @@
 #include "platform/win/CodePage.h"
 #include "platform/win/DriveMap.h"
 #include "platform/win/Files.h"
+#include "platform/win/ShellFolders.h"
 
 struct HKEY__ {
     int hive;
@@ -40,6 +41,7 @@ struct Value {
     std::u16string name;
     DWORD type = REG_NONE;
     std::string bytes;
+    bool fromSession = false;  // made from the machine's folders, not written by a program
 };
 
 struct Node {
@@ -345,14 +347,90 @@ Node* Child(Node* n, std::u16string_view name);
 
 // Volatile keys live only in this process: they move from the hive as it was into the hive as
 // read again, below the same parents while those still exist.
+bool HoldsVolatile(const Node& n) {
+    for (const auto& k : n.keys)
+        if (k->isVolatile || HoldsVolatile(*k)) return true;
+    return false;
+}
+
+// A parent that the file does not hold (never written, since only volatile keys lie below it)
+// comes along with them.
 void KeepVolatile(Node* from, Node* to) {
     for (auto& k : from->keys) {
         Node* there = Child(to, k->name);
         if (k->isVolatile) {
             if (!there) InsertSorted(to, std::move(k));
-        } else if (there) {
-            KeepVolatile(k.get(), there);
+            continue;
         }
+        if (!there && HoldsVolatile(*k)) {
+            auto parent = std::make_unique<Node>();
+            parent->name = k->name;
+            there = parent.get();
+            InsertSorted(to, std::move(parent));
+        }
+        if (there) KeepVolatile(k.get(), there);
+    }
+}
+
+// The variables that place the user's folders, as seen when the session keys were last made.
+bool SessionFoldersMoved(int index) {
+    if (index != 1) return false;
+    static std::string seen;
+    std::string now;
+    for (const char* name : {"XDG_DESKTOP_DIR", "XDG_DOCUMENTS_DIR", "XDG_PICTURES_DIR", "XDG_MUSIC_DIR",
+                             "XDG_CONFIG_HOME", "XDG_DATA_HOME", "HOME"}) {
+        const char* v = std::getenv(name);
+        now += v ? v : "";
+        now += '\n';
+    }
+    if (now == seen) return false;
+    seen = now;
+    return true;
+}
+
+// Keys every session of the platform has: where the user's shell folders lie. When the hive does
+// not hold them they are made here, volatile, from the folders of this machine, so that they
+// follow the machine's folders and are never written into the hive's file; a key of that name
+// that the hive's file holds is the user's own and stays as it is.
+void AddSessionKeys(int index, Node* root) {
+    if (index != 1) return;  // HKEY_CURRENT_USER
+    static const char16_t* const kPath[] = {u"Software", u"Microsoft", u"Windows", u"CurrentVersion", u"Explorer",
+                                            u"User Shell Folders"};
+    Node* n = root;
+    for (const char16_t* name : kPath) {
+        if (Node* there = Child(n, name)) {
+            n = there;
+            continue;
+        }
+        auto made = std::make_unique<Node>();
+        made->name = name;
+        // Only the leaf is volatile: the user may make keys of his own beside it.
+        made->isVolatile = std::u16string_view(name) == u"User Shell Folders";
+        Node* raw = made.get();
+        InsertSorted(n, std::move(made));
+        n = raw;
+    }
+    if (!n->isVolatile) return;  // the user's own
+    static const struct {
+        const char16_t* name;
+        int csidl;
+    } kFolders[] = {{u"Desktop", CSIDL_DESKTOPDIRECTORY}, {u"Personal", CSIDL_PERSONAL},
+                    {u"My Pictures", CSIDL_MYPICTURES},   {u"My Music", CSIDL_MYMUSIC},
+                    {u"AppData", CSIDL_APPDATA},          {u"Local AppData", CSIDL_LOCAL_APPDATA}};
+    for (const auto& f : kFolders) {
+        char16_t path[MAX_PATH] = {};
+        // A folder that does not exist yet is still where the user's folder goes.
+        HRESULT found = SHGetFolderPathW(nullptr, f.csidl, nullptr, SHGFP_TYPE_CURRENT, path);
+        if ((found != S_OK && found != S_FALSE) || !path[0]) continue;
+        // What a program wrote stays; what came from the folders follows them.
+        Value made{f.name, REG_EXPAND_SZ, ToBytes(std::u16string(path) + u'\0'), true};
+        Value* there = nullptr;
+        for (Value& v : n->values)
+            if (Compare(v.name, f.name) == 0) there = &v;
+        if (!there)
+            n->values.push_back(made);
+        else if (there->fromSession)
+            *there = made;
     }
 }
 
@@ -364,7 +442,10 @@ Hive& Loaded(int index, bool forWrite = false) {
     Hive& h = TheStore().hives[index];
     const std::string& file = FileOf(index);
     FileStamp now = StampOf(file);
-    if (h.loaded && h.file == file && h.stamp == now && !forWrite) return h;
+    if (h.loaded && h.file == file && h.stamp == now && !forWrite) {
+        if (SessionFoldersMoved(index)) AddSessionKeys(index, h.root.get());
+        return h;
+    }
     auto root = std::make_unique<Node>();
     std::ifstream in(file, std::ios::binary);
     if (in) {
@@ -375,6 +456,7 @@ Hive& Loaded(int index, bool forWrite = false) {
         if (Json::parseFromStream(builder, in, &json, &errors)) root = FromJson(json);
     }
     if (h.loaded && h.file == file) KeepVolatile(h.root.get(), root.get());
+    AddSessionKeys(index, root.get());
     h.file = file;
     h.loaded = true;
     h.stamp = now;
@@ -666,6 +748,7 @@ LSTATUS RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD, DWORD type, const BYT
     } else {
         v->type = type;
         v->bytes = bytes;
+        v->fromSession = false;
     }
     if (n->isVolatile) {
         ++h->generation;

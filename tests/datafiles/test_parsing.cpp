@@ -1,14 +1,18 @@
 // Value, unit and text helpers, and the model and list checks.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <set>
+#include <string>
 
 #include "instrument/VARN_M_ModelChecks.h"
 #include "instrument/VARN_M_Parsing.h"
 #include "platform/win/International.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -91,6 +95,31 @@ TEST(Parsing, ScaleValueText) {
             << UnicodeString(c.text);
     DecimalSeparator comma(u',');
     EXPECT_EQ(VARN_M::ScaleValueText(u"<0.25", 1, false, 4), u"<0,25");
+}
+
+// A process whose C library runs in a German locale (a host may set it from the user's
+// environment) stores the instrument's values as any other: they are written with a point.
+TEST(Parsing, ScaleValueTextDoesNotFollowTheCLibrarysLocale) {
+    testing_support::TempFolder locales;
+    const std::string made = std::string("localedef -i de_DE -f UTF-8 ") + (locales / "de_DE.UTF-8") + " 2>/dev/null";
+    if (std::system(made.c_str()) != 0) GTEST_SKIP() << "this machine cannot make a German locale (localedef)";
+    const char* before = std::getenv("LOCPATH");
+    const std::string kept = before ? before : "";
+    setenv("LOCPATH", locales.path().c_str(), 1);
+    const std::string previous = setlocale(LC_NUMERIC, nullptr);
+    const bool german = setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+    DecimalSeparator dot(u'.');
+    const UnicodeString small = VARN_M::ScaleValueText(u"0.55", 1, false, 4);
+    const UnicodeString scaled = VARN_M::ScaleValueText(u"<1.5E-3", 1000, false, 4);
+    setlocale(LC_NUMERIC, previous.c_str());
+    if (before) {
+        setenv("LOCPATH", kept.c_str(), 1);
+    } else {
+        unsetenv("LOCPATH");
+    }
+    ASSERT_TRUE(german) << "the locale made was not taken";
+    EXPECT_EQ(small, u"0.55");
+    EXPECT_EQ(scaled, u"<1.5");
 }
 
 TEST(Parsing, UnitFactors) {

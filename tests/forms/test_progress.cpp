@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Catalogue.h"
+#include "Cancelled.h"
 #include "ScriptScope.h"
 #include "baselib/forms/BTL_HourGlassCursor.h"
 #include "baselib/forms/U_btl_progressdlg.h"
@@ -8,15 +9,6 @@
 #include "platform/vcl/Timers.h"
 
 namespace {
-
-bool Cancelled(const std::function<void()>& step) {
-    try {
-        step();
-    } catch (const EProgressException& e) {
-        return e == kProgressUserCancel;
-    }
-    return false;
-}
 
 TEST(ProgressDialog, TheDesignLessTheLinesBox) {
     TProgressDLG dlg(nullptr);
@@ -181,6 +173,11 @@ TEST(ProgressDialog, TheTimerAdvancesTheBarTowardsItsTarget) {
         // An interval of 0 would divide by zero: the position is set at once.
         dlg.SetPositionDelayed(20, 1000, 0);
         EXPECT_EQ(dlg.GetPosition(), 20);
+        EXPECT_FALSE(dlg.fTimer->GetEnabled());
+        // Nor is there a whole tick when the interval is longer than the duration.
+        dlg.SetPositionDelayed(30, 500, 1000);
+        EXPECT_EQ(dlg.GetPosition(), 30);
+        EXPECT_FALSE(dlg.fTimer->GetEnabled());
         dlg.UserCancelClick();
         EXPECT_FALSE(dlg.fTimer->GetEnabled());
         dlg.Stop();

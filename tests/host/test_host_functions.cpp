@@ -14,6 +14,7 @@
 #include "host/HostApp.h"
 #include "host/HostFunctions.h"
 #include "host/HostObjects.h"
+#include "host/InstallTest.h"
 #include "host/RecordObjects.h"
 
 namespace {
@@ -110,6 +111,7 @@ TEST(HostFunctions, TheEmulatorOffersEveryFunctionTheAddInAsksFor) {
     host::RegisterAddInMethods();
     host::RegisterObjectMethods();
     host::RegisterRecordObjectMethods();
+    host::insttest::RegisterInstallTestMethods();
     int unread = 0;
     const std::set<Pair> asked = AddInCallSites(unread);
     // The collector reads the call sites it is meant to read: the three forms all occur.

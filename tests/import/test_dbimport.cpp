@@ -497,6 +497,22 @@ TEST_F(Import, DuplicateNumbersInOneInstallationGetAStar) {
     EXPECT_TRUE(ui->Shown(IDBImportServices::Warning, "[300030424]"));
 }
 
+// One box per installation names the installation and each element whose number changed once,
+// also one that took two tries; the numbers stand as the instrument had them.
+TEST_F(Import, TheBoxOfChangedNumbersNamesTheInstallationAndEachChangeOnce) {
+    DataSet d;
+    d.Add<CStr_CIRCUIT>(d.cabinet, "1", "Second circuit one");
+    d.Add<CStr_CIRCUIT>(d.cabinet, "1", "Third circuit one");
+    CDBImport writer;
+    ASSERT_TRUE(writer.Import(d.db, d.filter, d.device));
+    std::vector<std::string> warnings;
+    for (const auto& b : ui->boxes)
+        if (b.kind == IDBImportServices::Warning) warnings.push_back(b.text);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], "\"Plant\" (Smith)\n[300040106]\n\n[300030424][300040107]1 | Second circuit one\n"
+                           "1 | Third circuit one\n");
+}
+
 TEST_F(Import, RealisticSampleFileIsWritten) {
     CCompleteXMLObject data;
     CXml_Import reader;

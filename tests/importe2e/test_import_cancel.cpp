@@ -77,6 +77,8 @@ TEST_F(HostImport, ACancelBetweenInstallationsEndsThePass) {
                           ", " + CancelAt(0) + ", " + Box("abgebrochen") + ", " + Messages());
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("geschrieben wurden:\n\"Werkstatt\" (Autohaus Brand)"), std::string::npos) << r.out;
+    // The box of the changed numbers names its installation.
+    EXPECT_NE(r.out.find("\"Werkstatt\" (Autohaus Brand)\nDiese Nummern"), std::string::npos) << r.out;
     Sql sql(db);
     EXPECT_EQ(sql.Column("SELECT F_DSGN FROM EI_Facility"), std::vector<std::string>{"Werkstatt"});
     EXPECT_EQ(sql.Count("SELECT COUNT(*) FROM EI_Circuit WHERE F_NO = 'F4'"), 0);

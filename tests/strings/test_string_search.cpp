@@ -10,7 +10,7 @@
 #include "platform/ui/ScriptDriver.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/vcl/Exceptions.h"
-#include "platform/vcl/U_BTL_FindDLG.h"
+#include "baselib/forms/U_BTL_FindDLG.h"
 #include "support/TempFolder.h"
 
 namespace {

@@ -95,10 +95,23 @@ TEST_F(WinErrors, ExceptionsCarryCodeFunctionAndAddition) {
     }
 }
 
-TEST_F(WinErrors, ThrowLastErrorRaisesOnlyForAnErrorAndAddsThePlace) {
+TEST_F(WinErrors, ThrowLastErrorRaisesForEveryFailureAndAddsThePlace) {
+    // A failed call that left no last error is still a failure.
     SetLastError(0);
-    EXPECT_NO_THROW(WIN::ThrowLastError());
-    EXPECT_NO_THROW(WIN::ThrowLastError(u"x.cpp", 12));
+    try {
+        WIN::ThrowLastError();
+        ADD_FAILURE() << "nothing raised";
+    } catch (const WIN::XLastError& e) {
+        EXPECT_EQ(e.ErrorCode, 0u);
+        EXPECT_EQ(e.Message, u"Unknown error.");
+    }
+    SetLastError(0);
+    try {
+        WIN::ThrowLastError(u"x.cpp", 12);
+        ADD_FAILURE() << "nothing raised";
+    } catch (const WIN::XLastError& e) {
+        EXPECT_EQ(e.Message, u"Unknown error.\nFile:x.cpp\nLine: 12\n");
+    }
     SetLastError(2);
     try {
         WIN::ThrowLastError(u"x.cpp", 12);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "baselib/forms/BTL_Controls.h"
 #include "baselib/values/Utl_GSimpleVector.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"

@@ -5,6 +5,9 @@
 // dialog as cancelled.
 #pragma once
 
+#include "baselib/forms/BTL_FormCreator.h"
+#include "baselib/forms/BTL_FormExtension.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 
@@ -12,6 +15,7 @@ class TFindDLG : public TForm {
     ZENTA_CLASS(TFindDLG, TForm)
 public:
     explicit TFindDLG(TComponent* owner = nullptr);
+    ~TFindDLG() override;
 
     TLabel* fL_Edit;
     TEdit* fEdit;
@@ -36,4 +40,15 @@ public:
     // Forward is "the down item chosen".
     bool getForward() const { return fRG_UpDown->GetItemIndex() == 1; }
     void setForward(bool on) { fRG_UpDown->SetItemIndex(on ? 1 : 0); }
+
+    BTL::CFormExtension* getFormExtension() const { return formExtension_; }
+    UnicodeString getInfoCaption() const { return infoCaption_; }
+    void setInfoCaption(const UnicodeString& text) { infoCaption_ = text; }
+
+private:
+    BTL::CFormExtension* formExtension_;
+    UnicodeString infoCaption_;
 };
+
+extern TFindDLG* FindDLG;
+extern BTL::GAuto_FormCreator<TFindDLG> gFindDLG;

@@ -1,4 +1,9 @@
-#include "platform/vcl/U_BTL_FindDLG.h"
+#include "baselib/forms/U_BTL_FindDLG.h"
+
+#include "platform/ids/IDS_PROC.h"
+
+TFindDLG* FindDLG = nullptr;
+BTL::GAuto_FormCreator<TFindDLG> gFindDLG(FindDLG, false, false);
 
 namespace {
 
@@ -49,13 +54,25 @@ TFindDLG::TFindDLG(TComponent* owner) : TForm(owner) {
     fBtn_Help->SetCaption(u"&Hilfe");
 
     fEdit->OnChange = TNotifyEvent(this, &TFindDLG::fEditChange);
+
+    formExtension_ = BTL::CFormExtension::Create(this);
+    formExtension_->setHelpControl(fBtn_Help);
+    if (ZRQ_IDS* ids = _g_IDS.instance) {
+        fBtn_Ok->SetCaption(ids->ValueS(u"ids_ZV", u"IDS_FIND"));
+        fBtn_Cancel->SetCaption(ids->ValueS(u"ids_ZV", u"IDS_CANCEL"));
+        fBtn_Help->SetCaption(ids->ValueS(u"ids_ZV", u"IDS_HELP"));
+    }
 }
+
+TFindDLG::~TFindDLG() { formExtension_->Free(); }
 
 void TFindDLG::fEditChange(TObject*) { fBtn_Ok->SetEnabled(!fEdit->GetText().IsEmpty()); }
 
-void TFindDLG::UpdateControls() { fEditChange(fEdit); }
+void TFindDLG::UpdateControls() { formExtension_->UpdateControls(); }
 
 bool TFindDLG::Execute() {
+    formExtension_->SetInfoCaption(infoCaption_);
     UpdateControls();
+    fEditChange(fEdit);
     return ShowModal() == mrOk;
 }
