@@ -1,13 +1,18 @@
 # Two commands for users: `make demo` runs the main job, `make test` builds with the sanitizers
-# and runs every test. `make` alone builds the release artefacts in build/.
+# and runs every test. `make` alone builds the release artefacts in build/; `make bench` builds
+# the benchmark programs beside them (build/bin/bench_*).
 BUILD      ?= build
 TEST_BUILD ?= build-test
 JOBS       ?= $(shell nproc)
 
-.PHONY: all deps demo test test-clang clean
+.PHONY: all bench deps demo test test-clang clean
 
 all: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DZENTA_TESTS=OFF
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DZENTA_TESTS=OFF -DZENTA_BENCH=OFF
+	cmake --build $(BUILD) -j $(JOBS)
+
+bench: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DZENTA_TESTS=OFF -DZENTA_BENCH=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
 deps:

@@ -27,6 +27,17 @@ AIniFile::AIniFile(const UnicodeString& fileName) : fileName_(fileName), ini_(st
 
 AIniFile::~AIniFile() = default;
 
+void AIniFile::InOneUpdate(const std::function<void()>& body) {
+    ini_->BeginUpdate();
+    try {
+        body();
+        ini_->EndUpdate();
+    } catch (...) {
+        ini_->AbandonUpdate();
+        throw;
+    }
+}
+
 void AIniFile::Write() { Guarded([this] { WriteAll(); }); }
 
 bool AIniFile::Guarded(const std::function<void()>& write) {
@@ -41,7 +52,8 @@ bool AIniFile::Guarded(const std::function<void()>& write) {
         ReportWriteFailure(fileName_, e.Message);
         return false;
     }
-    ReportedFailures().erase(fileName_.UpperCase().str());
+    // A write kept for a later update of the file has not reached it yet: it proves nothing.
+    if (!ini_->InUpdate()) ReportedFailures().erase(fileName_.UpperCase().str());
     return true;
 }
 
@@ -99,23 +111,31 @@ void CIniFile::ReadAll() {
         section_ = u"IMPORT";
         ReadImport();
         section_ = u"SPECIFIC";
-        ReadSpecific();
+        // What the derived class writes while it reads (an upgrade of its keys) reaches the file
+        // in one rewrite.
+        // A file that cannot be written then is reported as a write of it is, and the values
+        // read stay.
+        Guarded([this] { InOneUpdate([this] { ReadSpecific(); }); });
     }
     section_ = u"NONE";
 }
 
 void CIniFile::WriteAll() {
     if (!modified_) return;
-    section_ = u"STANDARD";
-    WriteStandard();
-    if (!standardOnly_) {
-        section_ = u"COMMUNICATION";
-        WriteCommunication();
-        section_ = u"IMPORT";
-        WriteImport();
-        section_ = u"SPECIFIC";
-        WriteSpecific();
-    }
+    // Every key goes to the file in one rewrite, and none when nothing changed its text; the
+    // values stay modified when the file cannot be written.
+    InOneUpdate([this] {
+        section_ = u"STANDARD";
+        WriteStandard();
+        if (!standardOnly_) {
+            section_ = u"COMMUNICATION";
+            WriteCommunication();
+            section_ = u"IMPORT";
+            WriteImport();
+            section_ = u"SPECIFIC";
+            WriteSpecific();
+        }
+    });
     modified_ = false;
 }
 

@@ -31,12 +31,17 @@ public:
     // user action and file) and not passed on. Answers whether it went through.
     bool Guarded(const std::function<void()>& write);
     bool ValueExists(const UnicodeString& section, const UnicodeString& key);
+    // Writes in between reach the file at the last EndUpdate, in one rewrite (TIniFile's update).
+    void BeginUpdate() { ini_->BeginUpdate(); }
+    void EndUpdate() { ini_->EndUpdate(); }
     // The message of a settings file that could not be written (catalogue text "IDS_Err_WriteIni").
     static void ReportWriteFailure(const UnicodeString& fileName, const UnicodeString& reason);
     const UnicodeString& FileName() const { return fileName_; }
 
 protected:
     TIniFile& Ini() { return *ini_; }
+    // Runs the body in one update of the file (dropped when the body raises).
+    void InOneUpdate(const std::function<void()>& body);
 
 private:
     // Upper-case file name -> the entry in which its failure was last shown.

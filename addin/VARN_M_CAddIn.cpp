@@ -3,13 +3,16 @@
 #include <new>
 
 #include "addin/AW_RegisteredClass.h"
+#include "addin/VARN_M_Ci18n.h"
 #include "addin/VARN_M_IniFile.h"
+#include "baselib/forms/BTL_MessageBox.h"
 #include "export/VARN_M_Export.h"
 #include "export/VARN_M_Export_TesterNames.h"
 #include "export/VARN_M_MExport.h"
 #include "import/VARN_M_Import.h"
 #include "instrument/VARN_M_Privileges.h"
 #include "instrument/VARN_M_WorkingFiles.h"
+#include "platform/ids/IDS_PROC.h"
 #include "platform/vcl/FileNames.h"
 #include "platform/win/Kernel32.h"
 
@@ -59,19 +62,44 @@ int32_t CAddIn::OnReceiveFrom(intptr_t, const UnicodeString& name, intptr_t valu
     return 0;
 }
 
+namespace {
+
+// A command the user's rights do not allow ends with the reason, not in silence.
+void ReportMissingRight(int text) {
+    if (AW::AAddIn* addIn = AW::AAddIn::Current()) addIn->MessageBox(Text(text), MB_OK | MB_ICONERROR);
+}
+
+bool MayImport() { return HasEisTestingRight() && HasImportRight(); }
+
+// Without its language file every text of the add-in is empty: said once, naming the file, with
+// the host's text, since the add-in has none then.
+void CheckLanguageFile() {
+    const UnicodeString file = Ci18n().getFile();
+    if (FileExists(file)) return;
+    UnicodeString text = I18N_ValueEvalSect(u"ids_AWU", u"IDS_TheFileNotExists", file.c_str());
+    BTL::MessageBoxW(text.c_str(), MB_OK | MB_ICONERROR);
+}
+
+}  // namespace
+
 void CAddIn::AfterFrameworkInit() {
+    CheckLanguageFile();
     BuildMenus();
+    EnableByRights(MayImport(), HasExportRight());
     try {
         CIniFile settings;
         bool active = settings.addInActive;
         int pause = settings.sendSleepTimeBetweenLines;
-        // Writing with a changed value writes every section, so the file holds every key.
+        // Writing with a changed value writes every section, so the file holds every key. Both
+        // writes reach the file together, and not at all when they leave its text as it was.
+        settings.BeginUpdate();
         settings.SetAddInActive(!active);
         settings.Write();
         bool written = !settings.IsModified();  // a failed write was reported once already
         if (pause < 250) settings.SetSendSleepTimeBetweenLines(250);
         settings.SetAddInActive(active);
         if (written) settings.Write();
+        settings.Guarded([&settings] { settings.EndUpdate(); });
     } catch (const Exception& e) {
         // The settings file could not even be completed; go on with the defaults in memory.
         AWU::AIniFile::ReportWriteFailure(GetIniFileName(), e.Message);
@@ -93,28 +121,35 @@ void CAddIn::AddSupportFiles(TStrings* files) {
 void CAddIn::Execute(int command) {
     switch (command) {
         case 206:
-            // Without both rights nothing happens and nothing is shown.
-            if (HasEisTestingRight() && HasImportRight()) {
+            if (MayImport()) {
                 CImport import;
                 import.Import();
+            } else {
+                ReportMissingRight(300010132);
             }
             break;
         case 207:
             if (HasExportRight()) {
                 CExport exporter;
                 exporter.Export();
+            } else {
+                ReportMissingRight(300010133);
             }
             break;
         case 208:  // tester names and machines leave the host too: the export right
             if (HasExportRight()) {
                 CExport_TesterNames exporter;
                 exporter.Run();
+            } else {
+                ReportMissingRight(300010133);
             }
             break;
         case 209:
             if (HasExportRight()) {
                 CMExport exporter;
                 exporter.Export();
+            } else {
+                ReportMissingRight(300010133);
             }
             break;
         default:

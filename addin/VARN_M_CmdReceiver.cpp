@@ -69,6 +69,11 @@ void CCmdReceiver::BuildMenus() {
     }
 }
 
+void CCmdReceiver::EnableByRights(bool mayImport, bool mayExport) {
+    if (import_) import_->SetEnabled(mayImport);
+    if (export_) export_->SetEnabled(mayExport);
+}
+
 void CCmdReceiver::Execute(int command) {
     AWU::AAddIn* fw = AWU::AAddIn::CurrentFramework();
     switch (command) {

@@ -14,6 +14,8 @@ public:
 
     // Puts the entries into the host menus 2, 5, 20 and 36; once, at initialisation.
     void BuildMenus();
+    // The import and export entries follow the user's rights: enabled only for one who may run them.
+    void EnableByRights(bool mayImport, bool mayExport);
     // Commands 200 to 205; every other number does nothing.
     void Execute(int command) override;
 

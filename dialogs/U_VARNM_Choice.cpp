@@ -69,9 +69,13 @@ TDLG_Choice::TDLG_Choice(TComponent* owner) : TForm(owner) {
 
 bool TDLG_Choice::Execute(int& mode, UnicodeString& fileName) {
     VARN_M::CIniFile settings;
+    const UnicodeString inWorkingFolder =
+        BTL::GetTempPathW() + VARN_M::kWorkingFolderName + u"\\" + VARN_M::kInstrumentCaption + u".zrq";
     UnicodeString proposed = settings.lastChoiceFilePathName;
-    if (proposed.IsEmpty())
-        proposed = BTL::GetTempPathW() + VARN_M::kWorkingFolderName + u"\\" + VARN_M::kInstrumentCaption + u".zrq";
+    if (proposed.IsEmpty()) proposed = inWorkingFolder;
+    // The last file was one read, not one kept: a new file to keep goes to the working folder,
+    // not beside whatever that file was (a download, a source tree).
+    const bool lastWasKept = settings.lastImportChoice == 1;
     fileName_ = proposed;
     fileName = WithZrq(proposed);
     switch (settings.lastImportChoice) {
@@ -88,6 +92,7 @@ bool TDLG_Choice::Execute(int& mode, UnicodeString& fileName) {
         fileName = VARN_M::TempDataFileNameIn(BTL::GetTempPathW(), true);
         return true;
     }
+    if (chosen == 1 && !lastWasKept) fileName_ = inWorkingFolder;
     if (!(chosen == 1 ? ChooseSaveFile() : ChooseOpenFile())) return false;
     fileName = fileName_;
     settings.SetLastChoiceFilePathName(fileName);
@@ -96,33 +101,43 @@ bool TDLG_Choice::Execute(int& mode, UnicodeString& fileName) {
     return true;
 }
 
+namespace {
+
+// The file dialogs come again until the user decides; a driver that never does ends them.
+constexpr int kFileDialogRounds = 20;
+
+}  // namespace
+
 bool TDLG_Choice::ChooseSaveFile() {
-    for (;;) {
+    for (int round = 0; round < kFileDialogRounds; ++round) {
         ui::FileDialogRequest request;
         request.save = true;
         request.title = DialogText(300002000);
         request.filter = kSaveFilter;
         request.fileName = fileName_;
         request.initialDir = ExtractFilePath(fileName_);
-        if (!ui::Current().FileDialog(request)) return false;
+        if (!ui::AskFile(request)) return false;
         fileName_ = WithZrq(request.fileName);
         if (!FileExists(fileName_)) return true;
         UnicodeString question = DialogText(300002100) + fileName_ + DialogText(300002101);
         if (VARN_M::DialogMessageBox(question, MB_YESNO | MB_ICONWARNING) == IDYES) return true;
     }
+    return false;
 }
 
 bool TDLG_Choice::ChooseOpenFile() {
-    for (;;) {
+    for (int round = 0; round < kFileDialogRounds; ++round) {
         ui::FileDialogRequest request;
         request.save = false;
         request.filter = kOpenFilter;
         request.fileName = fileName_;
         request.initialDir = ExtractFilePath(fileName_);
-        if (!ui::Current().FileDialog(request)) return false;
+        request.mustExist = true;
+        if (!ui::AskFile(request)) return false;
         fileName_ = request.fileName;
         if (FileExists(fileName_)) return true;
     }
+    return false;
 }
 
 void TDLG_Choice::Lbl_Tester2DB1Click(TObject*) { fcxRB_Tester2DB1->SetChecked(true); }

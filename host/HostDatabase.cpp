@@ -81,11 +81,37 @@ std::string Quote(const std::string& name) {
     return out + "\"";
 }
 
+namespace {
+
+// True when the database holds tables and none of them is one of the host's: some other
+// program's file, which the host must not fill with its own tables.
+bool HoldsOnlyForeignTables() {
+    std::set<std::string> ours = {"_NUMBER_GENERATOR", "_COUNTRY"};
+    for (int i = 0; i < schema::kClassCount; ++i)
+        if (const char* table = schema::Classes()[i].table) ours.insert(table);
+    Statement s("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'");
+    bool any = false;
+    while (s.Step()) {
+        any = true;
+        if (ours.count(CellTextOf(s.Column(0)))) return false;
+    }
+    return any;
+}
+
+}  // namespace
+
 void Open(const std::string& path) {
     Close();
+    if (path.empty()) throw Exception(u"no host database file named");
     if (path != ":memory:") {
-        std::filesystem::path p(path);
-        if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
+        // A missing folder is a mistyped name more often than a wish for a new folder.
+        std::filesystem::path folder = std::filesystem::path(path).parent_path();
+        std::error_code error;
+        if (!folder.empty() && !std::filesystem::is_directory(folder, error))
+            throw Exception(UnicodeString::FromUtf8("cannot open the host database " + path + ": the folder " +
+                                                    folder.string() + " does not exist"));
+        if (std::filesystem::is_directory(path, error))
+            throw Exception(UnicodeString::FromUtf8("cannot open the host database " + path + ": it is a folder"));
     }
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
@@ -95,6 +121,9 @@ void Open(const std::string& path) {
     }
     gDb = db;
     try {
+        if (HoldsOnlyForeignTables())
+            throw Exception(UnicodeString::FromUtf8("cannot open the host database " + path +
+                                                    ": the file holds tables, but none of the host's"));
         int count = 0;
         const char* const* sql = schema::SchemaSql(count);
         Begin();

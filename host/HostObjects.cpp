@@ -1,6 +1,7 @@
 #include "host/HostObjects.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <tuple>
@@ -182,6 +183,9 @@ void GrantDefaultRights() {
 }
 
 void LoadRightsFile(const std::string& hostPath) {
+    std::error_code error;
+    if (std::filesystem::is_directory(hostPath, error))
+        throw std::runtime_error("the rights file " + hostPath + " is a folder");
     std::ifstream in(hostPath);
     if (!in) throw std::runtime_error("cannot read the rights file " + hostPath);
     ClearRights();

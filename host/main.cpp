@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
@@ -18,6 +19,7 @@
 #include "host/InstallTest.h"
 #include "host/RecordObjects.h"
 #include "platform/ids/IDS_PROC.h"
+#include "platform/ui/ErrorBoxWatch.h"
 #include "platform/ui/ScriptDriver.h"
 #include "platform/ui/TerminalDriver.h"
 #include "platform/ui/UiDriver.h"
@@ -35,7 +37,7 @@ const char* kUsage =
     "  info          bind the add-in, initialise it and print what it tells about itself\n"
     "  menu          list the entries the add-in put into the host's menus\n"
     "  click N       click the add-in's menu entry of command N\n"
-    "  message NAME  send the add-in a message by name (\"Options\", \"Import\")\n"
+    "  message NAME  send the add-in a message by name: \"Options\" or \"Import\"\n"
     "  db            open (or create) the host database and print its tables that hold rows\n"
     "  install-test KIND [FACILITY]\n"
     "                open an installation test of kind 0, 1 or 2 on the facility of that number\n"
@@ -44,15 +46,28 @@ const char* kUsage =
     "\n"
     "options:\n"
     "  --addin PATH   the add-in library (default: ../lib/AddIn_VARN_ZENTA.so beside this program)\n"
-    "  --db FILE      the host database, created with its tables when missing (default: an embedded\n"
-    "                 database file in the user's data folder; ':memory:' keeps it in memory)\n"
+    "  --db FILE      the host database that db and the import use, created with its tables when\n"
+    "                 missing (its folder must exist; default: Database.sqlite in\n"
+    "                 $XDG_DATA_HOME/zenta/TORVANEX or ~/.local/share/zenta/TORVANEX; ':memory:'\n"
+    "                 keeps it in memory)\n"
     "  --privileges FILE  the user's table privileges, lines of TABLE = KINDS (default: all held)\n"
     "  --ui MODE      how dialogs are answered: 'default' presses the default button,\n"
     "                 'terminal' asks on this terminal, 'script:FILE' answers from a JSON\n"
     "                 script (see README)\n"
     "  --rights FILE  the user's rights, lines of GROUP RIGHT LEVEL (default: what the import and\n"
     "                 the exports need)\n"
-    "  --help         this text\n";
+    "  --help         this text\n"
+    "\n"
+    "exit status:\n"
+    "  0  the command ran clean\n"
+    "  1  the host failed (the add-in or the database could not be opened, a UI script did not fit)\n"
+    "  2  usage error\n"
+    "  3  the add-in showed an error box during the command\n"
+    "  4  the add-in answered failure (a message it does not handle)\n";
+
+// Exit statuses beyond success, usage (2) and the host's own failure (1).
+constexpr int kErrorBoxShown = 3;
+constexpr int kAddInFailed = 4;
 
 struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -138,7 +153,9 @@ int Message(host::AddInSession& session, const std::string& name) {
     UnicodeString text = UnicodeString::FromUtf8(name);
     int32_t answer = send(session.AddInObject(), 0, &text, 0);
     std::cout << "the add-in answered " << answer << (answer ? "" : " (message not handled)") << "\n";
-    return 0;
+    if (answer) return 0;
+    std::cerr << "zenta-host: the add-in does not handle the message " << name << "\n";
+    return kAddInFailed;
 }
 
 int Info(host::AddInSession& session) {
@@ -187,6 +204,7 @@ int Run(int argc, char** argv) {
     std::string rightsFile;
     std::string dbPath;
     std::string privilegesFile;
+    bool dbOption = false;
     std::vector<std::string> command;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -202,6 +220,10 @@ int Run(int argc, char** argv) {
                                   : a == "--db"     ? dbPath
                                                     : privilegesFile;
             target = argv[++i];
+            if (a == "--db") {
+                if (target.empty()) throw UsageError("--db needs a file name");
+                dbOption = true;
+            }
         } else if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
             throw UsageError("unknown option " + a);
         } else {
@@ -211,18 +233,19 @@ int Run(int argc, char** argv) {
     if (command.empty()) throw UsageError("no command given");
 
     ui::SetTranscript(&std::cout);
-    ui::ScriptDriver* script = nullptr;
+    std::unique_ptr<ui::Driver> driver;
     if (uiMode.rfind("script:", 0) == 0) {
-        auto driver = std::make_unique<ui::ScriptDriver>(ui::ScriptDriver::LoadFile(uiMode.substr(7)));
-        script = driver.get();
-        ui::Install(std::move(driver));
+        driver = std::make_unique<ui::ScriptDriver>(ui::ScriptDriver::LoadFile(uiMode.substr(7)));
     } else if (uiMode == "terminal") {
         // The terminal shows the dialogs itself; a transcript would only repeat them.
         ui::SetTranscript(nullptr);
-        ui::Install(std::make_unique<ui::TerminalDriver>(STDIN_FILENO, STDOUT_FILENO));
+        driver = std::make_unique<ui::TerminalDriver>(STDIN_FILENO, STDOUT_FILENO);
     } else if (uiMode != "default") {
         throw UsageError("unknown --ui mode " + uiMode);
     }
+    // Every box passes the watch, so an error shown to the user fails the command.
+    auto* watch = new ui::ErrorBoxWatch(std::move(driver));
+    ui::Install(std::unique_ptr<ui::Driver>(watch));
 
     host::Settings().logPath = UnicodeString(u"C:\\TORVANEX\\Log\\");
     MakeFolders(host::Settings().logPath);
@@ -240,8 +263,15 @@ int Run(int argc, char** argv) {
     }
     host::RegisterRecordObjectMethods();
     host::insttest::RegisterInstallTestMethods();
-    // The database is opened when it is named or the command needs it.
-    if (dbPath.empty() && (command[0] == "db" || command[0] == "install-test")) dbPath = host::db::DefaultPath();
+    // The database is opened when it is named or the command needs it: the db command, the
+    // installation test and the import share the default one, whose folder is made on first use.
+    bool imports = (command[0] == "message" && command.size() == 2 && command[1] == "Import") ||
+                   (command[0] == "click" && command.size() == 2 && command[1] == "206");
+    if (!dbOption && (command[0] == "db" || command[0] == "install-test" || imports)) {
+        dbPath = host::db::DefaultPath();
+        std::filesystem::create_directories(std::filesystem::path(dbPath).parent_path());
+        if (imports) std::cout << "host database: " << dbPath << "\n";
+    }
     if (!dbPath.empty()) host::db::Open(dbPath);
     if (!privilegesFile.empty()) host::db::LoadRights(privilegesFile);
 
@@ -272,11 +302,13 @@ int Run(int argc, char** argv) {
     }
     host::ReleaseRecordObjects();
     host::db::Close();
-    if (script) {
-        for (const auto& f : script->Failures()) {
-            std::cerr << "zenta-host: UI script: " << f << "\n";
-            rc = 1;
-        }
+    for (const auto& f : watch->Failures()) {
+        std::cerr << "zenta-host: UI script: " << f << "\n";
+        rc = 1;
+    }
+    for (const auto& e : watch->ErrorBoxes()) {
+        std::cerr << "zenta-host: the add-in showed an error: " << e << "\n";
+        if (rc == 0) rc = kErrorBoxShown;
     }
     return rc;
 }

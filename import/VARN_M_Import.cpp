@@ -12,6 +12,7 @@
 #include "instrument/VARN_M_WorkingFiles.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/FileNames.h"
+#include "platform/vcl/SysUtils.h"
 #include "platform/win/Kernel32.h"
 #include "xml/VARN_M_CompleteXMLObject.h"
 #include "xml/VARN_M_Xml_Import.h"
@@ -32,6 +33,13 @@ constexpr int kNothingWrittenText = 300010185;
 
 // Informs with the add-in's text of that number.
 void Tell(int text, UINT icon) { DialogMessageBox(DialogText(text), MB_OK | icon); }
+
+// The error of that number about the file (its "%s", taken as it stands), the reason after it.
+void TellAboutFile(int text, const UnicodeString& fileName, const UnicodeString& reason = UnicodeString()) {
+    UnicodeString message = StringReplace(DialogText(text), u"%s", u"\"" + fileName + u"\"", 0u);
+    if (!reason.IsEmpty()) message += u"\n\n" + reason;
+    DialogMessageBox(message, MB_OK | MB_ICONERROR);
+}
 
 }  // namespace
 
@@ -87,7 +95,24 @@ void CImport::CopyTranslationFile() {
 // The one road of every source: the file's text, the translation table the read-out stored (or
 // the shipped one), then the data set.
 bool CImport::ReadDataSet(CCompleteXMLObject& data, bool checkFirmware) {
-    return ImportXmlFile(data, fileName_, checkFirmware);
+    bool read = false;
+    try {
+        read = ImportXmlFile(data, fileName_, checkFirmware);
+    } catch (const Exception& e) {
+        TellAboutFile(300010131, fileName_, e.Message);
+        return false;
+    }
+    if (fileName_.IsEmpty()) return false;  // said already
+    // What the reader could not take (bytes that are no container, text that is no XML; it may
+    // have said what it met), and what holds no instrument's record (another program's XML, an
+    // export document), is no data set of the instrument.
+    if (!read) {
+        TellAboutFile(300010131, fileName_);
+        return false;
+    }
+    if (!data.TestDevice.orderno.IsEmpty()) return true;
+    TellAboutFile(300010130, fileName_);
+    return false;
 }
 
 void CImport::InstallationPasses(CCompleteXMLObject& data) {

@@ -3,6 +3,7 @@
 #include "instrument/VARN_M_ReplyText.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/win/Kernel32.h"
+#include "platform/win/SerialWait.h"
 #include "xml/VARN_M_Xml_Import.h"
 #include "xml/XML_DLG_XMLReadWriter.h"
 
@@ -27,6 +28,16 @@ void DropDriver(CDriver*& slot) {
     slot = nullptr;
 }
 
+// While the line is waited for, the progress form's Cancel is seen: a reply that takes its
+// whole time-out (six of them while a silent port is tried) would hold it back otherwise.
+class CancelWhileWaiting {
+public:
+    explicit CancelWhileWaiting(IProgress& form) : scope_([&form] { form.CheckCancel(); }) {}
+
+private:
+    serialwait::Scope scope_;
+};
+
 // The user's cancel: end the phase, abort the transfer, drop the driver.
 void Cancelled(CDriver*& slot, IProgress& form) {
     form.StopPhase();
@@ -46,6 +57,7 @@ bool ConnectInstrument(CDriver*& slot, IProgress& form, bool forExport) {
     form.StartPhase();
     bool found = false;
     try {
+        CancelWhileWaiting cancel(form);
         found = slot->Detect(form, forExport);
     } catch (const EProgressException&) {
         Cancelled(slot, form);
@@ -74,7 +86,8 @@ bool ConnectInstrument(CDriver*& slot, IProgress& form, bool forExport) {
     Sleep(50);
     form.StopPhase();
     if (found) return true;
-    Box(Services().Text(300001150), MB_ICONWARNING);
+    // Nothing to read: the command ends here, so it is an error, not a warning.
+    Box(Services().Text(300001150), MB_ICONERROR);
     DropDriver(slot);
     return false;
 }
@@ -93,7 +106,11 @@ bool ReadInstrumentData(UnicodeString& out, CDriver*& slot, IProgress& form) {
     bool translating = false;
     try {
         slot->SetProgress(true, &form);
-        bool read = slot->ReadAllData(out);
+        bool read = false;
+        {
+            CancelWhileWaiting cancel(form);
+            read = slot->ReadAllData(out);
+        }
         form.StopPhase();
         if (read && slot->IsXmlDialect()) {
             translating = true;
@@ -135,6 +152,7 @@ bool ReadLanguageFile(CDriver*& slot, IProgress& form) {
     UnicodeString text;
     bool read = false;
     try {
+        CancelWhileWaiting cancel(form);
         read = slot->ReadTranslationFile(text);
     } catch (const EProgressException&) {
         Cancelled(slot, form);

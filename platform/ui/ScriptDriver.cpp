@@ -167,10 +167,32 @@ void ScriptDriver::FormShown(ModalForm& form) {
 
 void ScriptDriver::FormHidden(ModalForm& form) {
     shown_.erase(std::remove(shown_.begin(), shown_.end(), &form), shown_.end());
+    phases_.erase(std::remove_if(phases_.begin(), phases_.end(), [&](const auto& p) { return p.first == &form; }),
+                  phases_.end());
     Transcript("[window] " + form.FormClassName().ToUtf8() + " hidden");
 }
 
+// A progress window's texts (its phase, the port it tries), written when they change, so that
+// a transcript shows how far a long run has come; the bar and the buttons are left out.
+void ScriptDriver::NotePhase(ModalForm& form) {
+    std::string text;
+    for (const UnicodeString& line : form.Describe()) {
+        std::string l = line.ToUtf8();
+        size_t start = l.find_first_not_of(' ');
+        if (start == std::string::npos) continue;
+        l.erase(0, start);
+        if (l[0] == '<' || l[0] == '[' || l.rfind("==", 0) == 0) continue;
+        text += (text.empty() ? "" : " | ") + l;
+    }
+    auto it = std::find_if(phases_.begin(), phases_.end(), [&](const auto& p) { return p.first == &form; });
+    if (it == phases_.end()) it = phases_.insert(phases_.end(), {&form, std::string()});
+    if (text.empty() || text == it->second) return;
+    it->second = text;
+    Transcript("[progress] " + text);
+}
+
 void ScriptDriver::ProcessMessages() {
+    for (ModalForm* form : shown_) NotePhase(*form);
     // The actions run button handlers, which may pump again: one step at a time.
     if (inPump_ || steps_.empty() || steps_.front().kind != ScriptStep::Kind::Progress) return;
     const ScriptStep& front = steps_.front();

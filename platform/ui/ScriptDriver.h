@@ -67,6 +67,9 @@ private:
     std::vector<std::string> failures_;
     std::vector<ModalForm*> shown_;
     bool inPump_ = false;
+    // The texts of the windows shown without modality, as last written to the transcript.
+    std::vector<std::pair<ModalForm*, std::string>> phases_;
+    void NotePhase(ModalForm& form);
 };
 
 }  // namespace ui

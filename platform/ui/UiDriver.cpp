@@ -1,7 +1,11 @@
 #include "platform/ui/UiDriver.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <ostream>
+
+#include "platform/win/DriveMap.h"
 
 namespace ui {
 namespace {
@@ -104,9 +108,35 @@ int DefaultDriver::ShowModal(ModalForm& form) {
     return result;
 }
 
+bool FileExistsForDialog(const UnicodeString& fileName) {
+    std::string host = drivemap::ToHost(fileName.str());
+    struct stat st;
+    return !host.empty() && ::stat(host.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool AskFile(FileDialogRequest& request) {
+    // Beyond this many refused names the dialog counts as cancelled: a driver that keeps giving
+    // a missing file would otherwise hold the command for ever.
+    constexpr int kAttempts = 5;
+    const UnicodeString proposed = request.fileName;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        if (!Current().FileDialog(request)) return false;
+        if (!request.mustExist || FileExistsForDialog(request.fileName)) return true;
+        MessageBoxRequest box;
+        box.caption = request.title.IsEmpty() ? UnicodeString(u"Open") : request.title;
+        box.text = request.fileName + u"\nFile not found.\nCheck the file name and try again.";
+        box.flags = MB_OK | MB_ICONWARNING;
+        Current().MessageBox(box);
+        request.fileName = proposed;
+    }
+    Transcript("[file dialog] given no file that exists: cancelled");
+    return false;
+}
+
 bool DefaultDriver::FileDialog(FileDialogRequest& request) {
-    // Nobody is there to choose a file: an unattended run takes the proposed name, if any.
-    bool ok = !request.fileName.IsEmpty();
+    // Nobody is there to choose a file: an unattended run takes the proposed name, if any, and
+    // cancels a dialog that it cannot answer so (an open dialog whose proposed file is gone).
+    bool ok = !request.fileName.IsEmpty() && (!request.mustExist || FileExistsForDialog(request.fileName));
     Transcript(std::string("[file dialog] ") + (request.save ? "save" : "open") + " -> " +
                (ok ? request.fileName.ToUtf8() : std::string("cancelled")));
     return ok;

@@ -45,6 +45,8 @@ public:
     virtual std::vector<UnicodeString> Describe() const { return {}; }
     // The buttons a user can press now, as (control name, caption), in the form's order.
     virtual std::vector<std::pair<UnicodeString, UnicodeString>> Buttons() const { return {}; }
+    // True for a message dialog of the error kind.
+    virtual bool ShowsError() const { return false; }
     // A form with a progress bar answers true with the bar's position and maximum.
     virtual bool Progress(int& position, int& max) const {
         (void)position;
@@ -65,6 +67,7 @@ struct FileDialogRequest {
     UnicodeString filter;
     UnicodeString initialDir;
     UnicodeString fileName;  // proposed name in, chosen name out
+    bool mustExist = false;  // an open dialog that takes only a file that exists
 };
 
 class Driver {
@@ -96,6 +99,13 @@ std::unique_ptr<Driver> Install(std::unique_ptr<Driver> driver);
 // The lines drivers write about what they answered go here (null: nowhere).
 void SetTranscript(std::ostream* out);
 void Transcript(const std::string& line);
+
+// The file dialog as the platform runs it: a chosen file that must exist and does not is
+// refused with the platform's box and the dialog asked again, a few times at most. True with
+// the chosen name in request.fileName.
+bool AskFile(FileDialogRequest& request);
+// True when the file (a Windows path) exists and is no folder.
+bool FileExistsForDialog(const UnicodeString& fileName);
 
 // Buttons of a message box style, in their order, and their names ("OK", "Yes", ...).
 std::vector<int> ButtonsOf(UINT flags);

@@ -13,7 +13,8 @@ UnicodeString CurrToStr(const Currency& value, const TFormatSettings& settings) 
     int64_t scaled = value.Val;
     bool negative = scaled < 0;
     uint64_t magnitude = negative ? uint64_t(0) - uint64_t(scaled) : uint64_t(scaled);
-    std::string out = (negative ? "-" : "") + std::to_string(magnitude / 10000);
+    std::string out = std::to_string(magnitude / 10000);
+    if (negative) out.insert(out.begin(), '-');
     unsigned frac = unsigned(magnitude % 10000);
     UnicodeString text(out.c_str());
     if (frac != 0) {

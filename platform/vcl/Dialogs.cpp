@@ -38,6 +38,7 @@ const char16_t* TypeCaption(TMsgDlgType type) {
 
 TMessageForm* CreateMessageDialog(const UnicodeString& text, TMsgDlgType type, TMsgDlgButtons buttons) {
     auto form = std::make_unique<TMessageForm>(nullptr);
+    form->SetType(type);
     form->SetBorderStyle(bsDialog);
     form->SetPosition(poScreenCenter);
     form->SetCaption(type == mtCustom && Application ? Application->GetTitle() : UnicodeString(TypeCaption(type)));
@@ -82,7 +83,8 @@ bool TOpenDialog::Execute() {
     r.filter = Filter;
     r.initialDir = InitialDir;
     r.fileName = FileName;
-    if (!ui::Current().FileDialog(r)) return false;
+    r.mustExist = !save_ && Options.Contains(ofFileMustExist);
+    if (!ui::AskFile(r)) return false;
     FileName = r.fileName;
     return true;
 }

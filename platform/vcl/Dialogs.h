@@ -19,6 +19,11 @@ class TMessageForm : public TForm {
     ZENTA_CLASS(TMessageForm, TForm)
 public:
     explicit TMessageForm(TComponent* owner = nullptr) : TForm(owner) {}
+    TMsgDlgType GetType() const { return type_; }
+    void SetType(TMsgDlgType type) { type_ = type; }
+
+private:
+    TMsgDlgType type_ = mtCustom;
 };
 
 // The modal result of the button pressed (mrCancel when closed otherwise).
@@ -26,11 +31,18 @@ int MessageDlg(const UnicodeString& text, TMsgDlgType type, TMsgDlgButtons butto
 // The form MessageDlg shows, for callers that want to look at it first; the caller frees it.
 TMessageForm* CreateMessageDialog(const UnicodeString& text, TMsgDlgType type, TMsgDlgButtons buttons);
 
+enum TOpenOption { ofOverwritePrompt, ofPathMustExist, ofFileMustExist };
+ZENTA_ENUM_INFO(TOpenOption, "ofOverwritePrompt", "ofPathMustExist", "ofFileMustExist");
+using TOpenOptions = TSet<TOpenOption>;
+ZENTA_SET_INFO(TOpenOptions, TOpenOption);
+
 class TOpenDialog : public TComponent {
     ZENTA_CLASS(TOpenDialog, TComponent)
 public:
     explicit TOpenDialog(TComponent* owner = nullptr) : TComponent(owner) {}
     UnicodeString Title, Filter, InitialDir, FileName, DefaultExt;
+    // ofFileMustExist: the dialog takes only a file that exists.
+    TOpenOptions Options;
     // True with the chosen name in FileName.
     virtual bool Execute();
 

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
@@ -155,6 +156,11 @@ std::vector<std::pair<UnicodeString, UnicodeString>> TFormDriverAdapter::Buttons
         if (c->IsButton() && c->GetEnabled()) out.emplace_back(c->GetName(), c->GetCaption());
     });
     return out;
+}
+
+bool TFormDriverAdapter::ShowsError() const {
+    auto* message = dynamic_cast<const TMessageForm*>(&form_);
+    return message && message->GetType() == mtError;
 }
 
 bool TFormDriverAdapter::Progress(int& position, int& max) const {

@@ -21,6 +21,7 @@ public:
     std::vector<UnicodeString> Describe() const override;
     std::vector<std::pair<UnicodeString, UnicodeString>> Buttons() const override;
     bool Progress(int& position, int& max) const override;
+    bool ShowsError() const override;
 
     // The control of that name or path on the form; raises EInvalidOperation when none.
     TControl* FindControl(const UnicodeString& name) const;

@@ -66,6 +66,8 @@ public:
     TPosition GetPosition() const { return position_; }
     void SetPosition(TPosition v) { position_ = v; }
     TSizeConstraints& GetConstraints() { return constraints_; }
+    // The form's own canvas, on which its code measures texts.
+    TCanvas* GetCanvas() const override { return canvas_.get(); }
     TWindowState GetWindowState() const { return windowState_; }
     void SetWindowState(TWindowState v) { windowState_ = v; }
     // Moves the form wholly onto the screen's one monitor (the monitor argument is not used).
@@ -131,6 +133,7 @@ private:
     TPosition position_ = poDefaultPosOnly;
     TWindowState windowState_ = wsNormal;
     TSizeConstraints constraints_;
+    std::unique_ptr<TCanvas> canvas_ = std::make_unique<TCanvas>();
     TFormStyle formStyle_ = fsNormal;
     bool keyPreview_ = false;
     TBorderIcons borderIcons_{biSystemMenu, biMinimize, biMaximize};

@@ -21,7 +21,7 @@ std::vector<UnicodeString> ReadList(LPCWSTR section, const UnicodeString& fileNa
     size_t pos = 0;
     while (pos < n && buf[pos] != 0) {
         size_t end = buf.find(u'\0', pos);
-        out.emplace_back(buf.substr(pos, end - pos));
+        out.emplace_back(std::u16string_view(buf).substr(pos, end - pos));
         pos = end + 1;
     }
     return out;
@@ -91,8 +91,50 @@ void TCustomIniFile::WriteFloat(const UnicodeString& section, const UnicodeStrin
     WriteString(section, ident, FloatToStr(value));
 }
 
+void TIniFile::BeginUpdate() {
+    if (updates_++ > 0) return;
+    changes_.clear();
+    view_.Load(FileName.str());
+}
+
+void TIniFile::EndUpdate() {
+    if (updates_ == 0 || --updates_ > 0) return;
+    std::vector<Change> changes = std::move(changes_);
+    changes_.clear();
+    if (changes.empty()) return;
+    profile::Document doc;
+    bool existed = doc.Load(FileName.str());
+    const std::u16string before = doc.Text();
+    for (const Change& c : changes) Apply(doc, c);
+    if (existed && doc.Text() == before) return;
+    if (!existed && doc.Text().empty()) return;
+    if (!doc.Save(FileName.str())) throw EIniFileException(u"Unable to write to " + FileName);
+}
+
+void TIniFile::AbandonUpdate() {
+    updates_ = 0;
+    changes_.clear();
+}
+
+void TIniFile::Apply(profile::Document& doc, const Change& c) {
+    switch (c.kind) {
+        case Change::Write: doc.Write(c.section, c.ident, c.value); break;
+        case Change::Delete: doc.DeleteKey(c.section, c.ident); break;
+        case Change::Erase: doc.EraseSection(c.section); break;
+    }
+}
+
+void TIniFile::Keep(Change change) {
+    Apply(view_, change);
+    changes_.push_back(std::move(change));
+}
+
 UnicodeString TIniFile::ReadString(const UnicodeString& section, const UnicodeString& ident,
                                    const UnicodeString& defaultValue) {
+    if (updates_ > 0) {
+        std::u16string v;
+        return view_.Read(section.view(), ident.view(), v) ? UnicodeString(v) : defaultValue;
+    }
     std::u16string buf(profile::kMaxRead + 1, u'\0');
     DWORD n = GetPrivateProfileStringW(section.c_str(), ident.c_str(), defaultValue.c_str(), buf.data(),
                                        static_cast<DWORD>(buf.size()), FileName.c_str());
@@ -100,20 +142,27 @@ UnicodeString TIniFile::ReadString(const UnicodeString& section, const UnicodeSt
 }
 
 void TIniFile::WriteString(const UnicodeString& section, const UnicodeString& ident, const UnicodeString& value) {
+    if (updates_ > 0) return Keep({Change::Write, section.str(), ident.str(), value.str()});
     if (!WritePrivateProfileStringW(section.c_str(), ident.c_str(), value.c_str(), FileName.c_str()))
         throw EIniFileException(u"Unable to write to " + FileName);
 }
 
-std::vector<UnicodeString> TIniFile::SectionNames() { return ReadList(nullptr, FileName); }
+std::vector<UnicodeString> TIniFile::SectionNames() {
+    return updates_ > 0 ? Names(view_.Sections()) : ReadList(nullptr, FileName);
+}
 
-std::vector<UnicodeString> TIniFile::KeyNames(const UnicodeString& section) { return ReadList(section.c_str(), FileName); }
+std::vector<UnicodeString> TIniFile::KeyNames(const UnicodeString& section) {
+    return updates_ > 0 ? Names(view_.Keys(section.view())) : ReadList(section.c_str(), FileName);
+}
 
 void TIniFile::EraseSection(const UnicodeString& section) {
+    if (updates_ > 0) return Keep({Change::Erase, section.str(), {}, {}});
     if (!WritePrivateProfileStringW(section.c_str(), nullptr, nullptr, FileName.c_str()))
         throw EIniFileException(u"Unable to write to " + FileName);
 }
 
 void TIniFile::DeleteKey(const UnicodeString& section, const UnicodeString& ident) {
+    if (updates_ > 0) return Keep({Change::Delete, section.str(), ident.str(), {}});
     WritePrivateProfileStringW(section.c_str(), ident.c_str(), nullptr, FileName.c_str());
 }
 

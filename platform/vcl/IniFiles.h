@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/vcl/Exceptions.h"
@@ -65,6 +66,27 @@ public:
     void DeleteKey(const UnicodeString& section, const UnicodeString& ident) override;
     // Every write reaches the file at once: nothing to do.
     void UpdateFile() override {}
+
+    // Between BeginUpdate and the matching EndUpdate (they nest) the writes are kept and reach
+    // the file together at the last EndUpdate, applied to the file as it is then, key by key, and
+    // only when they change its text; reads in between see them. EndUpdate raises
+    // EIniFileException when the file cannot be written; AbandonUpdate drops what was kept.
+    void BeginUpdate();
+    void EndUpdate();
+    void AbandonUpdate();
+    bool InUpdate() const { return updates_ > 0; }
+
+private:
+    struct Change {
+        enum Kind { Write, Delete, Erase } kind;
+        std::u16string section, ident, value;
+    };
+    void Keep(Change change);
+    static void Apply(profile::Document& doc, const Change& change);
+
+    int updates_ = 0;
+    std::vector<Change> changes_;
+    profile::Document view_;  // the file at BeginUpdate with the changes since
 };
 
 class TMemIniFile : public TCustomIniFile {

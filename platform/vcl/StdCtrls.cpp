@@ -2,6 +2,7 @@
 
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/RichText.h"
 
 bool DriverBool(const UnicodeString& value) {
     UnicodeString v = value.Trim().LowerCase();
@@ -206,6 +207,11 @@ void TCustomMemo::LinesChanged() {
     if (syncing_) return;
     syncing_ = true;
     UnicodeString t = lines_->Text();
+    UnicodeString shown = TextOfLines(t);
+    if (shown != t) {
+        lines_->Text(shown);
+        t = lines_->Text();
+    }
     // The memo's text has no line break after its last line.
     if (t.EndsWith(lines_->LineBreak())) t = t.SubString(1, t.Length() - lines_->LineBreak().Length());
     TCustomEdit::SetText(t);
@@ -228,6 +234,10 @@ void TCustomMemo::DriverAction(const std::string& verb, const UnicodeString& val
         v.Insert(u"\r\n", i);
     }
     TCustomEdit::DriverAction(verb, v);
+}
+
+UnicodeString TRichEdit::TextOfLines(const UnicodeString& text) const {
+    return !plainText_ && IsRichText(text) ? RichTextToPlain(text) : text;
 }
 
 UnicodeString TCustomMemo::Describe() const {

@@ -181,6 +181,10 @@ public:
     void DriverAction(const std::string& verb, const UnicodeString& value) override;
     UnicodeString Describe() const override;
 
+protected:
+    // The text the lines show when they were given this text (a rich edit reads rich text).
+    virtual UnicodeString TextOfLines(const UnicodeString& text) const { return text; }
+
 private:
     void LinesChanged();
     TStringList* lines_;
@@ -201,6 +205,15 @@ class TRichEdit : public TCustomMemo {
     ZENTA_CLASS(TRichEdit, TCustomMemo)
 public:
     explicit TRichEdit(TComponent* owner = nullptr) : TCustomMemo(owner) {}
+    // Off (the default): lines given as a rich-text document show the document's text.
+    bool GetPlainText() const { return plainText_; }
+    void SetPlainText(bool v) { plainText_ = v; }
+
+protected:
+    UnicodeString TextOfLines(const UnicodeString& text) const override;
+
+private:
+    bool plainText_ = false;
 };
 
 // A list of items of which one (or none, -1) is chosen.

@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <mutex>
 #include <vector>
 
 #include "platform/win/CodePage.h"
@@ -36,6 +38,21 @@ std::string CRoot() {
 bool Exists(const std::string& p) {
     struct stat st;
     return lstat(p.c_str(), &st) == 0;
+}
+
+// Drive C: is always there on Windows, so its folder here is made, with its parents, the first
+// time it is mapped (a fresh account has none yet).
+void MakeRoot(const std::string& root) {
+    static std::mutex lock;
+    static std::string made;
+    std::lock_guard<std::mutex> guard(lock);
+    if (made == root) return;
+    for (size_t at = root.find('/', 1); ; at = root.find('/', at + 1)) {
+        std::string part = root.substr(0, at);
+        if (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return;  // opening below it fails with its error
+        if (at == std::string::npos) break;
+    }
+    made = root;
 }
 
 // Finds an entry of `folder` equal to `name` ignoring ASCII and Latin case.
@@ -115,6 +132,7 @@ bool DriveRoot(char16_t letter, std::string& root) {
     }
     if (letter == u'C') {
         root = CRoot();
+        MakeRoot(root);
         return true;
     }
     std::string name = "ZENTA_DRIVE_";

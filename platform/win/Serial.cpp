@@ -22,6 +22,7 @@
 #include "platform/win/Kernel32.h"
 #include "platform/win/SerialDeviceMap.h"
 #include "platform/win/SerialLine.h"
+#include "platform/win/SerialWait.h"
 
 
 namespace win {
@@ -117,13 +118,33 @@ long SerialHandle::ReadAvailable(char* buffer, DWORD count) {
 }
 
 bool SerialHandle::WaitReadable(std::optional<Clock::time_point> deadline) {
+    if (serialwait::Installed()) {
+        // Bytes that are there are read without a call of the hook: it runs only while waiting.
+        pollfd ready{fd_, POLLIN, 0};
+        timespec now{};
+        if (SysPpoll(&ready, 1, &now) > 0) return true;
+    }
     for (;;) {
+        serialwait::Tick();
         pollfd p{fd_, POLLIN, 0};
         timespec ts{};
         timespec* tp = nullptr;
-        if (deadline) {
-            auto left = *deadline - Clock::now();
-            if (left <= Clock::duration::zero()) return false;
+        // With a hook the wait comes back to it in slices; the deadline stays the one asked.
+        std::optional<Clock::time_point> until = deadline;
+        bool sliced = false;
+        if (serialwait::Installed()) {
+            Clock::time_point slice = Clock::now() + std::chrono::milliseconds(serialwait::kSliceMs);
+            if (!until || slice < *until) {
+                until = slice;
+                sliced = true;
+            }
+        }
+        if (until) {
+            auto left = *until - Clock::now();
+            if (left <= Clock::duration::zero()) {
+                if (!sliced) return false;
+                continue;
+            }
             auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
             ts.tv_sec = static_cast<time_t>(ns / 1000000000);
             ts.tv_nsec = static_cast<long>(ns % 1000000000);
@@ -132,7 +153,10 @@ bool SerialHandle::WaitReadable(std::optional<Clock::time_point> deadline) {
         int r = SysPpoll(&p, 1, tp);
         if (r < 0 && errno == EINTR) continue;
         if (r < 0) return true;  // the read that follows reports the error
-        if (r == 0) return false;
+        if (r == 0) {
+            if (sliced) continue;  // a slice ended, not the wait
+            return false;
+        }
         return true;
     }
 }

@@ -2,9 +2,11 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <mutex>
+#include <string>
 
 #include "platform/ui/UiDriver.h"
 #include "platform/win/CodePage.h"
@@ -35,9 +37,24 @@ bool IsLink(const std::u16string& s) {
 
 }  // namespace
 
+// ZENTA_SHELL_COMMAND names the program that stands for the desktop's associations; unset, the
+// desktop's own opener serves when it is installed, and set empty, none does.
 const char* HandlerProgram() {
     const char* program = std::getenv("ZENTA_SHELL_COMMAND");
-    return program && *program ? program : nullptr;
+    if (program) return *program ? program : nullptr;
+    static const bool desktop = [] {
+        const char* path = std::getenv("PATH");
+        std::string rest = path ? path : "";
+        for (size_t at = 0; at <= rest.size();) {
+            size_t end = rest.find(':', at);
+            if (end == std::string::npos) end = rest.size();
+            std::string folder = rest.substr(at, end - at);
+            if (!folder.empty() && ::access((folder + "/xdg-open").c_str(), X_OK) == 0) return true;
+            at = end + 1;
+        }
+        return false;
+    }();
+    return desktop ? "xdg-open" : nullptr;
 }
 
 namespace {

@@ -33,7 +33,7 @@ struct Start {
     std::u16string parameters;
 };
 
-// The program named by ZENTA_SHELL_COMMAND, or null when none is configured.
+// The program named by ZENTA_SHELL_COMMAND (set empty: none), else xdg-open when installed, else null.
 const char* HandlerProgram();
 
 // The starts recorded so far, oldest first; Clear forgets them.

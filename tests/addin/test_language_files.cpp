@@ -19,6 +19,7 @@
 #include "baselib/config/BTL_IDSIni.h"
 #include "instrument/VARN_M_StdMeasuring.h"
 #include "platform/ids/IDS_PROC.h"
+#include "platform/vcl/StdCtrls.h"
 #include "platform/win/DriveMap.h"
 #include "platform/win/Profile.h"
 
@@ -304,3 +305,123 @@ TEST(HostCatalogues, EveryTextHasTheSamePlaceholdersInEveryLanguage) {
 }
 
 }  // namespace
+
+namespace {
+
+// Words of a text that look like German letters written out (ae, oe, ue for ä, ö, ü): "ue" after
+// a vowel or "q" ("neue", "Dauer", "Frequenz") and in "-uell" ("aktuell") is German as it stands,
+// a word in capitals is a symbol ("UE"), a loan word keeps its spelling ("Bluetooth").
+std::vector<std::string> WrittenOutUmlauts(const UnicodeString& text) {
+    static const std::regex word(R"([A-Za-z\x80-\xff]+)");
+    static const std::regex written(R"((^|[^aeqAEQ])ue(?!ll)|ae|oe|Ae|Oe|Ue)");
+    std::vector<std::string> found;
+    const std::string utf8 = text.ToUtf8();
+    for (auto it = std::sregex_iterator(utf8.begin(), utf8.end(), word); it != std::sregex_iterator(); ++it) {
+        const std::string w = it->str();
+        bool capitals = true;
+        for (char c : w) capitals = capitals && !(c >= 'a' && c <= 'z');
+        // "zu" before a word beginning with "e" ("zuerst") is no letter written out either.
+        const bool loanWord = w == "Bluetooth" || w.rfind("zue", 0) == 0 || w.rfind("Zue", 0) == 0;
+        if (!capitals && !loanWord && std::regex_search(w, written)) found.push_back(w);
+    }
+    return found;
+}
+
+bool HasGermanLetter(const UnicodeString& text) {
+    for (char16_t c : text.str())
+        if (c == u'ä' || c == u'ö' || c == u'ü' || c == u'Ä' || c == u'Ö' || c == u'Ü' || c == u'ß') return true;
+    return false;
+}
+
+}  // namespace
+
+// The German texts go into customers' inspection databases and reports: read back through the
+// readers the add-in and the host use, they hold their own letters, not ones written out.
+TEST(GermanTexts, AreWrittenWithTheirOwnLetters) {
+    {
+        BTL::CIDSIniFile texts(UnicodeString(drivemap::ToWindows(LanguageFile("de").string())), u"IDS",
+                               static_cast<const char*>(nullptr));
+        int withLetters = 0;
+        for (const std::string& key : KeysInFileOrder(LanguageFile("de"))) {
+            const UnicodeString text = texts.GetString(std::stoi(key));
+            withLetters += HasGermanLetter(text);
+            for (const std::string& w : WrittenOutUmlauts(text)) ADD_FAILURE() << key << ": \"" << w << "\" in " << text;
+        }
+        EXPECT_GT(withLetters, 50) << "the reader does not decode the file's letters";
+        EXPECT_EQ(texts.GetString(700020001), u"Niederohmige Durchgängigkeit");
+    }
+    ZRQ_IDS catalogue;
+    ASSERT_TRUE(catalogue.Load(UnicodeString(drivemap::ToWindows(HostCatalogue("de").string()))));
+    profile::Document doc;
+    ASSERT_TRUE(doc.Load(UnicodeString(drivemap::ToWindows(HostCatalogue("de").string())).str()));
+    int withLetters = 0;
+    for (const std::u16string& section : doc.Sections())
+        for (const std::u16string& key : doc.Keys(section)) {
+            const UnicodeString text = catalogue.ValueS(section, key);
+            withLetters += HasGermanLetter(text);
+            for (const std::string& w : WrittenOutUmlauts(text))
+                ADD_FAILURE() << UnicodeString(key).ToUtf8() << ": \"" << w << "\" in " << text;
+        }
+    EXPECT_GT(withLetters, 5) << "the catalogue's letters were not decoded";
+}
+
+// The German documents, read as their readers read them: the rich-text ones by a rich edit, the
+// help page as UTF-8 text without its markup.
+TEST(GermanTexts, TheDocumentsAreWrittenWithTheirOwnLetters) {
+    const fs::path docs = fs::path(ZENTA_SOURCE_DIR) / "data/docs";
+    for (const char* name : {"Readme_German.rtf", "Hints_German.rtf"}) {
+        TRichEdit edit;
+        edit.GetLines()->LoadFromFile(UnicodeString(drivemap::ToWindows((docs / name).string())));
+        const UnicodeString text = edit.GetText();
+        EXPECT_TRUE(HasGermanLetter(text)) << name << ": " << text;
+        EXPECT_EQ(text.Pos(u"\\rtf"), 0) << name << " was not read as rich text";
+        for (const std::string& w : WrittenOutUmlauts(text)) ADD_FAILURE() << name << ": \"" << w << "\"";
+    }
+    std::ifstream in(docs / "Help_German/HTML/Help_German.html", std::ios::binary);
+    std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string body = html.substr(html.find("<body>"));
+    const UnicodeString text = UnicodeString::FromUtf8(std::regex_replace(body, std::regex("<[^>]*>|&[a-z]+;"), " "));
+    EXPECT_TRUE(HasGermanLetter(text));
+    for (const std::string& w : WrittenOutUmlauts(text)) ADD_FAILURE() << "Help_German.html: \"" << w << "\"";
+}
+
+TEST(GermanTexts, TheCheckFindsLettersWrittenOut) {
+    EXPECT_EQ(WrittenOutUmlauts(u"Sie duerfen keine Anlagen aendern"), (std::vector<std::string>{"duerfen", "aendern"}));
+    EXPECT_EQ(WrittenOutUmlauts(u"Das Messgeraet, Ausloesung"), (std::vector<std::string>{"Messgeraet", "Ausloesung"}));
+    EXPECT_TRUE(WrittenOutUmlauts(u"Neue Frequenz, Dauer, aktuell, Erderspannung UE, Sequenzen, zuerst").empty());
+}
+
+// Every help context a dialog of the add-in sets has its topic on the help page of each language
+// (the page goes to the element "ctx-N" for "?contextid=N").
+TEST(HelpPages, EveryHelpContextOfTheDialogsHasItsTopic) {
+    std::set<std::string> contexts;
+    const std::regex set(R"(SetHelpContext\(([0-9]+)\))");
+    const std::regex list(R"(contexts\[[0-9]+\] = \{([0-9, ]+)\})");
+    for (const char* folder : kAddInFolders) {
+        fs::path root = fs::path(ZENTA_SOURCE_DIR) / folder;
+        if (!fs::exists(root)) continue;
+        for (const auto& entry : fs::recursive_directory_iterator(root)) {
+            if (!entry.is_regular_file() || entry.path().extension() != ".cpp") continue;
+            std::ifstream in(entry.path());
+            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            for (auto it = std::sregex_iterator(text.begin(), text.end(), set); it != std::sregex_iterator(); ++it)
+                contexts.insert((*it)[1].str());
+            for (auto it = std::sregex_iterator(text.begin(), text.end(), list); it != std::sregex_iterator(); ++it) {
+                const std::string numbers = (*it)[1].str();
+                const std::regex number("[0-9]+");
+                for (auto n = std::sregex_iterator(numbers.begin(), numbers.end(), number); n != std::sregex_iterator(); ++n)
+                    contexts.insert(n->str());
+            }
+        }
+    }
+    contexts.erase("0");
+    ASSERT_GE(contexts.size(), 5u) << "the scan of the dialogs found too little";
+    for (const char* language : {"German", "English"}) {
+        std::ifstream in(fs::path(ZENTA_SOURCE_DIR) / "data/docs" / ("Help_" + std::string(language)) / "HTML" /
+                         ("Help_" + std::string(language) + ".html"));
+        std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(page.empty()) << language;
+        for (const std::string& c : contexts)
+            EXPECT_NE(page.find("id=\"ctx-" + c + "\""), std::string::npos) << language << ": no topic for context " << c;
+    }
+}

@@ -57,7 +57,7 @@ TEST_F(HostStdMeasurings, CatalogueTextsFirstThenTheHostTable) {
     // British one, while the user works in German.
     host::db::Exec("UPDATE \"_COUNTRY\" SET \"CODE\" = 826");
     std::ofstream(UserIni("Language.ini"), std::ios::trunc) << "[MAIN]\nLanguage=de\n";
-    ASSERT_EQ(VARN_M::Text(700020001), u"Niederohmige Durchgaengigkeit");
+    ASSERT_EQ(VARN_M::Text(700020001), u"Niederohmige Durchgängigkeit");
     // The host's own rows: one for a listed code, which the catalogue text wins over.
     host::db::Exec("INSERT INTO LU_EI_STD_MEASURING (K_ID, F_DSGN) VALUES (30000, 'host text')");
     host::db::Exec("INSERT INTO LU_EI_STD_MEASURING (K_ID, F_DSGN) VALUES (81005, 'Touch current')");

@@ -7,8 +7,10 @@
 #include "dialogs/U_AWU_DLG_FirstUseInfo.h"
 #include "dialogs/U_AWU_DLG_ReadMe.h"
 #include "host/AddInHostFixture.h"
+#include "host/HostApp.h"
 #include "platform/ui/ScriptDriver.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/win/DriveMap.h"
 #include "platform/win/SystemVersion.h"
 
 namespace {
@@ -53,6 +55,11 @@ TEST_F(FirstUse, ShownAtEachInitialisationUntilDeclined) {
 }
 
 TEST_F(FirstUse, WithoutReadMeTheFixedTextShowsAndACheckedBoxShowsNothing) {
+    // An add-in folder without the documents the build puts beside the library.
+    host::Settings().addInPath = UnicodeString(drivemap::ToWindows(*tmp / "bare")) + u"\\";
+    struct Restore {
+        ~Restore() { host::Settings().addInPath = UnicodeString(); }
+    } restore;
     BTL::GAuto_FormPtr<AWU::TDLG_FirstUseInfo> dialog;
     auto script = std::make_unique<ui::ScriptDriver>();
     script->ExpectForm(u"TDLG_FirstUseInfo", {Press(u"fBtn_Ok")});

@@ -61,6 +61,52 @@ TEST_F(AddInObject, InitPutsTheEntriesIntoTheHostMenus) {
     EXPECT_EQ(Top(2, 205)->caption, u"KELDRIX ZENTA - Einstellungen");
 }
 
+TEST_F(AddInObject, TheImportAndExportEntriesFollowTheUsersRights) {
+    struct Right {
+        const char16_t* right;
+        int level;
+    };
+    struct Case {
+        std::vector<Right> held;
+        bool import, exports;
+    } const cases[] = {
+        {{}, false, false},
+        {{{u"DB", 5}}, false, false},               // the import needs installation testing too
+        {{{u"EIS_TESTING", 0}}, false, false},
+        {{{u"DB", 5}, {u"EIS_TESTING", 0}}, true, false},
+        {{{u"DB", 6}}, false, true},                // a right is held at every level below
+        {{{u"DB", 6}, {u"EIS_TESTING", 0}}, true, true},
+    };
+    for (const Case& c : cases) {
+        host::ClearRights();
+        for (const Right& r : c.held) host::GrantRight(u"GLOBAL", r.right, r.level);
+        Init();
+        EXPECT_EQ(Top(36, 206)->enabled, c.import) << c.held.size() << " rights";
+        EXPECT_EQ(Top(36, 207)->enabled, c.exports) << c.held.size() << " rights";
+        EXPECT_TRUE(Top(5, 209)->enabled) << "the machine export asks no right";
+    }
+    host::GrantDefaultRights();
+}
+
+TEST_F(AddInObject, AnInitThatChangesNothingLeavesTheSettingsFileAlone) {
+    auto inode = [&] {
+        struct stat st;
+        return ::stat(Ini().c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    Init();
+    const ino_t first = inode();
+    ASSERT_NE(first, 0u);
+    Init();
+    EXPECT_EQ(inode(), first) << "the settings file was written again with the same values";
+    // A real change is written.
+    {
+        VARN_M::CIniFile settings;
+        settings.SetSendSleepTimeBetweenLines(400);
+        settings.Write();
+    }
+    EXPECT_NE(inode(), first);
+}
+
 TEST_F(AddInObject, InitCorrectsTheSettingsFile) {
     WriteIni("[STANDARD]\nAddIn is active=0\n[SPECIFIC]\nIniFile_Version=11\nSendSleepTimeBetweenLines=150\n");
     Init();
@@ -222,14 +268,18 @@ TEST_F(AddInObject, ImportAndExportsAskTheirRightsFirst) {
     host::ClearRights();
     host::GrantRight(u"GLOBAL", u"DB", 5);  // may import, may not export
     auto script = std::make_unique<ui::ScriptDriver>();
+    // Without EIS_TESTING the import does not start and says why.
+    script->ExpectMessage(u"die der Import braucht", "OK");
     script->ExpectForm(u"TDLG_Choice", {{"press", u"fcxBtn_Cancel", u""}});  // with both rights the import starts
+    // No export right: none of the exports starts, each says why.
+    for (int i = 0; i < 3; ++i) script->ExpectMessage(u"das der Export braucht", "OK");
     ui::ScriptDriver* driver = script.get();
     ui::Install(std::move(script));
     auto* addIn = VARN_M::CAddIn::Instance();
-    addIn->Execute(206);  // without EIS_TESTING nothing happens at all
+    addIn->Execute(206);
     host::GrantRight(u"GLOBAL", u"EIS_TESTING", 0);
     addIn->Execute(206);
-    for (int command : {207, 208, 209}) addIn->Execute(command);  // no export right: nothing
+    for (int command : {207, 208, 209}) addIn->Execute(command);
     for (const auto& f : driver->Failures()) ADD_FAILURE() << f;
     ui::Install(nullptr);
 }

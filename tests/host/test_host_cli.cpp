@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -44,6 +45,39 @@ TEST(HostCli, DbCreatesTheHostDatabaseWithItsTables) {
     EXPECT_EQ(RunHost("--db " + tmp.path() + " db").status, 1) << "a folder is no database file";
 }
 
+// The number of tables in an SQLite file, by the sqlite3 shell.
+int TableCount(const std::string& file) {
+    Result r = testing_support::RunCommand("sqlite3 " + file + " \"SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'\"");
+    return r.status == 0 ? std::atoi(r.out.c_str()) : -1;
+}
+
+TEST(HostCli, DbRefusesWhatIsNoHostDatabase) {
+    testing_support::TempFolder tmp;
+    std::string foreign = tmp / "other.sqlite";
+    ASSERT_EQ(testing_support::RunCommand("sqlite3 " + foreign + " \"CREATE TABLE notes (t TEXT)\"").status, 0);
+    Result r = RunHost("--db " + foreign + " db");
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("none of the host's"), std::string::npos) << r.out;
+    EXPECT_EQ(TableCount(foreign), 1) << "the other program's file stays as it was";
+
+    std::ofstream(tmp / "text.sqlite") << "just some text, and more of it than a database header would hold\n";
+    EXPECT_EQ(RunHost("--db " + (tmp / "text.sqlite") + " db").status, 1);
+
+    Result folder = RunHost("--db " + (tmp / "missing/host.sqlite") + " db");
+    EXPECT_EQ(folder.status, 1) << folder.out;
+    EXPECT_NE(folder.out.find("does not exist"), std::string::npos) << folder.out;
+    EXPECT_FALSE(std::filesystem::exists(tmp / "missing")) << "no folder is made for a mistyped name";
+
+    Result empty = RunHost("--db '' db");
+    EXPECT_EQ(empty.status, 2) << empty.out;
+    EXPECT_NE(empty.out.find("--db needs a file name"), std::string::npos) << empty.out;
+
+    // A host database made before stays usable.
+    std::string ours = tmp / "host.sqlite";
+    ASSERT_EQ(RunHost("--db " + ours + " db").status, 0);
+    EXPECT_EQ(RunHost("--db " + ours + " db").status, 0);
+}
+
 TEST(HostCli, UsageErrorsAndFailuresHaveTheirExitCodes) {
     testing_support::TempFolder tmp;
     EXPECT_EQ(RunHost("").status, 2);
@@ -67,9 +101,34 @@ TEST(HostCli, MenuClickAndMessageCommands) {
     EXPECT_NE(unknown.out.find("no menu entry of command 999"), std::string::npos) << unknown.out;
     EXPECT_EQ(RunHost("click abc").status, 2);
     EXPECT_EQ(RunHost("click").status, 2);
-    Result lower = RunHost("message options");
-    EXPECT_EQ(lower.status, 0);
-    EXPECT_NE(lower.out.find("answered 0"), std::string::npos) << "names are case-sensitive: " << lower.out;
+    // A message the add-in does not handle is a failure; names are case-sensitive.
+    for (const char* name : {"options", "Frobnicate"}) {
+        Result r = RunHost(std::string("message ") + name);
+        EXPECT_EQ(r.status, 4) << r.out;
+        EXPECT_NE(r.out.find("answered 0"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(std::string("does not handle the message ") + name), std::string::npos) << r.out;
+    }
+}
+
+TEST(HostCli, AUserWithoutTheImportRightsIsToldSo) {
+    testing_support::TempFolder tmp;
+    std::ofstream(tmp / "none.rights") << "# no rights at all\n";
+    std::ofstream(tmp / "db-only.rights") << "GLOBAL DB 6\n";
+    for (const char* file : {"none.rights", "db-only.rights"}) {
+        const std::string rights = " --rights " + (tmp / file);
+        Result menu = RunHost(rights + " menu");
+        EXPECT_NE(menu.out.find("[command 206, disabled]"), std::string::npos) << file << "\n" << menu.out;
+        Result click = RunHost(rights + " click 206");
+        EXPECT_EQ(click.status, 1) << file << "\n" << click.out;
+        EXPECT_NE(click.out.find("command 206 is disabled"), std::string::npos) << click.out;
+        Result message = RunHost("--db :memory:" + rights + " message Import");
+        EXPECT_EQ(message.status, 3) << file << "\n" << message.out;
+        EXPECT_NE(message.out.find("die der Import braucht"), std::string::npos) << message.out;
+    }
+    std::filesystem::create_directories(tmp / "folder.rights");
+    Result folder = RunHost("--rights " + (tmp / "folder.rights") + " menu");
+    EXPECT_EQ(folder.status, 1) << folder.out;
+    EXPECT_NE(folder.out.find("is a folder"), std::string::npos) << folder.out;
 }
 
 TEST(HostCli, AScriptStepThatNeverCameFailsTheRun) {

@@ -29,7 +29,7 @@ TEST_F(HostImport, ACommitOnAFullDiskFailsTheInstallationAndEndsThePass) {
     HostResult r = Import(FromFile("two.xml") + ", " + CompatibleModel() + ", " + ChooseAll() + ", " +
                           Box("Nichts von dieser Anlage wurde in die Datenbank geschrieben"));
     launcher.clear();
-    ASSERT_EQ(r.status, 0) << r.out;
+    ASSERT_EQ(r.status, 3) << "the failed commit is an error shown to the user\n" << r.out;
     EXPECT_NE(r.out.find("der Import endet hier: \"Werkstatt\"\nthe host database refused COMMIT"), std::string::npos)
         << r.out;
     EXPECT_EQ(Written(), "");

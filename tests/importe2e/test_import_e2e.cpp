@@ -197,15 +197,17 @@ TEST_F(HostImport, RefusedPrivilegeWritesNothingAndSaysSo) {
     const std::string warning = "Ihre Rechte in der Datenbank erlauben nicht alles";
     struct Case {
         std::string steps;  // after the warning of the pre-check
+        int status;
     } const cases[] = {
         // Declined at the warning: no transaction at all.
-        {Box(warning, "No")},
-        // Gone on anyway: the report's creation is refused and the installation rolled back.
-        {Box(warning, "Yes") + ", " + Box(warning)},
+        {Box(warning, "No"), 0},
+        // Gone on anyway: the report's creation is refused, the installation rolled back, and the
+        // run fails with that error.
+        {Box(warning, "Yes") + ", " + Box(warning), 3},
     };
     for (const Case& c : cases) {
         HostResult r = Import(FromFile("one.xml") + ", " + CompatibleModel() + ", " + c.steps);
-        ASSERT_EQ(r.status, 0) << c.steps << "\n" << r.out;
+        ASSERT_EQ(r.status, c.status) << c.steps << "\n" << r.out;
         EXPECT_EQ(Written(), "") << c.steps;
     }
 }
@@ -222,19 +224,29 @@ TEST_F(HostImport, CancelInTheProgressFormRollsTheInstallationBack) {
 }
 
 TEST_F(HostImport, FilesThatCannotBeImportedWriteNothing) {
+    // What is no data set of the instrument ends with an error that names the file.
+    const std::string noDataSet = "keinen Datensatz";
+    std::string noise;
+    for (int i = 0; i < 3000; ++i) noise += static_cast<char>((i * 7919 + 13) % 256);
     struct Case {
         std::string name;
         std::string content;
         std::string steps;  // after the source page
+        int status;
     } const cases[] = {
-        {"broken.xml", OneInstallation(kOneMeasurement).substr(0, 700), Box("Fehler beim Lesen der XML-Daten")},
-        {"model.xml", OneInstallation(kOneMeasurement, "T999X"), Box("nicht unterstuetzt")},
-        {"declined.xml", OneInstallation(kOneMeasurement), CompatibleModel("No")},
+        {"broken.xml", OneInstallation(kOneMeasurement).substr(0, 700),
+         Box("Fehler beim Lesen der XML-Daten") + ", " + Box("broken.xml"), 3},
+        {"noise.zrq", noise, Box("noise.zrq"), 3},
+        {"text.xml", "just a line of text\n", Box("Fehler beim Lesen der XML-Daten") + ", " + Box("text.xml"), 3},
+        {"other.xml", "<?xml version=\"1.0\"?><html><body>page</body></html>", Box(noDataSet), 3},
+        {"export.xml", Sample("export-small.xml"), Box(noDataSet), 3},
+        {"model.xml", OneInstallation(kOneMeasurement, "T999X"), Box("nicht unterstützt"), 0},
+        {"declined.xml", OneInstallation(kOneMeasurement), CompatibleModel("No"), 0},
     };
     for (const Case& c : cases) {
         WriteAll(tmp / c.name, c.content);
         HostResult r = Import(FromFile(c.name) + ", " + c.steps);
-        ASSERT_EQ(r.status, 0) << c.name << "\n" << r.out;
+        ASSERT_EQ(r.status, c.status) << c.name << "\n" << r.out;
         EXPECT_EQ(Written(), "") << c.name;
     }
 }
@@ -294,7 +306,7 @@ TEST_F(InstrumentImport, ReadOutThatFailsHalfWayWritesNothing) {
         StartInstrument(c.dialect, OneInstallation(kOneMeasurement), c.fault);
         HostResult r = Import(FromInstrument() + ", " + failed);
         sim.reset();
-        EXPECT_EQ(r.status, 0) << name << "\n" << r.out;
+        EXPECT_EQ(r.status, 3) << name << "\n" << r.out;
         EXPECT_EQ(Written(), "") << name;
     }
 }
@@ -307,7 +319,7 @@ TEST_F(InstrumentImport, AReadOutThatCannotBeKeptInItsFileSaysSo) {
                              {"fileDialog": "save", "file": "C:\\no such folder\\kept.zrq"}, )" +
                           Box("in dieser Datei gespeichert"));
     sim.reset();
-    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.status, 3) << r.out;
     EXPECT_NE(r.out.find("kept.zrq"), std::string::npos) << "the message names the file\n" << r.out;
     EXPECT_EQ(Written(), "");
 }

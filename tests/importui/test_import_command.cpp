@@ -7,6 +7,8 @@
 #include "addin/VARN_M_IniFile.h"
 #include "dialogs/U_VARNM_Choice.h"
 #include "import/VARN_M_Import.h"
+#include "baselib/config/Btl_paths.h"
+#include "platform/vcl/FileNames.h"
 #include "instrument/VARN_M_DriverServices.h"
 
 using importui_test::Scripted;
@@ -190,10 +192,10 @@ TEST_F(ImportCommand, RefusedModelOrCancelledSourceEndsWithoutWriting) {
     EXPECT_TRUE(written_.installations.empty());
 }
 
-TEST_F(ImportCommand, ABrokenFileEndsTheCommandWithTheReadersWarning) {
+TEST_F(ImportCommand, ABrokenFileEndsTheCommandWithTheReadersWarningAndTheFilesName) {
     gFile = *tmp / "broken.xml";
     std::ofstream(gFile) << "<KELDRIX_M><DATABASE><BUILDING id=";
-    Scripted s(Steps(R"({"messageBox": "", "press": "OK"})"));
+    Scripted s(Steps(R"({"messageBox": "", "press": "OK"}, {"messageBox": "broken.xml", "press": "OK"})"));
     VARN_M::CImport().Import();
     s.ExpectFitted();
     EXPECT_TRUE(written_.installations.empty());
@@ -219,6 +221,57 @@ TEST_F(ImportCommand, TheSourcePageRemembersTheModeAndTheFile) {
     EXPECT_TRUE(page.fcxRB_File2DB->GetChecked());
     EXPECT_EQ(mode, -1);
     EXPECT_EQ(name, UnicodeString(("Z:" + gFile + ".zrq").c_str()));
+}
+
+namespace {
+
+// Confirms the source page on "read and keep a file" and notes what the save dialog proposes.
+class SaveProposal : public ui::DefaultDriver {
+public:
+    int ShowModal(ui::ModalForm& form) override {
+        form.Apply({"check", u"fcxRB_Tester2DB2", u""});
+        return mrOk;
+    }
+    bool FileDialog(ui::FileDialogRequest& r) override {
+        proposed = r.fileName;
+        folder = r.initialDir;
+        return false;
+    }
+    UnicodeString proposed, folder;
+};
+
+}  // namespace
+
+TEST_F(ImportCommand, TheSaveDialogProposesTheWorkingFolderUnlessTheLastFileWasKept) {
+    const UnicodeString working = BTL::GetTempPathW() + u"KELDRIX_ZENTA\\KELDRIX ZENTA.zrq";
+    const UnicodeString kept = UnicodeString(("Z:" + (*tmp / "kept.zrq")).c_str());
+    const UnicodeString read = UnicodeString(("Z:" + std::string(ZENTA_SOURCE_DIR) + "/data/samples/dataset-small.xml").c_str());
+    struct Case {
+        int lastChoice;
+        UnicodeString lastFile, proposed;
+    } const cases[] = {
+        {0, UnicodeString(), working},
+        {2, read, working},  // a file read from elsewhere says nothing about where to keep one
+        {1, kept, kept},
+    };
+    for (const Case& c : cases) {
+        {
+            VARN_M::CIniFile settings;
+            settings.SetLastImportChoice(c.lastChoice);
+            settings.SetLastChoiceFilePathName(c.lastFile);
+            settings.Write();
+        }
+        auto owned = std::make_unique<SaveProposal>();
+        SaveProposal* driver = owned.get();
+        ui::Install(std::move(owned));
+        TDLG_Choice page;
+        int mode = -1;
+        UnicodeString name;
+        EXPECT_FALSE(page.Execute(mode, name));
+        EXPECT_EQ(driver->proposed, c.proposed) << c.lastChoice;
+        EXPECT_EQ(driver->folder, ExtractFilePath(c.proposed)) << c.lastChoice;
+        ui::Install(nullptr);
+    }
 }
 
 TEST_F(ImportCommand, SavingNamesGetTheContainerExtensionAndAnExistingFileIsConfirmed) {

@@ -89,7 +89,14 @@ struct TestProgress : VARN_M::IProgress {
     void StepAndCheckCancel() override { Step(); }
     void StepBelowThreeQuarters() override { Step(); }
     int GetMax() const override { return max; }
+    int checks = 0;
+    int cancelAtCheck = -1;  // the check (also one made while the line is waited for) that finds Cancel pressed
     void CheckCancel() override {
+        ++checks;
+        if (cancelAtCheck >= 0 && checks >= cancelAtCheck) {
+            cancelAtCheck = -1;
+            throw kProgressUserCancel;
+        }
         if (cancelAtStep == 0) throw kProgressUserCancel;
     }
     void ShowPort(const UnicodeString& port, const UnicodeString& baud) override {

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "../support/RunCommand.h"
+
 namespace testing_support {
 
 // The test holds the master end; the add-in's side opens the slave as COMn.
@@ -97,14 +99,7 @@ public:
             dup2(out[1], 1);
             ::close(out[0]);
             ::close(out[1]);
-            std::vector<char*> argv;
-            std::string prog = ZENTA_INSTRUMENT_SIM;
-            argv.push_back(prog.data());
-            std::vector<std::string> copy = args;
-            for (std::string& a : copy) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(prog.c_str(), argv.data());
-            _exit(127);
+            ExecProgram(ZENTA_INSTRUMENT_SIM, args);
         }
         ::close(out[1]);
         char c;

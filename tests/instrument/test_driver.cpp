@@ -223,6 +223,31 @@ TEST_F(DriverTest, AnInstrumentThatNeverAnswersIsNotFound) {
     EXPECT_EQ(CountLines(SimLog(), "RX IDN:GET:ORDERNO"), 1);
 }
 
+// A Cancel pressed while a reply is waited for ends the work at once, not after the time-outs.
+TEST_F(DriverTest, ACancelWhileTheLineIsWaitedForEndsTheWorkAtOnce) {
+    Start("xml", {"--fault", "silence", "--fault-on", "IDN"});
+    progress.cancelAtCheck = 5;  // the first check is the port's; the next ones come while waiting
+    EXPECT_FALSE(VARN_M::ConnectInstrument(slot, progress, false));
+    EXPECT_EQ(slot, nullptr);
+    EXPECT_TRUE(boxes.empty()) << "a cancel needs no message";
+    EXPECT_EQ(CountLines(SimLog(), "RX IDNXML:GET:ORDERNO"), 1);
+    EXPECT_EQ(CountLines(SimLog(), "RX IDN:GET:ORDERNO"), 0) << "the plain probe came after the cancel";
+    EXPECT_EQ(CountLines(SimLog(), "RX XML:ABORT"), 1);
+    sim.reset();
+
+    // The same while the data set is waited for.
+    Start("xml", {"--fault", "silence"});
+    ASSERT_TRUE(VARN_M::ConnectInstrument(slot, progress, false));
+    const int aborts = CountLines(SimLog(), "RX XML:ABORT");  // the log goes on from the first run
+    progress.cancelAtCheck = progress.checks + 1;
+    UnicodeString out;
+    EXPECT_FALSE(VARN_M::ReadInstrumentData(out, slot, progress));
+    EXPECT_EQ(slot, nullptr);
+    EXPECT_TRUE(boxes.empty()) << "a cancel needs no message";
+    EXPECT_EQ(CountLines(SimLog(), "RX DATABASEXML:GET:DATA"), 1) << "a cancel is not retried";
+    EXPECT_EQ(CountLines(SimLog(), "RX XML:ABORT"), aborts + 1);
+}
+
 TEST_F(DriverTest, UnsupportedAndCompatibleModels) {
     Start("plain", {"--order-no", "T999X"});
     EXPECT_FALSE(VARN_M::ConnectInstrument(slot, progress, false));

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
+#include <memory>
+#include <vector>
 
+#include "platform/ui/ErrorBoxWatch.h"
 #include "platform/ui/ScriptDriver.h"
 #include "platform/ui/UiDriver.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Exceptions.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -133,3 +139,91 @@ TEST(UiDriver, InstallReplacesTheCurrentDriver) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counts what it is asked and answers every file dialog with the same name.
+class SameFileDriver : public ui::DefaultDriver {
+public:
+    explicit SameFileDriver(UnicodeString file) : file_(std::move(file)) {}
+    bool FileDialog(ui::FileDialogRequest& r) override {
+        ++dialogs;
+        r.fileName = file_;
+        return true;
+    }
+    int MessageBox(const ui::MessageBoxRequest& r) override {
+        boxes.push_back(r.text);
+        return IDOK;
+    }
+    int dialogs = 0;
+    std::vector<UnicodeString> boxes;
+
+private:
+    UnicodeString file_;
+};
+
+}  // namespace
+
+TEST(FileDialogs, AFileThatMustExistIsRefusedAndTheDialogEnds) {
+    testing_support::TempFolder tmp;
+    std::ofstream(tmp / "here.zrq") << "x";
+    // The default driver takes the proposed file only where the dialog would take it.
+    ui::DefaultDriver d;
+    struct Case {
+        const char16_t* proposed;
+        bool mustExist, save, taken;
+    } const cases[] = {
+        {u"C:\\here.zrq", true, false, true},  {u"C:\\gone.zrq", true, false, false},
+        {u"C:\\gone.zrq", false, false, true}, {u"C:\\new.zrq", false, true, true},
+        {u"C:\\", true, false, false},  // a folder is no file
+    };
+    for (const Case& c : cases) {
+        ui::FileDialogRequest r;
+        r.fileName = c.proposed;
+        r.mustExist = c.mustExist;
+        r.save = c.save;
+        EXPECT_EQ(d.FileDialog(r), c.taken) << UnicodeString(c.proposed);
+    }
+
+    // A driver that keeps giving a missing file gets the platform's box each time, a few times.
+    auto owned = std::make_unique<SameFileDriver>(u"C:\\gone.zrq");
+    SameFileDriver* driver = owned.get();
+    ui::Install(std::move(owned));
+    ui::FileDialogRequest r;
+    r.mustExist = true;
+    EXPECT_FALSE(ui::AskFile(r));
+    EXPECT_GT(driver->dialogs, 1);
+    EXPECT_LE(driver->dialogs, 10);
+    ASSERT_EQ(driver->boxes.size(), static_cast<size_t>(driver->dialogs));
+    EXPECT_TRUE(driver->boxes[0].Contains(u"C:\\gone.zrq")) << driver->boxes[0];
+    // The same driver's file is taken when it exists.
+    ui::Install(std::make_unique<SameFileDriver>(u"C:\\here.zrq"));
+    ui::FileDialogRequest found;
+    found.mustExist = true;
+    EXPECT_TRUE(ui::AskFile(found));
+    EXPECT_EQ(found.fileName, u"C:\\here.zrq");
+    ui::Install(nullptr);
+}
+
+// The host's watch over the boxes: error boxes are noted, whatever answers them; the rest pass.
+TEST(ErrorBoxWatch, NotesTheErrorBoxesAndPassesEverythingOn) {
+    auto script = std::make_unique<ui::ScriptDriver>(ui::ScriptDriver::Parse(R"({"steps": [
+        {"messageBox": "careful", "press": "OK"},
+        {"messageBox": "broken", "press": "OK"},
+        {"form": "TMessageForm", "do": [{"press": "OK"}]},
+        {"form": "TMessageForm", "do": [{"press": "OK"}]}]})"));
+    auto* watch = new ui::ErrorBoxWatch(std::move(script));
+    ui::Install(std::unique_ptr<ui::Driver>(watch));
+    EXPECT_EQ(ui::Current().MessageBox({u"careful", u"Caption", MB_OK | MB_ICONWARNING}), IDOK);
+    EXPECT_EQ(ui::Current().MessageBox({u"broken", u"Caption", MB_OK | MB_ICONERROR}), IDOK);
+    EXPECT_EQ(MessageDlg(u"just so", mtInformation, {mbOK}, 0), mrOk);
+    EXPECT_EQ(MessageDlg(u"failed badly", mtError, {mbOK}, 0), mrOk);
+    ASSERT_EQ(watch->ErrorBoxes().size(), 2u);
+    EXPECT_EQ(watch->ErrorBoxes()[0], "Caption: broken");
+    EXPECT_NE(watch->ErrorBoxes()[1].find("failed badly"), std::string::npos) << watch->ErrorBoxes()[1];
+    EXPECT_TRUE(watch->Failures().empty()) << "the script's own record passes through";
+    ui::MessageBoxRequest unexpected{u"more", u"", MB_OK};
+    ui::Current().MessageBox(unexpected);
+    EXPECT_EQ(watch->Failures().size(), 1u);
+    ui::Install(nullptr);
+}

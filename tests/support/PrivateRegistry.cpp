@@ -1,5 +1,6 @@
 // Every test program keeps its registry (and with it the regional settings) in a folder of its
-// own, so test processes running side by side never see each other's settings.
+// own, so test processes running side by side never see each other's settings; and opens no
+// document on the desktop.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -28,5 +29,9 @@ struct PrivateRegistry {
 };
 
 PrivateRegistry gPrivateRegistry;
+
+// Documents go to no program of the desktop (the platform would take xdg-open): a test that
+// wants one names it in ZENTA_SHELL_COMMAND.
+[[maybe_unused]] const bool kNoDesktopHandler = (setenv("ZENTA_SHELL_COMMAND", "", 0), true);
 
 }  // namespace

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -12,6 +14,16 @@ struct CommandResult {
     int status = -1;  // the exit status; -1 when the command did not end by itself
     std::string out;
 };
+
+// In a child process: becomes the program with the arguments; ends with 127 when it cannot.
+[[noreturn]] inline void ExecProgram(std::string program, std::vector<std::string> args) {
+    std::vector<char*> argv;
+    argv.push_back(program.data());
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+}
 
 inline CommandResult RunCommand(const std::string& commandLine) {
     CommandResult r;

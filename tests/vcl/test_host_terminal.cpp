@@ -1,9 +1,18 @@
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
+#include "instrument/PtyLine.h"
+#include "support/RunCommand.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -28,6 +37,95 @@ TEST(HostTerminal, TheTerminalDriverIsAUiMode) {
     auto [helpStatus, help] = RunHost("--help");
     EXPECT_EQ(helpStatus, 0);
     EXPECT_NE(help.find("--ui default|terminal|script:FILE"), std::string::npos) << help;
+}
+
+}  // namespace
+
+namespace {
+
+// zenta-host on a pseudo-terminal of its own, as a user runs it.
+class TerminalHost {
+public:
+    explicit TerminalHost(const std::vector<std::string>& args) {
+        pid_ = forkpty(&master_, nullptr, nullptr, nullptr);
+        if (pid_ == 0) {
+            testing_support::ExecProgram(ZENTA_HOST_PATH, args);
+        }
+    }
+    ~TerminalHost() {
+        if (pid_ > 0 && !ended_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (master_ >= 0) ::close(master_);
+    }
+    void Type(const std::string& text) { (void)!::write(master_, text.data(), text.size()); }
+    // Reads until the screen holds the text (true) or the program ends (false).
+    bool WaitFor(const std::string& text) {
+        while (screen.find(text, seen_) == std::string::npos) {
+            if (!ReadSome()) return false;
+        }
+        seen_ = screen.find(text, seen_) + text.size();
+        return true;
+    }
+    // Reads to the end; the exit status.
+    int Wait() {
+        while (ReadSome()) {
+        }
+        int st = 0;
+        waitpid(pid_, &st, 0);
+        ended_ = true;
+        return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    }
+    std::string screen;
+
+private:
+    bool ReadSome() {
+        pollfd p{master_, POLLIN, 0};
+        if (::poll(&p, 1, 120000) <= 0) return false;
+        char buf[4096];
+        ssize_t n = ::read(master_, buf, sizeof buf);
+        if (n <= 0) return false;
+        screen.append(buf, static_cast<size_t>(n));
+        return true;
+    }
+    pid_t pid_ = -1;
+    int master_ = -1;
+    bool ended_ = false;
+    size_t seen_ = 0;
+};
+
+// The progress window's Cancel, typed while the detection waits on a silent instrument, ends it
+// there: no further probe goes out and no "not found" follows.
+TEST(HostTerminal, CancelTypedDuringTheDetectionEndsIt) {
+    testing_support::TempFolder tmp;
+    setenv("ZENTA_SERIAL_MAP", (tmp / "ports").c_str(), 1);
+    setenv("ZENTA_SERIAL_TIME_SCALE", "0.05", 1);  // the time-outs, the cancel's abort among them
+    // Settings of its own, so the first-use page shows.
+    std::string root = std::filesystem::path(ZENTA_HOST_PATH).parent_path().parent_path().filename();
+    std::filesystem::create_directories(tmp / ("public/KALVOR/" + root));
+    setenv("XDG_PUBLICSHARE_DIR", (tmp / "public").c_str(), 1);
+    testing_support::SimProcess sim("COM5", {"--fault", "silence", "--fault-on", "IDN", "--log", tmp / "sim.log"});
+    TerminalHost host({"--db", ":memory:", "--ui", "terminal", "message", "Import"});
+    ASSERT_TRUE(host.WaitFor("fCB_DontShowAgain")) << host.screen;
+    ASSERT_TRUE(host.WaitFor("> ")) << host.screen;
+    host.Type("\n");
+    ASSERT_TRUE(host.WaitFor("TDLG_Choice")) << host.screen;
+    ASSERT_TRUE(host.WaitFor("> ")) << host.screen;
+    host.Type("\n");
+    ASSERT_TRUE(host.WaitFor("COM 5")) << host.screen;
+    host.Type("1\n");  // the progress window's one button: Cancel
+    int status = host.Wait();
+    sim.Stop();
+    unsetenv("ZENTA_SERIAL_MAP");
+    unsetenv("ZENTA_SERIAL_TIME_SCALE");
+    unsetenv("XDG_PUBLICSHARE_DIR");
+    EXPECT_EQ(status, 0) << host.screen;
+    EXPECT_EQ(host.screen.find("kein KELDRIX ZENTA gefunden"), std::string::npos) << host.screen;
+    std::ifstream in(tmp / "sim.log");
+    std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find("RX IDNXML:GET:ORDERNO"), std::string::npos) << log;
+    EXPECT_EQ(log.find("RX IDN:GET:ORDERNO"), std::string::npos) << "a probe went out after the cancel:\n" << log;
 }
 
 }  // namespace
