@@ -123,6 +123,31 @@ std::string FromUtf16(std::u16string_view text, UINT codePage, char defaultChar,
     return out;
 }
 
+namespace {
+
+// A lead byte of a well-formed UTF-8 sequence: its length and the range its second byte must
+// fall in (which rules out overlong forms, surrogates and code points past U+10FFFF).
+bool Utf8Lead(unsigned char c, int& len, unsigned char& lo, unsigned char& hi) {
+    lo = 0x80;
+    hi = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) {
+        len = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        len = 3;
+        if (c == 0xE0) lo = 0xA0;
+        if (c == 0xED) hi = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        len = 4;
+        if (c == 0xF0) lo = 0x90;
+        if (c == 0xF4) hi = 0x8F;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 size_t FirstBadUtf8(std::string_view s) {
     size_t i = 0;
     const size_t n = s.size();
@@ -141,20 +166,8 @@ size_t FirstBadUtf8(std::string_view s) {
             continue;
         }
         int len = 0;
-        unsigned char lo = 0x80, hi = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF) {
-            len = 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            len = 3;
-            if (c == 0xE0) lo = 0xA0;
-            if (c == 0xED) hi = 0x9F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            len = 4;
-            if (c == 0xF0) lo = 0x90;
-            if (c == 0xF4) hi = 0x8F;
-        } else {
-            return i;
-        }
+        unsigned char lo = 0, hi = 0;
+        if (!Utf8Lead(c, len, lo, hi)) return i;
         if (i + len > n) return i;
         for (int k = 1; k < len; ++k) {
             unsigned char cc = static_cast<unsigned char>(s[i + k]);
@@ -211,18 +224,8 @@ std::u16string Utf8ToUtf16(std::string_view s) {
             continue;
         }
         int len = 0;
-        unsigned char lo = 0x80, hi = 0xBF;  // range of the second byte
-        if (c >= 0xC2 && c <= 0xDF) {
-            len = 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            len = 3;
-            if (c == 0xE0) lo = 0xA0;
-            if (c == 0xED) hi = 0x9F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            len = 4;
-            if (c == 0xF0) lo = 0x90;
-            if (c == 0xF4) hi = 0x8F;
-        } else {
+        unsigned char lo = 0, hi = 0;
+        if (!Utf8Lead(c, len, lo, hi)) {
             out += u'\xFFFD';
             ++i;
             continue;
