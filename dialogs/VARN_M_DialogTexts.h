@@ -148,11 +148,39 @@ constexpr int kCrossSection = 700020218;
 constexpr int kCableType = 700020219;
 constexpr int kEquipmentConductorCount = 700020220;
 
-// ---- the kinds of missing export parameters ----
+// ---- the missing parameters of an export ----
+constexpr int kMissingParameters = 700020152;
+constexpr int kNotEveryParameterHasValue = 700020163;
+constexpr int kRows = 300030415;
+constexpr int kAllRowsOfParameter = 300030416;
+constexpr int kSelectedRowOnly = 300030417;
+constexpr int kValue = 300030418;
+constexpr int kInput = 300030419;
+constexpr int kParameterColumnInstallationNo = 700020147;
+constexpr int kParameterColumnInstallation = 700020148;
+constexpr int kParameterColumnObjectNo = 700020149;
+constexpr int kParameterColumnObject = 700020150;
+constexpr int kParameterColumnObjectKind = 700020151;
 // The kinds of parameters follow one another from the first, in the order of their numbers.
 constexpr int kParameterCableType = 700020153;
 constexpr int kParameterRatedCurrent = 700020156;
 constexpr int kParameterRatedResidualCurrent = 700020157;
 constexpr int kParameterRcdType = 700020158;
+
+// ---- the choices of what an export sends ----
+constexpr int kExportCaption = 700020293;
+constexpr int kSwitchableObjects = 700020136;  // customers, installations and boards switch on and off
+constexpr int kFollowingObjects = 700020137;   // objects that follow the object they hang on
+constexpr int kPleaseWait = 700020138;
+constexpr int kRcdsWithTheirBoards = 700020221;
+constexpr int kExportPartCaption = 700020133;
+constexpr int kWhichPartQuestion = 700020248;
+constexpr int kOnlyRcds = 700020134;
+constexpr int kChooseSingleBoards = 700020135;
+constexpr int kTreeOrBondingCaption = 700020126;  // "Choice for the export"
+constexpr int kTreeOrBondingQuestion = 700020127;
+constexpr int kTreeOnly = 700020128;
+constexpr int kBondingOnly = 700020129;
+constexpr int kTreeAndBonding = 700020130;
 
 }  // namespace VARN_M::texts

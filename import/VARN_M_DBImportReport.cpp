@@ -331,7 +331,7 @@ void CDBImport::SetTesterNames(ZVRO::AwCEI_TestReport* report) {
 
 ZVRO::AwCEI_TRI_Group* CDBImport::FindOrCreateResultGroup(ZVRO::AwCEI_TestReport* report,
                                                           const AnsiString& designation) {
-    AnsiString dsgn = designation.IsEmpty() ? AnsiString(Text(texts::kGeneralDesignation)) : designation;
+    AnsiString dsgn = designation.IsEmpty() ? AnsiString(Text(texts::kGeneralGroup)) : designation;
     AW::CRoKey key;
     key.AddInt64(report->GetK_ID()).AddBool(true).AddAString(dsgn);
     AW::CRoFieldNos fields;
