@@ -161,6 +161,9 @@ std::string CellText(const Cell& c) {
     return std::string();
 }
 
+namespace {
+
+// An integer, blanks and tabs anywhere in it left out; false for anything else.
 bool ParseInt(const std::string& text, int64_t& out) {
     std::string t;
     for (char ch : text)
@@ -172,6 +175,8 @@ bool ParseInt(const std::string& text, int64_t& out) {
     out = v;
     return true;
 }
+
+}  // namespace
 
 int64_t CellInt(const Cell& c) {
     switch (c.type) {

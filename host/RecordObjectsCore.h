@@ -195,7 +195,6 @@ void DropOwned(Database& d);
 std::string AnsiToUtf8(const AnsiString& s);
 AnsiString Utf8ToAnsi(const std::string& s);
 std::string CellText(const Cell& c);
-bool ParseInt(const std::string& text, int64_t& out);
 int64_t CellInt(const Cell& c);
 // Dates and times are kept to the millisecond, so that equal values compare equal.
 double RoundMs(double v);
