@@ -150,6 +150,43 @@ TEST_F(Documents, SectionFormatValuesSurviveTheReadingRules) {
     for (const char16_t* t : kTrickyTexts) EXPECT_EQ(Value(r, u"P" + IntToStr(i++)), UnicodeString(t)) << i - 1;
 }
 
+// A file that begins with the UTF-16 byte-order mark keeps every character as it is; an 8-bit
+// file holds the ones its code page lacks as references.
+TEST_F(Documents, UnicodeFilesHoldTheCharactersThemselves) {
+    const UnicodeString caption = u"\u0417\u0435\u043D\u0442\u0430 \u20AC";
+    for (bool unicode : {true, false}) {
+        DeleteFileW(file.c_str());
+        if (unicode) WriteBytes(Path(), "\xFF\xFE");
+        PROP::CDocument doc;
+        doc.InsertNewObject(u"Label1")->AddProperty(u"Caption", caption);
+        doc.SaveToFile(file);
+        std::string bytes = ReadBytes(Path());
+        std::u16string stored = unicode ? std::u16string(u"Caption=") + caption.str() : u"Caption=&#1047;&#1077;&#1085;&#1090;&#1072; \u20AC";
+        std::string expected;
+        for (char16_t c : stored) {
+            if (unicode) {
+                expected += static_cast<char>(c & 0xFF);
+                expected += static_cast<char>(c >> 8);
+            } else {
+                expected += c == u'\u20AC' ? '\x80' : static_cast<char>(c);
+            }
+        }
+        EXPECT_NE(bytes.find(expected), std::string::npos) << unicode;
+        PROP::CDocument back;
+        back.LoadFromFile(file);
+        EXPECT_EQ(Value(back.mObjects->Find(u"Label1"), u"Caption"), caption) << unicode;
+    }
+}
+
+TEST_F(Documents, ANewObjectForAHeldNameGivesTheHeldOne) {
+    PROP::CDocument doc;
+    CObject* first = doc.InsertNewObject(u"Label1");
+    EXPECT_EQ(doc.InsertNewObject(u"Label1"), first);
+    EXPECT_EQ(doc.mObjects->size(), 1u);
+    PROP::CMenuDoc menu(u"S");
+    EXPECT_NE(dynamic_cast<PROP::CMenuItem*>(menu.InsertNewObject(u"Item1")), nullptr);
+}
+
 TEST_F(Documents, KeyFormatFileOfAMainMenu) {
     TForm form(nullptr);
     form.SetName(u"FormMain");
