@@ -401,6 +401,25 @@ TEST_F(ResourceDocuments, OneChangedCaptionIsTheOnlyDifference) {
     EXPECT_EQ(Value(later.mObjects->Find(label), u"Caption"), u"after");
 }
 
+// Captured at any depth of ownership, applied only down through windowed controls.
+TEST_F(ResourceDocuments, ComponentsOwnedByALabelAreRecordedButNotSetAgain) {
+    auto* inner = new TLabel(label);
+    inner->SetName(u"Inner");
+    inner->SetParent(form);
+    inner->SetAutoSize(false);
+    PROP::CRsrcDoc doc(form, PROP::kRsrcDocSetOriginals);
+    inner->SetCaption(u"changed");
+    doc.SetChanges();
+    ASSERT_EQ(doc.mObjects->size(), 1u);
+    const CObject* o = doc.mObjects->Find(inner);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->mName, u"Label1.Inner");
+    doc.SaveToFile(file);
+    inner->SetCaption(u"");
+    PROP::CRsrcDoc(form, PROP::kRsrcDocSetNothing).ReadAndApply(file);
+    EXPECT_EQ(inner->GetCaption(), u"");
+}
+
 TEST_F(ResourceDocuments, ADeleteThatFailsIsReported) {
     WriteBytes(Path(), "[Label1]\r\nCaption=stale\r\n");
     ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY));
