@@ -28,5 +28,18 @@ const bool kProps = (Published<TSampleColumn>()
                          .Field("Color", &TSample::color, "TColor")
                          .Field("Cursor", &TSample::cursor, "TCursor")
                          .Field("Columns", &TSample::columns),
-                     true);
+                     true) &&
+                    [] {
+                        TPropInfo p;
+                        p.Name = u"Whole";
+                        p.Kind = tkFloat;
+                        p.TypeName = u"Comp";
+                        p.FloatType = ftComp;
+                        p.GetFloat = [](TObject* o) { return static_cast<TSample*>(o)->whole; };
+                        p.SetFloat = [](TObject* o, double v) { static_cast<TSample*>(o)->whole = v; };
+                        std::vector<TPropInfo> props;
+                        props.push_back(std::move(p));
+                        RegisterProperties(TSample::StaticClass(), std::move(props));
+                        return true;
+                    }();
 }  // namespace

@@ -36,6 +36,7 @@ public:
     float ratio = 0;
     double length = 0;
     long double precise = 0;
+    double whole = 0;  // published as a Comp, which has no type of its own here
     Currency price;
     AnsiString code;
     UnicodeString title;

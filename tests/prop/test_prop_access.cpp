@@ -75,7 +75,8 @@ TEST_F(PropAccess, EveryKindReadsAsItsTextAndVariant) {
     s.flag = true;
     s.ratio = 0.1f;
     s.length = 1.0 / 3;
-    s.precise = 2.5L;
+    s.precise = 1.0L / 3;
+    s.whole = 2.0 / 3;
     s.price = Currency(12.5);
     s.code = AnsiString("K-1");
     s.title = u"Gr\u00fc\u00dfe";
@@ -100,7 +101,8 @@ TEST_F(PropAccess, EveryKindReadsAsItsTextAndVariant) {
         {u"Flag", 3, u"True", u"True", System::varInteger},
         {u"Ratio", 4, u"0,1", u"0,1", System::varDouble},
         {u"Length", 4, u"0,333333333333333", u"0,333333333333333", System::varDouble},
-        {u"Precise", 4, u"2,5", u"2,5", System::varDouble},
+        {u"Precise", 4, u"0,333333333333333315", u"0,333333333333333315", System::varDouble},
+        {u"Whole", 4, u"0,66666666666666663", u"0,66666666666666663", System::varDouble},
         {u"Price", 4, u"12,5", u"12,5", System::varDouble},
         {u"Code", 10, u"K-1", u"K-1", System::varUString},
         {u"Title", 18, u"Gr\u00fc\u00dfe", u"Gr\u00fc\u00dfe", System::varUString},
