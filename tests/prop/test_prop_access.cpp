@@ -262,6 +262,13 @@ TEST_F(PropAccess, StringListsAsBracketedCommaText) {
     SetPropValueFromString(f.combo, u"Items", u"p,q]");
     ASSERT_EQ(f.combo->GetItems()->Count(), 2);
     EXPECT_EQ(f.combo->GetItems()->Strings(1), u"q]");
+    SetPropValueFromString(f.combo, u"Items", u"[p,q");
+    ASSERT_EQ(f.combo->GetItems()->Count(), 2);
+    EXPECT_EQ(f.combo->GetItems()->Strings(0), u"[p");
+    TSample s2;
+    s2.columns->Add();
+    SetItemPropValuesFromString(s2.columns, u"Caption", u"[x");
+    EXPECT_EQ(static_cast<TSampleColumn*>(s2.columns->GetItem(0))->caption, u"[x");
     // A list property that holds no list reads empty and ignores what it is given.
     TSample s;
     EXPECT_EQ(GetPropValueAsString(&s, u"NoLines", false), u"");
