@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/vcl/Exceptions.h"
+#include "platform/vcl/Graphic.h"
 
 namespace {
 
@@ -237,7 +238,7 @@ TCanvasOp TCanvas::Op(TCanvasOp::Kind kind, const TRect& r, const UnicodeString&
 
 void TCanvas::TextOut(int x, int y, const UnicodeString& text) {
     TSize s = TextExtent(text);
-    ops_.push_back(Op(TCanvasOp::Text, Bounds(x, y, s.cx, s.cy), text));
+    Record(Op(TCanvasOp::Text, Bounds(x, y, s.cx, s.cy), text));
     penPos_ = TPoint{x + s.cx, y};
 }
 
@@ -248,29 +249,43 @@ void TCanvas::TextRect(const TRect& rect, int x, int y, const UnicodeString& tex
     TRect t = Bounds(x, y, s.cx, s.cy);
     op.rect = TRect{std::max(t.Left, rect.Left), std::max(t.Top, rect.Top), std::min(t.Right, rect.Right),
                     std::min(t.Bottom, rect.Bottom)};
-    ops_.push_back(op);
+    Record(op);
 }
 
-void TCanvas::FillRect(const TRect& rect) { ops_.push_back(Op(TCanvasOp::FillRect, rect, UnicodeString())); }
-void TCanvas::FrameRect(const TRect& rect) { ops_.push_back(Op(TCanvasOp::FrameRect, rect, UnicodeString())); }
-void TCanvas::Rectangle(const TRect& rect) { ops_.push_back(Op(TCanvasOp::Rectangle, rect, UnicodeString())); }
-void TCanvas::Ellipse(const TRect& rect) { ops_.push_back(Op(TCanvasOp::Ellipse, rect, UnicodeString())); }
+void TCanvas::Record(const TCanvasOp& op, const TBitmap* pixels) {
+    ops_.push_back(op);
+    if (surface_) surface_->Render(op, pixels);
+}
+
+void TCanvas::FillRect(const TRect& rect) { Record(Op(TCanvasOp::FillRect, rect, UnicodeString())); }
+void TCanvas::FrameRect(const TRect& rect) { Record(Op(TCanvasOp::FrameRect, rect, UnicodeString())); }
+void TCanvas::Rectangle(const TRect& rect) { Record(Op(TCanvasOp::Rectangle, rect, UnicodeString())); }
+void TCanvas::Ellipse(const TRect& rect) { Record(Op(TCanvasOp::Ellipse, rect, UnicodeString())); }
 
 void TCanvas::MoveTo(int x, int y) { penPos_ = TPoint{x, y}; }
 
 void TCanvas::LineTo(int x, int y) {
-    ops_.push_back(Op(TCanvasOp::Line, TRect{penPos_.X, penPos_.Y, x, y}, UnicodeString()));
+    Record(Op(TCanvasOp::Line, TRect{penPos_.X, penPos_.Y, x, y}, UnicodeString()));
     penPos_ = TPoint{x, y};
 }
 
 void TCanvas::Draw(int x, int y, const UnicodeString& what, int width, int height) {
-    ops_.push_back(Op(TCanvasOp::Draw, Bounds(x, y, width, height), what));
+    Record(Op(TCanvasOp::Draw, Bounds(x, y, width, height), what));
+}
+
+void TCanvas::Draw(int x, int y, TGraphic* graphic) {
+    if (graphic) StretchDraw(Bounds(x, y, graphic->GetWidth(), graphic->GetHeight()), graphic);
+}
+
+void TCanvas::StretchDraw(const TRect& rect, TGraphic* graphic) {
+    if (!graphic || graphic->GetEmpty()) return;
+    Record(Op(TCanvasOp::Draw, rect, graphic->DrawName()), graphic->Pixels());
 }
 
 void TCanvas::SetPixel(int x, int y, TColor color) {
     TCanvasOp op = Op(TCanvasOp::Pixel, Bounds(x, y, 1, 1), UnicodeString());
     op.pixelColor = color;
-    ops_.push_back(op);
+    Record(op);
 }
 
 namespace {

@@ -171,6 +171,17 @@ struct TCanvasOp {
     TColor pixelColor = clBlack;
 };
 
+class TBitmap;
+class TGraphic;
+
+// What a canvas draws on besides its record: a picture's pixels. It is told of every call
+// with, for a graphic drawn, that graphic's pixels when they are known (else null).
+class TCanvasSurface {
+public:
+    virtual ~TCanvasSurface() = default;
+    virtual void Render(const TCanvasOp& op, const TBitmap* pixels) = 0;
+};
+
 class TCanvas : public TPersistent {
     ZENTA_CLASS(TCanvas, TPersistent)
 public:
@@ -199,14 +210,21 @@ public:
     TPoint PenPos() const { return penPos_; }
     // Records a picture drawn at a place (text names what was drawn).
     void Draw(int x, int y, const UnicodeString& what, int width, int height);
+    // A graphic at its own size, or stretched into the rectangle (Graphic.h).
+    void Draw(int x, int y, TGraphic* graphic);
+    void StretchDraw(const TRect& rect, TGraphic* graphic);
     // The canvas's Pixels[x][y] = color.
     void SetPixel(int x, int y, TColor color);
 
     const std::vector<TCanvasOp>& Ops() const { return ops_; }
     void ClearOps() { ops_.clear(); }
+    // Null: the canvas only records.
+    void SetSurface(TCanvasSurface* surface) { surface_ = surface; }
 
 private:
     TCanvasOp Op(TCanvasOp::Kind kind, const TRect& r, const UnicodeString& text) const;
+    void Record(const TCanvasOp& op, const TBitmap* pixels = nullptr);
+    TCanvasSurface* surface_ = nullptr;
     TFont* font_;
     TBrush* brush_;
     TPen* pen_;
