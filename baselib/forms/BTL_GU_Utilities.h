@@ -6,7 +6,7 @@
 #include "platform/vcl/Classes_Streams.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/DynamicArray.h"
-#include "platform/vcl/Graphic.h"
+#include "platform/vcl/Picture.h"
 #include "platform/vcl/UnicodeString.h"
 #include "platform/vcl/Variant.h"
 #include "platform/win/WinTypes.h"

@@ -74,7 +74,7 @@ std::vector<unsigned char> EncodePng(const TBitmap& pixels) {
     image.width = pixels.GetWidth();
     image.height = pixels.GetHeight();
     for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x) image.pixels.push_back(pixels.GetPixel(x, y));
+        for (int x = 0; x < image.width; ++x) image.pixels.push_back(pixels.Pixel(x, y));
     std::vector<unsigned char> out = png::Encode(image);
     if (out.empty()) throw EInvalidGraphic(u"The PNG image could not be compressed");
     return out;

@@ -1,6 +1,6 @@
 #include "platform/vcl/ExtCtrls.h"
 
-#include "platform/vcl/Graphic.h"
+#include "platform/vcl/Picture.h"
 #include "platform/vcl/Timers.h"
 
 TCustomPanel::TCustomPanel(TComponent* owner) : TCustomControl(owner) { SetBoundsRaw(0, 0, 185, 41); }

@@ -1,4 +1,4 @@
-// The graphic classes' common base and the picture that holds one graphic of any kind.
+// The graphic classes' common base (the picture that holds one graphic is Picture.h).
 //
 // A graphic knows its size, reads and writes its file format through streams and draws itself
 // on a canvas (Graphics.h). Where this platform knows a graphic's pixels (bitmaps, and pictures
@@ -58,29 +58,3 @@ private:
 };
 
 using TGraphicClass = TClass;
-
-// Holds one graphic (or none) and owns it.
-class TPicture : public TPersistent {
-    ZENTA_CLASS(TPicture, TPersistent)
-public:
-    TPicture() = default;
-    ~TPicture() override;
-    TPicture(const TPicture&) = delete;
-    TPicture& operator=(const TPicture&) = delete;
-
-    TGraphic* GetGraphic() const { return graphic_; }
-    // Keeps a copy of the graphic (a new one of its class); null empties the picture.
-    void SetGraphic(TGraphic* graphic);
-    // The picture's bitmap: a graphic of another kind is replaced by an empty bitmap.
-    TBitmap* GetBitmap();
-    int GetWidth() const { return graphic_ ? graphic_->GetWidth() : 0; }
-    int GetHeight() const { return graphic_ ? graphic_->GetHeight() : 0; }
-    // A picture or a graphic is copied; null empties the picture.
-    void Assign(TPersistent* source) override;
-
-    TNotifyEvent OnChange;
-
-private:
-    void Take(TGraphic* graphic);
-    TGraphic* graphic_ = nullptr;
-};

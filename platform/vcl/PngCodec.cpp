@@ -77,6 +77,9 @@ bool Decode(const unsigned char* bytes, size_t size, Image& image) {
     const size_t channels = colourType == 0 ? 1 : colourType == 2 ? 3 : colourType == 6 ? 4 : 0;
     if (depth != 8 || channels == 0 || interlace != 0) return true;  // a kind not read here
     const size_t stride = static_cast<size_t>(image.width) * channels, rows = static_cast<size_t>(image.height);
+    // Deflate packs at most about 1032 bytes into one: a header that claims more rows than the
+    // data can hold is refused before anything that large is made.
+    if ((stride + 1) * rows > packed.size() * 1032 + 64) return false;
     std::vector<unsigned char> raw((stride + 1) * rows);
     uLongf rawSize = static_cast<uLongf>(raw.size());
     if (uncompress(raw.data(), &rawSize, packed.data(), static_cast<uLong>(packed.size())) != Z_OK ||

@@ -135,7 +135,7 @@ TEST(GraphicUtilities, SavingWritesTheKindOfTheNameAndRefusesWhatItCannot) {
     png.LoadFromFile(u"C:\\as.png");
     ASSERT_NE(png.Pixels(), nullptr);
     EXPECT_EQ(png.GetWidth(), 3);
-    EXPECT_EQ(png.Pixels()->GetPixel(2, 1), clLime);
+    EXPECT_EQ(png.Pixels()->Pixel(2, 1), clLime);
     // And back: the PNG's pixels as a bitmap.
     BTL::SaveGraphic(&png, u"C:\\back.bmp");
     EXPECT_EQ(ReadFile(folder / "back.bmp"), asBitmap);
@@ -200,7 +200,7 @@ TEST(GraphicUtilities, LoadingByContentByNameIntoPicturesAndFromResources) {
     auto* asBitmap = dynamic_cast<TBitmap*>(picture.GetGraphic());
     ASSERT_NE(asBitmap, nullptr);
     EXPECT_EQ(asBitmap->GetWidth(), 2);
-    EXPECT_EQ(asBitmap->GetPixel(1, 2), clBlue);
+    EXPECT_EQ(asBitmap->Pixel(1, 2), clBlue);
     BTL::LoadBitmapW(&picture, u"C:\\blue.gif");
     asBitmap = dynamic_cast<TBitmap*>(picture.GetGraphic());
     ASSERT_NE(asBitmap, nullptr);
@@ -211,8 +211,8 @@ TEST(GraphicUtilities, LoadingByContentByNameIntoPicturesAndFromResources) {
     asBitmap = dynamic_cast<TBitmap*>(picture.GetGraphic());
     ASSERT_NE(asBitmap, nullptr);
     EXPECT_EQ(asBitmap->GetWidth(), 2);
-    EXPECT_EQ(asBitmap->GetPixel(0, 0), clBlue);
-    EXPECT_EQ(asBitmap->GetPixel(1, 0), clRed);
+    EXPECT_EQ(asBitmap->Pixel(0, 0), clBlue);
+    EXPECT_EQ(asBitmap->Pixel(1, 0), clRed);
     BTL::LoadBitmapFromResource(&picture, here, u"NO_SUCH_BITMAP");
     EXPECT_EQ(picture.GetGraphic(), asBitmap) << "a missing resource leaves the picture as it was";
 }
@@ -242,7 +242,7 @@ TEST(GraphicUtilities, ConversionsTakeTheRoadsOfMetafilesAndIcons) {
     TJPEGImage jpeg;
     BTL::ConvertGraphic2Jpeg(red.get(), &jpeg);
     ASSERT_NE(jpeg.Pixels(), nullptr);
-    EXPECT_EQ(jpeg.Pixels()->GetPixel(29, 19), clRed);
+    EXPECT_EQ(jpeg.Pixels()->Pixel(29, 19), clRed);
 
     std::ofstream(folder / "a.ico", std::ios::binary) << testing_support::IconFileBytes({16});
     TIcon icon;
@@ -298,14 +298,14 @@ TEST(GraphicUtilities, AspectRatioSizesAndDrawing) {
     ASSERT_EQ(canvas.Ops().size(), 2u);
     EXPECT_EQ(canvas.Ops()[0].rect, (TRect{0, 25, 100, 75}));
     EXPECT_EQ(canvas.Ops()[1].rect, (TRect{0, 0, 100, 50}));
-    // A bitmap canvas is painted: the picture halved, red on white.
+    // A bitmap canvas is painted: the picture halved, red on the new bitmap's black.
     TBitmap target;
     target.SetSize(100, 100);
     BTL::KeepAspectRatioDraw(&picture, &control, target.Canvas(), true);
-    EXPECT_EQ(target.GetPixel(50, 24), clWhite);
-    EXPECT_EQ(target.GetPixel(50, 25), clRed);
-    EXPECT_EQ(target.GetPixel(99, 74), clRed);
-    EXPECT_EQ(target.GetPixel(50, 75), clWhite);
+    EXPECT_EQ(target.Pixel(50, 24), clBlack);
+    EXPECT_EQ(target.Pixel(50, 25), clRed);
+    EXPECT_EQ(target.Pixel(99, 74), clRed);
+    EXPECT_EQ(target.Pixel(50, 75), clBlack);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "baselib/forms/U_BTL_SplashDLG.h"
 #include "baselib/forms/U_btl_progressdlg.h"
 #include "platform/ids/IDS_PROC.h"
+#include "platform/vcl/Picture.h"
 #include "platform/win/Shell.h"
 
 namespace {

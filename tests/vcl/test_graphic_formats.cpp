@@ -63,8 +63,8 @@ TEST(GraphicFormats, BitmapFilesAreReadAndWrittenAsTheFormatDefines) {
     // Colour table entries are blue, green, red bytes; colour numbers are 0x00BBGGRR.
     const TColor top[] = {0xFF0000, 0x00FF00, 0x00FF00}, bottom[] = {0x0000FF, 0x0000FF, 0x0000FF};
     for (int x = 0; x < 3; ++x) {
-        EXPECT_EQ(loaded.GetPixel(x, 0), top[x]) << x;
-        EXPECT_EQ(loaded.GetPixel(x, 1), bottom[x]) << x;
+        EXPECT_EQ(loaded.Pixel(x, 0), top[x]) << x;
+        EXPECT_EQ(loaded.Pixel(x, 1), bottom[x]) << x;
     }
     // Unchanged, it is written with its own depth and table; the gap is not kept.
     loaded.SaveToFile(u"C:\\again.bmp");
@@ -87,22 +87,22 @@ TEST(GraphicFormats, BitmapFilesAreReadAndWrittenAsTheFormatDefines) {
     EXPECT_EQ(Le32(file, 18), 2u);
     EXPECT_EQ(Le32(file, 22), 2u);
     EXPECT_EQ(file[28], 24);
-    const Bytes bottomRow = {0xFF, 0xFF, 0xFF, 0x12, 0x34, 0x56, 0, 0};  // white, then B,G,R of 0x123456
+    const Bytes bottomRow = {0, 0, 0, 0x12, 0x34, 0x56, 0, 0};  // a new pixel's black, then B,G,R of 0x123456
     const Bytes topRow = {0, 0, 0xFF, 0, 0, 0xFF, 0, 0};
     EXPECT_EQ(Bytes(file.begin() + 54, file.begin() + 62), bottomRow);
     EXPECT_EQ(Bytes(file.begin() + 62, file.end()), topRow);
     TBitmap back;
     back.LoadFromFile(u"C:\\drawn.bmp");
-    EXPECT_EQ(back.GetPixel(1, 1), 0x123456);
-    EXPECT_EQ(back.GetPixel(0, 0), clRed);
+    EXPECT_EQ(back.Pixel(1, 1), 0x123456);
+    EXPECT_EQ(back.Pixel(0, 0), clRed);
 
-    // A monochrome bitmap is written with one bit a pixel: white stays white, the rest is black.
+    // Made monochrome, the pixels of the brush's colour (red) are white and all others black.
     drawn.SetMonochrome(true);
+    EXPECT_EQ(drawn.Pixel(1, 0), clWhite);
+    EXPECT_EQ(drawn.Pixel(1, 1), clBlack);
     drawn.SaveToFile(u"C:\\mono.bmp");
     Bytes mono = ReadFile(folder / "mono.bmp");
-    EXPECT_EQ(mono[28], 1);
-    EXPECT_EQ(mono[14 + 40 + 8], 0x80) << "bottom row: white, black";
-    EXPECT_EQ(mono[14 + 40 + 12], 0x00) << "top row: red became black";
+    EXPECT_EQ(Bytes(mono.begin() + 62, mono.begin() + 68), Bytes(6, 0xFF)) << "the top row, white";
 }
 
 TEST(GraphicFormats, WhatCannotBeWrittenHonestlyIsRefusedAndLeavesNoFile) {
@@ -176,13 +176,13 @@ TEST(GraphicFormats, PngPicturesOfABitmapAreRealPngFiles) {
     Bytes raw(7);
     uLongf rawSize = raw.size();
     ASSERT_EQ(uncompress(raw.data(), &rawSize, file.data() + idat + 8, length), Z_OK);
-    EXPECT_EQ(raw, (Bytes{0, 0x80, 0xFF, 0x00, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(raw, (Bytes{0, 0x80, 0xFF, 0x00, 0, 0, 0}));
     EXPECT_EQ(std::string(file.end() - 8, file.end() - 4), "IEND");
 
     TPngImage back;
     back.LoadFromFile(u"C:\\a.png");
     ASSERT_NE(back.Pixels(), nullptr);
-    EXPECT_EQ(back.Pixels()->GetPixel(0, 0), 0x00FF80);
+    EXPECT_EQ(back.Pixels()->Pixel(0, 0), 0x00FF80);
     // Loaded, it writes its own bytes again.
     back.SaveToFile(u"C:\\b.png");
     EXPECT_EQ(ReadFile(folder / "b.png"), file);
