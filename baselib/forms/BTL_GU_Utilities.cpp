@@ -221,4 +221,24 @@ void KeepAspectRatioDraw(TPicture* picture, TControl* control, TCanvas* canvas, 
     canvas->StretchDraw(rect, picture->GetGraphic());
 }
 
+void BuildStripImage(TBitmap* strip, TImageList* images) {
+    if (!strip || !images) return;
+    const int n = images->Count();
+    if (n == 0) {
+        // No images: no grid to compute, and nothing to show.
+        strip->SetSize(0, 0);
+        return;
+    }
+    // The square root of n, rounded up; the rows that many columns need.
+    int columns = 1;
+    while (columns * columns < n) ++columns;
+    const int rows = (n + columns - 1) / columns;
+    const int w = images->GetWidth(), h = images->GetHeight();
+    strip->SetWidth(columns * w);
+    strip->SetHeight(rows * h);
+    strip->Canvas()->FillRect(TRect{0, 0, strip->GetWidth(), strip->GetHeight()});
+    for (int i = 0; i < n; ++i)
+        images->Draw(strip->Canvas(), (i % columns) * w, (i / columns) * h, i, dsTransparent, itImage, true);
+}
+
 }  // namespace BTL

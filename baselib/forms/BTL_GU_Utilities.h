@@ -6,6 +6,7 @@
 #include "platform/vcl/Classes_Streams.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/DynamicArray.h"
+#include "platform/vcl/ImgList.h"
 #include "platform/vcl/Picture.h"
 #include "platform/vcl/UnicodeString.h"
 #include "platform/vcl/Variant.h"
@@ -50,5 +51,8 @@ void SaveGraphic(TGraphic* graphic, const UnicodeString& fileName);
 void GetKeepAspectRatioWidthHeight(TPicture* picture, TControl* control, int& width, int& height);
 // The picture stretched to that size on the canvas, at the top left or centred.
 void KeepAspectRatioDraw(TPicture* picture, TControl* control, TCanvas* canvas, bool center);
+// All images of the list on one bitmap in a near-square grid, left to right, then top to bottom,
+// on the canvas's brush; a list without images gives an empty strip.
+void BuildStripImage(TBitmap* strip, TImageList* images);
 
 }  // namespace BTL

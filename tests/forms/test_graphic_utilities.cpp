@@ -308,4 +308,52 @@ TEST(GraphicUtilities, AspectRatioSizesAndDrawing) {
     EXPECT_EQ(target.Pixel(50, 75), clBlack);
 }
 
+TEST(GraphicUtilities, StripImagesLayTheListOutInANearSquareGrid) {
+    struct Case {
+        int count, columns, rows;
+    };
+    const Case cases[] = {{1, 1, 1}, {2, 2, 1}, {3, 2, 2}, {4, 2, 2}, {5, 3, 2}, {9, 3, 3}, {10, 4, 3}, {17, 5, 4}};
+    const TColor colours[] = {clRed, clGreen, clBlue, clAqua, clFuchsia, clOlive, clTeal, clNavy, clMaroon};
+    for (const auto& c : cases) {
+        TImageList list(16, 8);
+        for (int i = 0; i < c.count; ++i) {
+            auto image = Filled(16, 8, colours[i % 9]);
+            list.Add(image.get(), nullptr);
+        }
+        TBitmap strip;
+        strip.Canvas()->Brush()->SetColor(clYellow);
+        BTL::BuildStripImage(&strip, &list);
+        EXPECT_EQ(strip.GetWidth(), c.columns * 16) << c.count;
+        EXPECT_EQ(strip.GetHeight(), c.rows * 8) << c.count;
+        // Left to right, then top to bottom; the places after the last image keep the brush.
+        for (int i = 0; i < c.columns * c.rows; ++i) {
+            const int x = (i % c.columns) * 16 + 8, y = (i / c.columns) * 8 + 4;
+            EXPECT_EQ(strip.Pixel(x, y), i < c.count ? colours[i % 9] : clYellow) << c.count << " at " << i;
+        }
+    }
+    // Drawn transparent whatever the list's own style: its background colour does not show.
+    TImageList list(4, 4);
+    list.SetBkColor(clRed);
+    auto framed = Filled(4, 4, clWhite);
+    framed->Canvas()->SetPixel(1, 1, clBlue);
+    list.AddMasked(framed.get(), clWhite);
+    TBitmap strip;
+    strip.Canvas()->Brush()->SetColor(clLime);
+    BTL::BuildStripImage(&strip, &list);
+    EXPECT_EQ(strip.Pixel(1, 1), clBlue);
+    EXPECT_EQ(strip.Pixel(0, 0), clLime);
+    // The strip is a picture of its own that can be written.
+    testing_support::TempFolder folder;
+    BTL::SaveGraphic(&strip, u"C:\\strip");
+    TBitmap back;
+    back.LoadFromFile(u"C:\\strip.bmp");
+    EXPECT_EQ(back.Pixel(1, 1), clBlue);
+
+    // No images: an empty strip, whatever it held before.
+    TImageList empty(16, 16);
+    BTL::BuildStripImage(&strip, &empty);
+    EXPECT_TRUE(strip.GetEmpty());
+    EXPECT_EQ(strip.GetWidth(), 0);
+}
+
 }  // namespace
