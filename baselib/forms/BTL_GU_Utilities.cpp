@@ -154,11 +154,13 @@ TGraphic* LoadGraphic(const UnicodeString& fileName) {
 }
 
 void LoadGraphic(TPicture* picture, const UnicodeString& fileName) {
+    if (!picture) return;
     std::unique_ptr<TGraphic> graphic(LoadGraphic(fileName));
     picture->Assign(graphic.get());
 }
 
 void LoadBitmapW(TPicture* picture, const UnicodeString& fileName) {
+    if (!picture) return;
     std::unique_ptr<TGraphic> graphic(LoadGraphic(fileName));
     auto bitmap = std::make_unique<TBitmap>();
     ConvertGraphic2Bitmap(graphic.get(), bitmap.get());
@@ -166,7 +168,7 @@ void LoadBitmapW(TPicture* picture, const UnicodeString& fileName) {
 }
 
 void LoadBitmapFromResource(TPicture* picture, HINSTANCE instance, const UnicodeString& name) {
-    if (!FindResourceW(static_cast<HMODULE>(instance), name.c_str(), RT_BITMAP)) return;
+    if (!picture || !FindResourceW(static_cast<HMODULE>(instance), name.c_str(), RT_BITMAP)) return;
     picture->GetBitmap()->LoadFromResourceName(instance, name);
 }
 
@@ -199,6 +201,8 @@ void SaveGraphic(TGraphic* graphic, const UnicodeString& fileName) {
 }
 
 void GetKeepAspectRatioWidthHeight(TPicture* picture, TControl* control, int& width, int& height) {
+    width = height = 0;
+    if (!picture || !control) return;
     const double w = picture->GetWidth(), h = picture->GetHeight();
     const double cw = control->GetClientWidth(), ch = control->GetClientHeight();
     double scale = 100;
@@ -211,6 +215,7 @@ void GetKeepAspectRatioWidthHeight(TPicture* picture, TControl* control, int& wi
 }
 
 void KeepAspectRatioDraw(TPicture* picture, TControl* control, TCanvas* canvas, bool center) {
+    if (!picture || !control || !canvas) return;
     int width = 0, height = 0;
     GetKeepAspectRatioWidthHeight(picture, control, width, height);
     TRect rect{0, 0, width, height};

@@ -47,7 +47,8 @@ TGraphic* LoadGraphicFromBuffer(const Variant& value);
 // writes nothing.
 void SaveGraphic(TGraphic* graphic, const UnicodeString& fileName);
 
-// The picture's size scaled to fit the control's client area.
+// The picture's size scaled to fit the control's client area (0 by 0 without either). The
+// loaders and drawers below do nothing without their picture, control or canvas.
 void GetKeepAspectRatioWidthHeight(TPicture* picture, TControl* control, int& width, int& height);
 // The picture stretched to that size on the canvas, at the top left or centred.
 void KeepAspectRatioDraw(TPicture* picture, TControl* control, TCanvas* canvas, bool center);

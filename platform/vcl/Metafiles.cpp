@@ -11,6 +11,7 @@ int S32(const unsigned char* p) { return static_cast<int32_t>(U32(p)); }
 
 constexpr uint32_t kEmfSignature = 0x464D4520;  // " EMF"
 constexpr uint32_t kPlaceableKey = 0x9AC6CDD7;
+constexpr int64_t kMaxSide = 65536;
 
 }  // namespace
 
@@ -30,10 +31,13 @@ void TMetafile::LoadFromStream(TStream* stream) {
     int width = 0, height = 0;
     bool enhanced = false;
     if (b.size() >= 88 && U32(b.data()) == 1 && U32(b.data() + 40) == kEmfSignature) {
-        // The bounds in device units, both edges inside.
+        // The bounds in device units, both edges inside; bounds beyond any screen are no picture.
         enhanced = true;
-        width = S32(b.data() + 16) - S32(b.data() + 8) + 1;
-        height = S32(b.data() + 20) - S32(b.data() + 12) + 1;
+        const int64_t w = int64_t{S32(b.data() + 16)} - S32(b.data() + 8) + 1;
+        const int64_t h = int64_t{S32(b.data() + 20)} - S32(b.data() + 12) + 1;
+        if (w > kMaxSide || h > kMaxSide || w < -kMaxSide || h < -kMaxSide) throw EInvalidGraphic(u"Metafile is not valid");
+        width = static_cast<int>(w);
+        height = static_cast<int>(h);
     } else if (b.size() >= 22 && U32(b.data()) == kPlaceableKey) {
         unsigned sum = 0;
         for (size_t i = 0; i < 20; i += 2) sum ^= static_cast<unsigned>(b[i] | (b[i + 1] << 8));

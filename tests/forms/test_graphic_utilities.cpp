@@ -287,6 +287,16 @@ TEST(GraphicUtilities, AspectRatioSizesAndDrawing) {
         EXPECT_EQ(width, c.width) << c.w << "x" << c.h;
         EXPECT_EQ(height, c.height) << c.w << "x" << c.h;
     }
+    {
+        TImage control(nullptr);
+        int width = -1, height = -1;
+        BTL::GetKeepAspectRatioWidthHeight(nullptr, &control, width, height);
+        EXPECT_EQ(width, 0) << "no picture, no size";
+        EXPECT_EQ(height, 0);
+        TCanvas canvas;
+        BTL::KeepAspectRatioDraw(nullptr, &control, &canvas, true);
+        EXPECT_TRUE(canvas.Ops().empty());
+    }
     TPicture picture;
     auto wide = Filled(200, 100, clRed);
     picture.SetGraphic(wide.get());

@@ -240,6 +240,10 @@ TEST(GraphicFormats, SizesComeFromTheHeadersOfFormatsNotDecodedHere) {
     EXPECT_EQ(m.GetWidth(), 96);  // 1000 units at 1000 an inch
     EXPECT_EQ(m.GetHeight(), 48);
     EXPECT_THROW(load(m, badWmf), EInvalidGraphic);
+    // Bounds from one end of the number range to the other are no picture (and no overflow).
+    Bytes farEmf = emf;
+    farEmf[8] = 0, farEmf[9] = 0, farEmf[10] = 0, farEmf[11] = 0x80;
+    EXPECT_THROW(load(m, farEmf), EInvalidGraphic);
     EXPECT_THROW(load(j, gif), EInvalidGraphic);
     // Drawn on a bitmap, such a picture is recorded, not painted, and the bitmap says so.
     TBitmap target;
