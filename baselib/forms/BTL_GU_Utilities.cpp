@@ -1,10 +1,15 @@
 #include "baselib/forms/BTL_GU_Utilities.h"
 
 #include <cstring>
+#include <memory>
 
+#include "baselib/forms/BTL_GU_ConvertGraphic.h"
 #include "baselib/forms/BTL_GU_MetafileHeader.h"
+#include "baselib/values/BTL_VARI_Utilities.h"
+#include "platform/ids/IDS_PROC.h"
 #include "platform/vcl/FileNames.h"
 #include "platform/vcl/SysUtils.h"
+#include "platform/win/Resources.h"
 
 namespace BTL {
 
@@ -33,6 +38,26 @@ uint32_t Dword(const uint8_t* p) {
 }
 
 }  // namespace
+
+EGraphicType GetGraphicType(TGraphic* graphic) {
+    if (dynamic_cast<TBitmap*>(graphic)) return EGraphicType::Bmp;
+    if (dynamic_cast<TJPEGImage*>(graphic)) return EGraphicType::Jpg;
+    if (auto* metafile = dynamic_cast<TMetafile*>(graphic))
+        return metafile->GetEnhanced() ? EGraphicType::Emf : EGraphicType::Wmf;
+    if (dynamic_cast<TIcon*>(graphic)) return EGraphicType::Ico;
+    if (dynamic_cast<TPngImage*>(graphic)) return EGraphicType::Png;
+    if (auto* wic = dynamic_cast<TWICImage*>(graphic)) {
+        switch (wic->GetImageFormat()) {
+            case wifBmp: return EGraphicType::Bmp;
+            case wifPng: return EGraphicType::Png;
+            case wifJpeg:
+            case wifGif: return EGraphicType::Jpg;
+            case wifTiff: return EGraphicType::Tif;
+            default: return EGraphicType::None;
+        }
+    }
+    return EGraphicType::None;
+}
 
 EGraphicType GetGraphicType(const UnicodeString& fileName) {
     UnicodeString ext = AnsiLowerCase(ExtractFileExt(fileName));
@@ -92,6 +117,133 @@ UnicodeString GraphicExtension(EGraphicType kind) {
         case EGraphicType::Tif: return u"tif";
         default: return UnicodeString();
     }
+}
+
+TGraphic* CreateGraphic(EGraphicType kind) {
+    switch (kind) {
+        case EGraphicType::Bmp: return new TBitmap;
+        case EGraphicType::Jpg: return new TJPEGImage;
+        case EGraphicType::Emf: return new TMetafile;
+        case EGraphicType::Wmf: {
+            auto* metafile = new TMetafile;
+            metafile->SetEnhanced(false);
+            return metafile;
+        }
+        case EGraphicType::Ico: return new TIcon;
+        case EGraphicType::Png: return new TPngImage;
+        case EGraphicType::Tif: {
+            // Made for the kind, so it counts as that kind and is written as TIFF.
+            auto* image = new TWICImage;
+            image->SetImageFormat(wifTiff);
+            return image;
+        }
+        default: return nullptr;
+    }
+}
+
+TGraphic* LoadGraphic(TStream* stream) {
+    std::unique_ptr<TGraphic> graphic(CreateGraphic(GetGraphicType(stream)));
+    if (graphic) graphic->LoadFromStream(stream);
+    return graphic.release();
+}
+
+TGraphic* LoadGraphic(const UnicodeString& fileName) {
+    std::unique_ptr<TGraphic> graphic(CreateGraphic(GetGraphicType(fileName)));
+    if (graphic) graphic->LoadFromFile(fileName);
+    return graphic.release();
+}
+
+void LoadGraphic(TPicture* picture, const UnicodeString& fileName) {
+    if (!picture) return;
+    std::unique_ptr<TGraphic> graphic(LoadGraphic(fileName));
+    picture->Assign(graphic.get());
+}
+
+void LoadBitmapW(TPicture* picture, const UnicodeString& fileName) {
+    if (!picture) return;
+    std::unique_ptr<TGraphic> graphic(LoadGraphic(fileName));
+    auto bitmap = std::make_unique<TBitmap>();
+    ConvertGraphic2Bitmap(graphic.get(), bitmap.get());
+    picture->Assign(bitmap.get());
+}
+
+void LoadBitmapFromResource(TPicture* picture, HINSTANCE instance, const UnicodeString& name) {
+    if (!picture || !FindResourceW(static_cast<HMODULE>(instance), name.c_str(), RT_BITMAP)) return;
+    picture->GetBitmap()->LoadFromResourceName(instance, name);
+}
+
+TGraphic* LoadGraphicFromBuffer(const DynamicArray<unsigned char>& bytes) {
+    TBytesStream stream(TBytes(bytes.begin(), bytes.end()));
+    return LoadGraphic(&stream);
+}
+
+TGraphic* LoadGraphicFromBuffer(const Variant& value) {
+    DynamicArray<unsigned char> bytes = VarToBytes(value);
+    return bytes.empty() ? nullptr : LoadGraphicFromBuffer(bytes);
+}
+
+void SaveGraphic(TGraphic* graphic, const UnicodeString& fileName) {
+    const EGraphicType kind = GetGraphicType(graphic);
+    EGraphicType fileKind = GetGraphicType(fileName);
+    UnicodeString name = fileName;
+    if (kind != EGraphicType::None && fileKind == EGraphicType::None) {
+        name += u"." + GraphicExtension(kind);
+        fileKind = kind;
+    }
+    if (fileKind == kind && kind != EGraphicType::None) {
+        graphic->SaveToFile(name);
+        return;
+    }
+    if (kind == EGraphicType::None) throw Exception(I18N_Value(u"ids_BTL", u"kIDS_Image_InvalidGraphicType"));
+    std::unique_ptr<TGraphic> converted(CreateGraphic(fileKind));
+    ConvertGraphic2Graphic(graphic, converted.get());
+    converted->SaveToFile(name);
+}
+
+void GetKeepAspectRatioWidthHeight(TPicture* picture, TControl* control, int& width, int& height) {
+    width = height = 0;
+    if (!picture || !control) return;
+    const double w = picture->GetWidth(), h = picture->GetHeight();
+    const double cw = control->GetClientWidth(), ch = control->GetClientHeight();
+    double scale = 100;
+    if (h != 0 && w != 0) {
+        const double sx = cw / w, sy = ch / h;
+        scale = sx < sy ? sx : sy;
+    }
+    width = static_cast<int>(w * scale);
+    height = static_cast<int>(h * scale);
+}
+
+void KeepAspectRatioDraw(TPicture* picture, TControl* control, TCanvas* canvas, bool center) {
+    if (!picture || !control || !canvas) return;
+    int width = 0, height = 0;
+    GetKeepAspectRatioWidthHeight(picture, control, width, height);
+    TRect rect{0, 0, width, height};
+    if (center) {
+        const int dx = (control->GetClientWidth() - width) / 2, dy = (control->GetClientHeight() - height) / 2;
+        rect = TRect{dx, dy, dx + width, dy + height};
+    }
+    canvas->StretchDraw(rect, picture->GetGraphic());
+}
+
+void BuildStripImage(TBitmap* strip, TImageList* images) {
+    if (!strip || !images) return;
+    const int n = images->Count();
+    if (n == 0) {
+        // No images: no grid to compute, and nothing to show.
+        strip->SetSize(0, 0);
+        return;
+    }
+    // The square root of n, rounded up; the rows that many columns need.
+    int columns = 1;
+    while (columns * columns < n) ++columns;
+    const int rows = (n + columns - 1) / columns;
+    const int w = images->GetWidth(), h = images->GetHeight();
+    strip->SetWidth(columns * w);
+    strip->SetHeight(rows * h);
+    strip->Canvas()->FillRect(TRect{0, 0, strip->GetWidth(), strip->GetHeight()});
+    for (int i = 0; i < n; ++i)
+        images->Draw(strip->Canvas(), (i % columns) * w, (i / columns) * h, i, dsTransparent, itImage, true);
 }
 
 }  // namespace BTL

@@ -140,63 +140,9 @@ namespace BTL {
 
 // A private 64-bit progress dialog owned by the object; without its form every operation does
 // nothing.
-class CProgress64Dialog : public GAuto_FormPtr<TProgress64DLG> {
+class CProgress64Dialog : public GProgressDialogPtr<TProgress64DLG, int64_t> {
 public:
-    explicit CProgress64Dialog(bool createNow = true) {
-        if (createNow) CreateForm();
-    }
-    void Prepare(int64_t max, bool throwOnCancel, bool showCancel, const UnicodeString& caption,
-                 const UnicodeString& text1, const UnicodeString& text2, TStrings* lines, int width) {
-        if (get()) get()->Prepare(max, throwOnCancel, showCancel, caption, text1, text2, lines, width);
-    }
-    void Start(int64_t max) {
-        if (get()) get()->Start(max);
-    }
-    void Stop() {
-        if (get()) get()->Stop();
-    }
-    void ThrowIfUserCancel() const {
-        if (get()) get()->ThrowIfUserCancel();
-    }
-    void IncPosition(int delta) {
-        if (get()) get()->IncPosition(delta);
-    }
-    bool IncPositionModulo(int n) { return get() ? get()->IncPositionModulo(n) : false; }
-    void setMax(int64_t max) {
-        if (get()) get()->setMax(max);
-    }
-    void setPosition(int64_t position) {
-        if (get()) get()->setPosition(position);
-    }
-    void setText1(const UnicodeString& t) {
-        if (get()) get()->setText1(t);
-    }
-    void setText2(const UnicodeString& t) {
-        if (get()) get()->setText2(t);
-    }
-    template <class F>
-    void SetText_V(int index, const F& format, const BTL::FormatArgs& args) {
-        if (get()) get()->SetText_V(index, format, args);
-    }
-    template <class F, class... A>
-    void SetText_VA(int index, const F& format, const A&... args) {
-        if (get()) get()->SetText_VA(index, format, args...);
-    }
-    void UserCancelClick() {
-        if (get()) get()->UserCancelClick();
-    }
-    void setWidth(int width) {
-        if (get()) get()->SetWidth(width);
-    }
-    void setUserCancel(bool on) {
-        if (get()) get()->setUserCancel(on);
-    }
-    int64_t getMax() const { return get() ? get()->getMax() : 2147483647; }
-    int64_t getPosition() const { return get() ? get()->getPosition() : INT64_MAX; }
-    UnicodeString getText1() const { return get() ? get()->getText1() : UnicodeString(); }
-    UnicodeString getText2() const { return get() ? get()->getText2() : UnicodeString(); }
-    int getWidth() const { return get() ? get()->GetWidth() : 0; }
-    bool getUserCancel() const { return get() ? get()->getUserCancel() : false; }
+    using GProgressDialogPtr::GProgressDialogPtr;
 };
 
 }  // namespace BTL

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "baselib/forms/BTL_FormCreator.h"
+#include "baselib/forms/BTL_ProgressDialogPtr.h"
 #include "baselib/forms/CheckedFormat.h"
 #include "baselib/forms/Ctl_label.h"
 #include "baselib/forms/EProgressException.h"
@@ -139,62 +140,9 @@ extern BTL::GAuto_FormCreator<TProgressDLG> gProgressDLG;
 namespace BTL {
 
 // A private progress dialog owned by the object; without its form every operation does nothing.
-class CProgressDialog : public GAuto_FormPtr<TProgressDLG> {
+class CProgressDialog : public GProgressDialogPtr<TProgressDLG, int> {
 public:
-    explicit CProgressDialog(bool createNow = true) {
-        if (createNow) CreateForm();
-    }
-    void Prepare(int max, bool throwOnCancel, bool showCancel, const UnicodeString& caption, const UnicodeString& text1,
-                 const UnicodeString& text2, TStrings* lines, int width) {
-        if (get()) get()->Prepare(max, throwOnCancel, showCancel, caption, text1, text2, lines, width);
-    }
-    void Start(int max) {
-        if (get()) get()->Start(max);
-    }
-    void Stop() {
-        if (get()) get()->Stop();
-    }
-    void ThrowIfUserCancel() const {
-        if (get()) get()->ThrowIfUserCancel();
-    }
-    void IncPosition(int delta) {
-        if (get()) get()->IncPosition(delta);
-    }
-    void setMax(int max) {
-        if (get()) get()->SetMax(max);
-    }
-    void setPosition(int position) {
-        if (get()) get()->SetPosition(position);
-    }
-    void setText1(const UnicodeString& t) {
-        if (get()) get()->SetText1(t);
-    }
-    void setText2(const UnicodeString& t) {
-        if (get()) get()->SetText2(t);
-    }
-    template <class F>
-    void SetText_V(int index, const F& format, const BTL::FormatArgs& args) {
-        if (get()) get()->SetText_V(index, format, args);
-    }
-    template <class F, class... A>
-    void SetText_VA(int index, const F& format, const A&... args) {
-        if (get()) get()->SetText_VA(index, format, args...);
-    }
-    void UserCancelClick() {
-        if (get()) get()->UserCancelClick();
-    }
-    void setWidth(int width) {
-        if (get()) get()->SetWidth(width);
-    }
-    int getMax() const { return get() ? get()->GetMax() : 2147483647; }
-    int getPosition() const { return get() ? get()->GetPosition() : 2147483647; }
-    UnicodeString getText1() const { return get() ? get()->GetText1() : UnicodeString(); }
-    UnicodeString getText2() const { return get() ? get()->GetText2() : UnicodeString(); }
-    int getWidth() const { return get() ? get()->GetWidth() : 0; }
-    bool getUserCancel() const { return get() ? get()->GetUserCancel() : false; }
-    void setUserCancel(bool on) {
-        if (get()) get()->SetUserCancel(on);
-    }
+    using GProgressDialogPtr::GProgressDialogPtr;
 };
 
 }  // namespace BTL

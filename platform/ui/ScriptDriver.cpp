@@ -160,9 +160,26 @@ ScriptDriver& ScriptDriver::ExpectProgress(const UnicodeString& className, int a
     return *this;
 }
 
+// A window's texts on one line; the caption, the bar, pictures and the buttons are left out.
+std::string ScriptDriver::WindowTexts(ModalForm& form) {
+    std::string text;
+    for (const UnicodeString& line : form.Describe()) {
+        std::string l = line.ToUtf8();
+        size_t start = l.find_first_not_of(' ');
+        if (start == std::string::npos) continue;
+        l.erase(0, start);
+        if (l[0] == '<' || l[0] == '[' || l.rfind("==", 0) == 0) continue;
+        text += (text.empty() ? "" : " | ") + l;
+    }
+    return text;
+}
+
 void ScriptDriver::FormShown(ModalForm& form) {
     shown_.push_back(&form);
-    Transcript("[window] " + form.FormClassName().ToUtf8() + " shown");
+    // A window without a bar (a splash) shows its texts once, when it appears.
+    int position = 0, max = 0;
+    const std::string texts = form.Progress(position, max) ? std::string() : WindowTexts(form);
+    Transcript("[window] " + form.FormClassName().ToUtf8() + " shown" + (texts.empty() ? "" : ": " + texts));
 }
 
 void ScriptDriver::FormHidden(ModalForm& form) {
@@ -175,15 +192,7 @@ void ScriptDriver::FormHidden(ModalForm& form) {
 // A progress window's texts (its phase, the port it tries), written when they change, so that
 // a transcript shows how far a long run has come; the bar and the buttons are left out.
 void ScriptDriver::NotePhase(ModalForm& form) {
-    std::string text;
-    for (const UnicodeString& line : form.Describe()) {
-        std::string l = line.ToUtf8();
-        size_t start = l.find_first_not_of(' ');
-        if (start == std::string::npos) continue;
-        l.erase(0, start);
-        if (l[0] == '<' || l[0] == '[' || l.rfind("==", 0) == 0) continue;
-        text += (text.empty() ? "" : " | ") + l;
-    }
+    const std::string text = WindowTexts(form);
     auto it = std::find_if(phases_.begin(), phases_.end(), [&](const auto& p) { return p.first == &form; });
     if (it == phases_.end()) it = phases_.insert(phases_.end(), {&form, std::string()});
     if (text.empty() || text == it->second) return;

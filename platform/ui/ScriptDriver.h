@@ -70,6 +70,7 @@ private:
     // The texts of the windows shown without modality, as last written to the transcript.
     std::vector<std::pair<ModalForm*, std::string>> phases_;
     void NotePhase(ModalForm& form);
+    static std::string WindowTexts(ModalForm& form);
 };
 
 }  // namespace ui

@@ -1,5 +1,6 @@
 #include "platform/vcl/ExtCtrls.h"
 
+#include "platform/vcl/Picture.h"
 #include "platform/vcl/Timers.h"
 
 TCustomPanel::TCustomPanel(TComponent* owner) : TCustomControl(owner) { SetBoundsRaw(0, 0, 185, 41); }
@@ -84,7 +85,21 @@ void TShape::Paint() {
     else c->Rectangle(r);
 }
 
-TImage::TImage(TComponent* owner) : TGraphicControl(owner) { SetBoundsRaw(0, 0, 105, 105); }
+TImage::TImage(TComponent* owner) : TGraphicControl(owner), pictureObject_(new TPicture) {
+    SetBoundsRaw(0, 0, 105, 105);
+    pictureObject_->OnChange = TNotifyEvent([this](TObject*) {
+        TGraphic* g = pictureObject_->GetGraphic();
+        if (g && !g->GetEmpty()) SetPicture(g->DrawName(), g->GetWidth(), g->GetHeight());
+        else SetPicture(UnicodeString(), 0, 0);
+    });
+}
+
+TImage::~TImage() { delete pictureObject_; }
+
+UnicodeString TImage::Describe() const {
+    if (!HasPicture()) return UnicodeString();
+    return u"[" + picture_ + u"]";
+}
 
 void TImage::SetPicture(const UnicodeString& name, int width, int height) {
     picture_ = name;

@@ -82,12 +82,17 @@ private:
     TPen* pen_;
 };
 
+class TPicture;
+
 // An image control: it holds a picture by name and size (the platform's pictures are not
-// decoded here) and draws it.
+// decoded here) and draws it. Its picture object, when one is given a graphic, names the
+// picture by the graphic's kind and size.
 class TImage : public TGraphicControl {
     ZENTA_CLASS(TImage, TGraphicControl)
 public:
     explicit TImage(TComponent* owner = nullptr);
+    ~TImage() override;
+    TPicture* GetPicture() const { return pictureObject_; }
     UnicodeString GetPictureName() const { return picture_; }
     void SetPicture(const UnicodeString& name, int width, int height);
     bool HasPicture() const { return !picture_.IsEmpty(); }
@@ -98,8 +103,11 @@ public:
     bool GetTransparent() const { return transparent_; }
     void SetTransparent(bool v) { transparent_ = v; }
     void Paint() override;
+    // The picture's name and size, for a driver's description.
+    UnicodeString Describe() const override;
 
 private:
+    TPicture* pictureObject_;
     UnicodeString picture_;
     int pictureWidth_ = 0, pictureHeight_ = 0;
     bool stretch_ = false;

@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "platform/vcl/Exceptions.h"
+#include "platform/vcl/Bitmap.h"
+#include "platform/vcl/Graphic.h"
 
 namespace {
 
@@ -226,7 +228,7 @@ TCanvasOp TCanvas::Op(TCanvasOp::Kind kind, const TRect& r, const UnicodeString&
 
 void TCanvas::TextOut(int x, int y, const UnicodeString& text) {
     TSize s = TextExtent(text);
-    ops_.push_back(Op(TCanvasOp::Text, Bounds(x, y, s.cx, s.cy), text));
+    Record(Op(TCanvasOp::Text, Bounds(x, y, s.cx, s.cy), text));
     penPos_ = TPoint{x + s.cx, y};
 }
 
@@ -237,29 +239,92 @@ void TCanvas::TextRect(const TRect& rect, int x, int y, const UnicodeString& tex
     TRect t = Bounds(x, y, s.cx, s.cy);
     op.rect = TRect{std::max(t.Left, rect.Left), std::max(t.Top, rect.Top), std::min(t.Right, rect.Right),
                     std::min(t.Bottom, rect.Bottom)};
-    ops_.push_back(op);
+    Record(op);
 }
 
-void TCanvas::FillRect(const TRect& rect) { ops_.push_back(Op(TCanvasOp::FillRect, rect, UnicodeString())); }
-void TCanvas::FrameRect(const TRect& rect) { ops_.push_back(Op(TCanvasOp::FrameRect, rect, UnicodeString())); }
-void TCanvas::Rectangle(const TRect& rect) { ops_.push_back(Op(TCanvasOp::Rectangle, rect, UnicodeString())); }
-void TCanvas::Ellipse(const TRect& rect) { ops_.push_back(Op(TCanvasOp::Ellipse, rect, UnicodeString())); }
+void TCanvas::Record(const TCanvasOp& op, bool painted) {
+    ops_.push_back(op);
+    if (surface_) surface_->Recorded(op, painted);
+}
+
+void TCanvas::FillRect(const TRect& rect) {
+    const bool solid = brush_->GetStyle() == bsSolid;
+    if (surface_ && solid) {
+        const int right = std::min(rect.Right, surface_->SurfaceWidth());
+        const int bottom = std::min(rect.Bottom, surface_->SurfaceHeight());
+        for (int y = std::max(rect.Top, 0); y < bottom; ++y)
+            for (int x = std::max(rect.Left, 0); x < right; ++x) surface_->SetSurfacePixel(x, y, brush_->GetColor());
+    }
+    // A fill that is not solid leaves the pixels as they are, which is what it paints.
+    Record(Op(TCanvasOp::FillRect, rect, UnicodeString()), true);
+}
+
+void TCanvas::FrameRect(const TRect& rect) { Record(Op(TCanvasOp::FrameRect, rect, UnicodeString())); }
+void TCanvas::Rectangle(const TRect& rect) { Record(Op(TCanvasOp::Rectangle, rect, UnicodeString())); }
+void TCanvas::Ellipse(const TRect& rect) { Record(Op(TCanvasOp::Ellipse, rect, UnicodeString())); }
 
 void TCanvas::MoveTo(int x, int y) { penPos_ = TPoint{x, y}; }
 
 void TCanvas::LineTo(int x, int y) {
-    ops_.push_back(Op(TCanvasOp::Line, TRect{penPos_.X, penPos_.Y, x, y}, UnicodeString()));
+    Record(Op(TCanvasOp::Line, TRect{penPos_.X, penPos_.Y, x, y}, UnicodeString()));
     penPos_ = TPoint{x, y};
 }
 
-void TCanvas::Draw(int x, int y, const UnicodeString& what, int width, int height) {
-    ops_.push_back(Op(TCanvasOp::Draw, Bounds(x, y, width, height), what));
+void TCanvas::Draw(int x, int y, const UnicodeString& what, int width, int height, bool painted) {
+    Record(Op(TCanvasOp::Draw, Bounds(x, y, width, height), what), painted);
+}
+
+void TCanvas::Draw(int x, int y, TGraphic* graphic) {
+    if (graphic) StretchDraw(Bounds(x, y, graphic->GetWidth(), graphic->GetHeight()), graphic);
+}
+
+void TCanvas::StretchDraw(const TRect& rect, TGraphic* graphic) {
+    if (!graphic || graphic->GetEmpty()) return;
+    // Pixels are copied only from a picture that holds all that was drawn into it.
+    const TBitmap* pixels = graphic->Pixels();
+    const bool known = pixels && pixels->Unpainted().empty();
+    if (known && surface_)
+        CopyPixels(rect, *pixels->Canvas(), TRect{0, 0, pixels->GetWidth(), pixels->GetHeight()});
+    Record(Op(TCanvasOp::Draw, rect, graphic->DrawName()), known);
 }
 
 void TCanvas::SetPixel(int x, int y, TColor color) {
     TCanvasOp op = Op(TCanvasOp::Pixel, Bounds(x, y, 1, 1), UnicodeString());
     op.pixelColor = color;
-    ops_.push_back(op);
+    if (surface_ && x >= 0 && y >= 0 && x < surface_->SurfaceWidth() && y < surface_->SurfaceHeight())
+        surface_->SetSurfacePixel(x, y, color);
+    Record(op, true);
+}
+
+TColor TCanvas::GetPixel(int x, int y) const {
+    if (!surface_ || x < 0 || y < 0 || x >= surface_->SurfaceWidth() || y >= surface_->SurfaceHeight()) return clNone;
+    return surface_->SurfacePixel(x, y);
+}
+
+void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& sourceRect) {
+    if (source) CopyPixels(dest, *source, sourceRect);
+    Record(Op(TCanvasOp::CopyRect, dest, UnicodeString()), true);
+}
+
+void TCanvas::CopyPixels(const TRect& dest, const TCanvas& source, const TRect& sourceRect) {
+    const int64_t w = int64_t{dest.Right} - dest.Left, h = int64_t{dest.Bottom} - dest.Top;
+    const int64_t sw = int64_t{sourceRect.Right} - sourceRect.Left, sh = int64_t{sourceRect.Bottom} - sourceRect.Top;
+    if (!surface_ || w <= 0 || h <= 0 || sw <= 0 || sh <= 0) return;
+    // Only the part inside this surface; read all of it first, as source and destination may be
+    // one canvas.
+    const int left = std::max(dest.Left, 0), top = std::max(dest.Top, 0);
+    const int right = std::min(dest.Right, surface_->SurfaceWidth()), bottom = std::min(dest.Bottom, surface_->SurfaceHeight());
+    if (left >= right || top >= bottom) return;
+    std::vector<TColor> copied;
+    copied.reserve(static_cast<size_t>(right - left) * (bottom - top));
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            copied.push_back(source.GetPixel(static_cast<int>(sourceRect.Left + (x - dest.Left) * sw / w),
+                                             static_cast<int>(sourceRect.Top + (y - dest.Top) * sh / h)));
+    size_t i = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x, ++i)
+            if (copied[i] != clNone) surface_->SetSurfacePixel(x, y, copied[i]);  // nothing beyond the source
 }
 
 namespace {

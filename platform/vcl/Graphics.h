@@ -159,7 +159,7 @@ private:
 
 // One recorded drawing call.
 struct TCanvasOp {
-    enum Kind { Text, TextRect, FillRect, FrameRect, Rectangle, Line, Ellipse, Draw, Pixel };
+    enum Kind { Text, TextRect, FillRect, FrameRect, Rectangle, Line, Ellipse, Draw, Pixel, CopyRect };
     Kind kind = Text;
     TRect rect;          // Text: the text's extent at its place; Line: from (Left,Top) to (Right,Bottom)
                          // Pixel: the one pixel, its colour in pixelColor
@@ -171,6 +171,27 @@ struct TCanvasOp {
     TBrushStyle brushStyle = bsSolid;
     TColor penColor = clBlack;
     TColor pixelColor = clBlack;
+};
+
+class TBitmap;
+class TGraphic;
+
+// The pixels under a canvas that belongs to a picture keeping them (a bitmap).
+class TCanvasSurface {
+public:
+    virtual int SurfaceWidth() const = 0;
+    virtual int SurfaceHeight() const = 0;
+    // Only called inside the surface.
+    virtual TColor SurfacePixel(int x, int y) const = 0;
+    virtual void SetSurfacePixel(int x, int y, TColor color) = 0;
+    // Told of every call recorded on the canvas, and whether its pixels were painted.
+    virtual void Recorded(const TCanvasOp& op, bool painted) {
+        (void)op;
+        (void)painted;
+    }
+
+protected:
+    ~TCanvasSurface() = default;
 };
 
 class TCanvas : public TPersistent {
@@ -199,19 +220,36 @@ public:
     void MoveTo(int x, int y);
     void LineTo(int x, int y);
     TPoint PenPos() const { return penPos_; }
-    // Records a picture drawn at a place (text names what was drawn).
-    void Draw(int x, int y, const UnicodeString& what, int width, int height);
+    // Records a picture drawn at a place (text names what was drawn); painted: the caller puts
+    // its pixels on the surface itself.
+    void Draw(int x, int y, const UnicodeString& what, int width, int height, bool painted = false);
+    // A graphic at its own size, or stretched into the rectangle (Graphic.h).
+    void Draw(int x, int y, TGraphic* graphic);
+    void StretchDraw(const TRect& rect, TGraphic* graphic);
     // The canvas's Pixels[x][y] = color.
     void SetPixel(int x, int y, TColor color);
+
+    // On a surface, solid fills, pixels, copies and graphics whose pixels are known change its
+    // pixels; everything else is only recorded. Null: the canvas only records.
+    void SetSurface(TCanvasSurface* surface) { surface_ = surface; }
+    TCanvasSurface* Surface() const { return surface_; }
+    // The canvas's Pixels[x][y]; clNone outside the surface or without one.
+    TColor GetPixel(int x, int y) const;
+    // The source's rectangle into the destination rectangle, scaled to fit (nearest pixel).
+    void CopyRect(const TRect& dest, TCanvas* source, const TRect& sourceRect);
 
     const std::vector<TCanvasOp>& Ops() const { return ops_; }
     void ClearOps() { ops_.clear(); }
 
 private:
     TCanvasOp Op(TCanvasOp::Kind kind, const TRect& r, const UnicodeString& text) const;
+    void Record(const TCanvasOp& op, bool painted = false);
+    // The source's rectangle scaled into the destination, on the surface.
+    void CopyPixels(const TRect& dest, const TCanvas& source, const TRect& sourceRect);
     TFont* font_;
     TBrush* brush_;
     TPen* pen_;
     TPoint penPos_;
     std::vector<TCanvasOp> ops_;
+    TCanvasSurface* surface_ = nullptr;
 };

@@ -11,11 +11,14 @@ void TIcon::SetHandle(HICON icon) {
     if (icon == handle_) return;
     if (handle_) DestroyIcon(handle_);
     handle_ = icon;
+    bytes_.clear();
+    Changed();
 }
 
 HICON TIcon::ReleaseHandle() {
     HICON h = handle_;
     handle_ = nullptr;
+    bytes_.clear();
     return h;
 }
 
@@ -25,7 +28,32 @@ void TIcon::LoadFromFile(const UnicodeString& file) {
         throw EFOpenError(u"Cannot open file \"" + file + u"\"");
     HICON icon = ExtractIconW(nullptr, file.c_str(), 0);
     if (!icon) throw EInvalidGraphic(u"Invalid icon: " + file);
+    TMemoryStream bytes;
+    try {
+        bytes.LoadFromFile(file);
+    } catch (...) {
+        DestroyIcon(icon);
+        throw;
+    }
     SetHandle(icon);
+    bytes_.assign(bytes.Memory(), bytes.Memory() + bytes.Size());
+}
+
+void TIcon::LoadFromStream(TStream* stream) {
+    std::vector<unsigned char> bytes(static_cast<size_t>(stream->Size() - stream->Position()));
+    stream->ReadBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+    HICON icon = shell::IconFromBytes(bytes.data(), bytes.size(), u"stream");
+    if (!icon) throw EInvalidGraphic(u"Icon image is not valid");
+    SetHandle(icon);
+    bytes_.swap(bytes);
+}
+
+void TIcon::SaveToStream(TStream* stream) {
+    if (bytes_.empty())
+        throw EInvalidGraphic(handle_ ? u"The icon cannot be written: this platform keeps no image of an icon made "
+                                        u"from a handle"
+                                      : u"An empty icon cannot be written");
+    stream->WriteBuffer(bytes_.data(), static_cast<int64_t>(bytes_.size()));
 }
 
 void TIcon::Assign(TPersistent* source) {
@@ -36,6 +64,7 @@ void TIcon::Assign(TPersistent* source) {
     }
     if (other == this) return;
     SetHandle(other->Empty() ? nullptr : CopyIcon(other->GetHandle()));
+    bytes_ = other->bytes_;
 }
 
 int TIcon::GetWidth() const {

@@ -1,14 +1,18 @@
 // An icon object: owns an icon handle (ShellIcons.h) and frees it with the object; its size is
-// that of the icon's image. An image control shows it by name and size.
+// that of the icon's image. An image control shows it by name and size. An icon loaded from a
+// file or a stream keeps the file's bytes, which is what it writes; an icon made from a handle
+// alone has no bytes to write here.
 #pragma once
 
-#include "platform/vcl/Classes.h"
+#include <vector>
+
+#include "platform/vcl/Graphic.h"
 #include "platform/win/ShellIcons.h"
 
 class TImage;
 
-class TIcon : public TPersistent {
-    ZENTA_CLASS(TIcon, TPersistent)
+class TIcon : public TGraphic {
+    ZENTA_CLASS(TIcon, TGraphic)
 public:
     TIcon() = default;
     ~TIcon() override;
@@ -22,17 +26,23 @@ public:
     HICON ReleaseHandle();
     // The first icon of the file; EFOpenError when the file is not there, EInvalidGraphic when
     // it holds no icon. A failed load keeps the icon held before.
-    void LoadFromFile(const UnicodeString& file);
+    void LoadFromFile(const UnicodeString& file) override;
+    // The bytes of an icon file from the stream's position to its end.
+    void LoadFromStream(TStream* stream) override;
+    // EInvalidGraphic for an icon without the bytes of its file.
+    void SaveToStream(TStream* stream) override;
     // Another icon object's icon, as a handle of its own (empty for an empty source).
     void Assign(TPersistent* source) override;
-    bool Empty() const { return handle_ == nullptr; }
-    int GetWidth() const;
-    int GetHeight() const;
+    bool GetEmpty() const override { return handle_ == nullptr; }
+    int GetWidth() const override;
+    int GetHeight() const override;
     // The name under which an image shows the icon ("icon:" and its file); empty without icon.
     UnicodeString PictureName() const;
+    UnicodeString DrawName() const override { return PictureName(); }
 
 private:
     HICON handle_ = nullptr;
+    std::vector<unsigned char> bytes_;
 };
 
 // The image shows the icon at the icon's size (nothing for an empty icon).

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/DriveMap.h"
@@ -135,6 +136,15 @@ HICON LoadIconW(HINSTANCE module, LPCWSTR name) {
     return MakeIcon(u"res:" + std::u16string(name), Nearest(images, kLarge));
 }
 
+HICON CreateIconIndirect(ICONINFO* info) {
+    auto* color = info ? static_cast<TBitmap*>(info->hbmColor) : nullptr;
+    if (!color || !info->hbmMask || color->GetEmpty()) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    return MakeIcon(u"bitmap", Image{color->GetWidth(), color->GetHeight()});
+}
+
 HICON CopyIcon(HICON icon) {
     auto* h = win::FindHandleAs<IconHandle>(icon);
     if (!h) {
@@ -170,6 +180,11 @@ bool GetIconInfo(HICON icon, IconInfo& info) {
     if (!h) return false;
     info = h->info;
     return true;
+}
+
+HICON IconFromBytes(const unsigned char* bytes, size_t size, const std::u16string& name) {
+    std::vector<Image> images = IconImagesOf(bytes, size, size);
+    return images.empty() ? nullptr : MakeIcon(name, Nearest(images, kLarge));
 }
 
 }  // namespace shell

@@ -11,6 +11,7 @@
 using HICON = void*;
 using HDC = void*;
 using HBRUSH = void*;
+using HBITMAP = void*;  // a TBitmap*
 
 constexpr UINT DI_NORMAL = 0x0003;
 
@@ -28,6 +29,16 @@ HICON ExtractAssociatedIconW(HINSTANCE instance, LPWSTR path, WORD* index);
 // large image; null when the module has none or it holds no icon. Its file is "res:" + name.
 constexpr unsigned kRtGroupIcon = 14;
 HICON LoadIconW(HINSTANCE module, LPCWSTR name);
+// An icon made of a colour bitmap and its mask (each a TBitmap*); its size is the colour
+// bitmap's. Null when a bitmap is missing or empty.
+struct ICONINFO {
+    BOOL fIcon;
+    DWORD xHotspot;
+    DWORD yHotspot;
+    HBITMAP hbmMask;
+    HBITMAP hbmColor;
+};
+HICON CreateIconIndirect(ICONINFO* info);
 // A second handle to the same icon, the caller's to destroy; null for no icon.
 HICON CopyIcon(HICON icon);
 BOOL DestroyIcon(HICON icon);
@@ -41,5 +52,7 @@ struct IconInfo {
     int height = 0;
 };
 bool GetIconInfo(HICON icon, IconInfo& info);
+// The first icon of the bytes of an icon file; null when they hold none. Its file is the name.
+HICON IconFromBytes(const unsigned char* bytes, size_t size, const std::u16string& name);
 
 }  // namespace shell

@@ -41,6 +41,40 @@ TEST(AttributedText, DrawsStylesColoursAndSymbolRunsInPlace) {
     EXPECT_EQ(canvas.Font()->GetColor(), clWindowText);
 }
 
+TEST(AttributedText, ColourCodesFollowTheTableAndAnUnknownCodeKeepsTheColour) {
+    struct Case {
+        char16_t code;
+        TColor color;
+    };
+    // The colour a text drawn after "#c" and the code gets, the canvas font starting in maroon.
+    const Case cases[] = {
+        {u'1', 0xC0C0C0}, {u'2', 0x808080}, {u'3', 0x808080}, {u'b', 0xFF0000}, {u'c', 0xFFFF00},
+        {u'g', 0x008000}, {u'k', 0x000000}, {u'l', 0x00FF00}, {u'm', 0x800080}, {u'n', 0x800000},
+        {u'o', 0x008080}, {u'p', 0xFF00FF}, {u'r', 0x0000FF}, {u't', 0x808000}, {u'w', 0xFFFFFF},
+        {u'y', 0x00FFFF},
+        // Only the low 8 bits of the code count: U+0162 reads as "b".
+        {u'\u0162', 0xFF0000},
+        // Codes outside the table, upper case included, leave the colour as it was.
+        {u'x', clMaroon}, {u'B', clMaroon}, {u'0', clMaroon}, {u'#', clMaroon}, {u'\u0100', clMaroon},
+    };
+    for (const auto& c : cases) {
+        TCanvas canvas;
+        canvas.Font()->SetColor(clMaroon);
+        UnicodeString text = UnicodeString(u"#c") + UnicodeString(std::u16string(1, c.code)) + u"z";
+        BTL::DrawTextW(&canvas, Bounds(0, 0, 100, 20), text, taLeftJustify, true);
+        ASSERT_EQ(canvas.Ops().size(), 1u) << static_cast<int>(c.code);
+        EXPECT_EQ(canvas.Ops()[0].text, u"z");
+        EXPECT_EQ(canvas.Ops()[0].fontColor, c.color) << static_cast<int>(c.code);
+    }
+    // An unknown code between two known ones keeps the colour the first one set.
+    TCanvas canvas;
+    BTL::DrawTextW(&canvas, Bounds(0, 0, 100, 20), u"#cra#cqb#cgc", taLeftJustify, true);
+    ASSERT_EQ(canvas.Ops().size(), 3u);
+    EXPECT_EQ(canvas.Ops()[1].text, u"b");
+    EXPECT_EQ(canvas.Ops()[1].fontColor, clRed);
+    EXPECT_EQ(canvas.Ops()[2].fontColor, clGreen);
+}
+
 TEST(AttributedText, TheCustomLabelPaintsAttributesWhenAsked) {
     TPanel panel(nullptr);
     auto* label = new TCTL_Label(nullptr);

@@ -121,6 +121,38 @@ TEST(Progress64Dialog, APrivateDialogAnswersDefaultsWithoutItsForm) {
     EXPECT_EQ(now.getPosition(), 0);
 }
 
+// Both private dialogs forward every operation to their own form, whichever style of accessor
+// names the form has.
+template <class T>
+class PrivateProgressDialog : public ::testing::Test {};
+using PrivateDialogs = ::testing::Types<BTL::CProgressDialog, BTL::CProgress64Dialog>;
+TYPED_TEST_SUITE(PrivateProgressDialog, PrivateDialogs);
+
+TYPED_TEST(PrivateProgressDialog, EveryOperationReachesItsOwnForm) {
+    TypeParam dialog;
+    dialog.Prepare(50, false, true, u"Titel", u"eins", u"zwei", nullptr, 300);
+    EXPECT_EQ(dialog.getText1(), u"eins");
+    EXPECT_EQ(dialog.getText2(), u"zwei");
+    dialog.setMax(40);
+    EXPECT_EQ(dialog.getMax(), 40);
+    dialog.setPosition(10);
+    dialog.IncPosition(5);
+    EXPECT_EQ(dialog.getPosition(), 15);
+    dialog.setText1(u"A");
+    dialog.SetText_VA(2, "%d von %d", 3, 4);
+    EXPECT_EQ(dialog.getText1(), u"A");
+    EXPECT_EQ(dialog.getText2(), u"3 von 4");
+    dialog.setText2(u"B");
+    EXPECT_EQ(dialog.getText2(), u"B");
+    dialog.setWidth(444);
+    EXPECT_EQ(dialog.getWidth(), 444);
+    dialog.UserCancelClick();
+    EXPECT_TRUE(dialog.getUserCancel());
+    dialog.setUserCancel(false);
+    EXPECT_FALSE(dialog.getUserCancel());
+    EXPECT_EQ(dialog.get(), dialog.operator->()) << "the form is its own";
+}
+
 TEST(ProgressInfo, TheInvisibleSinkIgnoresEverything) {
     BTL::AProgressInfo sink;
     sink.setMax(10);

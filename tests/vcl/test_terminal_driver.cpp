@@ -16,8 +16,10 @@
 
 #include "baselib/forms/U_BTL_DLG_EditString.h"
 #include "baselib/forms/U_BTL_FindDLG.h"
+#include "baselib/forms/U_BTL_SplashDLG.h"
 #include "baselib/forms/U_btl_questiondlg.h"
 #include "dialogs/U_VARNM_PROGRESSBAR.h"
+#include "forms/SplashFolder.h"
 #include "platform/ui/TerminalDriver.h"
 #include "platform/vcl/StdCtrls.h"
 
@@ -197,6 +199,28 @@ TEST(TerminalDriver, DrawsAProgressRunAndTakesACancelTypedMeanwhile) {
     EXPECT_NE(shown.find("[########............] 4/10"), std::string::npos) << shown;
     EXPECT_NE(shown.find("[1] Abbrechen"), std::string::npos) << shown;
     EXPECT_NE(shown.find("Daten werden mit dem Messger\xc3\xa4t ausgetauscht"), std::string::npos) << shown;
+}
+
+// The splash as a window of its texts while it shows, and as an about box whose OK is typed.
+TEST(TerminalDriver, ShowsTheSplashAndTheAboutBox) {
+    SplashFolder folder;
+    folder.Picture(u"Splash.bmp", 200, 50);
+    folder.Write("Splash.ini", "[Splash]\r\nLabel=Willkommen bei %0:s\r\nHttpVendor=www.vendor.example.net\r\n");
+    Pty pty;
+    ASSERT_TRUE(pty.Ok());
+    TerminalScope scope(pty.Slave());
+    TSplashDLG splash;
+    splash.ShowSplash();
+    splash.HideSplash();
+    std::string shown = pty.Shown();
+    EXPECT_NE(shown.find("Willkommen bei Prüfstand"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("[Bitmap 200x50]"), std::string::npos) << shown;
+    pty.Type("1");
+    splash.Execute();
+    EXPECT_EQ(splash.GetModalResult(), mrOk);
+    shown = pty.Shown();
+    EXPECT_NE(shown.find("www.vendor.example.net"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("[1] OK"), std::string::npos) << shown;
 }
 
 }  // namespace
