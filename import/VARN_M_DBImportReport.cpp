@@ -124,7 +124,7 @@ void CDBImport::ImportTestReport(CDatabaseObject& data, ZVRO::AwCEI_Facility* fa
         for (int tries = 0; taken(AnsiString(number)); ++tries) {
             if (tries >= kMaxNumberTries) throw Exception(Text(300010150));
             int skipped = SkipTakenNumbers(facility, 2, &ZVRO::AwCEI_Facility::SetF_REPORT_NO_GEN, counter,
-                                           kMaxNumberTries - tries, number, taken);
+                                           kMaxNumberTries - tries, number, taken, ZVRO::AwCEI_TestReport::kClass);
             if (skipped == 0) throw Exception(Text(300010150));
             if (skipped > 0) {
                 counter += skipped, tries += skipped - 1;
