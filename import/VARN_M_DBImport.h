@@ -133,9 +133,10 @@ private:
     UnicodeString NextFreeTreeNumber(ZVRO::AwCEI_Facility* facility);
     // `knownClass`: the table whose numbers `taken` asks NumberTaken about (0 for none), so that
     // a run of numbers already found taken is passed in one go.
-    int SkipTakenNumbers(ZVRO::AwCEI_Facility* facility, int partKind, void (ZVRO::AwCEI_Facility::*set)(int32_t),
-                         int counter, int left, UnicodeString& number,
-                         const std::function<bool(const AnsiString&)>& taken, int knownClass = 0);
+    int SkipTakenNumbers(ZVRO::AwCEI_Facility* facility, int partKind,
+                         void (ZVRO::AwCEI_Facility::*set)(int32_t), int counter, int left,
+                         UnicodeString& number, const std::function<bool(const AnsiString&)>& taken,
+                         int knownClass = 0);
     // The last number of the run of plain numbers from n on that NumberTaken found taken; n - 1
     // when n is not among them.
     int64_t KnownTakenUntil(int cls, int64_t n) const;

@@ -213,7 +213,8 @@ UnicodeString CDBImport::NextFreeTreeNumber(ZVRO::AwCEI_Facility* facility) {
         int skipped = 0;
         while (skipped >= 0 && taken(AnsiString(number))) {
             skipped = SkipTakenNumbers(facility, 0, &ZVRO::AwCEI_Facility::SetF_FACILITY_TREE_NO_GEN, counter,
-                                       kMaxNumberTries - 1 - tries, number, taken, ZVRO::AwCEI_FacilityTree::kClass);
+                                       kMaxNumberTries - 1 - tries, number, taken,
+                                       ZVRO::AwCEI_FacilityTree::kClass);
             if (skipped == 0) NumberSearchFailed(300010158);
             if (skipped > 0) counter += skipped, tries += skipped;
         }
@@ -289,7 +290,8 @@ bool CDBImport::NumberTaken(int cls, const AnsiString& number) {
     if (!db_.LoadRecord(cls, key, fields)) return false;
     takenNumbers_.emplace(cls, number);
     const std::string text(number.c_str());
-    if (!text.empty() && text.size() <= 9 && text[0] != '0' && text.find_first_not_of("0123456789") == std::string::npos) {
+    if (!text.empty() && text.size() <= 9 && text[0] != '0' &&
+        text.find_first_not_of("0123456789") == std::string::npos) {
         std::map<int64_t, int64_t>& runs = takenRuns_[cls];
         int64_t n = std::stoll(text);
         auto next = runs.lower_bound(n);  // the first run that starts at n or after

@@ -70,7 +70,8 @@ public:
     // steps would leave it, and messages and Cancel are looked at once. Taken one by one unless
     // a form can do better.
     virtual void StepsAndCheckCancel(int count) {
-        for (int i = 0; i < count; ++i) StepAndCheckCancel();
+        for (int i = 0; i < count; ++i)
+            StepAndCheckCancel();
     }
     // Cancel was pressed since the phase started, also when no step has raised it yet or the
     // phase has ended.

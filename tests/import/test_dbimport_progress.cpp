@@ -65,7 +65,9 @@ class FormServices : public CDefaultDBImportServices {
 public:
     explicit FormServices(ProgressWatch& watch) : watch_(watch) {}
     CImportSettings ReadSettings() override { return CImportSettings(); }
-    UnicodeString Text(int number) override { return UnicodeString::FromUtf8("[" + std::to_string(number) + "]"); }
+    UnicodeString Text(int number) override {
+        return UnicodeString::FromUtf8("[" + std::to_string(number) + "]");
+    }
     UnicodeString DBText(int) override { return UnicodeString(); }
     bool MessageBox(const UnicodeString& text, EBox) override {
         watch_.NoteBox(text);
@@ -99,7 +101,8 @@ protected:
         driver->cancelAt = at;
         watch = driver.get();
         std::unique_ptr<ui::Driver> before = ui::Install(std::move(driver));
-        std::unique_ptr<IDBImportServices> services = InstallImportServices(std::make_unique<FormServices>(*watch));
+        std::unique_ptr<IDBImportServices> services =
+            InstallImportServices(std::make_unique<FormServices>(*watch));
         if (!installed_) {
             previousDriver_ = std::move(before);
             previous_ = std::move(services);
@@ -177,7 +180,8 @@ TEST_F(Progress, ThePassStepsEveryPositionOnceAndLooksAtMessagesPerElementWritte
         EXPECT_EQ(boxes[0].position, static_cast<int>(longOf[phase]) + 1) << phase;
         EXPECT_NE(boxes[1].text.find("[300040106]"), std::string::npos) << phase;
         EXPECT_EQ(boxes[1].position, d.Positions() + 1) << phase;
-        for (size_t i = 1; i < p.pumps.size(); ++i) EXPECT_LE(p.pumps[i - 1], p.pumps[i]) << phase;
+        for (size_t i = 1; i < p.pumps.size(); ++i)
+            EXPECT_LE(p.pumps[i - 1], p.pumps[i]) << phase;
     }
     // A1 has a cabinet and three circuits; A2 a cabinet and 102 circuits, each after a gap.
     EXPECT_LT(watch->phases[0].pumps.size(), 20u);

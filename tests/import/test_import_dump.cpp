@@ -163,7 +163,8 @@ TEST_F(Import, TheNextInstallationsSearchCountsTheNumbersFoundTakenBeforeIt) {
         ASSERT_GE(filters.size(), 2u);
         CDBImport writer;
         ASSERT_TRUE(writer.Import(data.Database, filters[0], data.TestDevice)) << taken;
-        EXPECT_EQ(TextOf("SELECT F_NO FROM " + tree + " ORDER BY " + key + " DESC LIMIT 1"), std::to_string(taken + 1));
+        EXPECT_EQ(TextOf("SELECT F_NO FROM " + tree + " ORDER BY " + key + " DESC LIMIT 1"),
+                  std::to_string(taken + 1));
         bool second = writer.Import(data.Database, filters[1], data.TestDevice);
         if (taken + 1 <= 10000) {
             EXPECT_TRUE(second) << taken;
