@@ -136,6 +136,9 @@ void BM_ImportPhases(benchmark::State& state) {
     auto since = [](Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); };
     // The best of the rounds: the machine is shared, and others only ever add time.
     double load = 1e9, read = 1e9, build = 1e9, freeNodes = 1e9, freeData = 1e9;
+    // The peak of the read and of the walk over the text's size, from what was resident before
+    // the read.
+    double readPeak = 0, buildPeak = 0;
     auto best = [](double& kept, double now) { kept = std::min(kept, now); };
     for (auto _ : state) {
         FreshPages();
@@ -146,11 +149,20 @@ void BM_ImportPhases(benchmark::State& state) {
             best(load, since(t));
         }
         FreshPages();
+        ResetPeak();
+        const long before = ReadStatusKb("VmRSS:");
+        auto perTextByte = [&] {
+            return (ReadStatusKb("VmHWM:") - before) * 1024.0 / static_cast<double>(text.Length());
+        };
         t = Clock::now();
         XML::CXMLReadWriter reader;
         if (!reader.ReadXml(text, false)) state.SkipWithError("the text did not parse");
         XML::CNodes nodes = reader.TakeNodes();
         best(read, since(t));
+        readPeak = perTextByte();
+        // The walk's own peak: the kernel forgets the read's (nothing is trimmed here, the node
+        // list stands).
+        std::ofstream("/proc/self/clear_refs") << "5";
         auto data = std::make_unique<VARN_M::CCompleteXMLObject>();
         {
             VARN_M::CXml_Import import;
@@ -158,6 +170,7 @@ void BM_ImportPhases(benchmark::State& state) {
             t = Clock::now();
             import.BuildObjects(*data);
             best(build, since(t));
+            buildPeak = perTextByte();
             t = Clock::now();
         }
         best(freeNodes, since(t));
@@ -170,26 +183,36 @@ void BM_ImportPhases(benchmark::State& state) {
     state.counters["nodes_to_data_s"] = build;
     state.counters["free_nodes_s"] = freeNodes;
     state.counters["free_data_s"] = freeData;
+    state.counters["read_peak_bytes_per_text_byte"] = readPeak;
+    state.counters["walk_peak_bytes_per_text_byte"] = buildPeak;
 }
 BENCHMARK(BM_ImportPhases)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The goal: the import within 4 times pugixml's bare parse; and what it costs in memory. The two
 // sides take turns for five rounds, each on fresh pages, and each keeps its best: the machine is
 // shared, and others only ever add time.
+// The peak is taken in every round of the import: the first also holds what a process makes once
+// for every read to come (the code page's table of characters, the shared names), the rounds
+// after it what one import holds; the lowest of them is the import's own.
 void RatioAndPeakMemory(benchmark::State& state, const std::string& raw) {
     constexpr int kRounds = 5;
     const AnsiString text(raw);
-    double ratio = 0, peakPerByte = 0, bestImport = 0, bestPugi = 0;
-    for (auto _ : state) {
+    double ratio = 0, peakPerByte = 0, firstPeakPerByte = 0, bestImport = 0, bestPugi = 0;
+    auto importRound = [&](int round) {
         size_t objects = 0;
         ResetPeak();
         const long before = ReadStatusKb("VmRSS:");
-        bestImport = ImportSeconds(text, &objects);
-        const long peak = ReadStatusKb("VmHWM:");
-        peakPerByte = (peak - before) * 1024.0 / static_cast<double>(raw.size());
+        const double seconds = ImportSeconds(text, &objects);
+        const double perByte = (ReadStatusKb("VmHWM:") - before) * 1024.0 / static_cast<double>(raw.size());
+        if (round == 0) firstPeakPerByte = peakPerByte = perByte;
+        peakPerByte = std::min(peakPerByte, perByte);
+        return seconds;
+    };
+    for (auto _ : state) {
+        bestImport = importRound(0);
         bestPugi = PugiSeconds(raw);
         for (int i = 1; i < kRounds; ++i) {
-            bestImport = std::min(bestImport, ImportSeconds(text, &objects));
+            bestImport = std::min(bestImport, importRound(i));
             bestPugi = std::min(bestPugi, PugiSeconds(raw));
         }
         ratio = bestImport / bestPugi;
@@ -198,6 +221,7 @@ void RatioAndPeakMemory(benchmark::State& state, const std::string& raw) {
     state.counters["import_s"] = bestImport;
     state.counters["pugixml_s"] = bestPugi;
     state.counters["peak_bytes_per_text_byte"] = peakPerByte;
+    state.counters["first_peak_bytes_per_text_byte"] = firstPeakPerByte;
     state.counters["MB"] = static_cast<double>(raw.size()) / 1e6;
 }
 

@@ -110,6 +110,7 @@ bool CDBImport::Import(CDatabaseObject& data, const CFilterObject& filter, const
     updateDetails_ = settings_.ImportEI_UpdateDetails;
     treeParts_.clear();
     types_.clear();
+    lastSplit_ = SplitTestDate();
     db_.ClearCaches();
     db_.StartTransaction();
     IDBImportServices& ui = DBImportServices();
@@ -134,6 +135,7 @@ bool CDBImport::Import(CDatabaseObject& data, const CFilterObject& filter, const
         if (!ui.ShowLastError()) {
             db_.Rollback();
             takenNumbers_.clear();
+            takenRuns_.clear();
             throw;
         }
         success = false;
@@ -145,6 +147,7 @@ bool CDBImport::Import(CDatabaseObject& data, const CFilterObject& filter, const
         db_.Rollback();
         // What the rolled-back installation took is free again.
         takenNumbers_.clear();
+        takenRuns_.clear();
     }
     // A Cancel pressed after the last step (while a box was up, say) still ends the pass.
     if (ui.CancelPressed()) cancelled_ = true;

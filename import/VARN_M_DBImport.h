@@ -131,9 +131,15 @@ private:
     // Whether a facility tree (246) or test report (255) has that number.
     bool NumberTaken(int cls, const AnsiString& number);
     UnicodeString NextFreeTreeNumber(ZVRO::AwCEI_Facility* facility);
-    int SkipTakenNumbers(ZVRO::AwCEI_Facility* facility, int partKind, void (ZVRO::AwCEI_Facility::*set)(int32_t),
-                         int counter, int left, UnicodeString& number,
-                         const std::function<bool(const AnsiString&)>& taken);
+    // `knownClass`: the table whose numbers `taken` asks NumberTaken about (0 for none), so that
+    // a run of numbers already found taken is passed in one go.
+    int SkipTakenNumbers(ZVRO::AwCEI_Facility* facility, int partKind,
+                         void (ZVRO::AwCEI_Facility::*set)(int32_t), int counter, int left,
+                         UnicodeString& number, const std::function<bool(const AnsiString&)>& taken,
+                         int knownClass = 0);
+    // The last number of the run of plain numbers from n on that NumberTaken found taken; n - 1
+    // when n is not among them.
+    int64_t KnownTakenUntil(int cls, int64_t n) const;
     // The indexes in the data set's list of the elements of the installation being written, in
     // list order.
     const std::vector<size_t>& InstallationElements(CDatabaseObject& data);
@@ -204,6 +210,7 @@ private:
     // Answers the date and time set on the record, added up.
     double FillCommon(ZVRO::AwCEI_TRI_Result* r, ZVRO::AwCEI_TestReport* report, AW::ARoObject* owner,
                     const CStr_DBBase& m, double testDate);
+    double SetDateTime(ZVRO::AwAEI_TestReportItem* r, double t);
     bool ResultExists(ZVRO::AwCEI_TestReport* report, AW::ARoObject* owner, const AnsiString& dsgn, double testDate,
                       const AnsiString& value, const AnsiString& unit);
 
@@ -242,9 +249,21 @@ private:
     // record is found, and a newer record with the same number comes after it, so an answer found
     // stays the host's answer; nothing is kept for a search that found nothing.
     std::map<std::tuple<int, int64_t, AnsiString>, AW::ARoObject*> treeParts_;
+    // The date and time of day that a test date last split into (through the short forms of the
+    // format settings), while one installation is written: every result of a measurement comes
+    // with the same test date.
+    struct SplitTestDate {
+        double t = 0;
+        bool valid = false, hasDate = false, hasTime = false;
+        double date = 0, time = 0;
+    };
+    SplitTestDate lastSplit_;
     std::map<std::pair<int, AnsiString>, AW::ARoObject*> types_;
     // Tree and report numbers found taken, kept across installations until one is rolled back.
     std::set<std::pair<int, AnsiString>> takenNumbers_;
+    // The plain numbers among them, per table as runs (first to last): every installation's
+    // search passes the numbers the ones before it took.
+    std::map<int, std::map<int64_t, int64_t>> takenRuns_;
     std::map<int, int> saveModes_;
     // The host's privilege answers, asked once per table and installation.
     std::map<std::pair<int, int>, bool> privileges_;
@@ -254,14 +273,15 @@ private:
     CImportSettings settings_;
 
     // The data set's elements grouped by the outermost installation and the customer above them,
-    // made once per data set: every installation's steps walk its own elements several times.
+    // made once per data set (made again when elements are added): every installation's steps
+    // walk its own elements several times.
     struct ElementGroup {
         const CStr_DBBase* installation;
         const CStr_DBBase* customer;
         std::vector<size_t> elements;
     };
-    const CDatabaseObject* groupedData_ = nullptr;
-    std::vector<CStr_DBBase*> groupedList_;
+    uint64_t groupedSerial_ = 0;
+    size_t groupedSize_ = 0;
     std::vector<ElementGroup> groups_;
     CFilterObject elementsFilter_;
     bool elementsValid_ = false;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <iterator>
+#include <map>
 #include <string>
 
 #include "hostdb/AW_CRoFieldNos.h"
@@ -213,7 +215,8 @@ UnicodeString CDBImport::NextFreeTreeNumber(ZVRO::AwCEI_Facility* facility) {
         int skipped = 0;
         while (skipped >= 0 && taken(AnsiString(number))) {
             skipped = SkipTakenNumbers(facility, 0, &ZVRO::AwCEI_Facility::SetF_FACILITY_TREE_NO_GEN, counter,
-                                       kMaxNumberTries - 1 - tries, number, taken);
+                                       kMaxNumberTries - 1 - tries, number, taken,
+                                       ZVRO::AwCEI_FacilityTree::kClass);
             if (skipped == 0) NumberSearchFailed(texts::kNoFreeTreeNumber);
             if (skipped > 0) counter += skipped, tries += skipped;
         }
@@ -234,7 +237,8 @@ UnicodeString CDBImport::NextFreeTreeNumber(ZVRO::AwCEI_Facility* facility) {
 // the skip, never a taken number.
 int CDBImport::SkipTakenNumbers(ZVRO::AwCEI_Facility* facility, int partKind,
                                 void (ZVRO::AwCEI_Facility::*set)(int32_t), int counter, int left,
-                                UnicodeString& number, const std::function<bool(const AnsiString&)>& taken) {
+                                UnicodeString& number, const std::function<bool(const AnsiString&)>& taken,
+                                int knownClass) {
     if (!SaveAllowed(ZVRO::AwCEI_Facility::kClass, Mode(ZVRO::AwCEI_Facility::kClass))) return -1;
     std::string text = number.ToUtf8();
     if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return -1;
@@ -242,6 +246,13 @@ int CDBImport::SkipTakenNumbers(ZVRO::AwCEI_Facility* facility, int partKind,
     for (int tries = 1; tries <= left; ++tries) {
         answer = std::max(answer, static_cast<int64_t>(counter) + tries) + 1;
         if (answer > INT32_MAX) return -1;
+        // From the second try on each try answers one more: a known run stands for as many tries.
+        if (int64_t last = KnownTakenUntil(knownClass, answer); last >= answer) {
+            int64_t passed = std::min<int64_t>(last - answer, left - tries);
+            tries += static_cast<int>(passed);
+            answer += passed;
+            continue;
+        }
         if (taken(AnsiString(std::to_string(answer).c_str()))) continue;
         (facility->*set)(static_cast<int32_t>(answer - 1));
         SaveFacility(facility);
@@ -280,7 +291,33 @@ bool CDBImport::NumberTaken(int cls, const AnsiString& number) {
     fields.Add(2);  // F_NO of the facility tree and of the test report
     if (!db_.LoadRecord(cls, key, fields)) return false;
     takenNumbers_.emplace(cls, number);
+    const std::string text(number.c_str());
+    if (!text.empty() && text.size() <= 9 && text[0] != '0' &&
+        text.find_first_not_of("0123456789") == std::string::npos) {
+        std::map<int64_t, int64_t>& runs = takenRuns_[cls];
+        int64_t n = std::stoll(text);
+        auto next = runs.lower_bound(n);  // the first run that starts at n or after
+        int64_t first = n, last = n;
+        if (next != runs.end() && next->first == n + 1) {
+            last = next->second;
+            next = runs.erase(next);
+        }
+        if (next != runs.begin()) {
+            auto before = std::prev(next);
+            if (before->second + 1 == n) first = before->first, runs.erase(before);
+        }
+        runs[first] = last;
+    }
     return true;
+}
+
+int64_t CDBImport::KnownTakenUntil(int cls, int64_t n) const {
+    auto table = takenRuns_.find(cls);
+    if (table == takenRuns_.end()) return n - 1;
+    auto run = table->second.upper_bound(n);  // the first run that starts after n
+    if (run == table->second.begin()) return n - 1;
+    --run;
+    return run->second >= n ? run->second : n - 1;
 }
 
 }  // namespace VARN_M

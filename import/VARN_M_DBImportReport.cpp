@@ -124,8 +124,9 @@ void CDBImport::ImportTestReport(CDatabaseObject& data, ZVRO::AwCEI_Facility* fa
         auto taken = [this](const AnsiString& n) { return ReportNumberExists(n); };
         for (int tries = 0; taken(AnsiString(number)); ++tries) {
             if (tries >= kMaxNumberTries) throw Exception(Text(texts::kNoFreeReportNumber));
-            int skipped = SkipTakenNumbers(facility, 2, &ZVRO::AwCEI_Facility::SetF_REPORT_NO_GEN, counter,
-                                           kMaxNumberTries - tries, number, taken);
+            int skipped =
+                SkipTakenNumbers(facility, 2, &ZVRO::AwCEI_Facility::SetF_REPORT_NO_GEN, counter,
+                                 kMaxNumberTries - tries, number, taken, ZVRO::AwCEI_TestReport::kClass);
             if (skipped == 0) throw Exception(Text(texts::kNoFreeReportNumber));
             if (skipped > 0) {
                 counter += skipped, tries += skipped - 1;

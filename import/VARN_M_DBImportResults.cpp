@@ -39,17 +39,28 @@ double TestDateOf(const AnsiString& text) {
     return text.IsEmpty() ? 0.0 : ParseDateTimeText(UnicodeString(text)).Val;
 }
 
+}  // namespace
+
 // Answers the date and time it set, together: what the record's date and time then add up to.
-double SetDateTime(ZVRO::AwAEI_TestReportItem* r, double t) {
+double CDBImport::SetDateTime(ZVRO::AwAEI_TestReportItem* r, double t) {
     if (t == 0) return 0;
-    UnicodeString date, time;
-    SplitDateTime(t, date, time);
-    TDateTime d, h;
+    SplitTestDate& s = lastSplit_;
+    if (!s.valid || s.t != t) {
+        UnicodeString date, time;
+        SplitDateTime(t, date, time);
+        TDateTime d, h;
+        s.hasDate = TryStrToDate(date, d);
+        s.hasTime = TryStrToTime(time, h);
+        s.date = d.Val, s.time = h.Val;
+        s.t = t, s.valid = true;
+    }
     double set = 0;
-    if (TryStrToDate(date, d)) r->SetF_DATE(d), set += d.Val;
-    if (TryStrToTime(time, h)) r->SetF_TIME(h), set += h.Val;
+    if (s.hasDate) r->SetF_DATE(TDateTime(s.date)), set += s.date;
+    if (s.hasTime) r->SetF_TIME(TDateTime(s.time)), set += s.time;
     return set;
 }
+
+namespace {
 
 // The date and the time of day of an item as its record stores them (SetDateTime): a part that
 // is 0 is stored empty, since the record layer clears a zero date-time. An equal record is found

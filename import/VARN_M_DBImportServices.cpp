@@ -58,6 +58,14 @@ void CDefaultDBImportServices::StepAndCheckCancel() {
     if (progress_) progress_->form->StepAndCheckCancel();
 }
 
+void CDefaultDBImportServices::StepsAndCheckCancel(int count) {
+    if (!progress_ || count <= 0) return;
+    TDLG_PROGRESSBAR* form = progress_->form;
+    // The bar clamps at its maximum, so one move lands where the single steps would.
+    form->fProgressBar->SetPosition(form->GetPosition() + (count - 1));
+    form->StepAndCheckCancel();
+}
+
 bool CDefaultDBImportServices::CancelPressed() { return progress_ && progress_->form->GetUserCancel(); }
 
 void CDefaultDBImportServices::SetDetailText(const UnicodeString& text) {

@@ -66,6 +66,13 @@ public:
     virtual void StartPhase() = 0;
     virtual void StopPhase() = 0;
     virtual void StepAndCheckCancel() = 0;
+    // `count` steps that do no work between them, taken at once: the bar ends where the single
+    // steps would leave it, and messages and Cancel are looked at once. Taken one by one unless
+    // a form can do better.
+    virtual void StepsAndCheckCancel(int count) {
+        for (int i = 0; i < count; ++i)
+            StepAndCheckCancel();
+    }
     // Cancel was pressed since the phase started, also when no step has raised it yet or the
     // phase has ended.
     virtual bool CancelPressed() = 0;
@@ -104,6 +111,7 @@ public:
     void StartPhase() override;
     void StopPhase() override;
     void StepAndCheckCancel() override;
+    void StepsAndCheckCancel(int count) override;
     bool CancelPressed() override;
     void SetDetailText(const UnicodeString& text) override;
 

@@ -103,9 +103,9 @@ bool CDBImport::BelongsToInstallation(const CStr_DBBase& e) const {
 
 const std::vector<size_t>& CDBImport::InstallationElements(CDatabaseObject& data) {
     const std::vector<CStr_DBBase*>& list = data.ObjectList;
-    if (&data != groupedData_ || list.size() != groupedList_.size() || (!elementsValid_ && list != groupedList_)) {
-        groupedData_ = &data;
-        groupedList_.assign(list.begin(), list.end());
+    if (data.Serial() != groupedSerial_ || list.size() != groupedSize_) {
+        groupedSerial_ = data.Serial();
+        groupedSize_ = list.size();
         groups_.clear();
         // Walking up once per element, found as BelongsToInstallation finds them.
         std::map<std::pair<const CStr_DBBase*, const CStr_DBBase*>, size_t> at;
@@ -162,18 +162,27 @@ void CDBImport::ImportStructure(CDatabaseObject& data, ZVRO::AwCEI_FacilityTree*
     structureObjects_.clear();
     walkWarned_ = false;
     const std::vector<size_t> mine = InstallationElements(data);
-    size_t next = 0;
-    // Every element of the data set is a progress step, as before the elements were grouped.
-    for (size_t i = 0; i < data.ObjectList.size(); ++i) {
+    const size_t positions = data.ObjectList.size();
+    // Every position of the list is a step, taken or not. The positions between two structure
+    // elements of this installation do no work, so each run of them is stepped at once: the bar
+    // ends where it did, Cancel is still seen after every element written and once per run.
+    size_t stepped = 0;
+    for (size_t i : mine) {
         CStr_DBBase* e = data.ObjectList[i];
-        if (e) {
-            currentElement_ = static_cast<int>(i);
-            bool belongs = next < mine.size() && mine[next] == i;
-            if (belongs) ++next;
-            if (belongs && IsStructureObject(*e)) ImportStructureObject(*e, tree, facility);
-        }
+        if (!e) continue;
+        currentElement_ = static_cast<int>(i);
+        if (!IsStructureObject(*e)) continue;
+        if (i > stepped) DBImportServices().StepsAndCheckCancel(static_cast<int>(i - stepped));
+        ImportStructureObject(*e, tree, facility);
         DBImportServices().StepAndCheckCancel();
+        stepped = i + 1;
     }
+    if (positions > stepped) DBImportServices().StepsAndCheckCancel(static_cast<int>(positions - stepped));
+    for (size_t i = positions; i-- > 0;)
+        if (data.ObjectList[i]) {
+            currentElement_ = static_cast<int>(i);
+            break;
+        }
     ShowChangedNumbers();
 }
 

@@ -2,6 +2,7 @@
 // selection lists and the database part that owns the element objects.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/vcl/AnsiString.h"
@@ -121,7 +122,7 @@ struct CSelectionListsObject {
 // Owns its element objects; the guid index only points at them.
 class CDatabaseObject {
 public:
-    CDatabaseObject() = default;
+    CDatabaseObject();
     ~CDatabaseObject();
     CDatabaseObject(const CDatabaseObject&) = delete;
     CDatabaseObject& operator=(const CDatabaseObject&) = delete;
@@ -131,6 +132,12 @@ public:
     CObjectPtrMap GuidIndex;
     int InstallationCount = 0;
     int MachineCount = 0;
+
+    // Unique to this object in the process: one made later at the same address differs.
+    uint64_t Serial() const { return serial_; }
+
+private:
+    uint64_t serial_;
 };
 
 class CCompleteXMLObject {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -610,6 +611,11 @@ private:
             if (!(seen & (1u << i)) && !(target.*fields.At(i)).IsEmpty()) target.*fields.At(i) = AnsiString();
     }
     AnsiString Value(const XML::CAttributeRef& a) const {
+        // Most values are ASCII as the document has them, and most data sets go untranslated.
+        if (std::string_view ascii; a.AsciiBytes(ascii)) {
+            if (ascii.empty() || import_.translations_.empty()) return AnsiString(ascii);
+            return import_.Translated(AnsiString(ascii));
+        }
         if (a.ValueIsEmpty()) return AnsiString();
         return import_.Translated(a.AnsiValue(import_.ansiCodePage_));
     }
@@ -864,7 +870,9 @@ bool CXml_Import::BuildObjects(CCompleteXMLObject& data) {
         rows[at] = walk.RowOf(nodes_[at]);
         if (IsElementObject(rows[at])) ++objects;
     }
-    index.reserve(index.size() + objects);
+    // A lookup in a chain of the index hashes every key it passes (the map keeps no hash codes):
+    // few keys a chain.
+    index.reserve(index.size() + 4 * objects);
     data.Database.ObjectList.reserve(data.Database.ObjectList.size() + objects);
 
     // Nodes of one read name their parent by index: while no two objects had the same guid, the
@@ -900,8 +908,7 @@ bool CXml_Import::BuildObjects(CCompleteXMLObject& data) {
         if (!walk.Take(node, row, parent, at, rows)) return false;
         if (CStr_DBBase* object = walk.Made()) {
             data.Database.ObjectList.push_back(object);  // the data set owns it now
-            const UnicodeString& guid = node.GetGuid();
-            auto [stored, fresh] = index.try_emplace(guid, object);
+            auto [stored, fresh] = index.try_emplace(node.GuidCopy(), object);
             if (!fresh) stored->second = object;
             if (ownMap) fresh = guids.insert_or_assign(stored->first.view(), object).second;
             if (!fresh) guidsRepeat = true;

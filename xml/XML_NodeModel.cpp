@@ -145,14 +145,18 @@ UnicodeString ThroughAnsi(std::string_view utf8, UINT ansiCodePage, const std::u
     return UnicodeString(std::move(out));
 }
 
-std::string GuidOfBytes(const unsigned char* b) {
+namespace {
+
+// The text of a guid's bytes, made in the text type it is wanted in.
+template <typename Text>
+Text GuidTextOf(const unsigned char* b) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     // The version and variant bits where the platform's GUID function puts them in its bytes.
     unsigned char v[16];
     std::memcpy(v, b, 16);
     v[7] = static_cast<unsigned char>((v[7] & 0x0F) | 0x40);
     v[8] = static_cast<unsigned char>((v[8] & 0x3F) | 0x80);
-    std::string text(36, '-');
+    Text text(36, '-');
     size_t at = 0;
     for (int i = 0; i < 16; ++i) {
         if (i == 4 || i == 6 || i == 8 || i == 10) ++at;
@@ -162,45 +166,68 @@ std::string GuidOfBytes(const unsigned char* b) {
     return text;
 }
 
+}  // namespace
+
+std::string GuidOfBytes(const unsigned char* b) {
+    return GuidTextOf<std::string>(b);
+}
+
 const UnicodeString& CReadBlock::Name(const AttributeRecord& r) const {
-    return r.name & AttributeRecord::kOwnName ? ownNames_[r.name & ~AttributeRecord::kOwnName] : SharedNameText(r.name);
+    const uint32_t name = r.Name();
+    return name & AttributeRecord::kOwnName ? ownNames_[name & ~AttributeRecord::kOwnName]
+                                            : SharedNameText(name);
+}
+
+uint32_t CReadBlock::AddOwnName(UnicodeString name) {
+    if (ownNames_.size() >= AttributeRecord::kMostOwnNames)
+        throw Exception(u"The document has more names of attributes than can be told apart");
+    ownNames_.push_back(std::move(name));
+    return static_cast<uint32_t>(ownNames_.size() - 1) | AttributeRecord::kOwnName;
 }
 
 UnicodeString CReadBlock::Value(const AttributeRecord& r) const {
     const std::string_view bytes = Bytes(r);
-    if (r.form == AttributeRecord::kMadeGuid) {
-        const std::string g = GuidOfBytes(reinterpret_cast<const unsigned char*>(bytes.data()));
-        return UnicodeString(std::u16string(g.begin(), g.end()));
+    if (r.GetForm() == AttributeRecord::kMadeGuid) {
+        return UnicodeString(
+            GuidTextOf<std::u16string>(reinterpret_cast<const unsigned char*>(bytes.data())));
     }
-    if (r.ascii) return UnicodeString(std::u16string(bytes.begin(), bytes.end()));
-    if (r.form == AttributeRecord::kPlain) return Widen(bytes);
+    if (r.Ascii()) return UnicodeString(std::u16string(bytes.begin(), bytes.end()));
+    if (r.GetForm() == AttributeRecord::kPlain) return Widen(bytes);
     return ThroughAnsi(bytes, codePage_, roundTrip_);
 }
 
 std::string CReadBlock::AnsiValue(const AttributeRecord& r, UINT codePage) const {
     const std::string_view bytes = Bytes(r);
-    if (r.form == AttributeRecord::kMadeGuid) return GuidOfBytes(reinterpret_cast<const unsigned char*>(bytes.data()));
-    if (r.ascii) return std::string(bytes);
+    if (r.GetForm() == AttributeRecord::kMadeGuid)
+        return GuidOfBytes(reinterpret_cast<const unsigned char*>(bytes.data()));
+    if (r.Ascii()) return std::string(bytes);
     if (codePage == CP_ACP) codePage = codepage::AnsiCodePage();
     // Through the read's code page and back to the same one is the way there alone.
-    if (r.form == AttributeRecord::kPlain || codePage == codePage_) return codepage::Utf8ToAnsi(bytes, codePage);
+    if (r.GetForm() == AttributeRecord::kPlain || codePage == codePage_)
+        return codepage::Utf8ToAnsi(bytes, codePage);
     return codepage::FromUtf16(ThroughAnsi(bytes, codePage_, roundTrip_).view(), codePage);
+}
+
+UnicodeString CReadBlock::FormatGuid(uint32_t node) const {
+    const Guid& g = guids_[node];
+    if (g.made) {
+        return UnicodeString(
+            GuidTextOf<std::u16string>(reinterpret_cast<const unsigned char*>(extra_.data() + g.offset)));
+    }
+    const std::string& from = g.inExtra ? extra_ : text_;
+    return Widen(std::string_view(from.data() + g.offset, g.length));
 }
 
 const UnicodeString& CReadBlock::GuidText(uint32_t node) const {
     if (guidTexts_.size() < guids_.size()) guidTexts_.resize(guids_.size());
     std::unique_ptr<const UnicodeString>& text = guidTexts_[node];
-    if (!text) {
-        const Guid& g = guids_[node];
-        if (g.made) {
-            const std::string s = GuidOfBytes(reinterpret_cast<const unsigned char*>(extra_.data() + g.offset));
-            text = std::make_unique<const UnicodeString>(std::u16string(s.begin(), s.end()));
-        } else {
-            const std::string& from = g.inExtra ? extra_ : text_;
-            text = std::make_unique<const UnicodeString>(Widen(std::string_view(from.data() + g.offset, g.length)));
-        }
-    }
+    if (!text) text = std::make_unique<const UnicodeString>(FormatGuid(node));
     return *text;
+}
+
+UnicodeString CReadBlock::GuidTextCopy(uint32_t node) const {
+    if (node < guidTexts_.size() && guidTexts_[node]) return *guidTexts_[node];
+    return FormatGuid(node);
 }
 
 // CAttribute
@@ -209,11 +236,11 @@ const UnicodeString& CReadBlock::GuidText(uint32_t node) const {
 static_assert(sizeof(void*) != 8 || sizeof(CAttribute) <= 48, "an attribute grew");
 
 CAttribute::CAttribute(const CReadBlock& block, const AttributeRecord& record)
-    : name_(), kind_(record.kind), form_(kBlock) {
-    if (record.name & AttributeRecord::kOwnName)
+    : name_(), kind_(record.Kind()), form_(kBlock) {
+    if (record.Name() & AttributeRecord::kOwnName)
         name_ = CNameText(block.Name(record));
     else
-        name_ = CNameText(SharedName{&SharedNameText(record.name), record.name});
+        name_ = CNameText(SharedName{&SharedNameText(record.Name()), record.Name()});
     auto* b = const_cast<CReadBlock*>(&block);
     b->Acquire();
     block_ = BlockValue{b, static_cast<uint32_t>(&record - block.Records())};
@@ -322,7 +349,7 @@ bool CAttribute::ValueIsEmpty() const {
         case kAscii:
             return ascii_.empty();
         case kBlock:
-            return block_.block->Record(block_.record).length == 0;
+            return block_.block->ValueIsEmpty(block_.block->Record(block_.record));
         case kWide:
             break;
     }
@@ -351,15 +378,22 @@ const UnicodeString& CAttributeRef::GetName() const {
 
 uint32_t CAttributeRef::NameId() const {
     if (attribute_) return attribute_->NameId();
-    return record_->name & AttributeRecord::kOwnName ? kNoNameId : record_->name;
+    const uint32_t name = record_->Name();
+    return name & AttributeRecord::kOwnName ? kNoNameId : name;
 }
 
 AnsiString CAttributeRef::AnsiValue(UINT codePage) const {
     return attribute_ ? attribute_->AnsiValue(codePage) : AnsiString(block_->AnsiValue(*record_, codePage));
 }
 
+bool CAttributeRef::AsciiBytes(std::string_view& bytes) const {
+    if (attribute_ || !record_->Ascii() || record_->GetForm() == AttributeRecord::kMadeGuid) return false;
+    bytes = block_->Bytes(*record_);
+    return true;
+}
+
 bool CAttributeRef::ValueIsEmpty() const {
-    return attribute_ ? attribute_->ValueIsEmpty() : record_->length == 0;
+    return attribute_ ? attribute_->ValueIsEmpty() : block_->ValueIsEmpty(*record_);
 }
 
 // CAttributes
@@ -415,6 +449,11 @@ size_t CAttributes::Size() const {
 const UnicodeString& CNode::GetGuid() const {
     if (ownGuid_) return guid_ ? *guid_ : NoText();
     return block_->GuidText(index_);
+}
+
+UnicodeString CNode::GuidCopy() const {
+    if (ownGuid_) return guid_ ? *guid_ : UnicodeString();
+    return block_->GuidTextCopy(index_);
 }
 
 const UnicodeString& CNode::GetParentGuid() const {

@@ -23,7 +23,7 @@
 namespace XML {
 
 class CReadBlock;
-struct AttributeRecord;
+class AttributeRecord;
 
 // A shared reference to a read's block; null for what was not read.
 class BlockRef {
@@ -193,6 +193,9 @@ public:
     uint32_t NameId() const;
     AnsiString AnsiValue(UINT codePage = CP_ACP) const;
     bool ValueIsEmpty() const;
+    // True with the value's bytes when they are its text in every code page (ASCII in a read
+    // node's block); false for every other value, which AnsiValue converts.
+    bool AsciiBytes(std::string_view& bytes) const;
 
 private:
     const CReadBlock* block_ = nullptr;
@@ -297,6 +300,9 @@ public:
     // The shared name's id; kNoNameId for a name of its own.
     uint32_t NameId() const { return name_.Id(); }
     const UnicodeString& GetGuid() const;
+    // The guid as a text of the caller's own: a read node's is not kept for later requests when
+    // none came before (a reader that takes each node once spares the read a text per node).
+    UnicodeString GuidCopy() const;
     const UnicodeString& GetParentGuid() const;
 
     void AddAttribute(const UnicodeString& name, const UnicodeString& value, uint8_t kind) {

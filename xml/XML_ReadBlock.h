@@ -15,27 +15,51 @@
 
 namespace XML {
 
-// One attribute of a read node, 16 bytes.
-struct AttributeRecord {
+// One attribute of a read node, 8 bytes: a document has millions of them. Its value ends where
+// the parser ended it, at a NUL (an empty value is the NUL that starts the extra bytes); a made-up
+// guid is 16 bytes.
+class AttributeRecord {
+public:
     enum Form : uint8_t {
         kThroughAnsi,  // an XML attribute: its value as it comes back from the read's code page
         kPlain,        // character content: its value as the document has it
         kMadeGuid,     // a guid the reader made up: 16 random bytes
     };
-    uint32_t name;    // a shared name's id, or with kOwnName the index of a name of the block's own
+    // The name word: a shared name's id, or with kOwnName the index of a name of the block's own.
+    static constexpr uint32_t kOwnName = 0x800000u;
+    static constexpr uint32_t kMostOwnNames = kOwnName;
+    static constexpr uint32_t kGuidBytes = 16;
+    // kind: the W3C node type (below 16).
+    AttributeRecord(uint32_t name, uint32_t offset, uint8_t kind, Form form, bool ascii, bool inExtra)
+        : bits_((name << 8) | (kind & 0xFu) | (uint32_t(form) << 4) | (ascii ? kAscii : 0) |
+                (inExtra ? kInExtra : 0)),
+          offset(offset) {}
+    uint32_t Name() const { return bits_ >> 8; }
+    uint8_t Kind() const { return static_cast<uint8_t>(bits_ & 0xFu); }
+    Form GetForm() const { return static_cast<Form>((bits_ >> 4) & 3u); }
+    // The value's bytes are all below 0x80.
+    bool Ascii() const { return (bits_ & kAscii) != 0; }
+    // The bytes are in the block's extra bytes, not in its text.
+    bool InExtra() const { return (bits_ & kInExtra) != 0; }
+    void MoveToExtra(uint32_t at) {
+        offset = at;
+        bits_ |= kInExtra;
+    }
+
+private:
+    static constexpr uint32_t kAscii = 0x40, kInExtra = 0x80;
+    uint32_t bits_;
+
+public:
     uint32_t offset;  // of the value's bytes in the block's text (in its extra bytes for kMadeGuid)
-    uint32_t length;
-    uint8_t kind;
-    Form form;
-    bool ascii;    // the value's bytes are all below 0x80
-    bool inExtra;  // the bytes are in the block's extra bytes, not in its text
-    static constexpr uint32_t kOwnName = 0x80000000u;
 };
-static_assert(sizeof(AttributeRecord) == 16, "an attribute record grew");
+static_assert(sizeof(AttributeRecord) == 8, "an attribute record grew");
 
 class CReadBlock {
 public:
-    CReadBlock(UINT codePage, const std::u16string* roundTrip) : codePage_(codePage), roundTrip_(roundTrip) {}
+    // The extra bytes start with the NUL that empty values are.
+    CReadBlock(UINT codePage, const std::u16string* roundTrip)
+        : extra_(1, '\0'), codePage_(codePage), roundTrip_(roundTrip) {}
     CReadBlock(const CReadBlock&) = delete;
     CReadBlock& operator=(const CReadBlock&) = delete;
 
@@ -43,13 +67,12 @@ public:
     void SetText(std::string text) { text_ = std::move(text); }
     std::string& Extra() { return extra_; }
     std::vector<AttributeRecord>& RecordList() { return records_; }
-    uint32_t AddOwnName(UnicodeString name) {
-        ownNames_.push_back(std::move(name));
-        return static_cast<uint32_t>(ownNames_.size() - 1) | AttributeRecord::kOwnName;
-    }
+    // Raises an exception past the names a record can tell apart.
+    uint32_t AddOwnName(UnicodeString name);
     // The guid of the next node: a value of the text (or of the extra bytes), as the document has
     // it; or with made, 16 made-up bytes of the extra bytes.
     void AddGuid() { guids_.push_back(Guid{0, 0, false, false}); }
+    void ReserveNodes(size_t n) { guids_.reserve(n); }
     void SetGuid(uint32_t node, uint32_t offset, uint32_t length, bool inExtra, bool made = false) {
         guids_[node] = Guid{offset, length, inExtra, made};
     }
@@ -59,8 +82,12 @@ public:
     const AttributeRecord* Records() const { return records_.data(); }
     const AttributeRecord& Record(uint32_t index) const { return records_[index]; }
     std::string_view Bytes(const AttributeRecord& r) const {
-        const std::string& from = r.inExtra ? extra_ : text_;
-        return std::string_view(from.data() + r.offset, r.length);
+        const char* at = (r.InExtra() ? extra_ : text_).data() + r.offset;
+        return r.GetForm() == AttributeRecord::kMadeGuid ? std::string_view(at, AttributeRecord::kGuidBytes)
+                                                         : std::string_view(at);
+    }
+    bool ValueIsEmpty(const AttributeRecord& r) const {
+        return r.GetForm() != AttributeRecord::kMadeGuid && (r.InExtra() ? extra_ : text_)[r.offset] == '\0';
     }
     const UnicodeString& Name(const AttributeRecord& r) const;
     UINT CodePage() const { return codePage_; }
@@ -70,6 +97,8 @@ public:
     // The guid of a node, formatted on the first request; every node, list and copy of the read
     // shows the one text.
     const UnicodeString& GuidText(uint32_t node) const;
+    // The same text for one caller: formatted now and not kept when nobody has asked for it yet.
+    UnicodeString GuidTextCopy(uint32_t node) const;
 
     // References from nodes, lists and attributes; one thread at a time.
     void Acquire() noexcept { ++refs_; }
@@ -80,6 +109,7 @@ private:
         uint32_t offset, length;
         bool inExtra, made;
     };
+    UnicodeString FormatGuid(uint32_t node) const;
     std::string text_;
     std::string extra_;
     std::vector<AttributeRecord> records_;

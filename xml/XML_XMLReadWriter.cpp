@@ -82,18 +82,26 @@ public:
     void Text(const char* begin, size_t size) override {
         begin_ = begin;
         size_ = size;
+        // Room for every record and node at once: a vector that doubles as it fills stands twice
+        // beside itself while it moves. An attribute takes at least a few bytes of the text, an
+        // element a few more; room reserved beyond what the document fills is never touched.
+        const size_t nodes = size / 32 + 16;
+        block_->RecordList().reserve(size / 8 + 16);
+        block_->ReserveNodes(nodes);
+        block_->Extra().reserve(nodes * 16);  // a made-up guid for each
+        pending_.reserve(nodes);
     }
 
     void OpenElement(std::string_view name) override {
         EndRecords();
-        const auto index = static_cast<uint32_t>(reader_.nodes_.size());
+        const auto index = static_cast<uint32_t>(pending_.size());
         const uint32_t parent = stack_.empty() ? CNode::kNoParent : stack_.back();
         const SharedName shared = Name(name);
-        CNameText nodeName = shared.text ? CNameText(shared) : CNameText(Widen(name));
         open_ = index;
         first_ = static_cast<uint32_t>(block_->RecordList().size());
         guid_ = kNone;
-        reader_.nodes_.emplace_back(std::move(nodeName), ref_, index, parent, CAttributes());
+        pending_.push_back(
+            Pending{shared.text ? CNameText(shared) : CNameText(Widen(name)), parent, first_, 0});
         block_->AddGuid();
         stack_.push_back(index);
     }
@@ -102,7 +110,10 @@ public:
         const uint32_t at = static_cast<uint32_t>(block_->RecordList().size());
         AddRecord(name, value, msxml::NODE_ATTRIBUTE, AttributeRecord::kThroughAnsi);
         // The element's own guid is its first "guid" attribute, as the document has it.
-        if (guid_ == kNone && name == "guid") guid_ = at;
+        if (guid_ == kNone && name == "guid") {
+            guid_ = at;
+            guidLength_ = static_cast<uint32_t>(value.size());
+        }
     }
 
     // The element's names are ids of the shared table (or, rarely, texts of the block's own):
@@ -112,9 +123,9 @@ public:
         const std::vector<AttributeRecord>& records = block_->RecordList();
         const size_t n = records.size() - first_;
         auto same = [&](const AttributeRecord& a, const AttributeRecord& b) {
-            if (a.name == b.name) return true;
+            if (a.Name() == b.Name()) return true;
             // An own name is never a shared one's text; two own names are compared as texts.
-            return (a.name & b.name & AttributeRecord::kOwnName) && block_->Name(a) == block_->Name(b);
+            return (a.Name() & b.Name() & AttributeRecord::kOwnName) && block_->Name(a) == block_->Name(b);
         };
         constexpr size_t kFewAttributes = 16;
         if (n <= kFewAttributes) {
@@ -134,15 +145,16 @@ public:
     // had been written into the element before they were read.
     void AttributesEnd() override {
         std::vector<AttributeRecord>& records = block_->RecordList();
-        if (guid_ != kNone && records[guid_].length != 0) {
-            block_->SetGuid(open_, records[guid_].offset, records[guid_].length, records[guid_].inExtra);
+        if (guid_ != kNone && guidLength_ != 0) {
+            block_->SetGuid(open_, records[guid_].offset, guidLength_, records[guid_].InExtra());
             return;
         }
         std::string& extra = block_->Extra();
         const auto offset = static_cast<uint32_t>(extra.size());
-        extra.append(reinterpret_cast<const char*>(reader_.RandomGuidBytes()), 16);
-        block_->SetGuid(open_, offset, 16, true, true);
-        AttributeRecord made{GuidName(), offset, 16, msxml::NODE_ATTRIBUTE, AttributeRecord::kMadeGuid, true, true};
+        extra.append(reinterpret_cast<const char*>(reader_.RandomGuidBytes()), AttributeRecord::kGuidBytes);
+        block_->SetGuid(open_, offset, AttributeRecord::kGuidBytes, true, true);
+        AttributeRecord made(GuidName(), offset, msxml::NODE_ATTRIBUTE, AttributeRecord::kMadeGuid, true,
+                             true);
         if (guid_ != kNone)
             records[guid_] = made;
         else
@@ -163,9 +175,20 @@ public:
     // The records of the last element opened are complete.
     void EndRecords() {
         if (open_ == kNone) return;
-        const auto count = static_cast<uint32_t>(block_->RecordList().size()) - first_;
-        reader_.nodes_[open_].ReadAttributes() = CAttributes(ref_, first_, count);
+        pending_[open_].count = static_cast<uint32_t>(block_->RecordList().size()) - first_;
         open_ = kNone;
+    }
+
+    // The nodes of the elements taken, made once the document is gone: the list and the DOM
+    // never stand side by side.
+    void MakeNodes() {
+        EndRecords();
+        for (size_t i = 0; i < pending_.size(); ++i) {
+            Pending& p = pending_[i];
+            reader_.nodes_.emplace_back(std::move(p.name), ref_, static_cast<uint32_t>(i), p.parent,
+                                        CAttributes(ref_, p.first, p.count));
+        }
+        pending_ = std::vector<Pending>();
     }
 
 private:
@@ -173,16 +196,19 @@ private:
 
     void AddRecord(std::string_view name, std::string_view value, uint8_t kind, AttributeRecord::Form form) {
         const SharedName shared = Name(name);
-        const uint32_t nameId = shared.text ? shared.id : block_->AddOwnName(Widen(name));
-        AttributeRecord r{nameId, 0, static_cast<uint32_t>(value.size()), kind, form, IsAscii(value), false};
+        const uint32_t nameId = shared.text ? shared.id : OwnName(name);
+        // An empty value is the NUL at the start of the extra bytes.
+        AttributeRecord r(nameId, 0, kind, form, IsAscii(value), true);
         if (!value.empty()) {
-            if (value.data() >= begin_ && value.data() + value.size() <= begin_ + size_) {
-                r.offset = static_cast<uint32_t>(value.data() - begin_);
+            if (value.data() >= begin_ && value.data() + value.size() < begin_ + size_ &&
+                value.data()[value.size()] == '\0') {
+                r = AttributeRecord(nameId, static_cast<uint32_t>(value.data() - begin_), kind, form,
+                                    IsAscii(value), false);
             } else {
-                // Not in the decoded text (the parser keeps none elsewhere that we know of): a copy.
-                r.offset = static_cast<uint32_t>(block_->Extra().size());
-                r.inExtra = true;
-                block_->Extra().append(value);
+                // Not in the decoded text as the parser ends its values (it keeps none elsewhere
+                // that we know of): a copy, ended the same way.
+                r.MoveToExtra(static_cast<uint32_t>(block_->Extra().size()));
+                block_->Extra().append(value).push_back('\0');
             }
         }
         block_->RecordList().push_back(r);
@@ -190,7 +216,16 @@ private:
 
     uint32_t GuidName() {
         const SharedName shared = Name("guid");
-        return shared.text ? shared.id : block_->AddOwnName(UnicodeString(u"guid"));
+        return shared.text ? shared.id : OwnName("guid");
+    }
+
+    // A name the shared table does not take: one text of the block's own however often it comes.
+    uint32_t OwnName(std::string_view utf8) {
+        auto found = ownNames_.find(utf8);
+        if (found != ownNames_.end()) return found->second;
+        const uint32_t id = block_->AddOwnName(Widen(utf8));
+        ownNames_.emplace(std::string(utf8), id);
+        return id;
     }
 
     // The shared name of a name of the document (null when it is not shared), through a small
@@ -211,13 +246,25 @@ private:
         return shared;
     }
 
+    struct OwnNameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>()(s); }
+    };
+    // An element taken while the document stands: its name, its parent's index and its records.
+    struct Pending {
+        CNameText name;
+        uint32_t parent, first, count;
+    };
+
     CXMLReadWriter& reader_;
     CReadBlock* block_;
     BlockRef ref_;
+    std::vector<Pending> pending_;
+    std::unordered_map<std::string, uint32_t, OwnNameHash, std::equal_to<>> ownNames_;
     const char* begin_ = nullptr;
     size_t size_ = 0;
     std::vector<uint32_t> stack_;
-    uint32_t open_ = kNone, first_ = 0, guid_ = kNone;
+    uint32_t open_ = kNone, first_ = 0, guid_ = kNone, guidLength_ = 0;
     struct NameSlot {
         std::string utf8;
         SharedName name;
@@ -238,6 +285,7 @@ bool CXMLReadWriter::ReadXml(const AnsiString& text, bool showMessages) {
         // The DOM goes; its decoded text stays, as the block's.
         collector.EndRecords();
         collector.Block()->SetText(document_.takeText());
+        collector.MakeNodes();
         return true;
     } catch (const Exception& e) {
         return Refuse(e.Message, showMessages);

@@ -3,6 +3,7 @@
 // still stores the same rows with the same numbers in the same order.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "ImportFixture.h"
 #include "bench/DataSetGenerator.h"
@@ -51,20 +52,40 @@ uint64_t Fnv1a(const std::string& text) {
     return h;
 }
 
-int ImportEveryInstallation(CCompleteXMLObject& data) {
-    int written = 0;
-    CDBImport writer;
-    for (CStr_DBBase* e : data.Database.ObjectList) {
+// The filter of every installation under a customer, in list order.
+std::vector<CFilterObject> InstallationsOf(const CCompleteXMLObject& data) {
+    std::vector<CFilterObject> out;
+    for (const CStr_DBBase* e : data.Database.ObjectList) {
         if (!e || e->GetTypeId() != kBuilding || !e->GetParent()) continue;
         CFilterObject filter;
         filter.Installation.id = e->id, filter.Installation.txt = e->txt;
         filter.Customer.id = e->GetParent()->id, filter.Customer.txt = e->GetParent()->txt;
-        written += writer.Import(data.Database, filter, data.TestDevice) ? 1 : 0;
+        out.push_back(filter);
     }
+    return out;
+}
+
+int ImportEveryInstallation(CCompleteXMLObject& data) {
+    int written = 0;
+    CDBImport writer;
+    for (const CFilterObject& filter : InstallationsOf(data))
+        written += writer.Import(data.Database, filter, data.TestDevice) ? 1 : 0;
     return written;
 }
 
 std::string TableOf(int cls) { return host::db::Quote(host::schema::ClassOf(cls)->table); }
+
+// Facility trees numbered 1 to `taken` in the host, made outside the import.
+void InsertTrees(int taken) {
+    const std::string tree = TableOf(246), key = host::db::Quote(host::schema::ClassOf(246)->key);
+    host::db::Begin();
+    for (int n = 1; n <= taken; ++n) {
+        host::db::Statement s("INSERT INTO " + tree + " (" + key + ", F_NO) VALUES (?, ?)");
+        s.BindInt(1, 900000 + n).BindText(2, std::to_string(n));
+        s.Step();
+    }
+    host::db::CommitTransaction();
+}
 
 TEST_F(Import, GeneratedSetTwiceStoresTheRecordedRows) {
     const std::string text = dataset::Generator(7).Make(1200);
@@ -104,22 +125,13 @@ class TreeNumbers : public Import, public ::testing::WithParamInterface<std::pai
 TEST_P(TreeNumbers, SearchEndsAtItsBound) {
     const int taken = GetParam().first;
     const std::string tree = TableOf(246), key = host::db::Quote(host::schema::ClassOf(246)->key);
-    host::db::Begin();
-    for (int n = 1; n <= taken; ++n) {
-        host::db::Statement s("INSERT INTO " + tree + " (" + key + ", F_NO) VALUES (?, ?)");
-        s.BindInt(1, 900000 + n).BindText(2, std::to_string(n));
-        s.Step();
-    }
-    host::db::CommitTransaction();
+    InsertTrees(taken);
     CCompleteXMLObject data;
     CXml_Import reader;
     ASSERT_EQ(reader.ImportText(data, dataset::Generator(3).Make(20), false), 0);
-    CFilterObject filter;
-    for (CStr_DBBase* e : data.Database.ObjectList)
-        if (e && e->GetTypeId() == kBuilding && e->GetParent() && filter.IsEmpty()) {
-            filter.Installation.id = e->id, filter.Installation.txt = e->txt;
-            filter.Customer.id = e->GetParent()->id, filter.Customer.txt = e->GetParent()->txt;
-        }
+    std::vector<CFilterObject> installations = InstallationsOf(data);
+    ASSERT_FALSE(installations.empty());
+    const CFilterObject& filter = installations.front();
     CDBImport writer;
     bool written = writer.Import(data.Database, filter, data.TestDevice);
     std::string expected = GetParam().second;
@@ -132,6 +144,40 @@ TEST_P(TreeNumbers, SearchEndsAtItsBound) {
         EXPECT_EQ(TextOf("SELECT F_NO FROM " + tree + " ORDER BY " + key + " DESC LIMIT 1"), expected);
         // The counter is left one below the last number tried, as the search one by one leaves it.
         EXPECT_EQ(TextOf("SELECT F_FACILITY_TREE_NO_GEN FROM " + TableOf(244)), std::to_string(taken - 1));
+    }
+}
+
+// The same bound for the second installation of a pass, whose search passes the numbers the
+// first one found taken without asking the host again: with trees 1 to `taken` in the host and
+// the first installation's tree after them, the second one's search takes a try for each.
+TEST_F(Import, TheNextInstallationsSearchCountsTheNumbersFoundTakenBeforeIt) {
+    const std::string tree = TableOf(246), key = host::db::Quote(host::schema::ClassOf(246)->key);
+    for (int taken : {9999, 10000}) {
+        host::db::Open(":memory:");
+        ui->boxes.clear();
+        InsertTrees(taken);
+        CCompleteXMLObject data;
+        CXml_Import reader;
+        ASSERT_EQ(reader.ImportText(data, dataset::Generator(3).Make(300), false), 0);
+        std::vector<CFilterObject> filters = InstallationsOf(data);
+        ASSERT_GE(filters.size(), 2u);
+        CDBImport writer;
+        ASSERT_TRUE(writer.Import(data.Database, filters[0], data.TestDevice)) << taken;
+        EXPECT_EQ(TextOf("SELECT F_NO FROM " + tree + " ORDER BY " + key + " DESC LIMIT 1"),
+                  std::to_string(taken + 1));
+        bool second = writer.Import(data.Database, filters[1], data.TestDevice);
+        if (taken + 1 <= 10000) {
+            EXPECT_TRUE(second) << taken;
+            EXPECT_EQ(TextOf("SELECT F_NO FROM " + tree + " ORDER BY " + key + " DESC LIMIT 1"),
+                      std::to_string(taken + 2));
+            EXPECT_EQ(TextOf("SELECT F_FACILITY_TREE_NO_GEN FROM " + TableOf(244) + " ORDER BY " +
+                             host::db::Quote(host::schema::ClassOf(244)->key) + " DESC LIMIT 1"),
+                      std::to_string(taken));
+        } else {
+            EXPECT_FALSE(second) << taken;
+            EXPECT_TRUE(ui->Shown(IDBImportServices::Error, "[300010158]"));
+            EXPECT_EQ(Count("SELECT COUNT(*) FROM " + TableOf(244)), 1) << "the second rolled back";
+        }
     }
 }
 

@@ -568,8 +568,11 @@ TEST(XmlReader, ARepeatedAttributeNameFailsTheReadWithItsName) {
     } cases[] = {
         {"<R>\n<E x=\"1\" y=\"2\" x=\"3\"/></R>", u"\"x\" appears twice in one element (line 2"},
         {many, u"\"a5\" appears twice in one element (line 2"},
-        {"<R " + longName + "=\"1\" b=\"2\" " + longName + "=\"3\"/>", u"appears twice in one element (line 1"},
+        {"<R " + longName + "=\"1\" b=\"2\" " + longName + "=\"3\"/>",
+         u"appears twice in one element (line 1"},
         {"<R " + longName + "=\"1\" " + longName + "x=\"3\"/>", nullptr},
+        // One name of its own in two elements, once in each.
+        {"<R " + longName + "=\"1\"><E " + longName + "=\"2\" b=\"3\"/></R>", nullptr},
     };
     for (const Case& c : cases) {
         CXMLReadWriter rw;
