@@ -1,0 +1,64 @@
+#include "platform/dx/cxEdit.h"
+
+#include "platform/vcl/Exceptions.h"
+
+TcxMaskEdit::TcxMaskEdit(TComponent* owner) : TCustomEdit(owner) {}
+
+void TcxMaskEdit::PostEditValue() {
+    if (GetText() == editValue_) return;
+    editValue_ = GetText();
+    OnEditValueChanged(this);
+}
+
+void TcxMaskEdit::Reset(const UnicodeString& value) {
+    TNotifyEvent change = OnChange;
+    OnChange = TNotifyEvent();
+    SetText(value);
+    OnChange = change;
+    editValue_ = value;
+    SetModified(false);
+}
+
+void TcxMaskEdit::KeyDown(WORD& key, TShiftState shift) {
+    TCustomEdit::KeyDown(key, shift);
+    if (key == VK_RETURN) {
+        PostEditValue();
+    } else if (key == VK_ESCAPE && GetText() != editValue_) {
+        // The edit is taken back; the form's own Escape waits for the next press.
+        SetText(editValue_);
+        key = 0;
+    }
+}
+
+void TcxMaskEdit::DoExit() {
+    TCustomEdit::DoExit();
+    PostEditValue();
+}
+
+void TcxMaskEdit::DriverAction(const std::string& verb, const UnicodeString& value) {
+    if (verb != "set" && verb != "type") RaiseUnsupportedAction(this, verb);
+    CheckEnabled(verb);
+    if (GetReadOnly()) throw EInvalidOperation(u"control " + GetName() + u" is read-only");
+    if (!Focused()) SetFocus();
+    if (verb == "set") {
+        SetModified(true);
+        SetText(value);
+        PostEditValue();
+        return;
+    }
+    for (int i = 1; i <= value.Length(); ++i) {
+        char16_t c = value[i];
+        OnKeyPress(this, c);
+        if (c == 0) continue;
+        if (c == u'\b') {
+            // Backspace takes the selection, or the character before the caret.
+            if (GetSelLength() == 0 && GetSelStart() > 0) {
+                SetSelStart(GetSelStart() - 1);
+                SetSelLength(1);
+            }
+            if (GetSelLength() > 0) TypeText(UnicodeString());
+            continue;
+        }
+        TypeText(UnicodeString(c));
+    }
+}
