@@ -152,6 +152,26 @@ TEST_F(ExportRun, ACancelDuringTheUploadTellsTheInstrumentToDropIt) {
     EXPECT_FALSE(std::filesystem::exists(tmp / "uploads/database.xml"));
 }
 
+// A Cancel pressed while the transmission connects (the bar at its end before the upload's
+// own phases start) is seen there: the export ends quietly, the instrument told to drop it.
+TEST_F(ExportRun, ACancelWhileTheTransmissionConnectsEndsTheExportWithNothingSent) {
+    ImportSample();
+    FillFromDefaults();
+    StartSim();
+    HostResult r = Export(UpToTheUpload() + ", " +
+                          R"({"progress": "TDLG_PROGRESSBAR", "at": 1000, "do": [{"press": "fBtn_Cancel"}]})");
+    sim.reset();
+    // No closing page, no box: an unexpected one fails the script and the run.
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out.find("SET:DATA"), std::string::npos) << r.out;
+    const std::string log = ReadAll(tmp / "sim.log");
+    EXPECT_EQ(log.find("SET:DATA"), std::string::npos) << log;
+    EXPECT_EQ(log.find("SET:SEQUENCES"), std::string::npos) << log;
+    EXPECT_NE(log.find("XML:ABORT"), std::string::npos) << log;
+    EXPECT_FALSE(std::filesystem::exists(tmp / "uploads/database.xml"));
+    EXPECT_NE(WorkingExportFile(), "") << "the stored document stays in the working folder";
+}
+
 TEST_F(ExportRun, CancellingTheTreeChoiceEndsTheExportWithoutUpload) {
     ImportSample();
     StartSim();
