@@ -172,6 +172,20 @@ TEST_F(ExportRun, ACancelWhileTheTransmissionConnectsEndsTheExportWithNothingSen
     EXPECT_NE(WorkingExportFile(), "") << "the stored document stays in the working folder";
 }
 
+// The same for a Cancel pressed as the detection found the instrument and its bar came to
+// the end: the export goes no further.
+TEST_F(ExportRun, ACancelAsTheInstrumentIsFoundEndsTheExportQuietly) {
+    ImportSample();
+    StartSim();
+    HostResult r = Export(Confirm() + ", " + R"({"progress": "TDLG_PROGRESSBAR", "at": 20, "do": [{"press": "fBtn_Cancel"}]})");
+    sim.reset();
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::string log = ReadAll(tmp / "sim.log");
+    EXPECT_NE(log.find("XML:ABORT"), std::string::npos) << log;
+    EXPECT_EQ(log.find("SET:DATA"), std::string::npos) << log;
+    EXPECT_EQ(WorkingExportFile(), "") << "nothing was collected";
+}
+
 TEST_F(ExportRun, CancellingTheTreeChoiceEndsTheExportWithoutUpload) {
     ImportSample();
     StartSim();
