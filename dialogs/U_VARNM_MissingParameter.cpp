@@ -75,9 +75,9 @@ TDLG_MissingParameter::TDLG_MissingParameter(TComponent* owner) : TForm(owner) {
     fPnl_Bottom->SetAlign(alBottom);
     fPnl_Bottom->SetHeight(41);
     fPnl_Bottom->SetCaption(UnicodeString());
-    // No default button: Enter in the editors applies their value.
     fB_Ok = MakeControl<TButton>(this, fPnl_Bottom, u"fB_Ok", 758, 8, 80, 25);
     fB_Ok->SetCaption(DialogText(300030125));
+    fB_Ok->SetDefault(true);
     fB_Cancel = MakeControl<TButton>(this, fPnl_Bottom, u"fB_Cancel", 846, 8, 80, 25);
     fB_Cancel->SetCaption(DialogText(300030115));
     fB_Cancel->SetModalResult(mrCancel);

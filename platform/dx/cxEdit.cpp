@@ -22,7 +22,9 @@ void TcxMaskEdit::Reset(const UnicodeString& value) {
 void TcxMaskEdit::KeyDown(WORD& key, TShiftState shift) {
     TCustomEdit::KeyDown(key, shift);
     if (key == VK_RETURN) {
+        // Enter is the editor's: it posts, and the form's default button waits for its own press.
         PostEditValue();
+        key = 0;
     } else if (key == VK_ESCAPE && GetText() != editValue_) {
         // The edit is taken back; the form's own Escape waits for the next press.
         SetText(editValue_);

@@ -1,7 +1,7 @@
 // The grid pack's mask editor: an edit whose text is posted as its edit value. Typing changes
 // the text (OnChange at each change); Enter, leaving the editor or a whole text set by a user
-// posts it (OnEditValueChanged when it differs from the value posted before); Escape takes the
-// text back to the posted value. Each typed character goes through OnKeyPress first, where a
+// posts it (OnEditValueChanged when it differs from the value posted before) and Enter goes no
+// further; Escape takes a changed text back to the posted value. Each typed character goes through OnKeyPress first, where a
 // handler may drop it by setting it to 0.
 #pragma once
 

@@ -194,6 +194,8 @@ TEST_F(ExportFilter, OnlyTheDevicesWithWhatCarriesThemAreShownForConfirmation) {
     EXPECT_FALSE(second.Execute(1, *db));
     cancel.ExpectFitted();
     EXPECT_EQ(DbNos().size(), 9u) << "a cancelled filter leaves the list as it was";
+    second.SetWidth(300);
+    EXPECT_EQ(second.GetWidth(), 415) << "the form keeps its smallest width";
 }
 
 }  // namespace
