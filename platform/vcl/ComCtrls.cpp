@@ -269,7 +269,7 @@ TTreeNode* TTreeView::GetNodeAt(int x, int y) const {
 
 void TTreeView::MouseMove(int x, int y, TShiftState shift) { OnMouseMove(this, shift, x, y); }
 
-void TTreeView::Click(int x, int y, TMouseButton button, TShiftState shift) {
+void TTreeView::ClickAt(int x, int y, TMouseButton button, TShiftState shift) {
     MouseMove(x, y, shift);
     THitTest hit = GetHitTestAt(x, y);
     TTreeNode* node = GetNodeAt(x, y);
@@ -304,7 +304,7 @@ void TTreeView::DriverAction(const std::string& verb, const UnicodeString& value
     int wanted = verb == "check" ? 2 : 1;
     if (box && n->StateIndex == wanted) return;
     TRect r = box ? StateIconRect(n) : LabelRect(n);
-    Click(r.Left + r.Width() / 2, r.Top + r.Height() / 2, rightButton ? mbRight : mbLeft);
+    ClickAt(r.Left + r.Width() / 2, r.Top + r.Height() / 2, rightButton ? mbRight : mbLeft);
     if (box && n->StateIndex != wanted)
         throw EInvalidOperation(u"the check box of \"" + value + u"\" in " + GetName() + u" did not change");
 }

@@ -186,7 +186,7 @@ public:
     // row selects its node; a click on the button expands or collapses), then OnMouseDown and
     // OnMouseUp.
     void MouseMove(int x, int y, TShiftState shift = {});
-    void Click(int x, int y, TMouseButton button = mbLeft, TShiftState shift = {});
+    void ClickAt(int x, int y, TMouseButton button = mbLeft, TShiftState shift = {});
 
     // "choose" takes a node's path and selects it; "press" clicks the node's label, with the
     // right button for a path after "right:"; with check boxes "check" and "uncheck" click the

@@ -171,7 +171,7 @@ TEST_F(ExportFilter, ARightClickChecksOneNodeAndSwitchingOffNeverSwitchesTheAnce
     // The box of a node that follows takes no click: the tree's own switch is taken back.
     TRect box = second.TreeView->StateIconRect(second.TreeView->FindNode(Fi1()));
     ASSERT_GT(box.Width(), 0);
-    second.TreeView->Click(box.Left + 2, box.Top + 2);
+    second.TreeView->ClickAt(box.Left + 2, box.Top + 2);
     EXPECT_EQ(State(second, Fi1()), 1);
     EXPECT_EQ(second.TreeView->GetHitTestAt(box.Left + 2, box.Top + 2), htOnStateIcon);
 }

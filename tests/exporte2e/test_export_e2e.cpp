@@ -228,6 +228,25 @@ TEST_F(ExportRun, AParameterFilledInTheDialogIsSentAndStoredWhenTheUserSaysSo) {
     EXPECT_EQ(rcmType(), "2") << "type B is the host's RCD type 2";
 }
 
+// The same gap filled in its row: the pick list placed on the row's value cell.
+TEST_F(ExportRun, AValueChosenOnTheRowsCellIsSentAndStored) {
+    ImportSample();
+    StartSim();
+    HostResult r = Export(Confirm() + ", " + Confirm() + ", " + Trees(2) + ", " + Box("Historie", "No") + ", " +
+                          R"({"form": "TDLG_MissingParameter", "do": [{"press": "fcxGrid", "value": "1:fcxViewColumn_Value"},
+                              {"choose": "fcxLookupComboBox_Temp", "value": "B"}, {"press": "fB_Ok"}]}, )" +
+                          Box("in der Datenbank gespeichert", "Yes") + ", " + Finish());
+    sim.reset();
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(Uploaded("database.xml").find("<RCM id=\"RCM1\" txt=\"Differenzstromüberwachung\" nominalcurrent=\"63A\" "
+                                            "nominalfaultcurrent=\"300mA\" comment=\"\" type=\"B\"/>"),
+              std::string::npos)
+        << Uploaded("database.xml");
+    EXPECT_EQ(Sql(db).Text("SELECT IFNULL(t.F_RCD_TYPE, '-') FROM EI_RCD r LEFT JOIN EI_RCD_Type t "
+                           "ON t.K_ID = r.K_RCD_TYPE_ID WHERE r.F_NO = 'RCM1'"),
+              "2");
+}
+
 TEST_F(ExportRun, AParameterFilledInTheDialogLeavesTheHostAloneWhenTheUserSaysNo) {
     ImportSample();
     const auto rowsBefore = Sql(db).AllRows();

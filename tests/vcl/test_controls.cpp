@@ -140,15 +140,15 @@ TEST(Controls, TreeNodesAreSortedAndAClickHitsTheirButtonBoxImageOrLabel) {
     EXPECT_EQ(tree.GetNodeAt(100, 5), nullptr) << "beside the label, without row select";
     tree.RowSelect = true;
     EXPECT_EQ(tree.GetNodeAt(100, 5), root);
-    tree.Click(5, 5);
+    tree.ClickAt(5, 5);
     EXPECT_TRUE(root->Expanded);
     ASSERT_EQ(tree.ShownNodes().size(), 5u);
     TRect box = tree.StateIconRect(root->Item(2));
     EXPECT_EQ(box, Bounds(38, 3 * 17, 16, 17)) << "one level further in";
-    tree.Click(box.Left + 1, box.Top + 1);
+    tree.ClickAt(box.Left + 1, box.Top + 1);
     EXPECT_EQ(root->Item(2)->StateIndex, 1) << "a left click on the box switches it";
     EXPECT_EQ(tree.GetSelected(), root->Item(2));
-    tree.Click(box.Left + 1, box.Top + 1, mbRight);
+    tree.ClickAt(box.Left + 1, box.Top + 1, mbRight);
     EXPECT_EQ(root->Item(2)->StateIndex, 1) << "the right button leaves it";
     EXPECT_NE(tree.Describe().Pos(u"\n      > [ ] (a) B"), 0) << tree.Describe().ToUtf8();
 }
