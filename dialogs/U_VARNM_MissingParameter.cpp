@@ -21,18 +21,20 @@ namespace {
 
 const char16_t* const kGridStatement = u"select * from tblRecordTable";
 
-// The pick list of a parameter type: its table and column; null for a typed value.
+// The pick list of a parameter type: its table, column and the caption of its list column;
+// null for a typed value.
 struct PickList {
     const char16_t* table;
     const char16_t* column;
+    int caption;
 };
 PickList PickListOf(int type) {
     switch (type) {
-        case 3: return {u"tblRCDNominalcurrent", u"ColRCDNominalcurrent"};
-        case 5: return {u"tblRCD_Type", u"ColRCD_Type"};
-        case 6: return {u"tblRCD_Kind", u"ColRCD_Kind"};
-        case 7: return {u"tblCharakteristic", u"ColCharakteristic"};
-        default: return {nullptr, nullptr};
+        case 3: return {u"tblRCDNominalcurrent", u"ColRCDNominalcurrent", 700020217};
+        case 5: return {u"tblRCD_Type", u"ColRCD_Type", 700020214};
+        case 6: return {u"tblRCD_Kind", u"ColRCD_Kind", 700020213};
+        case 7: return {u"tblCharakteristic", u"ColCharakteristic", 700020215};
+        default: return {nullptr, nullptr, 0};
     }
 }
 
@@ -100,6 +102,8 @@ TDLG_MissingParameter::TDLG_MissingParameter(TComponent* owner) : TForm(owner) {
     const TNotifyEvent lookupChange(this, &TDLG_MissingParameter::cxLookupComboBoxPropertiesChange);
     fcxLookupComboBox->OnChange = lookupChange;
     fcxLookupComboBox_Temp->OnChange = lookupChange;
+    fcxLookupComboBox->OnPopup = TNotifyEvent(this, &TDLG_MissingParameter::fcxLookupComboBoxPropertiesPopup);
+    fcxLookupComboBox_Temp->OnPopup = TNotifyEvent(this, &TDLG_MissingParameter::fcxLookupComboBox_TempPropertiesPopup);
     fcxGridDBDBTableView->OnCellClick =
         TcxGridCellClickEvent(this, &TDLG_MissingParameter::fcxGridDBDBTableViewCellClick);
     OnResize = TNotifyEvent(this, &TDLG_MissingParameter::FormResize);
@@ -129,8 +133,9 @@ void TDLG_MissingParameter::MakeTopPanel() {
     fL_Eingabe->SetCaption(DialogText(300030419));
     fcxMaskEdit = MakeControl<TcxMaskEdit>(this, fPnl_Top, u"fcxMaskEdit", 596, 32, 296, 21);
     fcxMaskEdit->SetVisible(false);
-    fcxLookupComboBox = MakeControl<TComboBox>(this, fPnl_Top, u"fcxLookupComboBox", 596, 32, 296, 21);
-    fcxLookupComboBox->SetStyle(csDropDownList);
+    fcxLookupComboBox = MakeControl<TcxLookupComboBox>(this, fPnl_Top, u"fcxLookupComboBox", 596, 32, 296, 21);
+    fcxLookupComboBox->DropDownWidth = 550;
+    fcxLookupComboBox->DropDownSizeable = true;
     fsp_refreshData = MakeControl<TButton>(this, fPnl_Top, u"fsp_refreshData", 900, 32, 25, 21);
     fsp_refreshData->SetCaption(u"\u2713");
     fsp_refreshData->SetEnabled(false);
@@ -166,8 +171,7 @@ void TDLG_MissingParameter::MakeGrid() {
     // Made after the grid, so that they lie above it.
     fcxMaskEditGrid = MakeComponent<TcxMaskEdit>(this, this, u"fcxMaskEditGrid");
     fcxMaskEditGrid->SetVisible(false);
-    fcxLookupComboBox_Temp = MakeComponent<TComboBox>(this, this, u"fcxLookupComboBox_Temp");
-    fcxLookupComboBox_Temp->SetStyle(csDropDownList);
+    fcxLookupComboBox_Temp = MakeComponent<TcxLookupComboBox>(this, this, u"fcxLookupComboBox_Temp");
     fcxLookupComboBox_Temp->SetVisible(false);
 }
 
@@ -307,23 +311,31 @@ bool TDLG_MissingParameter::Execute(TDLG_PROGRESSBAR* progress, VARN_M::CMissing
     return true;
 }
 
-void TDLG_MissingParameter::FillLookup(TComboBox* box, const UnicodeString& text, int type) {
+void TDLG_MissingParameter::FillLookup(TcxLookupComboBox* box, const UnicodeString& text, int type) {
     PickList pick = PickListOf(type);
-    box->GetItems()->Clear();
+    UniQueryComboBox->Close();
+    UniQueryComboBox->SQL()->Clear();
     if (pick.table) {
-        UniQueryComboBox->Close();
-        UniQueryComboBox->SQL()->Clear();
         UniQueryComboBox->SQL()->Add(UnicodeString(u"select * from ") + pick.table);
         UniQueryComboBox->Open();
-        for (UniQueryComboBox->First(); !UniQueryComboBox->Eof(); UniQueryComboBox->Next())
-            box->GetItems()->Add(UniQueryComboBox->FieldByName(pick.column)->AsString());
     }
-    // Filling is no choice of the user's: the box reports no change for it.
-    TNotifyEvent change = box->OnChange;
-    box->OnChange = TNotifyEvent();
-    box->SetItemIndex(text.IsEmpty() ? -1 : box->GetItems()->IndexOf(text));
-    box->OnChange = change;
+    box->ListColumns.clear();
+    box->SetListSource(DataSourceComboBox);
+    box->KeyFieldNames = u"k_ID";
+    if (pick.table) box->ListColumns.push_back({DialogText(pick.caption), pick.column});
+    box->RefreshItems();
+    if (!text.IsEmpty()) box->SetText(text);
     box->SetVisible(true);
+}
+
+void TDLG_MissingParameter::fcxLookupComboBoxPropertiesPopup(TObject*) {
+    FillLookup(fcxLookupComboBox, fcxLookupComboBox->GetText(), fcxParameterTyp->GetItemIndex());
+}
+
+void TDLG_MissingParameter::fcxLookupComboBox_TempPropertiesPopup(TObject*) {
+    TcxGridDBTableView* v = fcxGridDBDBTableView;
+    if (v->SelectedRecordCount() != 1 || editorRow_ < 0) return;
+    FillLookup(fcxLookupComboBox_Temp, fcxLookupComboBox_Temp->GetText(), editorType_);
 }
 
 void TDLG_MissingParameter::HideCellEditors() {

@@ -42,7 +42,7 @@ public:
     TComboBox* fcxParameterTyp;
     TLabel* fL_Eingabe;
     TcxMaskEdit* fcxMaskEdit;
-    TComboBox* fcxLookupComboBox;
+    TcxLookupComboBox* fcxLookupComboBox;
     TButton* fsp_refreshData;
     TcxGrid* fcxGrid;
     TcxGridDBTableView* fcxGridDBDBTableView;
@@ -58,7 +58,7 @@ public:
     TcxGridDBColumn* fcxViewColumn_Value;
     // The editors placed over a value cell of the grid.
     TcxMaskEdit* fcxMaskEditGrid;
-    TComboBox* fcxLookupComboBox_Temp;
+    TcxLookupComboBox* fcxLookupComboBox_Temp;
     TPanel* fPnl_Bottom;
     TButton* fB_Ok;
     TButton* fB_Cancel;
@@ -87,6 +87,8 @@ public:
     void fcxMaskEditKeyUp(TObject* sender, WORD& key, TShiftState shift);
     void fcxMaskEditPropertiesChange(TObject* sender);
     void cxLookupComboBoxPropertiesChange(TObject* sender);
+    void fcxLookupComboBoxPropertiesPopup(TObject* sender);
+    void fcxLookupComboBox_TempPropertiesPopup(TObject* sender);
     void fBtn_CountRecordsClick(TObject* sender);
     void FormResize(TObject* sender);
     void FormKeyDown(TObject* sender, WORD& key, TShiftState shift);
@@ -97,8 +99,8 @@ private:
     TUniQuery* Statement(const UnicodeString& sql);
     void FillLookupTable(const char16_t* table, const char16_t* column, const VARN_M::TDefMap& map, bool plainBrackets);
     void FillRecordTable();
-    // Fills the pick list of the type into the box and shows it with the text.
-    void FillLookup(TComboBox* box, const UnicodeString& text, int type);
+    // Opens the pick list of the type behind the box and shows the box with the text.
+    void FillLookup(TcxLookupComboBox* box, const UnicodeString& text, int type);
     void ShowCellEditor(TControl* editor, int record);
     void HideCellEditors();
     void UpdateInputState();

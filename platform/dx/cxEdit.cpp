@@ -64,3 +64,65 @@ void TcxMaskEdit::DriverAction(const std::string& verb, const UnicodeString& val
         TypeText(UnicodeString(c));
     }
 }
+
+TcxLookupComboBox::TcxLookupComboBox(TComponent* owner) : TComboBox(owner) {
+    SetStyle(csDropDownList);
+    editValue_ = System::Null();
+}
+
+TcxLookupComboBox::~TcxLookupComboBox() {
+    if (listSource_) listSource_->RemoveFreeNotification(this);
+}
+
+void TcxLookupComboBox::SetListSource(TDataSource* v) {
+    if (listSource_) listSource_->RemoveFreeNotification(this);
+    listSource_ = v;
+    if (v) v->FreeNotification(this);
+}
+
+void TcxLookupComboBox::Notification(TComponent* component, TOperation operation) {
+    TComboBox::Notification(component, operation);
+    if (operation == opRemove && component == listSource_) listSource_ = nullptr;
+}
+
+void TcxLookupComboBox::RefreshItems() {
+    UnicodeString text = GetText();
+    GetItems()->Clear();
+    keys_.clear();
+    TDataSet* ds = listSource_ ? listSource_->GetDataSet() : nullptr;
+    if (ds && ds->Active() && !ListColumns.empty()) {
+        TField* shown = ds->FieldByName(ListColumns.front().FieldName);
+        TField* key = KeyFieldNames.IsEmpty() ? nullptr : ds->FieldByName(KeyFieldNames);
+        for (ds->First(); !ds->Eof(); ds->Next()) {
+            GetItems()->Add(shown->AsString());
+            keys_.push_back(key ? key->Value() : System::Null());
+        }
+    }
+    // The text stays when the new list has it.
+    SetText(text);
+}
+
+void TcxLookupComboBox::DropDown() {
+    OnPopup(this);
+    RefreshItems();
+}
+
+void TcxLookupComboBox::Chosen() {
+    int i = GetItemIndex();
+    editValue_ = i >= 0 && static_cast<size_t>(i) < keys_.size() ? keys_[static_cast<size_t>(i)] : System::Null();
+    TComboBox::Chosen();
+}
+
+void TcxLookupComboBox::DriverAction(const std::string& verb, const UnicodeString& value) {
+    if (verb != "choose" && verb != "set") RaiseUnsupportedAction(this, verb);
+    CheckEnabled(verb);
+    DropDown();
+    TComboBox::DriverAction(verb, value);
+}
+
+UnicodeString TcxLookupComboBox::Describe() const {
+    UnicodeString r = TComboBox::Describe();
+    if (ListColumns.empty() || ListColumns.front().Caption.IsEmpty()) return r;
+    int colon = r.Pos(u":");
+    return r.SubString(1, colon - 1) + u" (" + ListColumns.front().Caption + u")" + r.SubString(colon, r.Length() - colon + 1);
+}

@@ -80,6 +80,16 @@ TEST_F(MissingParameter, AValueCellGetsTheEditorOfItsTypeAndStoresWhatIsPosted) 
     EXPECT_EQ(ListValues(list), (std::vector<std::string>{"2.5mm²", "gL/gG <5s", "300mA", ""}));
     EXPECT_FALSE(form.fcxMaskEditGrid->GetVisible()) << "a click outside the value column hides the editors";
     EXPECT_FALSE(form.fcxLookupComboBox_Temp->GetVisible());
+    // The pick list is the characteristics table (its keys counted from 1 in the order of the
+    // texts), shown in one list column with its caption; the choice's key is the row's.
+    TcxLookupComboBox* pick = form.fcxLookupComboBox_Temp;
+    EXPECT_EQ(pick->GetListSource(), form.DataSourceComboBox);
+    EXPECT_EQ(pick->KeyFieldNames, u"k_ID");
+    ASSERT_EQ(pick->ListColumns.size(), 1u);
+    EXPECT_EQ(pick->ListColumns[0].Caption, VARN_M::DialogText(700020215));
+    EXPECT_EQ(pick->ListColumns[0].FieldName, u"ColCharakteristic");
+    EXPECT_EQ(pick->EditValue().AsInt64(), 3);
+    EXPECT_EQ(pick->Describe(), u"fcxLookupComboBox_Temp (" + VARN_M::DialogText(700020215) + u"): B C [gL/gG <5s]");
 }
 
 TEST_F(MissingParameter, ThePlacedEditorCoversTheCellAndShowsOnlyThatCellsValue) {
