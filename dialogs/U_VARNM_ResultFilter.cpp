@@ -5,6 +5,7 @@
 #include "addin/AW_AAddIn.h"
 #include "baselib/forms/BTL_FormCreator.h"
 #include "dialogs/VARN_M_DialogServices.h"
+#include "dialogs/VARN_M_DialogTexts.h"
 #include "dialogs/VARN_M_FormControls.h"
 #include "dialogs/VARN_M_GridDatabase.h"
 #include "dialogs/VARN_M_GridSetup.h"
@@ -15,6 +16,8 @@
 #include "platform/vcl/Icons.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win/Kernel32.h"
+
+namespace texts = VARN_M::texts;
 
 using VARN_M::CEI_TRI_ResultWithParameter;
 using VARN_M::DialogText;
@@ -27,7 +30,7 @@ const char16_t* const kGridStatement = u"select * from tblResults";
 
 TDLG_ResultFilter::TDLG_ResultFilter(TComponent* owner) : TForm(owner) {
     SetName(u"DLG_ResultFilter");
-    SetCaption(DialogText(700020234));
+    SetCaption(DialogText(texts::kResultFilterCaption));
     SetBorderStyle(bsSizeable);
     if (HICON icon = AWU::AAddIn::GetAddInIcon()) GetIcon()->SetHandle(icon);
     SetPosition(poMainFormCenter);
@@ -60,18 +63,18 @@ TDLG_ResultFilter::TDLG_ResultFilter(TComponent* owner) : TForm(owner) {
     fPnl_Bottom->SetHeight(41);
     fPnl_Bottom->SetCaption(UnicodeString());
     fBt_SelectAll = VARN_M::MakeComponent<TButton>(this, fPnl_Bottom, u"fBt_SelectAll");
-    fBt_SelectAll->SetCaption(DialogText(700020142));
+    fBt_SelectAll->SetCaption(DialogText(texts::kSelectAll));
     fBt_SelectAll->SetBounds(8, 8, 120, 25);
     fBt_DeselctAll = VARN_M::MakeComponent<TButton>(this, fPnl_Bottom, u"fBt_DeselctAll");
-    fBt_DeselctAll->SetCaption(DialogText(700020143));
+    fBt_DeselctAll->SetCaption(DialogText(texts::kDeselectAll));
     fBt_DeselctAll->SetBounds(136, 8, 120, 25);
     fB_Ok = VARN_M::MakeComponent<TButton>(this, fPnl_Bottom, u"fB_Ok");
-    fB_Ok->SetCaption(DialogText(300030125));
+    fB_Ok->SetCaption(DialogText(texts::kOk));
     fB_Ok->SetModalResult(mrOk);
     fB_Ok->SetDefault(true);
     fB_Ok->SetBounds(873, 8, 80, 25);
     fB_Cancel = VARN_M::MakeComponent<TButton>(this, fPnl_Bottom, u"fB_Cancel");
-    fB_Cancel->SetCaption(DialogText(300030115));
+    fB_Cancel->SetCaption(DialogText(texts::kCancel));
     fB_Cancel->SetModalResult(mrCancel);
     fB_Cancel->SetCancel(true);
     fB_Cancel->SetBounds(961, 8, 80, 25);
@@ -178,7 +181,7 @@ bool TDLG_ResultFilter::Execute(std::vector<CEI_TRI_ResultWithParameter>& rows) 
     try {
         ConnectWorkingCopy();
         if (!UniConnection->Connected()) {
-            failure_ = DialogText(300001254) + WorkingCopyPath();
+            failure_ = DialogText(texts::kWorkingDatabaseNotConnected) + WorkingCopyPath();
             return false;
         }
         FillResults();
@@ -188,9 +191,15 @@ bool TDLG_ResultFilter::Execute(std::vector<CEI_TRI_ResultWithParameter>& rows) 
         const struct {
             TcxGridDBColumn* column;
             int text;
-        } captions[] = {{fcxViewColDoImport, 700020222},  {fcxViewColDate, 700020223},      {fcxViewColNumber, 700020224},
-                        {fcxViewColGroupNo, 700020225},   {fcxViewColParentDsg, 700020226}, {fcxViewColParentNo, 700020227},
-                        {fcxViewColResultDsg, 700020228}, {fcxViewColResultValue, 700020229}, {fcxViewColUnit, 700020230}};
+        } captions[] = {{fcxViewColDoImport, texts::kResultColumnImport},
+                        {fcxViewColDate, texts::kResultColumnDate},
+                        {fcxViewColNumber, texts::kResultColumnNumber},
+                        {fcxViewColGroupNo, texts::kResultColumnGroup},
+                        {fcxViewColParentDsg, texts::kResultColumnObjectDesignation},
+                        {fcxViewColParentNo, texts::kResultColumnObjectNo},
+                        {fcxViewColResultDsg, texts::kResultColumnMeasurement},
+                        {fcxViewColResultValue, texts::kResultColumnValue},
+                        {fcxViewColUnit, texts::kResultColumnUnit}};
         for (const auto& c : captions) {
             c.column->SetCaption(DialogText(c.text));
             c.column->SetVisible(true);
@@ -247,7 +256,7 @@ void TDLG_ResultFilter::fcxGridDBDBTableViewCellClick(TObject*, const TcxGridHit
                                                        bool&) {}
 
 void TDLG_ResultFilter::fBtn_CountRecordsClick(TObject*) {
-    VARN_M::ShowRecordCount(700020231, *UniQueryGrid);
+    VARN_M::ShowRecordCount(texts::kNumberOfRecords, *UniQueryGrid);
 }
 
 void TDLG_ResultFilter::FormKeyDown(TObject*, WORD& key, TShiftState) {

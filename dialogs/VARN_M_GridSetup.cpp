@@ -3,6 +3,7 @@
 #include "addin/AWU_AAddIn.h"
 #include "baselib/config/Btl_language.h"
 #include "dialogs/VARN_M_DialogServices.h"
+#include "dialogs/VARN_M_DialogTexts.h"
 #include "dialogs/VARN_M_FormControls.h"
 #include "platform/vcl/SysUtils.h"
 
@@ -37,8 +38,9 @@ void SetUpGridNavigator(TcxDBNavigator& navigator, TDataSource* source, TcxGridD
     const struct {
         TcxNavigatorButtonKind kind;
         int hint;
-    } shown[] = {{nbFirst, 700020237}, {nbPrior, 700020238},   {nbNext, 700020239},
-                 {nbLast, 700020240},  {nbRefresh, 700020291}, {nbFilter, 700020292}};
+    } shown[] = {{nbFirst, texts::kFirstRecord},   {nbPrior, texts::kPreviousRecord},
+                 {nbNext, texts::kNextRecord},     {nbLast, texts::kLastRecord},
+                 {nbRefresh, texts::kRefreshData}, {nbFilter, texts::kFilter}};
     for (const auto& s : shown) {
         TcxNavigatorButton& b = navigator.Buttons(s.kind);
         b.Visible = b.Enabled = true;
@@ -63,7 +65,7 @@ TcxGridDBTableView* MakeGridView(TWinControl& form, TcxGrid*& grid, TDataSource*
 
 void SetUpCountButton(TButton& button) {
     button.SetCaption(u"#");
-    button.SetHint(DialogText(700020235));
+    button.SetHint(DialogText(texts::kCountRecords));
     button.SetShowHint(true);
 }
 
