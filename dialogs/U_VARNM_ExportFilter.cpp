@@ -7,6 +7,8 @@
 #include "dialogs/VARN_M_DialogServices.h"
 #include "dialogs/VARN_M_DialogTexts.h"
 #include "dialogs/VARN_M_FormControls.h"
+#include "platform/vcl/Bitmap.h"
+#include "platform/win/Kernel32.h"
 
 namespace texts = VARN_M::texts;
 
@@ -34,6 +36,17 @@ bool Switchable(const CStr_DBBase& element) {
            element.typeId == VARN_M::kDistributionCabinet;
 }
 
+// A picture of the library's bitmaps; its size as the bitmap has it.
+TTreeImage Picture(const char16_t* resource, const char16_t* mark) {
+    TBitmap bitmap;
+    bitmap.LoadFromResourceName(ModuleOfAddress(&kClear), resource);
+    return TTreeImage{UnicodeString(u"res:") + resource, bitmap.GetWidth(), bitmap.GetHeight(), mark};
+}
+
+void PumpMessages() {
+    if (Application) Application->ProcessMessages();
+}
+
 // Every node below the node, breadth-first.
 std::vector<TTreeNode*> Below(TTreeNode* node) {
     std::vector<TTreeNode*> out;
@@ -53,10 +66,18 @@ TTDLG_ExportFilter::TTDLG_ExportFilter(TComponent* owner) : TForm(owner) {
     SetKeyPreview(true);
     SetClientWidth(519);
     SetClientHeight(653);
+    ImageList = {Picture(u"BMP_EXPORT_FOLLOW", u"(.)"), Picture(u"BMP_EXPORT_SWITCH", u"(+)")};
     Panel2 = VARN_M::MakeComponent<TPanel>(this, this, u"Panel2");
     Panel2->SetAlign(alTop);
     Panel2->SetHeight(40);
     Panel2->SetCaption(UnicodeString());
+    fImage_Green = VARN_M::MakeControl<TImage>(this, Panel2, u"fImage_Green", 8, 5, 12, 12);
+    fImage_Red = VARN_M::MakeControl<TImage>(this, Panel2, u"fImage_Red", 8, 23, 12, 12);
+    for (auto [image, index] : {std::pair{fImage_Green, 1}, std::pair{fImage_Red, 0}}) {
+        const TTreeImage& picture = ImageList[static_cast<size_t>(index)];
+        image->SetPicture(picture.picture, picture.width, picture.height);
+        image->SetVisible(false);
+    }
     fL_Green = VARN_M::MakeControl<TLabel>(this, Panel2, u"fL_Green", 24, 4, 300, 15);
     fL_Green->SetCaption(DialogText(texts::kSwitchableObjects));
     fL_Green->SetVisible(false);
@@ -80,7 +101,17 @@ TTDLG_ExportFilter::TTDLG_ExportFilter(TComponent* owner) : TForm(owner) {
     fB_Cancel->SetCancel(true);
     TreeView = VARN_M::MakeComponent<TTreeView>(this, this, u"TreeView");
     TreeView->SetAlign(alClient);
-    TreeView->OnCheckClick = TClosure<TTreeNode*, bool>(this, &TTDLG_ExportFilter::TreeViewCheckClick);
+    TreeView->SetAnchors(TAnchors{akLeft, akTop, akRight, akBottom});
+    TreeView->ReadOnly = true;
+    TreeView->RowSelect = true;
+    TreeView->HotTrack = true;
+    TreeView->MultiSelect = true;
+    TreeView->HideSelection = false;
+    TreeView->SetIndent(19);
+    TreeView->SetSortType(stText);
+    TreeView->OnMouseDown = TMouseEvent(this, &TTDLG_ExportFilter::OnMouseDown);
+    TreeView->OnMouseMove = TClosure<TObject*, TShiftState, int, int>(this, &TTDLG_ExportFilter::OnMouseMove);
+    OnResize = TNotifyEvent(this, &TTDLG_ExportFilter::FormResize);
     OnKeyDown = TKeyEvent(this, &TTDLG_ExportFilter::FormKeyDown);
 }
 
@@ -144,37 +175,78 @@ void TTDLG_ExportFilter::FillTree(VARN_M::CDatabaseObject& db) {
     for (const VARN_M::CNode& n : nodes_) {
         n.node->StateIndex = kChecked;
         n.node->Expanded = true;
-        n.node->ImageIndex = Switchable(*n.element) ? 1 : 0;
+        n.node->ImageIndex = n.node->SelectedIndex = Switchable(*n.element) ? 1 : 0;
     }
 }
 
 void TTDLG_ExportFilter::PropagateCheck(TTreeNode* node) {
+    fLabel->GetFont()->SetColor(clRed);
     fLabel->SetVisible(true);
+    TreeView->SetCursor(crHourGlass);
+    PumpMessages();
     int state = node->StateIndex;
-    for (TTreeNode* below : Below(node)) below->StateIndex = state;
+    for (TTreeNode* below : Below(node)) {
+        below->StateIndex = state;
+        PumpMessages();
+    }
     auto* element = static_cast<CStr_DBBase*>(node->Data);
-    // Switching a cabinet or a building on switches on what carries it.
-    if (state == kChecked && element && element->typeId != VARN_M::kCustomer)
-        for (TTreeNode* up = node->GetParent(); up; up = up->GetParent()) up->StateIndex = kChecked;
+    // Switching a cabinet or a building on switches on what carries it; switching one off
+    // leaves its ancestors as they are.
+    if (state == kChecked && element && element->typeId != VARN_M::kCustomer && node->GetParent() &&
+        node->GetParent()->StateIndex == kClear)
+        for (TTreeNode* up = node->GetParent(); up; up = up->GetParent()) {
+            up->StateIndex = kChecked;
+            PumpMessages();
+        }
     fLabel->SetVisible(false);
+    TreeView->SetCursor(crDefault);
+    PumpMessages();
 }
 
-void TTDLG_ExportFilter::TreeViewCheckClick(TTreeNode* node, bool check) {
-    // Only customers, buildings and cabinets are switched; the rest follows them.
-    if (mode_ != 1 || !node || node->ImageIndex != 1) return;
-    node->StateIndex = check ? kChecked : kClear;
-    PropagateCheck(node);
+void TTDLG_ExportFilter::OnMouseMove(TObject*, TShiftState, int x, int y) {
+    if (TTreeNode* node = TreeView->GetNodeAt(x, y)) {
+        hotNode_ = node;
+        hotNodeExported_ = node->StateIndex != kClear;
+    }
 }
+
+void TTDLG_ExportFilter::OnMouseDown(TObject*, TMouseButton button, TShiftState, int x, int y) {
+    TTreeNode* node = TreeView->GetNodeAt(x, y);
+    if (!node) return;
+    // The tree's own switch of the box is taken back: the state is this dialog's to set.
+    if (mode_ == 1) node->StateIndex = hotNodeExported_ ? kChecked : kClear;
+    TreeView->SetSelected(node);
+    // Only customers, buildings and cabinets are switched; the rest follows them.
+    if (mode_ != 1 || node != hotNode_ || node->ImageIndex != 1) return;
+    if (button == mbLeft) {
+        node->StateIndex = hotNodeExported_ ? kClear : kChecked;
+        PropagateCheck(node);
+        hotNodeExported_ = node->StateIndex != kClear;
+    } else {
+        node->StateIndex = kChecked;
+    }
+    PumpMessages();
+}
+
+void TTDLG_ExportFilter::ApplyChecks(VARN_M::CDatabaseObject& db) { Keep(db, Kept()); }
 
 std::vector<CStr_DBBase*> TTDLG_ExportFilter::Kept() const {
     std::vector<CStr_DBBase*> kept;
     std::set<const CStr_DBBase*> in;
-    // Parents stand before their children; an element whose parent is not kept stays out too.
-    for (const VARN_M::CNode& n : nodes_) {
-        if (mode_ == 1 && n.node->StateIndex == kClear) continue;
-        if (n.element->parent && !in.count(n.element->parent)) continue;
-        kept.push_back(n.element);
-        in.insert(n.element);
+    // Mode 0 in the order of the fill (customers, then level by level), mode 1 as the tree
+    // shows its nodes; parents stand before their children, and an element whose parent is
+    // not kept stays out too, as the instrument could not place it.
+    std::vector<TTreeNode*> order;
+    if (mode_ == 1) order = TreeView->AllNodes();
+    else
+        for (const VARN_M::CNode& n : nodes_) order.push_back(n.node);
+    for (TTreeNode* node : order) {
+        auto it = std::find_if(nodes_.begin(), nodes_.end(), [&](const VARN_M::CNode& n) { return n.node == node; });
+        if (it == nodes_.end()) continue;
+        if (mode_ == 1 && node->StateIndex == kClear) continue;
+        if (it->element->parent && !in.count(it->element->parent)) continue;
+        kept.push_back(it->element);
+        in.insert(it->element);
     }
     return kept;
 }
@@ -187,13 +259,19 @@ bool TTDLG_ExportFilter::Execute(int mode, VARN_M::CDatabaseObject& db) {
         fL_Green->SetVisible(true);
         FillRcdTree(db);
     } else if (mode == 1) {
-        fL_Green->SetVisible(true);
-        fL_Red->SetVisible(true);
+        for (TControl* legend : std::initializer_list<TControl*>{fImage_Green, fImage_Red, fL_Green, fL_Red})
+            legend->SetVisible(true);
+        TreeView->Images = ImageList;
         TreeView->CheckBoxes = true;
         FillTree(db);
     }
     if (ShowModal() != mrOk) return false;
-    std::vector<CStr_DBBase*> kept = Kept();
+    if (mode == 1) ApplyChecks(db);
+    else Keep(db, Kept());
+    return true;
+}
+
+void TTDLG_ExportFilter::Keep(VARN_M::CDatabaseObject& db, const std::vector<CStr_DBBase*>& kept) {
     std::set<const CStr_DBBase*> keep(kept.begin(), kept.end());
     // The database object owns its elements: those taken out are freed here.
     for (CStr_DBBase*& element : db.ObjectList)
@@ -203,7 +281,11 @@ bool TTDLG_ExportFilter::Execute(int mode, VARN_M::CDatabaseObject& db) {
         }
     db.ObjectList = kept;
     db.GuidIndex.clear();
-    return true;
+}
+
+void TTDLG_ExportFilter::FormResize(TObject*) {
+    // The form is never narrower than its buttons and legend need.
+    if (GetWidth() < 415) SetWidth(415);
 }
 
 void TTDLG_ExportFilter::FormKeyDown(TObject*, WORD& key, TShiftState) { VARN_M::HelpKey(*this, key); }

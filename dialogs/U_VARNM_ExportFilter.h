@@ -31,11 +31,16 @@ public:
     TButton* fB_OK;
     TButton* fB_Cancel;
     TPanel* Panel2;
+    TImage* fImage_Green;
+    TImage* fImage_Red;
     TLabel* fL_Green;
     TLabel* fL_Red;
+    // The node images: 0 a node that follows, 1 one that the user switches.
+    std::vector<TTreeImage> ImageList;
 
-    // True on OK; the database object then holds only what is to be exported (the elements
-    // taken out are freed). On any other close it is left as it was.
+    // True on OK; the database object then holds only what is to be exported, in the order
+    // the tree shows it (the elements taken out are freed). On any other close it is left as
+    // it was.
     bool Execute(int mode, VARN_M::CDatabaseObject& db);
     void FillRcdTree(VARN_M::CDatabaseObject& db);
     void FillTree(VARN_M::CDatabaseObject& db);
@@ -43,14 +48,22 @@ public:
     static bool ListContainsDbNo(const VARN_M::CNodeList& list, const AnsiString& dbno);
     VARN_M::CNode MakeNode(TTreeNode* node, VARN_M::CStr_DBBase* element);
 
-    void TreeViewCheckClick(TTreeNode* node, bool check);
+    void ApplyChecks(VARN_M::CDatabaseObject& db);
+
+    void OnMouseMove(TObject* sender, TShiftState shift, int x, int y);
+    void OnMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
+    void FormResize(TObject* sender);
     void FormKeyDown(TObject* sender, WORD& key, TShiftState shift);
 
 private:
     static UnicodeString Label(const VARN_M::CStr_DBBase& element, bool idWhenNoText);
-    // The kept elements in node order; in mode 1 only the checked ones.
+    // The kept elements: in mode 0 in node order, in mode 1 the checked ones in display order.
     std::vector<VARN_M::CStr_DBBase*> Kept() const;
+    // The database object keeps only these elements, in this order; the others are freed.
+    static void Keep(VARN_M::CDatabaseObject& db, const std::vector<VARN_M::CStr_DBBase*>& kept);
 
     int mode_ = -1;
     VARN_M::CNodeList nodes_;
+    TTreeNode* hotNode_ = nullptr;
+    bool hotNodeExported_ = false;
 };

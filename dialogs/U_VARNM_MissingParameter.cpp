@@ -9,7 +9,9 @@
 #include "dialogs/VARN_M_DialogTexts.h"
 #include "dialogs/VARN_M_FormControls.h"
 #include "dialogs/VARN_M_GridDatabase.h"
+#include "dialogs/VARN_M_GridSetup.h"
 #include "instrument/VARN_M_Parsing.h"
+#include "platform/vcl/Icons.h"
 #include "platform/vcl/SysUtils.h"
 
 namespace texts = VARN_M::texts;
@@ -22,18 +24,20 @@ namespace {
 
 const char16_t* const kGridStatement = u"select * from tblRecordTable";
 
-// The pick list of a parameter type: its table and column; null for a typed value.
+// The pick list of a parameter type: its table, column and the caption of its list column;
+// null for a typed value.
 struct PickList {
     const char16_t* table;
     const char16_t* column;
+    int caption;
 };
 PickList PickListOf(int type) {
     switch (type) {
-        case 3: return {u"tblRCDNominalcurrent", u"ColRCDNominalcurrent"};
-        case 5: return {u"tblRCD_Type", u"ColRCD_Type"};
-        case 6: return {u"tblRCD_Kind", u"ColRCD_Kind"};
-        case 7: return {u"tblCharakteristic", u"ColCharakteristic"};
-        default: return {nullptr, nullptr};
+        case 3: return {u"tblRCDNominalcurrent", u"ColRCDNominalcurrent", texts::kPickListRatedCurrent};
+        case 5: return {u"tblRCD_Type", u"ColRCD_Type", texts::kPickListRcdType};
+        case 6: return {u"tblRCD_Kind", u"ColRCD_Kind", texts::kPickListRcdKind};
+        case 7: return {u"tblCharakteristic", u"ColCharakteristic", texts::kPickListCharacteristic};
+        default: return {nullptr, nullptr, 0};
     }
 }
 
@@ -43,21 +47,34 @@ TDLG_MissingParameter::TDLG_MissingParameter(TComponent* owner) : TForm(owner) {
     SetName(u"DLG_MissingParameter");
     SetCaption(DialogText(texts::kMissingParameters));
     SetBorderStyle(bsSingle);
+    if (HICON icon = AWU::AAddIn::GetAddInIcon()) GetIcon()->SetHandle(icon);
     SetPosition(poScreenCenter);
     SetKeyPreview(true);
     SetClientWidth(934);
     SetClientHeight(489);
 
+    // Data components first: they are freed after the controls that show them.
     UniConnection = MakeComponent<TUniConnection>(this, nullptr, u"UniConnection");
     UniConnection->AutoCommit = false;
     UniConnection->ProviderName = u"SQLite";
-    UniQuery = MakeComponent<TUniQuery>(this, nullptr, u"UniQuery");
-    UniQuery->Connection = UniConnection;
+    UniQueryTemp = MakeComponent<TUniQuery>(this, nullptr, u"UniQueryTemp");
+    UniQueryTemp->Connection = UniConnection;
+    DataSourceTemp = MakeComponent<TDataSource>(this, nullptr, u"DataSourceTemp");
+    DataSourceTemp->SetDataSet(UniQueryTemp);
     UniQueryGrid = MakeComponent<TUniQuery>(this, nullptr, u"UniQueryGrid");
     UniQueryGrid->Connection = UniConnection;
+    UniQueryGrid->SQL()->Add(kGridStatement);
     DataSourceGrid = MakeComponent<TDataSource>(this, nullptr, u"DataSourceGrid");
     DataSourceGrid->SetDataSet(UniQueryGrid);
     DataSourceGrid->SetAutoEdit(false);
+    UniQueryComboBox = MakeComponent<TUniQuery>(this, nullptr, u"UniQueryComboBox");
+    UniQueryComboBox->Connection = UniConnection;
+    DataSourceComboBox = MakeComponent<TDataSource>(this, nullptr, u"DataSourceComboBox");
+    DataSourceComboBox->SetDataSet(UniQueryComboBox);
+    cxLocalizer = MakeComponent<TcxLocalizer>(this, nullptr, u"cxLocalizer");
+    VARN_M::SetUpGridLocalizer(*cxLocalizer);
+    cxStyle_Header = MakeComponent<TcxStyle>(this, nullptr, u"cxStyle_Header");
+    VARN_M::SetUpHeaderStyle(*cxStyle_Header);
 
     fPnl_Bottom = MakeComponent<TPanel>(this, this, u"fPnl_Bottom");
     fPnl_Bottom->SetAlign(alBottom);
@@ -70,39 +87,67 @@ TDLG_MissingParameter::TDLG_MissingParameter(TComponent* owner) : TForm(owner) {
     fB_Cancel->SetCaption(DialogText(texts::kCancel));
     fB_Cancel->SetModalResult(mrCancel);
     fB_Cancel->SetCancel(true);
+    MakeTopPanel();
+    MakeGrid();
 
+    fB_Ok->OnClick = TNotifyEvent(this, &TDLG_MissingParameter::fB_OkClick);
+    fBtn_CountRecords->OnClick = TNotifyEvent(this, &TDLG_MissingParameter::fBtn_CountRecordsClick);
+    fcxParameterTyp->OnChange = TNotifyEvent(this, &TDLG_MissingParameter::fcxParameterTypPropertiesChange);
+    fCB_AllDta->OnClick = TNotifyEvent(this, &TDLG_MissingParameter::fCB_AllDtaClick);
+    fCB_Onlyselcted->OnClick = TNotifyEvent(this, &TDLG_MissingParameter::fCB_OnlyselctedClick);
+    fsp_refreshData->OnClick = TNotifyEvent(this, &TDLG_MissingParameter::fsp_refreshDataClick);
+    fcxMaskEdit->OnKeyPress = TKeyPressEvent(this, &TDLG_MissingParameter::fcxMaskEditKeyPress);
+    fcxMaskEdit->OnKeyUp = TKeyEvent(this, &TDLG_MissingParameter::fcxMaskEditKeyUp);
+    const TNotifyEvent maskChange(this, &TDLG_MissingParameter::fcxMaskEditPropertiesChange);
+    fcxMaskEdit->OnChange = maskChange;
+    fcxMaskEdit->OnEditValueChanged = maskChange;
+    fcxMaskEditGrid->OnEditValueChanged = maskChange;
+    const TNotifyEvent lookupChange(this, &TDLG_MissingParameter::cxLookupComboBoxPropertiesChange);
+    fcxLookupComboBox->OnChange = lookupChange;
+    fcxLookupComboBox_Temp->OnChange = lookupChange;
+    fcxLookupComboBox->OnPopup = TNotifyEvent(this, &TDLG_MissingParameter::fcxLookupComboBoxPropertiesPopup);
+    fcxLookupComboBox_Temp->OnPopup = TNotifyEvent(this, &TDLG_MissingParameter::fcxLookupComboBox_TempPropertiesPopup);
+    fcxGridDBDBTableView->OnCellClick =
+        TcxGridCellClickEvent(this, &TDLG_MissingParameter::fcxGridDBDBTableViewCellClick);
+    OnResize = TNotifyEvent(this, &TDLG_MissingParameter::FormResize);
+    OnKeyDown = TKeyEvent(this, &TDLG_MissingParameter::FormKeyDown);
+}
+
+void TDLG_MissingParameter::MakeTopPanel() {
     fPnl_Top = MakeComponent<TPanel>(this, this, u"fPnl_Top");
     fPnl_Top->SetAlign(alTop);
     fPnl_Top->SetHeight(64);
     fPnl_Top->SetCaption(UnicodeString());
-    fGB_Choice = MakeControl<TPanel>(this, fPnl_Top, u"fGB_Choice", 8, 4, 260, 56);
+    cxDBNavigator = MakeControl<TcxDBNavigator>(this, fPnl_Top, u"cxDBNavigator", 8, 4, 180, 25);
+    fBtn_CountRecords = MakeControl<TButton>(this, fPnl_Top, u"fBtn_CountRecords", 196, 4, 25, 25);
+    VARN_M::SetUpCountButton(*fBtn_CountRecords);
+    fGB_Choice = MakeControl<TPanel>(this, fPnl_Top, u"fGB_Choice", 232, 4, 240, 56);
     fGB_Choice->SetCaption(DialogText(texts::kRows));
-    fCB_AllDta = MakeControl<TCheckBox>(this, fGB_Choice, u"fCB_AllDta", 8, 8, 240, 17);
+    fCB_AllDta = MakeControl<TCheckBox>(this, fGB_Choice, u"fCB_AllDta", 8, 8, 224, 17);
     fCB_AllDta->SetCaption(DialogText(texts::kAllRowsOfParameter));
-    fCB_Onlyselcted = MakeControl<TCheckBox>(this, fGB_Choice, u"fCB_Onlyselcted", 8, 30, 240, 17);
+    fCB_Onlyselcted = MakeControl<TCheckBox>(this, fGB_Choice, u"fCB_Onlyselcted", 8, 30, 224, 17);
     fCB_Onlyselcted->SetCaption(DialogText(texts::kSelectedRowOnly));
-    fL_Parameter = MakeControl<TLabel>(this, fPnl_Top, u"fL_Parameter", 280, 8, 120, 17);
+    fL_Parameter = MakeControl<TLabel>(this, fPnl_Top, u"fL_Parameter", 484, 8, 110, 17);
     fL_Parameter->SetCaption(DialogText(texts::kValue));
-    fcxParameterTyp = MakeControl<TComboBox>(this, fPnl_Top, u"fcxParameterTyp", 400, 4, 300, 21);
+    fcxParameterTyp = MakeControl<TComboBox>(this, fPnl_Top, u"fcxParameterTyp", 596, 4, 296, 21);
     fcxParameterTyp->SetStyle(csDropDownList);
     for (int type = 0; type <= 8; ++type) fcxParameterTyp->GetItems()->Add(ParameterTypeText(type));
-    fL_Eingabe = MakeControl<TLabel>(this, fPnl_Top, u"fL_Eingabe", 280, 36, 120, 17);
+    fL_Eingabe = MakeControl<TLabel>(this, fPnl_Top, u"fL_Eingabe", 484, 36, 110, 17);
     fL_Eingabe->SetCaption(DialogText(texts::kInput));
-    fcxMaskEdit = MakeControl<TEdit>(this, fPnl_Top, u"fcxMaskEdit", 400, 32, 300, 21);
+    fcxMaskEdit = MakeControl<TcxMaskEdit>(this, fPnl_Top, u"fcxMaskEdit", 596, 32, 296, 21);
     fcxMaskEdit->SetVisible(false);
-    fcxLookupComboBox = MakeControl<TComboBox>(this, fPnl_Top, u"fcxLookupComboBox", 400, 32, 300, 21);
-    fcxLookupComboBox->SetStyle(csDropDownList);
-    fsp_refreshData = MakeControl<TButton>(this, fPnl_Top, u"fsp_refreshData", 708, 32, 25, 21);
+    fcxLookupComboBox = MakeControl<TcxLookupComboBox>(this, fPnl_Top, u"fcxLookupComboBox", 596, 32, 296, 21);
+    fcxLookupComboBox->DropDownWidth = 550;
+    fcxLookupComboBox->DropDownSizeable = true;
+    fsp_refreshData = MakeControl<TButton>(this, fPnl_Top, u"fsp_refreshData", 900, 32, 25, 21);
     fsp_refreshData->SetCaption(u"\u2713");
     fsp_refreshData->SetEnabled(false);
+}
 
-    fcxGrid = MakeComponent<TcxGrid>(this, this, u"fcxGrid");
-    fcxGrid->SetAlign(alClient);
-    fcxGridDBDBTableView = fcxGrid->CreateView(u"fcxGridDBDBTableView");
-    fcxGridDBDBTableView->SetDataSource(DataSourceGrid);
-    fcxGridDBDBTableView->GroupByBox = false;
-    fcxGridDBDBTableView->ColumnAutoWidth = true;
-    fcxGridDBDBTableView->CellSelect = false;
+void TDLG_MissingParameter::MakeGrid() {
+    TcxGridDBTableView* v = VARN_M::MakeGridView(*this, fcxGrid, DataSourceGrid, cxStyle_Header, *cxDBNavigator);
+    fcxGridDBDBTableView = v;
+    v->MultiSelect = true;
     const struct {
         TcxGridDBColumn** column;
         const char16_t* name;
@@ -114,6 +159,7 @@ TDLG_MissingParameter::TDLG_MissingParameter(TComponent* owner) : TForm(owner) {
                     texts::kParameterColumnInstallationNo},
                    {&fcxViewColumn_FacilityName, u"fcxViewColumn_FacilityName", u"colFacilityName", 115,
                     texts::kParameterColumnInstallation},
+                   {&fcxViewColumn_ObjectDBNo, u"fcxViewColumn_ObjectDBNo", u"colObjectDBNo", 0, 0},
                    {&fcxViewColumn_ObjectNo, u"fcxViewColumn_ObjectNo", u"colObjectNo", 75,
                     texts::kParameterColumnObjectNo},
                    {&fcxViewColumn_ObjectName, u"fcxViewColumn_ObjectName", u"colObjectName", 148,
@@ -125,19 +171,17 @@ TDLG_MissingParameter::TDLG_MissingParameter(TComponent* owner) : TForm(owner) {
                     texts::kMissingParameters},
                    {&fcxViewColumn_Value, u"fcxViewColumn_Value", u"colValue", 165, texts::kValue}};
     for (const auto& c : columns) {
-        *c.column = fcxGridDBDBTableView->CreateColumn(c.name);
+        *c.column = v->CreateColumn(c.name);
         (*c.column)->SetFieldName(c.field);
         (*c.column)->SetWidth(c.width);
         (*c.column)->SetVisible(c.caption != 0);
         if (c.caption) (*c.column)->SetCaption(DialogText(c.caption));
     }
-
-    fB_Ok->OnClick = TNotifyEvent(this, &TDLG_MissingParameter::fB_OkClick);
-    fcxParameterTyp->OnChange = TNotifyEvent(this, &TDLG_MissingParameter::fcxParameterTypPropertiesChange);
-    fCB_AllDta->OnClick = TNotifyEvent(this, &TDLG_MissingParameter::fCB_AllDtaClick);
-    fCB_Onlyselcted->OnClick = TNotifyEvent(this, &TDLG_MissingParameter::fCB_OnlyselctedClick);
-    fsp_refreshData->OnClick = TNotifyEvent(this, &TDLG_MissingParameter::fsp_refreshDataClick);
-    OnKeyDown = TKeyEvent(this, &TDLG_MissingParameter::FormKeyDown);
+    // Made after the grid, so that they lie above it.
+    fcxMaskEditGrid = MakeComponent<TcxMaskEdit>(this, this, u"fcxMaskEditGrid");
+    fcxMaskEditGrid->SetVisible(false);
+    fcxLookupComboBox_Temp = MakeComponent<TcxLookupComboBox>(this, this, u"fcxLookupComboBox_Temp");
+    fcxLookupComboBox_Temp->SetVisible(false);
 }
 
 TDLG_MissingParameter::~TDLG_MissingParameter() = default;
@@ -171,9 +215,9 @@ UnicodeString TDLG_MissingParameter::WithUnit(int type, const UnicodeString& tex
 }
 
 TUniQuery* TDLG_MissingParameter::Statement(const UnicodeString& sql) {
-    UniQuery->SQL()->Clear();
-    UniQuery->SQL()->Add(sql);
-    return UniQuery;
+    UniQueryTemp->SQL()->Clear();
+    UniQueryTemp->SQL()->Add(sql);
+    return UniQueryTemp;
 }
 
 void TDLG_MissingParameter::Refresh() {
@@ -243,7 +287,9 @@ void TDLG_MissingParameter::FillRecordTable() {
 bool TDLG_MissingParameter::Execute(TDLG_PROGRESSBAR* progress, VARN_M::CMissingParameterList& list,
                                     VARN_M::TDefMap rcdKinds, VARN_M::TDefMap rcdTypes, VARN_M::TDefMap characteristics,
                                     VARN_M::TDefMap) {
+    inputMode_ = 0;
     chosenType_ = -1;
+    HideCellEditors();
     fcxParameterTyp->SetEnabled(false);
     fcxMaskEdit->SetEnabled(false);
     fcxLookupComboBox->SetEnabled(false);
@@ -276,61 +322,156 @@ bool TDLG_MissingParameter::Execute(TDLG_PROGRESSBAR* progress, VARN_M::CMissing
     return true;
 }
 
-void TDLG_MissingParameter::FillLookup(int type) {
+void TDLG_MissingParameter::FillLookup(TcxLookupComboBox* box, const UnicodeString& text, int type) {
     PickList pick = PickListOf(type);
-    fcxLookupComboBox->GetItems()->Clear();
-    if (!pick.table) return;
-    TUniQuery* q = Statement(UnicodeString(u"select * from ") + pick.table);
-    q->Open();
-    for (q->First(); !q->Eof(); q->Next()) fcxLookupComboBox->GetItems()->Add(q->FieldByName(pick.column)->AsString());
+    UniQueryComboBox->Close();
+    UniQueryComboBox->SQL()->Clear();
+    if (pick.table) {
+        UniQueryComboBox->SQL()->Add(UnicodeString(u"select * from ") + pick.table);
+        UniQueryComboBox->Open();
+    }
+    box->ListColumns.clear();
+    box->SetListSource(DataSourceComboBox);
+    box->KeyFieldNames = u"k_ID";
+    if (pick.table) box->ListColumns.push_back({DialogText(pick.caption), pick.column});
+    box->RefreshItems();
+    if (!text.IsEmpty()) box->SetText(text);
+    box->SetVisible(true);
+}
+
+void TDLG_MissingParameter::fcxLookupComboBoxPropertiesPopup(TObject*) {
+    FillLookup(fcxLookupComboBox, fcxLookupComboBox->GetText(), fcxParameterTyp->GetItemIndex());
+}
+
+void TDLG_MissingParameter::fcxLookupComboBox_TempPropertiesPopup(TObject*) {
+    TcxGridDBTableView* v = fcxGridDBDBTableView;
+    if (v->SelectedRecordCount() != 1 || editorRow_ < 0) return;
+    FillLookup(fcxLookupComboBox_Temp, fcxLookupComboBox_Temp->GetText(), editorType_);
+}
+
+void TDLG_MissingParameter::HideCellEditors() {
+    fcxMaskEditGrid->SetVisible(false);
+    fcxLookupComboBox_Temp->SetVisible(false);
+    editorRow_ = editorType_ = -1;
+}
+
+void TDLG_MissingParameter::ShowCellEditor(TControl* editor, int record) {
+    TcxGridDBTableView* v = fcxGridDBDBTableView;
+    TRect cell = v->CellRect(record, fcxViewColumn_Value);
+    editor->SetBounds(cell.Left + fcxGrid->GetLeft(), cell.Top + fcxGrid->GetTop(), cell.Width(), cell.Height());
+    editorRow_ = static_cast<int>(v->Value(record, fcxViewColumn_id).AsInt64());
+    editorType_ = static_cast<int>(v->Value(record, fcxViewColumn_ParameterType).AsInt64());
+    UnicodeString text = v->DisplayText(record, fcxViewColumn_Value);
+    if (editor == fcxMaskEditGrid) {
+        // The editor starts afresh on each cell: a text left from another row must not pass
+        // for this one's.
+        fcxMaskEditGrid->Reset(text);
+        fcxMaskEditGrid->SetVisible(true);
+    } else {
+        FillLookup(fcxLookupComboBox_Temp, text, editorType_);
+    }
+    if (auto* w = dynamic_cast<TWinControl*>(editor); w && w->CanFocus()) w->SetFocus();
+}
+
+void TDLG_MissingParameter::fcxGridDBDBTableViewCellClick(TObject*, const TcxGridHitTest& cell, TMouseButton,
+                                                          TShiftState, bool&) {
+    HideCellEditors();
+    TcxGridDBTableView* v = fcxGridDBDBTableView;
+    if (v->SelectedRecordCount() != 1 || cell.Column != fcxViewColumn_Value) return;
+    int record = v->SelectedRecordIndex(0);
+    switch (v->Value(record, fcxViewColumn_ParameterType).AsInt64()) {
+        case 0: case 1: case 2: case 4: case 8: ShowCellEditor(fcxMaskEditGrid, record); break;
+        case 3: case 5: case 6: case 7: ShowCellEditor(fcxLookupComboBox_Temp, record); break;
+        default: break;
+    }
+}
+
+// The placed editors store into the row they were placed on; the editors above the grid take
+// their value to the rows by the apply button, so a change there stores nothing.
+void TDLG_MissingParameter::fcxMaskEditPropertiesChange(TObject*) {
+    if (!fcxMaskEditGrid->GetVisible() || editorRow_ < 0) return;
+    UnicodeString text = fcxMaskEditGrid->GetText();
+    if (!text.IsEmpty()) StoreValue(editorType_, editorRow_, text);
+}
+
+void TDLG_MissingParameter::cxLookupComboBoxPropertiesChange(TObject*) {
+    if (!fcxLookupComboBox_Temp->GetVisible() || editorRow_ < 0) return;
+    UnicodeString text = fcxLookupComboBox_Temp->GetText();
+    if (!text.IsEmpty()) StoreValue(editorType_, editorRow_, text);
 }
 
 void TDLG_MissingParameter::fcxParameterTypPropertiesChange(TObject*) {
+    inputMode_ = 0;
     chosenType_ = fcxParameterTyp->GetItemIndex();
     bool pick = PickListOf(chosenType_).table != nullptr;
-    fcxMaskEdit->SetVisible(!pick);
-    fcxMaskEdit->SetEnabled(!pick && chosenType_ >= 0);
-    fcxMaskEdit->SetText(UnicodeString());
-    fcxLookupComboBox->SetVisible(pick);
-    fcxLookupComboBox->SetEnabled(pick);
-    if (pick) FillLookup(chosenType_);
+    if (!pick && chosenType_ >= 0) {
+        fcxLookupComboBox->SetVisible(false);
+        fcxMaskEdit->Reset();
+        fcxMaskEdit->SetEnabled(true);
+        fcxMaskEdit->SetVisible(true);
+        if (chosenType_ != 0) inputMode_ = 2;
+    } else if (pick) {
+        fcxMaskEdit->SetVisible(false);
+        fcxLookupComboBox->SetEnabled(true);
+        FillLookup(fcxLookupComboBox, fcxLookupComboBox->GetText(), chosenType_);
+    }
     fsp_refreshData->SetEnabled(fcxMaskEdit->GetEnabled() || fcxLookupComboBox->GetEnabled());
+}
+
+void TDLG_MissingParameter::fcxMaskEditKeyPress(TObject*, char16_t& key) {
+    if (key == u'\b' || inputMode_ != 2) return;
+    if (key >= u'0' && key <= u'9') return;
+    UnicodeString text = fcxMaskEdit->GetText();
+    // One decimal separator, either of the two, after at least one digit.
+    if ((key == u',' || key == u'.') && !text.IsEmpty() && !text.Contains(u",") && !text.Contains(u".")) return;
+    key = 0;
+}
+
+void TDLG_MissingParameter::fcxMaskEditKeyUp(TObject*, WORD& key, TShiftState) {
+    if (key == VK_RETURN) fsp_refreshDataClick(fcxMaskEdit);
 }
 
 void TDLG_MissingParameter::UpdateInputState() {
     bool either = fCB_AllDta->GetChecked() || fCB_Onlyselcted->GetChecked();
-    fcxParameterTyp->SetEnabled(either);
-    if (!either) {
+    if (either) {
+        fcxParameterTyp->SetEnabled(true);
+    } else {
         fcxParameterTyp->SetItemIndex(-1);
+        chosenType_ = -1;
+        fcxParameterTyp->SetEnabled(false);
         fcxLookupComboBox->SetEnabled(false);
         fcxMaskEdit->SetEnabled(false);
+        fsp_refreshData->SetEnabled(false);
     }
-    fsp_refreshData->SetEnabled(either && (fcxLookupComboBox->GetEnabled() || fcxMaskEdit->GetEnabled()));
+    fsp_refreshData->SetEnabled(fcxLookupComboBox->GetEnabled() || fcxMaskEdit->GetEnabled());
 }
 
 void TDLG_MissingParameter::fCB_AllDtaClick(TObject*) {
-    if (fCB_AllDta->GetChecked()) fCB_Onlyselcted->SetChecked(false);
+    fCB_Onlyselcted->SetChecked(!fCB_AllDta->GetChecked());
     UpdateInputState();
 }
 
 void TDLG_MissingParameter::fCB_OnlyselctedClick(TObject*) {
-    if (fCB_Onlyselcted->GetChecked()) fCB_AllDta->SetChecked(false);
+    fCB_AllDta->SetChecked(!fCB_Onlyselcted->GetChecked());
     UpdateInputState();
 }
 
 void TDLG_MissingParameter::fsp_refreshDataClick(TObject*) {
+    bool maskShown = fcxMaskEdit->GetVisible();
+    if (maskShown ? fcxMaskEdit->GetText().IsEmpty()
+                  : fcxLookupComboBox->GetVisible() && fcxLookupComboBox->GetText().IsEmpty())
+        return;
+    HideCellEditors();
     UnicodeString value;
-    if (fcxMaskEdit->GetVisible()) value = Trim(fcxMaskEdit->GetText());
+    if (maskShown) value = Trim(fcxMaskEdit->GetText());
     else if (fcxLookupComboBox->GetVisible()) value = fcxLookupComboBox->GetText();
-    if (value.IsEmpty() || chosenType_ < 0) return;
     TcxGridDBTableView* v = fcxGridDBDBTableView;
-    if (fCB_Onlyselcted->GetChecked()) {
-        for (int i = 0; i < v->SelectedRecordCount(); ++i) {
-            int record = v->SelectedRecordIndex(i);
-            if (v->Value(record, fcxViewColumn_ParameterType).AsInt64() != chosenType_) continue;
+    if (fCB_Onlyselcted->GetChecked() && !value.IsEmpty()) {
+        for (int record : v->SelectedRecords()) {
+            if (v->Value(record, fcxViewColumn_ParameterType).AsInt64() != fcxParameterTyp->GetItemIndex()) continue;
             StoreValue(chosenType_, static_cast<int>(v->Value(record, fcxViewColumn_id).AsInt64()), value);
         }
-    } else if (fCB_AllDta->GetChecked()) {
+    } else if (fCB_AllDta->GetChecked() && !value.IsEmpty() && chosenType_ >= 0) {
         // The table and the list change for the same rows: those of the chosen type.
         UnicodeString stored = WithUnit(chosenType_, value);
         TUniQuery* q = Statement(u"UPDATE tblRecordTable SET colValue = :pcolValue  WHERE colParameterType = :pcolParameterType");
@@ -341,6 +482,12 @@ void TDLG_MissingParameter::fsp_refreshDataClick(TObject*) {
             if (p.parameterType == chosenType_) p.value = stored;
     }
     Refresh();
+}
+
+void TDLG_MissingParameter::fBtn_CountRecordsClick(TObject*) { VARN_M::ShowRecordCount(texts::kNumberOfParameterRecords, *UniQueryGrid); }
+
+void TDLG_MissingParameter::FormResize(TObject*) {
+    if (GetClientWidth() < 845) SetClientWidth(845);
 }
 
 void TDLG_MissingParameter::fB_OkClick(TObject*) {

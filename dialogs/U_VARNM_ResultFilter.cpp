@@ -3,12 +3,12 @@
 #include "hostdb/ZVRO_AwCDatabase.h"
 #include "addin/AWU_AAddIn.h"
 #include "addin/AW_AAddIn.h"
-#include "baselib/config/Btl_language.h"
 #include "baselib/forms/BTL_FormCreator.h"
 #include "dialogs/VARN_M_DialogServices.h"
 #include "dialogs/VARN_M_DialogTexts.h"
 #include "dialogs/VARN_M_FormControls.h"
 #include "dialogs/VARN_M_GridDatabase.h"
+#include "dialogs/VARN_M_GridSetup.h"
 #include "instrument/VARN_M_StdMeasuring.h"
 #include "instrument/VARN_M_WorkingFiles.h"
 #include "platform/vcl/DateTimeFormat.h"
@@ -23,9 +23,6 @@ using VARN_M::CEI_TRI_ResultWithParameter;
 using VARN_M::DialogText;
 
 namespace {
-
-// The system colour of 3-D light edges, the header's background.
-constexpr TColor kColor3DLight = static_cast<TColor>(0xFF000016);
 
 const char16_t* const kGridStatement = u"select * from tblResults";
 
@@ -57,17 +54,9 @@ TDLG_ResultFilter::TDLG_ResultFilter(TComponent* owner) : TForm(owner) {
     DataSourceGrid->SetAutoEdit(false);
 
     cxLocalizer = VARN_M::MakeComponent<TcxLocalizer>(this, nullptr, u"cxLocalizer");
-    AWU::AAddIn* fw = AWU::AAddIn::CurrentFramework();
-    cxLocalizer->SetFileName((fw ? fw->GetDataPath(true) : UnicodeString()) + u"CXLOCALIZATION.ini");
-    cxLocalizer->SetActive(true);
-    cxLocalizer->SetLocale(1031);
-    if (BTL::ReadLanguage(UnicodeString()).Contains(u"en_GB")) cxLocalizer->SetLocale(1033);
-
+    VARN_M::SetUpGridLocalizer(*cxLocalizer);
     cxStyle_Header = VARN_M::MakeComponent<TcxStyle>(this, nullptr, u"cxStyle_Header");
-    cxStyle_Header->GetFont()->SetName(u"Tahoma");
-    cxStyle_Header->GetFont()->SetSize(8);
-    cxStyle_Header->GetFont()->SetStyle(TFontStyles{fsBold});
-    cxStyle_Header->SetColor(kColor3DLight);
+    VARN_M::SetUpHeaderStyle(*cxStyle_Header);
 
     fPnl_Bottom = VARN_M::MakeComponent<TPanel>(this, this, u"fPnl_Bottom");
     fPnl_Bottom->SetAlign(alBottom);
@@ -96,41 +85,14 @@ TDLG_ResultFilter::TDLG_ResultFilter(TComponent* owner) : TForm(owner) {
     fPnl_Top->SetCaption(UnicodeString());
     cxDBNavigator = VARN_M::MakeComponent<TcxDBNavigator>(this, fPnl_Top, u"cxDBNavigator");
     cxDBNavigator->SetBounds(8, 4, 180, 25);
-    cxDBNavigator->SetDataSource(DataSourceGrid);
-    for (int k = 0; k < TcxDBNavigator::kButtonCount; ++k) {
-        TcxNavigatorButton& b = cxDBNavigator->Buttons(static_cast<TcxNavigatorButtonKind>(k));
-        b.Visible = b.Enabled = false;
-    }
-    const struct {
-        TcxNavigatorButtonKind kind;
-        int hint;
-    } shown[] = {{nbFirst, texts::kFirstRecord},   {nbPrior, texts::kPreviousRecord},
-                 {nbNext, texts::kNextRecord},     {nbLast, texts::kLastRecord},
-                 {nbRefresh, texts::kRefreshData}, {nbFilter, texts::kFilter}};
-    for (const auto& s : shown) {
-        TcxNavigatorButton& b = cxDBNavigator->Buttons(s.kind);
-        b.Visible = b.Enabled = true;
-        b.Hint = DialogText(s.hint);
-    }
     fBtn_CountRecords = VARN_M::MakeComponent<TButton>(this, fPnl_Top, u"fBtn_CountRecords");
     fBtn_CountRecords->SetBounds(196, 4, 25, 25);
-    fBtn_CountRecords->SetCaption(u"#");
-    fBtn_CountRecords->SetHint(DialogText(texts::kCountRecords));
-    fBtn_CountRecords->SetShowHint(true);
+    VARN_M::SetUpCountButton(*fBtn_CountRecords);
 
-    fcxGrid = VARN_M::MakeComponent<TcxGrid>(this, this, u"fcxGrid");
-    fcxGrid->SetAlign(alClient);
-    fcxGridDBDBTableView = fcxGrid->CreateView(u"fcxGridDBDBTableView");
-    TcxGridDBTableView* v = fcxGridDBDBTableView;
-    v->SetDataSource(DataSourceGrid);
-    v->GridMode = true;
-    v->GroupByBox = false;
-    v->ColumnAutoWidth = true;
-    v->SetHeaderStyle(cxStyle_Header);
-    v->CellSelect = false;
+    TcxGridDBTableView* v = VARN_M::MakeGridView(*this, fcxGrid, DataSourceGrid, cxStyle_Header, *cxDBNavigator);
+    fcxGridDBDBTableView = v;
     v->ShowIndicator = true;
     v->DragScrolling = false;
-    cxDBNavigator->SetFilterView(v);
 
     const struct {
         TcxGridDBColumn** column;
@@ -294,8 +256,7 @@ void TDLG_ResultFilter::fcxGridDBDBTableViewCellClick(TObject*, const TcxGridHit
                                                        bool&) {}
 
 void TDLG_ResultFilter::fBtn_CountRecordsClick(TObject*) {
-    VARN_M::DialogMessageBox(DialogText(texts::kNumberOfRecords) + IntToStr(UniQueryGrid->RecordCount()),
-                             MB_OK);
+    VARN_M::ShowRecordCount(texts::kNumberOfRecords, *UniQueryGrid);
 }
 
 void TDLG_ResultFilter::FormKeyDown(TObject*, WORD& key, TShiftState) {

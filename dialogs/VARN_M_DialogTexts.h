@@ -166,6 +166,12 @@ constexpr int kParameterCableType = 700020153;
 constexpr int kParameterRatedCurrent = 700020156;
 constexpr int kParameterRatedResidualCurrent = 700020157;
 constexpr int kParameterRcdType = 700020158;
+constexpr int kNumberOfParameterRecords = 700020162;
+// The captions of the pick lists' columns.
+constexpr int kPickListRcdKind = 700020213;
+constexpr int kPickListRcdType = 700020214;
+constexpr int kPickListCharacteristic = 700020215;
+constexpr int kPickListRatedCurrent = 700020217;
 
 // ---- the choices of what an export sends ----
 constexpr int kExportCaption = 700020293;

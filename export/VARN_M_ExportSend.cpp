@@ -25,6 +25,9 @@ bool TransmitExport(const AnsiString& text, CDriver*& driver, CExportProgress& p
     if (driver) {
         try {
             if (!machines) form.StopPhase();
+            // A Cancel pressed while the phase showed, or as it stopped, is seen here: the
+            // upload's own phases start afresh and would forget it.
+            progress.Driver().CheckCancel();
             result = driver->UploadDatabase(text, &progress.Driver());
             if (machines) form.SetPosition(form.GetMax());
             Sleep(50);

@@ -85,7 +85,17 @@ bool ConnectInstrument(CDriver*& slot, IProgress& form, bool forExport) {
     Services().ProcessMessages();
     Sleep(50);
     form.StopPhase();
-    if (found) return true;
+    if (found) {
+        // A Cancel pressed as the phase came to its end is the user's answer all the same: the
+        // next phase would start afresh and forget it.
+        try {
+            form.CheckCancel();
+        } catch (const EProgressException&) {
+            Cancelled(slot, form);
+            return false;
+        }
+        return true;
+    }
     // Nothing to read: the command ends here, so it is an error, not a warning.
     Box(Services().Text(300001150), MB_ICONERROR);
     DropDriver(slot);

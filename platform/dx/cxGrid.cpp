@@ -167,12 +167,56 @@ void TcxGridDBTableView::SetFocusedRecordIndex(int record) {
     int row = DataRowOf(record);
     if (row < 0) throw EListError(u"the view " + GetName() + u" has no record " + IntToStr(record + 1));
     DataSet()->SetRecNo(row + 1);
+    selectedRows_ = {row};
+    selectionFocus_ = anchorRow_ = row;
     MakeVisible(record);
 }
 
+std::vector<int> TcxGridDBTableView::SelectedRecords() const {
+    int focused = FocusedRecordIndex();
+    if (focused < 0) return {};
+    if (!MultiSelect || selectionFocus_ != DataSet()->RecNo() - 1) return {focused};
+    std::vector<int> out;
+    for (int record = 0, n = RecordCount(); record < n; ++record) {
+        int row = DataRowOf(record);
+        if (std::find(selectedRows_.begin(), selectedRows_.end(), row) != selectedRows_.end()) out.push_back(record);
+    }
+    return out;
+}
+
 int TcxGridDBTableView::SelectedRecordIndex(int index) const {
-    if (index != 0 || SelectedRecordCount() == 0) throw EListError(u"List index out of bounds");
-    return FocusedRecordIndex();
+    std::vector<int> records = SelectedRecords();
+    if (index < 0 || static_cast<size_t>(index) >= records.size()) throw EListError(u"List index out of bounds");
+    return records[static_cast<size_t>(index)];
+}
+
+void TcxGridDBTableView::Select(int record, TShiftState shift) {
+    int row = DataRowOf(record);
+    if (row < 0) throw EListError(u"the view " + GetName() + u" has no record " + IntToStr(record + 1));
+    if (!MultiSelect || (!shift.Contains(ssCtrl) && !shift.Contains(ssShift))) {
+        SetFocusedRecordIndex(record);
+        return;
+    }
+    std::vector<int> rows;
+    for (int r : SelectedRecords()) rows.push_back(DataRowOf(r));
+    if (shift.Contains(ssShift) && anchorRow_ >= 0) {
+        // From the record clicked last to this one, in the order shown.
+        int from = -1;
+        for (int r = 0, n = RecordCount(); r < n && from < 0; ++r)
+            if (DataRowOf(r) == anchorRow_) from = r;
+        if (from < 0) from = record;
+        rows.clear();
+        for (int r = std::min(from, record); r <= std::max(from, record); ++r) rows.push_back(DataRowOf(r));
+    } else {
+        auto it = std::find(rows.begin(), rows.end(), row);
+        if (it != rows.end()) rows.erase(it);
+        else rows.push_back(row);
+        anchorRow_ = row;
+    }
+    DataSet()->SetRecNo(row + 1);
+    selectedRows_ = rows;
+    selectionFocus_ = row;
+    MakeVisible(record);
 }
 
 void TcxGridDBTableView::SetFilterRowVisible(bool v) {
@@ -289,7 +333,7 @@ TcxGridHitTest TcxGridDBTableView::GetHitTest(int x, int y) const {
 
 void TcxGridDBTableView::Click(int x, int y, TMouseButton button, TShiftState shift) {
     TcxGridHitTest hit = GetHitTest(x, y);
-    if (hit.Kind == ghtRecordCell || hit.Kind == ghtIndicator) SetFocusedRecordIndex(hit.RecordIndex);
+    if (hit.Kind == ghtRecordCell || hit.Kind == ghtIndicator) Select(hit.RecordIndex, shift);
     if (hit.Kind == ghtRecordCell) {
         bool handled = false;
         OnCellClick(this, hit, button, shift, handled);
@@ -311,8 +355,11 @@ std::vector<UnicodeString> TcxGridDBTableView::DescribeLines() const {
     int n = RecordCount();
     if (n == 0) lines.push_back(u"    " + TcxLocalizer::Translate(u"NoDataToDisplay", u"<No data to display>"));
     int focused = FocusedRecordIndex();
+    std::vector<int> selected = SelectedRecords();
     for (int record = 0; record < n; ++record) {
-        UnicodeString line = record == focused ? u"  > " : u"    ";
+        // The focused record, and the others selected with it.
+        bool inSelection = std::find(selected.begin(), selected.end(), record) != selected.end();
+        UnicodeString line = record == focused ? u"  > " : inSelection ? u"  * " : u"    ";
         for (size_t i = 0; i < columns.size(); ++i) line += (i ? u" | " : u"") + DisplayText(record, columns[i].first);
         lines.push_back(line);
     }
@@ -354,10 +401,13 @@ int TcxGrid::RecordOf(const UnicodeString& text) const {
 }
 
 void TcxGrid::DriverAction(const std::string& verb, const UnicodeString& value) {
-    if (verb != "choose" && verb != "press" && verb != "check" && verb != "uncheck" && verb != "set")
+    if (verb != "choose" && verb != "press" && verb != "check" && verb != "uncheck" && verb != "set" && verb != "select")
         RaiseUnsupportedAction(this, verb);
     CheckEnabled(verb);
     TcxGridDBTableView* v = View(verb);
+    if (verb == "select" && !v->MultiSelect)
+        throw EInvalidOperation(u"the grid " + GetName() + u" selects one record at a time");
+    if (CanFocus() && GetParentForm()) SetFocus();
     if (verb == "set") {
         int eq = value.Pos(u"=");
         TcxGridDBColumn* column = eq ? v->FindColumn(value.SubString(1, eq - 1)) : nullptr;
@@ -371,6 +421,13 @@ void TcxGrid::DriverAction(const std::string& verb, const UnicodeString& value) 
     int record = RecordOf(recordText);
     if (verb == "choose") {
         v->SetFocusedRecordIndex(record);
+        return;
+    }
+    if (verb == "select") {
+        v->MakeVisible(record);
+        TRect cell = v->CellRect(record, v->ColumnBounds().empty() ? nullptr : v->ColumnBounds().front().first);
+        if (cell.Width() <= 0) throw EInvalidOperation(u"the grid " + GetName() + u" shows no column to click");
+        v->Click(cell.Left + cell.Width() / 2, cell.Top + cell.Height() / 2, mbLeft, TShiftState{ssCtrl});
         return;
     }
     TcxGridDBColumn* column = nullptr;
@@ -398,9 +455,29 @@ void TcxGrid::DriverAction(const std::string& verb, const UnicodeString& value) 
         throw EInvalidOperation(u"the check box of record " + recordText + u" in " + GetName() + u" did not change");
 }
 
+bool TcxGrid::CellUnder(const TControl& control, int& record, TcxGridDBColumn*& column) const {
+    if (!active_ || control.GetParent() != GetParent() || &control == this) return false;
+    int x = control.GetLeft() - GetLeft(), y = control.GetTop() - GetTop();
+    TcxGridHitTest hit = active_->GetHitTest(x, y);
+    if (hit.Kind != ghtRecordCell) return false;
+    TRect cell = active_->CellRect(hit.RecordIndex, hit.Column);
+    if (cell.Left != x || cell.Top != y) return false;
+    record = hit.RecordIndex;
+    column = hit.Column;
+    return true;
+}
+
 UnicodeString TcxGrid::Describe() const {
     UnicodeString r = GetName() + u":";
     if (!active_) return r;
     for (const UnicodeString& line : active_->DescribeLines()) r += u"\n" + line;
+    if (TWinControl* parent = GetParent())
+        for (int i = 0; i < parent->ControlCount(); ++i) {
+            TControl* c = parent->Controls(i);
+            int record = -1;
+            TcxGridDBColumn* column = nullptr;
+            if (c->GetVisible() && CellUnder(*c, record, column))
+                r += u"\n    editing record " + IntToStr(record + 1) + u", " + column->GetCaption() + u": " + c->GetName();
+        }
     return r;
 }

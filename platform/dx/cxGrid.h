@@ -124,11 +124,17 @@ public:
     UnicodeString DisplayText(int record, const TcxGridDBColumn* column) const;
 
     // The focused record is the data set's current row; focusing moves the data set. With
-    // whole-row selection the focused record is the one selected record.
+    // whole-row selection the focused record is the one selected record, unless MultiSelect
+    // lets a Ctrl click add records to the selection (and take them out again) and a Shift
+    // click select the records from the last clicked one. Moving the data set by other means
+    // (a navigator) leaves the focused record the one selected.
     int FocusedRecordIndex() const;
     void SetFocusedRecordIndex(int record);
-    int SelectedRecordCount() const { return FocusedRecordIndex() >= 0 ? 1 : 0; }
+    bool MultiSelect = false;
+    int SelectedRecordCount() const { return static_cast<int>(SelectedRecords().size()); }
+    // The selected records in display order.
     int SelectedRecordIndex(int index) const;
+    std::vector<int> SelectedRecords() const;
 
     // The filter row: a text per column that the shown records' cells contain (any letter case).
     bool GetFilterRowVisible() const { return filterRowVisible_; }
@@ -166,6 +172,11 @@ protected:
 private:
     bool Passes(int dataRow) const;
     int FieldIndex(const TcxGridDBColumn* column) const;
+    void Select(int record, TShiftState shift);
+    // The data rows selected, valid while the data set stands on selectionFocus_.
+    std::vector<int> selectedRows_;
+    int selectionFocus_ = -1;
+    int anchorRow_ = -1;
     TDataSource* dataSource_ = nullptr;
     TcxStyle* headerStyle_ = nullptr;
     bool filterRowVisible_ = false;
@@ -188,8 +199,15 @@ public:
     //   "press" value "record:column" (column by name, caption or number): clicks that cell;
     //   "check"/"uncheck" value "record" or "record:column": clicks the record's check-box cell
     //     when it does not show the wanted state, and fails when the click does not change it;
-    //   "set" value "column=text": the filter row's text of that column.
+    //   "set" value "column=text": the filter row's text of that column;
+    //   "select" value as "choose": a Ctrl click that adds the record to the selection (or
+    //     takes it out) in a view with MultiSelect.
+    // Each of them puts the focus on the grid first, as the click of a user would.
     void DriverAction(const std::string& verb, const UnicodeString& value) override;
+    // The record and column of the cell that a control placed over the grid (an editor that
+    // the form shows on a cell) covers: false when it covers none exactly.
+    bool CellUnder(const TControl& control, int& record, TcxGridDBColumn*& column) const;
+    // The view's lines, then a line for each visible editor that the form placed on a cell.
     UnicodeString Describe() const override;
 
 protected:

@@ -159,7 +159,8 @@ int TerminalDriver::ShowModal(ModalForm& form) {
         if (line.empty()) return form.DefaultResult();
         if (line == "?") {
             Write("  a button's number, or: set NAME VALUE | check NAME | uncheck NAME | choose NAME VALUE |\n"
-                  "  type NAME TEXT | press NAME | wheel NAME up|down | menu NAME ITEM | key F1 | close;\n"
+                  "  select NAME VALUE | type NAME TEXT | press NAME | wheel NAME up|down | menu NAME ITEM |\n"
+                  "  key F1 | close;\n"
                   "  an empty line presses the default button\n");
             continue;
         }

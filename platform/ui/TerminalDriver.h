@@ -2,7 +2,8 @@
 // progress window is drawn as a bar with its texts, redrawn at each message processing.
 //
 // On a form the user types a button's number or one of the script verbs:
-//   set NAME VALUE | check NAME | uncheck NAME | choose NAME VALUE | type NAME TEXT | press NAME
+//   set NAME VALUE | check NAME | uncheck NAME | choose NAME VALUE | select NAME VALUE |
+//   type NAME TEXT | press NAME
 // an empty line presses the default button; "?" lists the commands. On a message box: the
 // button's number or name, empty for the default. On a file dialog: the file name, empty for
 // the proposed one, "-" to cancel. While a progress window shows, a button's number (its

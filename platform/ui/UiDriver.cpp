@@ -45,7 +45,7 @@ void Transcript(const std::string& line) {
 }
 
 const std::vector<std::string>& FormVerbs() {
-    static const std::vector<std::string> verbs = {"set", "check", "uncheck", "choose", "type",
+    static const std::vector<std::string> verbs = {"set", "check", "uncheck", "choose", "select", "type",
                                                    "press", "wheel", "menu", "key", "close"};
     return verbs;
 }

@@ -39,6 +39,7 @@ const bool kProps = (Published<TProgressBar>()
 #include <functional>
 
 #include "platform/vcl/Exceptions.h"
+#include "platform/vcl/SysUtils.h"
 
 TTabSheet::~TTabSheet() {
     Destroying();
@@ -127,10 +128,37 @@ int TTreeNode::GetLevel() const {
 
 UnicodeString TTreeNode::Path() const { return parent_ ? parent_->Path() + u"\\" + text_ : text_; }
 
+void TTreeView::Place(std::vector<TTreeNode*>& siblings, TTreeNode* node) {
+    if (sortType_ != stText && sortType_ != stBoth) {
+        siblings.push_back(node);
+        return;
+    }
+    // After the siblings whose texts sort before it or equal it.
+    auto at = std::upper_bound(siblings.begin(), siblings.end(), node, [](const TTreeNode* a, const TTreeNode* b) {
+        return AnsiCompareStr(a->text_, b->text_) < 0;
+    });
+    siblings.insert(at, node);
+}
+
 TTreeNode* TTreeView::AddChild(TTreeNode* parent, const UnicodeString& text) {
     auto* n = new TTreeNode(parent, text);
-    (parent ? parent->children_ : roots_).push_back(n);
+    Place(parent ? parent->children_ : roots_, n);
     return n;
+}
+
+void TTreeView::SetSortType(TSortType v) {
+    sortType_ = v;
+    AlphaSort();
+}
+
+void TTreeView::AlphaSort() {
+    if (sortType_ != stText && sortType_ != stBoth) return;
+    std::function<void(std::vector<TTreeNode*>&)> sort = [&](std::vector<TTreeNode*>& v) {
+        std::stable_sort(v.begin(), v.end(),
+                         [](const TTreeNode* a, const TTreeNode* b) { return AnsiCompareStr(a->text_, b->text_) < 0; });
+        for (TTreeNode* n : v) sort(n->children_);
+    };
+    sort(roots_);
 }
 
 void TTreeView::Delete(TTreeNode* node) {
@@ -148,13 +176,30 @@ void TTreeView::Clear() {
     roots_.clear();
 }
 
-int TTreeView::NodeCount() const {
-    std::function<int(const std::vector<TTreeNode*>&)> count = [&](const std::vector<TTreeNode*>& v) {
-        int n = 0;
-        for (const TTreeNode* c : v) n += 1 + count(c->children_);
-        return n;
+std::vector<TTreeNode*> TTreeView::AllNodes() const {
+    std::vector<TTreeNode*> out;
+    std::function<void(const std::vector<TTreeNode*>&)> walk = [&](const std::vector<TTreeNode*>& v) {
+        for (TTreeNode* n : v) {
+            out.push_back(n);
+            walk(n->children_);
+        }
     };
-    return count(roots_);
+    walk(roots_);
+    return out;
+}
+
+int TTreeView::NodeCount() const { return static_cast<int>(AllNodes().size()); }
+
+std::vector<TTreeNode*> TTreeView::ShownNodes() const {
+    std::vector<TTreeNode*> out;
+    std::function<void(const std::vector<TTreeNode*>&)> walk = [&](const std::vector<TTreeNode*>& v) {
+        for (TTreeNode* n : v) {
+            out.push_back(n);
+            if (n->Expanded) walk(n->children_);
+        }
+    };
+    walk(roots_);
+    return out;
 }
 
 TTreeNode* TTreeView::FindNode(const UnicodeString& path) const {
@@ -178,31 +223,102 @@ void TTreeView::SetSelected(TTreeNode* node) {
     OnChange(this);
 }
 
+// Geometry.
+
+int TTreeView::RowOf(const TTreeNode* node) const {
+    std::vector<TTreeNode*> shown = ShownNodes();
+    auto it = std::find(shown.begin(), shown.end(), node);
+    return it == shown.end() ? -1 : static_cast<int>(it - shown.begin());
+}
+
+int TTreeView::ContentLeft(const TTreeNode* node) const { return (node->GetLevel() + 1) * indent_; }
+
+TRect TTreeView::StateIconRect(const TTreeNode* node) const {
+    int row = RowOf(node);
+    if (row < 0 || !CheckBoxes) return TRect{};
+    return Bounds(ContentLeft(node), row * kItemHeight, kStateWidth, kItemHeight);
+}
+
+TRect TTreeView::LabelRect(const TTreeNode* node) const {
+    int row = RowOf(node);
+    if (row < 0) return TRect{};
+    int left = ContentLeft(node) + (CheckBoxes ? kStateWidth : 0) + (Images.empty() ? 0 : Images.front().width);
+    return Bounds(left, row * kItemHeight, std::max(1, node->text_.Length()) * kCharWidth, kItemHeight);
+}
+
+THitTest TTreeView::GetHitTestAt(int x, int y) const {
+    if (x < 0 || y < 0 || x >= GetClientWidth() || y >= GetClientHeight()) return htNowhere;
+    std::vector<TTreeNode*> shown = ShownNodes();
+    size_t row = static_cast<size_t>(y / kItemHeight);
+    if (row >= shown.size()) return htNowhere;
+    const TTreeNode* n = shown[row];
+    int left = ContentLeft(n);
+    if (x < left - indent_) return htOnIndent;
+    if (x < left) return n->children_.empty() ? htOnIndent : htOnButton;
+    if (CheckBoxes && x < (left += kStateWidth)) return htOnStateIcon;
+    if (!Images.empty() && x < (left += Images.front().width)) return htOnIcon;
+    if (x < LabelRect(n).Right) return htOnLabel;
+    return htOnRight;
+}
+
+TTreeNode* TTreeView::GetNodeAt(int x, int y) const {
+    THitTest hit = GetHitTestAt(x, y);
+    if (hit == htNowhere || (!RowSelect && (hit == htOnIndent || hit == htOnRight))) return nullptr;
+    return ShownNodes()[static_cast<size_t>(y / kItemHeight)];
+}
+
+void TTreeView::MouseMove(int x, int y, TShiftState shift) { OnMouseMove(this, shift, x, y); }
+
+void TTreeView::ClickAt(int x, int y, TMouseButton button, TShiftState shift) {
+    MouseMove(x, y, shift);
+    THitTest hit = GetHitTestAt(x, y);
+    TTreeNode* node = GetNodeAt(x, y);
+    if (node && hit == htOnButton) node->Expanded = !node->Expanded;
+    if (node && button == mbLeft) {
+        if (CheckBoxes && hit == htOnStateIcon) node->StateIndex = node->StateIndex == 2 ? 1 : 2;
+        SetSelected(node);
+    }
+    OnMouseDown(this, button, shift, x, y);
+    OnMouseUp(this, button, shift, x, y);
+}
+
+TTreeNode* TTreeView::NodeOf(const UnicodeString& path) const {
+    TTreeNode* n = FindNode(path);
+    if (!n) throw EInvalidOperation(u"control " + GetName() + u" has no node \"" + path + u"\"");
+    // Its ancestors open, so that a user could reach it.
+    for (TTreeNode* p = n->parent_; p; p = p->parent_) p->Expanded = true;
+    return n;
+}
+
 void TTreeView::DriverAction(const std::string& verb, const UnicodeString& value) {
     bool box = verb == "check" || verb == "uncheck";
-    if (verb != "choose" && verb != "set" && !(box && CheckBoxes)) RaiseUnsupportedAction(this, verb);
+    if (verb != "choose" && verb != "set" && verb != "press" && !(box && CheckBoxes)) RaiseUnsupportedAction(this, verb);
     CheckEnabled(verb);
-    TTreeNode* n = FindNode(value);
-    if (!n) throw EInvalidOperation(u"control " + GetName() + u" has no node \"" + value + u"\"");
-    SetSelected(n);
-    if (!box) return;
-    if (OnCheckClick)
-        OnCheckClick(n, verb == "check");
-    else
-        n->StateIndex = verb == "check" ? 2 : 1;
+    const UnicodeString right = u"right:";
+    bool rightButton = verb == "press" && value.Pos(right) == 1;
+    TTreeNode* n = NodeOf(rightButton ? value.SubString(right.Length() + 1, value.Length() - right.Length()) : value);
+    if (!box && verb != "press") {
+        SetSelected(n);
+        return;
+    }
+    int wanted = verb == "check" ? 2 : 1;
+    if (box && n->StateIndex == wanted) return;
+    TRect r = box ? StateIconRect(n) : LabelRect(n);
+    ClickAt(r.Left + r.Width() / 2, r.Top + r.Height() / 2, rightButton ? mbRight : mbLeft);
+    if (box && n->StateIndex != wanted)
+        throw EInvalidOperation(u"the check box of \"" + value + u"\" in " + GetName() + u" did not change");
 }
 
 UnicodeString TTreeView::Describe() const {
     UnicodeString r = GetName() + u":";
-    std::function<void(const std::vector<TTreeNode*>&)> walk = [&](const std::vector<TTreeNode*>& v) {
-        for (const TTreeNode* n : v) {
-            UnicodeString box = n->StateIndex == 2 ? u"[x] " : n->StateIndex == 1 ? u"[ ] " : u"";
-            r += u"\n    " + UnicodeString::StringOfChar(u' ', 2 * n->GetLevel()) + (n == selected_ ? u"> " : u"  ") + box +
-                 n->GetText();
-            walk(n->children_);
-        }
-    };
-    walk(roots_);
+    for (const TTreeNode* n : AllNodes()) {
+        UnicodeString box = n->StateIndex == 2 ? u"[x] " : n->StateIndex == 1 ? u"[ ] " : u"";
+        UnicodeString image;
+        if (n->ImageIndex >= 0 && static_cast<size_t>(n->ImageIndex) < Images.size())
+            image = Images[static_cast<size_t>(n->ImageIndex)].mark + u" ";
+        r += u"\n    " + UnicodeString::StringOfChar(u' ', 2 * n->GetLevel()) + (n == selected_ ? u"> " : u"  ") + box +
+             image + n->GetText();
+    }
     return r;
 }
 

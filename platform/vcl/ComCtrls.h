@@ -78,6 +78,8 @@ private:
 };
 
 // A tree of text nodes; the nodes belong to the tree.
+class TTreeView;
+
 class TTreeNode {
 public:
     TTreeNode(TTreeNode* parent, const UnicodeString& text) : parent_(parent), text_(text) {}
@@ -95,6 +97,7 @@ public:
     UnicodeString Path() const;
     void* Data = nullptr;
     int ImageIndex = -1;
+    int SelectedIndex = -1;
     // The check box of a tree with check boxes: 1 clear, 2 checked; -1 without one.
     int StateIndex = -1;
     bool Expanded = false;
@@ -106,33 +109,102 @@ private:
     std::vector<TTreeNode*> children_;
 };
 
+// A picture that nodes show before their text, drawn by name at its size; a text description
+// shows the mark in its place.
+struct TTreeImage {
+    UnicodeString picture;
+    int width = 16;
+    int height = 16;
+    UnicodeString mark;
+};
+
+enum TSortType { stNone, stData, stText, stBoth };
+ZENTA_ENUM_INFO(TSortType, "stNone", "stData", "stText", "stBoth");
+
+// What lies under a point of the tree.
+enum THitTest { htNowhere, htOnIndent, htOnButton, htOnStateIcon, htOnIcon, htOnLabel, htOnRight };
+ZENTA_ENUM_INFO(THitTest, "htNowhere", "htOnIndent", "htOnButton", "htOnStateIcon", "htOnIcon", "htOnLabel",
+                "htOnRight");
+
+// Geometry is fixed so that a click can be placed exactly: rows of kItemHeight pixels for the
+// nodes shown (those whose ancestors are all expanded), in display order from the top row;
+// in a row, the node's level times the indent, the expand button one indent wide, the check box
+// (kStateWidth, with check boxes), the node's image (the images' width, when there are images),
+// then the label (kCharWidth per character).
 class TTreeView : public TWinControl {
     ZENTA_CLASS(TTreeView, TWinControl)
 public:
+    static constexpr int kItemHeight = 17;
+    static constexpr int kStateWidth = 16;
+    static constexpr int kCharWidth = 6;
+
     explicit TTreeView(TComponent* owner = nullptr) : TWinControl(owner) { SetTabStop(true); }
     ~TTreeView() override { Clear(); }
 
-    // A node under parent (null: a root node), last among its siblings.
+    // A node under parent (null: a root node), last among its siblings, or at its place by
+    // text while the siblings are sorted by text.
     TTreeNode* AddChild(TTreeNode* parent, const UnicodeString& text);
     void Delete(TTreeNode* node);
     void Clear();
     int RootCount() const { return static_cast<int>(roots_.size()); }
     TTreeNode* Root(int index) const { return roots_.at(static_cast<size_t>(index)); }
     int NodeCount() const;
+    // Every node, parents before their children, siblings in their order: the absolute index.
+    std::vector<TTreeNode*> AllNodes() const;
     // By path of texts ("Kunde\\Anlage 1", letter case ignored); null when none.
     TTreeNode* FindNode(const UnicodeString& path) const;
     TTreeNode* GetSelected() const { return selected_; }
     void SetSelected(TTreeNode* node);
 
-    // "choose" takes a node's path; with check boxes "check" and "uncheck" click a node's box
-    // (OnCheckClick decides what follows; without a handler the box toggles).
+    // stText keeps siblings sorted by their texts, compared as the user's locale compares.
+    TSortType GetSortType() const { return sortType_; }
+    void SetSortType(TSortType v);
+    void AlphaSort();
+    int GetIndent() const { return indent_; }
+    void SetIndent(int v) { indent_ = v < 0 ? 0 : v; }
+    bool ReadOnly = false;
+    bool RowSelect = false;
+    bool HotTrack = false;
+    bool MultiSelect = false;
+    bool HideSelection = true;
+    bool CheckBoxes = false;
+    // The node images by image index; none: the nodes have no image area.
+    std::vector<TTreeImage> Images;
+
+    // The nodes shown, top row first.
+    std::vector<TTreeNode*> ShownNodes() const;
+    // The node in the row at y (any x with RowSelect, else on its button, check box, image or
+    // label only); null elsewhere.
+    TTreeNode* GetNodeAt(int x, int y) const;
+    THitTest GetHitTestAt(int x, int y) const;
+    // The parts of a shown node's row; an empty rectangle for a node not shown.
+    TRect StateIconRect(const TTreeNode* node) const;
+    TRect LabelRect(const TTreeNode* node) const;
+
+    // The mouse of a user: it moves to the point (OnMouseMove), its button goes down (with
+    // check boxes a left click on a check box switches it between 1 and 2; a left click on a
+    // row selects its node; a click on the button expands or collapses), then OnMouseDown and
+    // OnMouseUp.
+    void MouseMove(int x, int y, TShiftState shift = {});
+    void ClickAt(int x, int y, TMouseButton button = mbLeft, TShiftState shift = {});
+
+    // "choose" takes a node's path and selects it; "press" clicks the node's label, with the
+    // right button for a path after "right:"; with check boxes "check" and "uncheck" click the
+    // node's box unless it shows the wanted state already, and fail when the click (and what
+    // the form does on it) leaves it otherwise.
     void DriverAction(const std::string& verb, const UnicodeString& value) override;
+    // One line per node, collapsed ones too: selection, check box, image mark, text.
     UnicodeString Describe() const override;
     TNotifyEvent OnChange;
-    bool CheckBoxes = false;
-    TClosure<TTreeNode*, bool> OnCheckClick;
+    TClosure<TObject*, TShiftState, int, int> OnMouseMove;
 
 private:
+    int RowOf(const TTreeNode* node) const;
+    int ContentLeft(const TTreeNode* node) const;
+    TTreeNode* NodeOf(const UnicodeString& path) const;
+    void Place(std::vector<TTreeNode*>& siblings, TTreeNode* node);
     std::vector<TTreeNode*> roots_;
     TTreeNode* selected_ = nullptr;
+    TSortType sortType_ = stNone;
+    int indent_ = 19;
 };

@@ -270,6 +270,13 @@ public:
     TKeyPressEvent OnKeyPress;
     TNotifyEvent OnEnter;
     TNotifyEvent OnExit;
+    // A key that goes down and up while the control has the focus: the events, then what the
+    // control itself does with it (an editor posts on Enter); a key set to 0 is used up.
+    virtual void KeyDown(WORD& key, TShiftState shift) { OnKeyDown(this, key, shift); }
+    virtual void KeyUp(WORD& key, TShiftState shift) { OnKeyUp(this, key, shift); }
+    // The focus comes or goes: the events, and what the control does then.
+    virtual void DoEnter() { OnEnter(this); }
+    virtual void DoExit() { OnExit(this); }
 
 protected:
     // The client area less borders; panels take their bevels off too.

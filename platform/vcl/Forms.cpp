@@ -64,9 +64,9 @@ void TCustomForm::SetBorderStyle(TFormBorderStyle v) {
 void TCustomForm::SetActiveControl(TWinControl* v) {
     if (v == activeControl_) return;
     if (v && v->GetParentForm() != this) throw EInvalidOperation(u"Invalid active control for form " + GetName());
-    if (activeControl_) activeControl_->OnExit(activeControl_);
+    if (activeControl_) activeControl_->DoExit();
     activeControl_ = v;
-    if (v) v->OnEnter(v);
+    if (v) v->DoEnter();
 }
 
 void TCustomForm::Notification(TComponent* component, TOperation operation) {
@@ -195,9 +195,15 @@ void TCustomForm::PressKey(WORD key, TShiftState shift) {
         OnKeyDown(this, key, shift);
         if (key == 0) return;
     }
-    if (activeControl_) {
-        activeControl_->OnKeyDown(activeControl_, key, shift);
-        if (key == 0) return;
+    TWinControl* focused = activeControl_;
+    WORD up = key;
+    if (focused) {
+        focused->KeyDown(key, shift);
+        if (key == 0) {
+            // The control used the key up; it still sees the key go up.
+            if (activeControl_ == focused) focused->KeyUp(up, shift);
+            return;
+        }
     }
     if (key == VK_RETURN) {
         if (TButton* b = DefaultButton()) b->DriverAction("press", UnicodeString());
@@ -205,7 +211,9 @@ void TCustomForm::PressKey(WORD key, TShiftState shift) {
         if (TButton* b = CancelButton()) b->DriverAction("press", UnicodeString());
     } else if (key == VK_F4 && shift.Contains(ssAlt)) {
         Close();
+        return;
     }
+    if (focused && activeControl_ == focused && GetModalResult() == mrNone) focused->KeyUp(key, shift);
 }
 
 // --- application ---------------------------------------------------------------------

@@ -152,6 +152,40 @@ TEST_F(ExportRun, ACancelDuringTheUploadTellsTheInstrumentToDropIt) {
     EXPECT_FALSE(std::filesystem::exists(tmp / "uploads/database.xml"));
 }
 
+// A Cancel pressed while the transmission connects (the bar at its end before the upload's
+// own phases start) is seen there: the export ends quietly, the instrument told to drop it.
+TEST_F(ExportRun, ACancelWhileTheTransmissionConnectsEndsTheExportWithNothingSent) {
+    ImportSample();
+    FillFromDefaults();
+    StartSim();
+    HostResult r = Export(UpToTheUpload() + ", " +
+                          R"({"progress": "TDLG_PROGRESSBAR", "at": 1000, "do": [{"press": "fBtn_Cancel"}]})");
+    sim.reset();
+    // No closing page, no box: an unexpected one fails the script and the run.
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out.find("SET:DATA"), std::string::npos) << r.out;
+    const std::string log = ReadAll(tmp / "sim.log");
+    EXPECT_EQ(log.find("SET:DATA"), std::string::npos) << log;
+    EXPECT_EQ(log.find("SET:SEQUENCES"), std::string::npos) << log;
+    EXPECT_NE(log.find("XML:ABORT"), std::string::npos) << log;
+    EXPECT_FALSE(std::filesystem::exists(tmp / "uploads/database.xml"));
+    EXPECT_NE(WorkingExportFile(), "") << "the stored document stays in the working folder";
+}
+
+// The same for a Cancel pressed as the detection found the instrument and its bar came to
+// the end: the export goes no further.
+TEST_F(ExportRun, ACancelAsTheInstrumentIsFoundEndsTheExportQuietly) {
+    ImportSample();
+    StartSim();
+    HostResult r = Export(Confirm() + ", " + R"({"progress": "TDLG_PROGRESSBAR", "at": 20, "do": [{"press": "fBtn_Cancel"}]})");
+    sim.reset();
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::string log = ReadAll(tmp / "sim.log");
+    EXPECT_NE(log.find("XML:ABORT"), std::string::npos) << log;
+    EXPECT_EQ(log.find("SET:DATA"), std::string::npos) << log;
+    EXPECT_EQ(WorkingExportFile(), "") << "nothing was collected";
+}
+
 TEST_F(ExportRun, CancellingTheTreeChoiceEndsTheExportWithoutUpload) {
     ImportSample();
     StartSim();
@@ -192,6 +226,25 @@ TEST_F(ExportRun, AParameterFilledInTheDialogIsSentAndStoredWhenTheUserSaysSo) {
         << received;
     EXPECT_NE(before, "2");
     EXPECT_EQ(rcmType(), "2") << "type B is the host's RCD type 2";
+}
+
+// The same gap filled in its row: the pick list placed on the row's value cell.
+TEST_F(ExportRun, AValueChosenOnTheRowsCellIsSentAndStored) {
+    ImportSample();
+    StartSim();
+    HostResult r = Export(Confirm() + ", " + Confirm() + ", " + Trees(2) + ", " + Box("Historie", "No") + ", " +
+                          R"({"form": "TDLG_MissingParameter", "do": [{"press": "fcxGrid", "value": "1:fcxViewColumn_Value"},
+                              {"choose": "fcxLookupComboBox_Temp", "value": "B"}, {"press": "fB_Ok"}]}, )" +
+                          Box("in der Datenbank gespeichert", "Yes") + ", " + Finish());
+    sim.reset();
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(Uploaded("database.xml").find("<RCM id=\"RCM1\" txt=\"Differenzstromüberwachung\" nominalcurrent=\"63A\" "
+                                            "nominalfaultcurrent=\"300mA\" comment=\"\" type=\"B\"/>"),
+              std::string::npos)
+        << Uploaded("database.xml");
+    EXPECT_EQ(Sql(db).Text("SELECT IFNULL(t.F_RCD_TYPE, '-') FROM EI_RCD r LEFT JOIN EI_RCD_Type t "
+                           "ON t.K_ID = r.K_RCD_TYPE_ID WHERE r.F_NO = 'RCM1'"),
+              "2");
 }
 
 TEST_F(ExportRun, AParameterFilledInTheDialogLeavesTheHostAloneWhenTheUserSaysNo) {

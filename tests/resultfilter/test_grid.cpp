@@ -202,3 +202,34 @@ TEST(Localizer, TextsComeFromTheSectionOfTheLocale) {
     EXPECT_EQ(TcxLocalizer::Translate(u"nodatatodisplay", u"fallback"), UnicodeString(u"<Nothing>"));
     EXPECT_EQ(TcxLocalizer::Translate(u"Other", u"fallback"), UnicodeString(u"fallback"));
 }
+
+namespace {
+
+std::vector<int> Selected(const TcxGridDBTableView& v) { return v.SelectedRecords(); }
+
+TEST_F(Grid, ControlAndShiftClicksSelectSeveralRecordsWhereTheViewAllowsIt) {
+    EXPECT_THROW(grid->DriverAction("select", u"2"), EInvalidOperation) << "a view of single records";
+    view->MultiSelect = true;
+    grid->DriverAction("choose", u"Kitchen");
+    grid->DriverAction("select", u"Cellar");
+    EXPECT_EQ(Selected(*view), (std::vector<int>{0, 2}));
+    EXPECT_EQ(view->FocusedRecordIndex(), 2);
+    grid->DriverAction("select", u"Kitchen");
+    EXPECT_EQ(Selected(*view), (std::vector<int>{2})) << "a second Ctrl click takes the record out";
+    // Shift: from the record clicked last (Kitchen) to this one.
+    view->MakeVisible(3);
+    TRect cell = view->CellRect(3, name);
+    view->Click(cell.Left + 1, cell.Top + 1, mbLeft, TShiftState{ssShift});
+    EXPECT_EQ(Selected(*view), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(view->SelectedRecordIndex(3), 3);
+    EXPECT_THROW(view->SelectedRecordIndex(4), EListError);
+    // Moving the data set another way leaves only the record it stands on selected.
+    query->SetRecNo(5);
+    EXPECT_EQ(Selected(*view), (std::vector<int>{4}));
+    // A plain click selects the one record.
+    grid->DriverAction("select", u"Hall");
+    grid->DriverAction("choose", u"Attic");
+    EXPECT_EQ(Selected(*view), (std::vector<int>{3}));
+}
+
+}  // namespace

@@ -106,3 +106,51 @@ TEST(Controls, AScriptChoosesPagesTreeNodesAndGridRows) {
 }
 
 }  // namespace
+
+namespace {
+
+// The tree's rows on their fixed geometry: what a point hits, what a click does, and siblings
+// kept in the locale's order of their texts.
+TEST(Controls, TreeNodesAreSortedAndAClickHitsTheirButtonBoxImageOrLabel) {
+    TTreeView tree;
+    tree.SetBounds(0, 0, 300, 200);
+    tree.SetSortType(stText);
+    tree.CheckBoxes = true;
+    tree.Images = {TTreeImage{u"res:A", 12, 12, u"(a)"}};
+    TTreeNode* root = tree.AddChild(nullptr, u"Kunde");
+    for (const char16_t* text : {u"b", u"B", u"a", u"Z"}) {
+        TTreeNode* n = tree.AddChild(root, text);
+        n->StateIndex = 2;
+        n->ImageIndex = 0;
+    }
+    std::vector<UnicodeString> order;
+    for (int i = 0; i < root->Count(); ++i) order.push_back(root->Item(i)->GetText());
+    // Letters before their case, a lower-case letter before its capital.
+    EXPECT_EQ(order, (std::vector<UnicodeString>{u"a", u"b", u"B", u"Z"}));
+    EXPECT_EQ(tree.ShownNodes().size(), 1u) << "the root is collapsed";
+    root->StateIndex = 2;
+    // Row 0: indent 0..18 is the button of the root (it has children), the box 19..34, the
+    // image 35..46, the label from 47, five characters wide.
+    const struct {
+        int x;
+        THitTest hit;
+    } cases[] = {{5, htOnButton}, {20, htOnStateIcon}, {40, htOnIcon}, {50, htOnLabel}, {47 + 30, htOnRight}};
+    for (const auto& c : cases) EXPECT_EQ(tree.GetHitTestAt(c.x, 5), c.hit) << c.x;
+    EXPECT_EQ(tree.GetHitTestAt(50, 17), htNowhere) << "no second row";
+    EXPECT_EQ(tree.GetNodeAt(100, 5), nullptr) << "beside the label, without row select";
+    tree.RowSelect = true;
+    EXPECT_EQ(tree.GetNodeAt(100, 5), root);
+    tree.ClickAt(5, 5);
+    EXPECT_TRUE(root->Expanded);
+    ASSERT_EQ(tree.ShownNodes().size(), 5u);
+    TRect box = tree.StateIconRect(root->Item(2));
+    EXPECT_EQ(box, Bounds(38, 3 * 17, 16, 17)) << "one level further in";
+    tree.ClickAt(box.Left + 1, box.Top + 1);
+    EXPECT_EQ(root->Item(2)->StateIndex, 1) << "a left click on the box switches it";
+    EXPECT_EQ(tree.GetSelected(), root->Item(2));
+    tree.ClickAt(box.Left + 1, box.Top + 1, mbRight);
+    EXPECT_EQ(root->Item(2)->StateIndex, 1) << "the right button leaves it";
+    EXPECT_NE(tree.Describe().Pos(u"\n      > [ ] (a) B"), 0) << tree.Describe().ToUtf8();
+}
+
+}  // namespace

@@ -20,8 +20,13 @@
 #include "baselib/forms/U_btl_questiondlg.h"
 #include "dialogs/U_VARNM_PROGRESSBAR.h"
 #include "forms/SplashFolder.h"
+#include "platform/dx/cxEdit.h"
+#include "platform/dx/cxGrid.h"
 #include "platform/ui/TerminalDriver.h"
+#include "platform/unidac/Uni.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/win/DriveMap.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -221,6 +226,102 @@ TEST(TerminalDriver, ShowsTheSplashAndTheAboutBox) {
     shown = pty.Shown();
     EXPECT_NE(shown.find("www.vendor.example.net"), std::string::npos) << shown;
     EXPECT_NE(shown.find("[1] OK"), std::string::npos) << shown;
+}
+
+// A grid whose value cells a form edits with an editor placed over the clicked cell; what the
+// editor posts goes into the table.
+class TDLG_Cells : public TForm {
+    ZENTA_CLASS(TDLG_Cells, TForm)
+public:
+    explicit TDLG_Cells(TComponent* owner = nullptr) : TForm(owner) {}
+    void Open(const std::string& file) {
+        SetCaption(u"Werte");
+        connection = new TUniConnection(this);
+        connection->AutoCommit = true;
+        connection->Database = UnicodeString(drivemap::ToWindows(file).c_str());
+        connection->Connect();
+        connection->ExecSQL(u"CREATE TABLE t (k INTEGER PRIMARY KEY, name TEXT, v TEXT);"
+                            u"INSERT INTO t VALUES (1, 'F1', NULL), (2, 'F2', NULL);");
+        query = new TUniQuery(this);
+        query->Connection = connection;
+        query->SQL()->Add(u"SELECT * FROM t ORDER BY k");
+        auto* source = new TDataSource(this);
+        source->SetDataSet(query);
+        grid = new TcxGrid(this);
+        grid->SetName(u"fGrid");
+        grid->SetParent(this);
+        grid->SetBounds(0, 40, 300, 19 + 3 * 19);
+        view = grid->CreateView(u"fView");
+        view->SetDataSource(source);
+        view->CreateColumn(u"fColName")->SetFieldName(u"name");
+        value = view->CreateColumn(u"fColValue");
+        value->SetFieldName(u"v");
+        value->SetCaption(u"Wert");
+        view->OnCellClick = TcxGridCellClickEvent(this, &TDLG_Cells::CellClick);
+        edit = new TcxMaskEdit(this);
+        edit->SetName(u"fEdit");
+        edit->SetParent(this);
+        edit->SetVisible(false);
+        edit->OnEditValueChanged = TNotifyEvent(this, &TDLG_Cells::Posted);
+        auto* ok = new TButton(this);
+        ok->SetName(u"fBtn_OK");
+        ok->SetParent(this);
+        ok->SetCaption(u"OK");
+        ok->SetModalResult(mrOk);
+        query->Open();
+    }
+    void CellClick(TObject*, const TcxGridHitTest& hit, TMouseButton, TShiftState, bool&) {
+        edit->SetVisible(false);
+        if (hit.Column != value) return;
+        TRect cell = view->CellRect(hit.RecordIndex, value);
+        edit->SetBounds(cell.Left + grid->GetLeft(), cell.Top + grid->GetTop(), cell.Width(), cell.Height());
+        row = static_cast<int>(query->FieldByName(u"k")->AsInteger());
+        edit->Reset(view->DisplayText(hit.RecordIndex, value));
+        edit->SetVisible(true);
+    }
+    void Posted(TObject*) {
+        TUniQuery q(nullptr);
+        q.Connection = connection;
+        q.SQL()->Add(u"UPDATE t SET v = :v WHERE k = :k");
+        q.ParamByName(u"v")->SetAsString(edit->GetText());
+        q.ParamByName(u"k")->SetAsInteger(row);
+        q.ExecSQL();
+        query->Refresh();
+    }
+    TUniConnection* connection = nullptr;
+    TUniQuery* query = nullptr;
+    TcxGrid* grid = nullptr;
+    TcxGridDBTableView* view = nullptr;
+    TcxGridDBColumn* value = nullptr;
+    TcxMaskEdit* edit = nullptr;
+    int row = 0;
+};
+
+TEST(TerminalDriver, ShowsTheEditorPlacedOnAGridCellAndPostsWhatIsTypedThere) {
+    testing_support::TempFolder folder;
+    Pty pty;
+    ASSERT_TRUE(pty.Ok());
+    TerminalScope scope(pty.Slave());
+    TDLG_Cells form;
+    form.Open(folder / "cells.db");
+    pty.Type("press fGrid 2:Wert");
+    pty.Type("type fEdit 7,5x");
+    pty.Type("key Escape");  // takes the typed text back, the form stays
+    pty.Type("type fEdit 16");
+    pty.Type("key Return");
+    pty.Type("1");
+    EXPECT_EQ(form.ShowModal(), mrOk);
+    std::string shown = pty.Shown();
+    EXPECT_NE(shown.find("editing record 2, Wert: fEdit"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("fEdit: [7,5x]"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("F2 | 16"), std::string::npos) << shown;
+    TUniQuery q(nullptr);
+    q.Connection = form.connection;
+    q.SQL()->Add(u"SELECT IFNULL(v, '-') AS v FROM t ORDER BY k");
+    q.Open();
+    std::vector<std::string> values;
+    for (q.First(); !q.Eof(); q.Next()) values.push_back(q.FieldByName(u"v")->AsString().ToUtf8());
+    EXPECT_EQ(values, (std::vector<std::string>{"-", "16"}));
 }
 
 }  // namespace
