@@ -64,9 +64,9 @@ void TCustomForm::SetBorderStyle(TFormBorderStyle v) {
 void TCustomForm::SetActiveControl(TWinControl* v) {
     if (v == activeControl_) return;
     if (v && v->GetParentForm() != this) throw EInvalidOperation(u"Invalid active control for form " + GetName());
-    if (activeControl_) activeControl_->OnExit(activeControl_);
+    if (activeControl_) activeControl_->DoExit();
     activeControl_ = v;
-    if (v) v->OnEnter(v);
+    if (v) v->DoEnter();
 }
 
 void TCustomForm::Notification(TComponent* component, TOperation operation) {
@@ -196,7 +196,7 @@ void TCustomForm::PressKey(WORD key, TShiftState shift) {
         if (key == 0) return;
     }
     if (activeControl_) {
-        activeControl_->OnKeyDown(activeControl_, key, shift);
+        activeControl_->KeyDown(key, shift);
         if (key == 0) return;
     }
     if (key == VK_RETURN) {
