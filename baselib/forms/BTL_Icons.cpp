@@ -1,6 +1,8 @@
 #include "baselib/forms/BTL_Icons.h"
 
+#include "baselib/forms/Ctl_imagelist.h"
 #include "baselib/system/Vs_utilities.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win/Kernel32.h"
@@ -96,6 +98,26 @@ int LoadIconFromResource(TBitmap* bitmap, EIcon icon, bool dark) {
     const UnicodeString name = VclStyles::BuildMasterStyleResourceName(kPrefix + GetIconStem(icon),
                                                                        dark ? VclStyles::Dark : VclStyles::Light);
     return LoadNamed(bitmap, icon, AnsiUpperCase(name));
+}
+
+namespace {
+
+TCTL_ImageList* SharedList(const char16_t* resourceName) {
+    auto* list = new TCTL_ImageList(Application, resourceName);
+    list->SetDrawingStyle(dsTransparent);
+    return list;
+}
+
+}  // namespace
+
+TCTL_ImageList* GetIconsImageList() {
+    static TCTL_ImageList* const list = SharedList(TCTL_ImageList::kBtlIcons);
+    return list;
+}
+
+TCTL_ImageList* GetIcons16x16ImageList() {
+    static TCTL_ImageList* const list = SharedList(u"BTL_MENU_ICONS");
+    return list;
 }
 
 }  // namespace BTL

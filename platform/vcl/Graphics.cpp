@@ -251,7 +251,14 @@ void TCanvas::TextRect(const TRect& rect, int x, int y, const UnicodeString& tex
     ops_.push_back(op);
 }
 
-void TCanvas::FillRect(const TRect& rect) { ops_.push_back(Op(TCanvasOp::FillRect, rect, UnicodeString())); }
+void TCanvas::FillRect(const TRect& rect) {
+    ops_.push_back(Op(TCanvasOp::FillRect, rect, UnicodeString()));
+    if (!surface_ || brush_->GetStyle() != bsSolid) return;
+    const int right = std::min(rect.Right, surface_->SurfaceWidth());
+    const int bottom = std::min(rect.Bottom, surface_->SurfaceHeight());
+    for (int y = std::max(rect.Top, 0); y < bottom; ++y)
+        for (int x = std::max(rect.Left, 0); x < right; ++x) surface_->SetSurfacePixel(x, y, brush_->GetColor());
+}
 void TCanvas::FrameRect(const TRect& rect) { ops_.push_back(Op(TCanvasOp::FrameRect, rect, UnicodeString())); }
 void TCanvas::Rectangle(const TRect& rect) { ops_.push_back(Op(TCanvasOp::Rectangle, rect, UnicodeString())); }
 void TCanvas::Ellipse(const TRect& rect) { ops_.push_back(Op(TCanvasOp::Ellipse, rect, UnicodeString())); }
@@ -271,6 +278,35 @@ void TCanvas::SetPixel(int x, int y, TColor color) {
     TCanvasOp op = Op(TCanvasOp::Pixel, Bounds(x, y, 1, 1), UnicodeString());
     op.pixelColor = color;
     ops_.push_back(op);
+    if (surface_ && x >= 0 && y >= 0 && x < surface_->SurfaceWidth() && y < surface_->SurfaceHeight())
+        surface_->SetSurfacePixel(x, y, color);
+}
+
+TColor TCanvas::GetPixel(int x, int y) const {
+    if (!surface_ || x < 0 || y < 0 || x >= surface_->SurfaceWidth() || y >= surface_->SurfaceHeight()) return clNone;
+    return surface_->SurfacePixel(x, y);
+}
+
+void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& sourceRect) {
+    ops_.push_back(Op(TCanvasOp::CopyRect, dest, UnicodeString()));
+    const int64_t w = int64_t{dest.Right} - dest.Left, h = int64_t{dest.Bottom} - dest.Top;
+    const int64_t sw = int64_t{sourceRect.Right} - sourceRect.Left, sh = int64_t{sourceRect.Bottom} - sourceRect.Top;
+    if (!surface_ || !source || w <= 0 || h <= 0 || sw <= 0 || sh <= 0) return;
+    // Only the part inside this surface; read all of it first, as source and destination may be
+    // one canvas.
+    const int left = std::max(dest.Left, 0), top = std::max(dest.Top, 0);
+    const int right = std::min(dest.Right, surface_->SurfaceWidth()), bottom = std::min(dest.Bottom, surface_->SurfaceHeight());
+    if (left >= right || top >= bottom) return;
+    std::vector<TColor> copied;
+    copied.reserve(static_cast<size_t>(right - left) * (bottom - top));
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            copied.push_back(source->GetPixel(static_cast<int>(sourceRect.Left + (x - dest.Left) * sw / w),
+                                              static_cast<int>(sourceRect.Top + (y - dest.Top) * sh / h)));
+    size_t i = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x, ++i)
+            if (copied[i] != clNone) surface_->SetSurfacePixel(x, y, copied[i]);  // nothing beyond the source
 }
 
 namespace {

@@ -155,9 +155,22 @@ private:
     int width_ = 1;
 };
 
+// The pixels under a canvas that belongs to a picture keeping them (a bitmap).
+class TCanvasSurface {
+public:
+    virtual int SurfaceWidth() const = 0;
+    virtual int SurfaceHeight() const = 0;
+    // Only called inside the surface.
+    virtual TColor SurfacePixel(int x, int y) const = 0;
+    virtual void SetSurfacePixel(int x, int y, TColor color) = 0;
+
+protected:
+    ~TCanvasSurface() = default;
+};
+
 // One recorded drawing call.
 struct TCanvasOp {
-    enum Kind { Text, TextRect, FillRect, FrameRect, Rectangle, Line, Ellipse, Draw, Pixel };
+    enum Kind { Text, TextRect, FillRect, FrameRect, Rectangle, Line, Ellipse, Draw, Pixel, CopyRect };
     Kind kind = Text;
     TRect rect;          // Text: the text's extent at its place; Line: from (Left,Top) to (Right,Bottom)
                          // Pixel: the one pixel, its colour in pixelColor
@@ -202,6 +215,15 @@ public:
     // The canvas's Pixels[x][y] = color.
     void SetPixel(int x, int y, TColor color);
 
+    // On a surface, solid fills, pixels and copies change its pixels; everything else is only
+    // recorded.
+    void SetSurface(TCanvasSurface* surface) { surface_ = surface; }
+    TCanvasSurface* Surface() const { return surface_; }
+    // The canvas's Pixels[x][y]; clNone outside the surface or without one.
+    TColor GetPixel(int x, int y) const;
+    // The source's rectangle into the destination rectangle, scaled to fit (nearest pixel).
+    void CopyRect(const TRect& dest, TCanvas* source, const TRect& sourceRect);
+
     const std::vector<TCanvasOp>& Ops() const { return ops_; }
     void ClearOps() { ops_.clear(); }
 
@@ -212,4 +234,5 @@ private:
     TPen* pen_;
     TPoint penPos_;
     std::vector<TCanvasOp> ops_;
+    TCanvasSurface* surface_ = nullptr;
 };
