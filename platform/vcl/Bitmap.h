@@ -12,7 +12,6 @@
 #include "platform/vcl/UnicodeString.h"
 #include "platform/win/WinTypes.h"
 
-ZENTA_DECLARE_EXCEPTION(EResNotFound, Exception);
 ZENTA_DECLARE_EXCEPTION(EInvalidGraphic, Exception);
 
 class TStream;
