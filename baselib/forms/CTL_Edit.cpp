@@ -31,6 +31,11 @@ void TCTL_Edit::SetBounds(int left, int top, int width, int height) {
     if (controlButtons) controlButtons->SetButtonBounds(GetLeft(), GetTop(), GetWidth(), GetHeight());
 }
 
+void TCTL_Edit::BoundsChanged() {
+    TMaskEdit::BoundsChanged();
+    if (controlButtons) controlButtons->SetButtonBounds(GetLeft(), GetTop(), GetWidth(), GetHeight());
+}
+
 void TCTL_Edit::Dispatch(TMessage& message) {
     switch (message.Msg) {
         case WM_DROPFILES: WMDropFiles(message); return;

@@ -79,6 +79,8 @@ protected:
     void Change() override;
     // Painting goes the message way, so attributed text shows whenever the edit is repainted.
     void Paint() override;
+    // Moved by its parent's layout (anchors, alignment): the buttons come along.
+    void BoundsChanged() override;
     // A button the strip made that is freed elsewhere is forgotten by the strip.
     void Notification(TComponent* component, TOperation operation) override;
 

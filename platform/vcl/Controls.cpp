@@ -51,6 +51,7 @@ void TControl::SetBoundsRaw(int left, int top, int width, int height) {
         if (win) win->ClientResized(oldCW, oldCH);
         Resize();
     }
+    BoundsChanged();
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {

@@ -199,6 +199,8 @@ protected:
     virtual void FontChanged();
     virtual void VisibleChanged() {}
     virtual void Resize() { OnResize(this); }
+    // The control moved or changed its size, by SetBounds or by its parent's layout.
+    virtual void BoundsChanged() {}
     void RequestAlign();
     void CheckEnabled(const std::string& verb) const;
     // Applies the bounds without anchors or realignment (used by the parent's layout).

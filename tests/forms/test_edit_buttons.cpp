@@ -2,6 +2,7 @@
 // orders of the buttons, their clicks and keys, and the edit's own properties.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,9 +17,11 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Palette.h"
+#include "platform/vcl/Themes.h"
 #include "platform/vcl/TypInfo.h"
 #include "platform/vcl/WindowMessages.h"
 #include "platform/win/ShellDrop.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -182,6 +185,24 @@ TEST_F(EditButtons, TheButtonsFollowTheEditsBoundsVisibilityAndEnabledState) {
     s.edit->SetParent(panel);
     s.edit->SetTop(7);
     EXPECT_EQ(s.Button(kCB_Clear)->GetParent(), panel) << "placing takes the edit's parent";
+}
+
+TEST_F(EditButtons, AnEditMovedByItsAnchorsTakesItsButtonsAlong) {
+    TForm form;
+    auto* panel = new TPanel(&form);
+    panel->SetParent(&form);
+    panel->SetBounds(0, 0, 200, 50);
+    auto* edit = new TCTL_Edit(&form);
+    edit->SetName(u"Edit1");
+    edit->SetParent(panel);
+    edit->SetBounds(10, 10, 100, 21);
+    edit->SetAnchors({akLeft, akTop, akRight});
+    edit->setVisibleButtons({kCB_Ellipsis});
+    TCTL_BitBtn* button = edit->getControlButtons()->buttons[kCB_Ellipsis];
+    ASSERT_EQ(button->GetLeft(), 111);
+    panel->SetWidth(250);
+    EXPECT_EQ(edit->GetWidth(), 150);
+    EXPECT_EQ(button->GetLeft(), 161) << "the button keeps to the edit's right edge";
 }
 
 TEST_F(EditButtons, ARemovedButtonIsFreedAndComesBackAsANewOne) {
@@ -410,6 +431,25 @@ TEST_F(EditButtons, HintsFromTheCatalogueReachButtonsMadeAfterwards) {
     s.strip->setHint(kCB_Clear, u"Leeren");
     EXPECT_EQ(s.Button(kCB_Clear)->GetHint(), u"Leeren");
     EXPECT_TRUE(s.Button(kCB_Clear)->GetShowHint());
+}
+
+TEST_F(EditButtons, AnotherVclStyleRemakesTheWindowsSoTheButtonsTakeTheirDarkStrip) {
+    testing_support::TempFolder folder;
+    if (!TStyleManager::Style(u"Buttons Night")) {
+        std::ofstream(folder / "Night.vsf") << "[VCLStyle]\nName=Buttons Night\n[Colors]\nclBtnFace=$00303030\n";
+        TStyleManager::LoadFromFile(u"C:\\Night.vsf");
+    }
+    VclStyles::RegisterMasterStyle(u"Buttons Night Master", u"Buttons Night", u"VCLStyle", VclStyles::Dark);
+    Strip s({kCB_Refresh});
+    s.form.Show();
+    TBitmap light, dark;
+    BTL::LoadIconFromResource(&light, BTL::EIcon::Refresh, false);
+    BTL::LoadIconFromResource(&dark, BTL::EIcon::Refresh, true);
+    ASSERT_TRUE(VclStyles::SetMasterStyle(u"Buttons Night Master"));
+    EXPECT_EQ(s.Button(kCB_Refresh)->GetGlyph()->Dib(), dark.Dib());
+    ASSERT_TRUE(VclStyles::SetMasterStyle(u"Buttons Light"));
+    EXPECT_EQ(s.Button(kCB_Refresh)->GetGlyph()->Dib(), light.Dib());
+    s.form.Hide();
 }
 
 // --- the edit component ---------------------------------------------------------------
