@@ -674,6 +674,47 @@ TEST_F(EditButtons, AScriptPressesTheEditsButtonsByName) {
     EXPECT_EQ(form.DriverView().Buttons().size(), 1u) << "the buttons of a disabled edit cannot be pressed";
 }
 
+// An edit whose owner hands its keys to the strip, as the strip lets an owner decide.
+class TKeyedEdit : public TCTL_Edit {
+    ZENTA_CLASS(TKeyedEdit, TCTL_Edit)
+public:
+    explicit TKeyedEdit(TComponent* owner = nullptr) : TCTL_Edit(owner) {}
+    void KeyDown(WORD& key, TShiftState shift) override {
+        getControlButtons()->KeyDown(key, shift);
+        if (key != 0) TCTL_Edit::KeyDown(key, shift);
+    }
+};
+
+class TDLG_Keyed : public TForm {
+    ZENTA_CLASS(TDLG_Keyed, TForm)
+public:
+    explicit TDLG_Keyed(TComponent* owner = nullptr) : TForm(owner) {
+        fEdit = new TKeyedEdit(this);
+        fEdit->SetName(u"fEdit");
+        fEdit->SetParent(this);
+        fEdit->setVisibleButtons({kCB_Clear, kCB_Options});
+        fEdit->getControlButtons()->OnOptionsClick = FPtr_ControlButtonClick([this](TObject*) { ++options; });
+        auto* ok = new TButton(this);
+        ok->SetName(u"fBtn_Ok");
+        ok->SetParent(this);
+        ok->SetModalResult(mrOk);
+        SetActiveControl(fEdit);
+    }
+    TKeyedEdit* fEdit;
+    int options = 0;
+};
+
+TEST_F(EditButtons, AScriptsKeysReachTheStripOfAnEditThatPassesThemOn) {
+    ScriptScope script;
+    script.driver->ExpectForm(u"TDLG_Keyed", {{"key", u"F5", u""}, {"key", u"Delete", u""}, {"press", u"fBtn_Ok", u""}});
+    TDLG_Keyed form;
+    form.fEdit->SetText(u"alt");
+    EXPECT_EQ(form.ShowModal(), mrOk);
+    EXPECT_EQ(form.options, 1);
+    EXPECT_EQ(form.fEdit->GetText(), u"");
+    EXPECT_TRUE(script.driver->Failures().empty());
+}
+
 // --- the icon button ------------------------------------------------------------------------
 
 TEST_F(EditButtons, AnIconButtonLoadsItsStripAndKeepsItForNone) {
