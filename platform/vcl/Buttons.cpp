@@ -1,5 +1,7 @@
 #include "platform/vcl/Buttons.h"
 
+#include "platform/vcl/SysUtils.h"
+
 TBitBtn::TBitBtn(TComponent* owner) : TButton(owner), glyph_(new TBitmap) {}
 
 TBitBtn::~TBitBtn() {
@@ -8,6 +10,8 @@ TBitBtn::~TBitBtn() {
 }
 
 void TBitBtn::SetKind(TBitBtnKind v) {
+    if (v < bkCustom || v > bkAll)
+        throw ERangeError(u"No bitmap button kind has the number " + IntToStr(static_cast<int>(v)));
     kind_ = v;
     struct Standard {
         const char16_t* caption;

@@ -1,12 +1,14 @@
-// The combo box with a value per item and the translation hooks.
+// The combo box with a value per item, the bitmap button and the translation hooks.
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "baselib/forms/Ctl_combobox.h"
 #include "baselib/forms/Ctl_i18n.h"
+#include "platform/vcl/Buttons.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/TypInfo.h"
 
 namespace {
 
@@ -134,6 +136,24 @@ TEST(ComboBoxValues, FilledFromAnIdTextMap) {
     b.box->GetItems()->Add(u"x");
     b.box->setId(0, 1);
     EXPECT_EQ(KeyOf(*b.box, 0), 1) << "a null map still clears the values";
+}
+
+TEST(BitmapButton, StandardKindsTakeTheirCaptionAndResultAndUnknownKindsAreRefused) {
+    TForm form;
+    auto* button = new TBitBtn(&form);
+    button->SetParent(&form);
+    button->SetKind(bkCancel);
+    EXPECT_EQ(button->GetCaption(), u"Cancel");
+    EXPECT_EQ(button->GetModalResult(), mrCancel);
+    EXPECT_TRUE(button->GetCancel());
+    button->SetCaption(u"Schliessen");
+    button->SetKind(bkCustom);
+    EXPECT_EQ(button->GetCaption(), u"Schliessen") << "custom keeps what the button has";
+    EXPECT_THROW(SetOrdProp(button, u"Kind", 11), EPropertyError);
+    EXPECT_THROW(button->SetKind(static_cast<TBitBtnKind>(11)), ERangeError);
+    EXPECT_EQ(button->GetKind(), bkCustom);
+    button->SetNumGlyphs(5);
+    EXPECT_EQ(button->GetNumGlyphs(), 1);
 }
 
 class RecordingI18n : public TCTL_i18n {
