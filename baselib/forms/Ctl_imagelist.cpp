@@ -125,11 +125,11 @@ int TCTL_ImageList::AssignImages(TPicture* picture) {
     CUpdate update(this);
     Clear();
     const int w = GetWidth(), h = GetHeight();
-    if (!picture || !picture->GetGraphic() || picture->GetGraphic()->Empty()) return 0;
+    if (!picture) return 0;
     const int columns = Cells(picture->GetWidth(), w);
     const int rows = Cells(picture->GetHeight(), h);
     auto source = std::make_unique<TBitmap>();
-    source->Assign(picture->GetGraphic());
+    if (picture->GetGraphic()) source->Assign(picture->GetGraphic());
     auto cell = std::make_unique<TBitmap>();
     cell->SetSize(w, h);
     cell->SetPixelFormat(source->GetPixelFormat());

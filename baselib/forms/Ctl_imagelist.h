@@ -32,7 +32,8 @@ public:
     // All button icons at 24 x 24: the Tvx icon first, then every icon at the index of its value.
     int DoLoadBtlIcons();
     // Empties the list and cuts the picture into cells of the list's size, row by row; each
-    // cell's bottom-left colour is transparent. Answers the number of images.
+    // cell's bottom-left colour is transparent. Answers the number of images (none for a null
+    // picture; an empty one gives one blank image).
     int AssignImages(TPicture* picture);
     int LoadImagesFromFile(const UnicodeString& file);
     int LoadImagesFromResourceName(const UnicodeString& name);

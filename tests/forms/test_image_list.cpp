@@ -11,6 +11,7 @@
 #include "baselib/forms/BTL_Icons.h"
 #include "baselib/forms/Ctl_imagelist.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Picture.h"
 #include "platform/vcl/StringList.h"
 #include "support/TempFolder.h"
 
@@ -100,6 +101,12 @@ TEST_F(ImageList, APictureIsCutRowByRowIntoCellsWhenItsSidesAreMultiplesOfTheCel
             EXPECT_EQ(list.ImagePixel(0, 0, c.height - 1), CellColour(0, 0)) << what << ": only white goes";
         }
     }
+    TCTL_ImageList list(16, 16);
+    TPicture empty;
+    EXPECT_EQ(list.AssignImages(&empty), 1);
+    EXPECT_EQ(list.ImagePixel(0, 5, 5), clNone) << "nothing on white: a blank image";
+    EXPECT_EQ(list.AssignImages(nullptr), 0);
+    EXPECT_EQ(list.Count(), 0);
 }
 
 TEST_F(ImageList, AFolderGivesOneImagePerBitmapFileInNameOrder) {
