@@ -13,6 +13,7 @@
 #include "baselib/system/Btl_sys_utilities.h"
 #include "baselib/system/Win_sys_utilitiesw.h"
 #include "dialogs/AWU_WindowsVersion.h"
+#include "dialogs/VARN_M_DialogTexts.h"
 #include "instrument/AWU_ZipWriter.h"
 #include "platform/ids/IDS_PROC.h"
 #include "platform/vcl/Exceptions.h"
@@ -220,7 +221,9 @@ void SendSupportFile() {
     try {
         if (ExistingSupportFiles().empty()) return;
         // The traffic log can hold customer data: the user decides before anything is written.
-        if (BTL::MessageBoxW(VARN_M::Text(300000081).c_str(), MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES) return;
+        if (BTL::MessageBoxW(VARN_M::Text(VARN_M::texts::kSupportFileWarning).c_str(),
+                             MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
+            return;
         SupportFile file = WriteSupportFile();
         if (file.path.IsEmpty()) return;
         UnicodeString link = SupportMailLink(file.path);

@@ -5,9 +5,12 @@
 #include "baselib/config/Btl_paths.h"
 #include "dialogs/VARN_M_DialogHelp.h"
 #include "dialogs/VARN_M_DialogServices.h"
+#include "dialogs/VARN_M_DialogTexts.h"
 #include "instrument/VARN_M_WorkingFiles.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/vcl/FileNames.h"
+
+namespace texts = VARN_M::texts;
 
 using VARN_M::DialogText;
 
@@ -20,7 +23,7 @@ UnicodeString WithZrq(const UnicodeString& name) { return name.Pos(u".zrq") > 0 
 
 TDLG_Choice::TDLG_Choice(TComponent* owner) : TForm(owner) {
     SetName(u"DLG_Choice");
-    SetCaption(DialogText(700020201) + VARN_M::kInstrumentCaption);
+    SetCaption(DialogText(texts::kSourceCaption) + VARN_M::kInstrumentCaption);
     SetBorderStyle(bsSingle);
     SetPosition(poScreenCenter);
     SetKeyPreview(true);
@@ -32,30 +35,30 @@ TDLG_Choice::TDLG_Choice(TComponent* owner) : TForm(owner) {
     fRE_Info->SetReadOnly(true);
     fRE_Info->SetEnabled(false);
     fRE_Info->SetColor(clWhite);
-    fRE_Info->SetText(DialogText(600020008));
+    fRE_Info->SetText(DialogText(texts::kSourceQuestion));
 
     GroupBox1 = VARN_M::MakeControl<TPanel>(this, this, u"GroupBox1", 8, 64, 444, 220);
     GroupBox1->SetCaption(UnicodeString());
     fcxRB_Tester2DB1 = VARN_M::MakeControl<TRadioButton>(this, GroupBox1, u"fcxRB_Tester2DB1", 12, 10, 420, 20);
-    fcxRB_Tester2DB1->SetCaption(DialogText(600020004));
+    fcxRB_Tester2DB1->SetCaption(DialogText(texts::kReadFromInstrument));
     Lbl_Tester2DB1 = VARN_M::MakeControl<TLabel>(this, GroupBox1, u"Lbl_Tester2DB1", 32, 32, 400, 30);
-    Lbl_Tester2DB1->SetCaption(DialogText(600020005));
+    Lbl_Tester2DB1->SetCaption(DialogText(texts::kStraightIntoDatabase));
     fcxRB_Tester2DB2 = VARN_M::MakeControl<TRadioButton>(this, GroupBox1, u"fcxRB_Tester2DB2", 12, 80, 420, 20);
-    fcxRB_Tester2DB2->SetCaption(DialogText(600020004));
+    fcxRB_Tester2DB2->SetCaption(DialogText(texts::kReadFromInstrument));
     Lbl_Tester2DB2 = VARN_M::MakeControl<TLabel>(this, GroupBox1, u"Lbl_Tester2DB2", 32, 102, 400, 30);
-    Lbl_Tester2DB2->SetCaption(DialogText(600020006));
+    Lbl_Tester2DB2->SetCaption(DialogText(texts::kAlsoKeptInFile));
     fcxRB_File2DB = VARN_M::MakeControl<TRadioButton>(this, GroupBox1, u"fcxRB_File2DB", 12, 150, 420, 20);
-    fcxRB_File2DB->SetCaption(DialogText(600020007));
+    fcxRB_File2DB->SetCaption(DialogText(texts::kReadFromFile));
 
     fcxBtn_OK = VARN_M::MakeControl<TButton>(this, this, u"fcxBtn_OK", 176, 294, 86, 25);
-    fcxBtn_OK->SetCaption(DialogText(700020131));
+    fcxBtn_OK->SetCaption(DialogText(texts::kNext));
     fcxBtn_OK->SetDefault(true);
     fcxBtn_OK->SetModalResult(mrOk);
     fcxBtn_Cancel = VARN_M::MakeControl<TButton>(this, this, u"fcxBtn_Cancel", 270, 294, 86, 25);
-    fcxBtn_Cancel->SetCaption(DialogText(300030115));
+    fcxBtn_Cancel->SetCaption(DialogText(texts::kCancel));
     fcxBtn_Cancel->SetCancel(true);
     fcxBtn_Help = VARN_M::MakeControl<TButton>(this, this, u"fcxBtn_Help", 364, 294, 86, 25);
-    fcxBtn_Help->SetCaption(DialogText(700020132));
+    fcxBtn_Help->SetCaption(DialogText(texts::kHelp));
 
     Lbl_Tester2DB1->OnClick = TNotifyEvent(this, &TDLG_Choice::Lbl_Tester2DB1Click);
     Lbl_Tester2DB2->OnClick = TNotifyEvent(this, &TDLG_Choice::Lbl_Tester2DB2Click);
@@ -112,14 +115,15 @@ bool TDLG_Choice::ChooseSaveFile() {
     for (int round = 0; round < kFileDialogRounds; ++round) {
         ui::FileDialogRequest request;
         request.save = true;
-        request.title = DialogText(300002000);
+        request.title = DialogText(texts::kSaveDataAs);
         request.filter = kSaveFilter;
         request.fileName = fileName_;
         request.initialDir = ExtractFilePath(fileName_);
         if (!ui::AskFile(request)) return false;
         fileName_ = WithZrq(request.fileName);
         if (!FileExists(fileName_)) return true;
-        UnicodeString question = DialogText(300002100) + fileName_ + DialogText(300002101);
+        UnicodeString question =
+            DialogText(texts::kFileExistsStart) + fileName_ + DialogText(texts::kFileExistsEnd);
         if (VARN_M::DialogMessageBox(question, MB_YESNO | MB_ICONWARNING) == IDYES) return true;
     }
     return false;
@@ -147,7 +151,7 @@ void TDLG_Choice::Lbl_Tester2DB2Click(TObject*) { fcxRB_Tester2DB2->SetChecked(t
 void TDLG_Choice::ChoiceDblClick(TObject*) { SetModalResult(mrOk); }
 
 void TDLG_Choice::fcxBtn_CancelClick(TObject*) {
-    if (VARN_M::ConfirmCancel(300001100)) SetModalResult(mrCancel);
+    if (VARN_M::ConfirmCancel(texts::kReallyCancel)) SetModalResult(mrCancel);
 }
 
 void TDLG_Choice::fcxBtn_HelpClick(TObject*) { VARN_M::ShowDialogHelp(GetHelpContext()); }

@@ -5,7 +5,10 @@
 
 #include "dialogs/VARN_M_DialogHelp.h"
 #include "dialogs/VARN_M_DialogServices.h"
+#include "dialogs/VARN_M_DialogTexts.h"
 #include "dialogs/VARN_M_FormControls.h"
+
+namespace texts = VARN_M::texts;
 
 using VARN_M::CStr_DBBase;
 using VARN_M::DialogText;
@@ -16,12 +19,12 @@ constexpr int kClear = 1, kChecked = 2;
 
 int TypeText(int typeId) {
     switch (typeId) {
-        case VARN_M::kCustomer: return 300030060;
-        case VARN_M::kBuilding: return 300030055;
-        case VARN_M::kDistributionCabinet: return 300030401;
-        case VARN_M::kRcd: return 700020214;
-        case VARN_M::kCircuit: return 300030403;
-        case VARN_M::kElectricalEquipment: return 300030404;
+        case VARN_M::kCustomer: return texts::kCustomer;
+        case VARN_M::kBuilding: return texts::kFacility;
+        case VARN_M::kDistributionCabinet: return texts::kDistributionBoards;
+        case VARN_M::kRcd: return texts::kRcdKind;
+        case VARN_M::kCircuit: return texts::kCircuit;
+        case VARN_M::kElectricalEquipment: return texts::kEquipment;
         default: return 0;
     }
 }
@@ -45,7 +48,7 @@ std::vector<TTreeNode*> Below(TTreeNode* node) {
 
 TTDLG_ExportFilter::TTDLG_ExportFilter(TComponent* owner) : TForm(owner) {
     SetName(u"TDLG_ExportFilter");
-    SetCaption(DialogText(700020293));
+    SetCaption(DialogText(texts::kExportCaption));
     SetPosition(poScreenCenter);
     SetKeyPreview(true);
     SetClientWidth(519);
@@ -55,24 +58,24 @@ TTDLG_ExportFilter::TTDLG_ExportFilter(TComponent* owner) : TForm(owner) {
     Panel2->SetHeight(40);
     Panel2->SetCaption(UnicodeString());
     fL_Green = VARN_M::MakeControl<TLabel>(this, Panel2, u"fL_Green", 24, 4, 300, 15);
-    fL_Green->SetCaption(DialogText(700020136));
+    fL_Green->SetCaption(DialogText(texts::kSwitchableObjects));
     fL_Green->SetVisible(false);
     fL_Red = VARN_M::MakeControl<TLabel>(this, Panel2, u"fL_Red", 24, 22, 300, 15);
-    fL_Red->SetCaption(DialogText(700020137));
+    fL_Red->SetCaption(DialogText(texts::kFollowingObjects));
     fL_Red->SetVisible(false);
     Panel1 = VARN_M::MakeComponent<TPanel>(this, this, u"Panel1");
     Panel1->SetAlign(alBottom);
     Panel1->SetHeight(41);
     Panel1->SetCaption(UnicodeString());
     fLabel = VARN_M::MakeControl<TLabel>(this, Panel1, u"fLabel", 8, 12, 250, 15);
-    fLabel->SetCaption(DialogText(700020138));
+    fLabel->SetCaption(DialogText(texts::kPleaseWait));
     fLabel->SetVisible(false);
     fB_OK = VARN_M::MakeControl<TButton>(this, Panel1, u"fB_OK", 346, 8, 80, 25);
-    fB_OK->SetCaption(DialogText(300030125));
+    fB_OK->SetCaption(DialogText(texts::kOk));
     fB_OK->SetModalResult(mrOk);
     fB_OK->SetDefault(true);
     fB_Cancel = VARN_M::MakeControl<TButton>(this, Panel1, u"fB_Cancel", 432, 8, 80, 25);
-    fB_Cancel->SetCaption(DialogText(300030115));
+    fB_Cancel->SetCaption(DialogText(texts::kCancel));
     fB_Cancel->SetModalResult(mrCancel);
     fB_Cancel->SetCancel(true);
     TreeView = VARN_M::MakeComponent<TTreeView>(this, this, u"TreeView");
@@ -180,7 +183,7 @@ bool TTDLG_ExportFilter::Execute(int mode, VARN_M::CDatabaseObject& db) {
     mode_ = mode;
     if (mode == 0) {
         fL_Green->SetWidth(450);
-        fL_Green->SetCaption(DialogText(700020221));
+        fL_Green->SetCaption(DialogText(texts::kRcdsWithTheirBoards));
         fL_Green->SetVisible(true);
         FillRcdTree(db);
     } else if (mode == 1) {

@@ -3,7 +3,10 @@
 
 #include "dialogs/VARN_M_DialogHelp.h"
 #include "dialogs/VARN_M_DialogServices.h"
+#include "dialogs/VARN_M_DialogTexts.h"
 #include "platform/vcl/Exceptions.h"
+
+namespace texts = VARN_M::texts;
 
 using VARN_M::DialogText;
 
@@ -38,7 +41,7 @@ UnicodeString TVARNM_CheckListBox::Describe() const {
 
 TDLG_Filter::TDLG_Filter(TComponent* owner) : TForm(owner) {
     SetName(u"DLG_Filter");
-    SetCaption(DialogText(700020139) + VARN_M::kInstrumentCaption);
+    SetCaption(DialogText(texts::kInstallationChoiceCaption) + VARN_M::kInstrumentCaption);
     SetBorderStyle(bsSizeable);
     SetPosition(poScreenCenter);
     SetKeyPreview(true);
@@ -51,37 +54,37 @@ TDLG_Filter::TDLG_Filter(TComponent* owner) : TForm(owner) {
     fRE_Info->SetReadOnly(true);
     fRE_Info->SetEnabled(false);
     fRE_Info->SetColor(clWhite);
-    fRE_Info->SetText(DialogText(700020140));
+    fRE_Info->SetText(DialogText(texts::kInstallationsOfDataSet));
 
     TPanel* bottom = VARN_M::MakeComponent<TPanel>(this, this, u"fPnl_Bottom");
     bottom->SetAlign(alBottom);
     bottom->SetHeight(40);
     bottom->SetCaption(UnicodeString());
     fcxB_SelectAll = VARN_M::MakeComponent<TButton>(this, bottom, u"fcxB_SelectAll");
-    fcxB_SelectAll->SetCaption(DialogText(700020142));
+    fcxB_SelectAll->SetCaption(DialogText(texts::kSelectAll));
     fcxB_SelectAll->SetBounds(8, 8, 110, 25);
     fcxB_DeselectAll = VARN_M::MakeComponent<TButton>(this, bottom, u"fcxB_DeselectAll");
-    fcxB_DeselectAll->SetCaption(DialogText(700020143));
+    fcxB_DeselectAll->SetCaption(DialogText(texts::kDeselectAll));
     fcxB_DeselectAll->SetBounds(124, 8, 110, 25);
     fcxBtn_OK = VARN_M::MakeComponent<TButton>(this, bottom, u"fcxBtn_OK");
-    fcxBtn_OK->SetCaption(DialogText(300030125));
+    fcxBtn_OK->SetCaption(DialogText(texts::kOk));
     fcxBtn_OK->SetDefault(true);
     fcxBtn_OK->SetBounds(320, 8, 90, 25);
     fcxBtn_Cancel = VARN_M::MakeComponent<TButton>(this, bottom, u"fcxBtn_Cancel");
-    fcxBtn_Cancel->SetCaption(DialogText(300030115));
+    fcxBtn_Cancel->SetCaption(DialogText(texts::kCancel));
     fcxBtn_Cancel->SetCancel(true);
     fcxBtn_Cancel->SetBounds(418, 8, 90, 25);
 
     fcxGB_Anlage = VARN_M::MakeComponent<TPanel>(this, this, u"fcxGB_Anlage");
     fcxGB_Anlage->SetAlign(alClient);
-    fcxGB_Anlage->SetCaption(DialogText(700020141));
+    fcxGB_Anlage->SetCaption(DialogText(texts::kInstallations));
     fCLB_Anlage = VARN_M::MakeComponent<TVARNM_CheckListBox>(this, fcxGB_Anlage, u"fCLB_Anlage");
     fCLB_Anlage->SetAlign(alClient);
     PM_CLB_Anlage = VARN_M::MakeComponent<TPopupMenu>(this, this, u"PM_CLB_Anlage");
     MI_SelectAll = VARN_M::MakeComponent<TMenuItem>(this, this, u"MI_SelectAll");
-    MI_SelectAll->SetCaption(DialogText(700020142));
+    MI_SelectAll->SetCaption(DialogText(texts::kSelectAll));
     MI_DeselectAll = VARN_M::MakeComponent<TMenuItem>(this, this, u"MI_DeselectAll");
-    MI_DeselectAll->SetCaption(DialogText(700020143));
+    MI_DeselectAll->SetCaption(DialogText(texts::kDeselectAll));
     PM_CLB_Anlage->GetItems()->Add(MI_SelectAll);
     PM_CLB_Anlage->GetItems()->Add(MI_DeselectAll);
 
@@ -104,7 +107,7 @@ void TDLG_Filter::FillList(VARN_M::CFilterObjects& input) {
     fCLB_Anlage->GetItems()->Clear();
     entries_.clear();
     if (!importMode_ && input.WithoutInstallation) {
-        fCLB_Anlage->GetItems()->Add(DialogText(300030110));
+        fCLB_Anlage->GetItems()->Add(DialogText(texts::kMeasurementsWithoutInstallation));
         entries_.push_back(nullptr);
     }
     for (int k = 0; k < input.Count(); ++k) {
@@ -130,9 +133,11 @@ bool TDLG_Filter::Execute(VARN_M::CFilterObjects& input, VARN_M::CFilterObjects&
     importMode_ = importMode;
     FillList(input);
     if (!importMode_) CheckFirstEntry();
-    fRE_Info->SetText(DialogText(importMode_ ? 300030101 : 300030100));
-    fcxGB_Anlage->SetCaption(DialogText(importMode_ ? 300030103 : 300030102));
-    fcxBtn_Cancel->SetCaption(DialogText(importMode_ ? 300030116 : 300030115));
+    fRE_Info->SetText(DialogText(importMode_ ? texts::kChooseInstallationsToImport
+                                             : texts::kChooseInstallationsToTakeOver));
+    fcxGB_Anlage->SetCaption(
+        DialogText(importMode_ ? texts::kInstallationsToImportHeading : texts::kInstallationsHeading));
+    fcxBtn_Cancel->SetCaption(DialogText(importMode_ ? texts::kEndImport : texts::kCancel));
     fCLB_Anlage->SetPopupMenu(importMode_ ? nullptr : PM_CLB_Anlage);
     if (ShowModal() != mrOk) return false;
     for (size_t i = 0; i < entries_.size(); ++i) {
@@ -152,11 +157,12 @@ void TDLG_Filter::fcxBtn_OKClick(TObject*) {
             SetModalResult(mrOk);
             return;
         }
-    VARN_M::DialogMessageBox(DialogText(300001101), MB_OK | MB_ICONINFORMATION);
+    VARN_M::DialogMessageBox(DialogText(texts::kSelectOneInstallation), MB_OK | MB_ICONINFORMATION);
 }
 
 void TDLG_Filter::fcxBtn_CancelClick(TObject*) {
-    if (VARN_M::ConfirmCancel(importMode_ ? 300001102 : 300001100)) SetModalResult(mrCancel);
+    if (VARN_M::ConfirmCancel(importMode_ ? texts::kReallyEndImport : texts::kReallyCancel))
+        SetModalResult(mrCancel);
 }
 
 void TDLG_Filter::MI_SelectAllClick(TObject*) {

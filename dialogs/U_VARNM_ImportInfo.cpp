@@ -2,12 +2,15 @@
 
 #include "dialogs/VARN_M_DialogHelp.h"
 #include "dialogs/VARN_M_DialogServices.h"
+#include "dialogs/VARN_M_DialogTexts.h"
+
+namespace texts = VARN_M::texts;
 
 using VARN_M::DialogText;
 
 TDLG_ImportInfo::TDLG_ImportInfo(TComponent* owner) : TForm(owner) {
     SetName(u"DLG_ImportInfo");
-    SetCaption(DialogText(700020144) + VARN_M::kInstrumentCaption);
+    SetCaption(DialogText(texts::kImportInfoCaption) + VARN_M::kInstrumentCaption);
     SetBorderStyle(bsSingle);
     SetPosition(poScreenCenter);
     SetKeyPreview(true);
@@ -24,13 +27,13 @@ TDLG_ImportInfo::TDLG_ImportInfo(TComponent* owner) : TForm(owner) {
     fCB_DontShowAgain = new TCheckBox(this);
     fCB_DontShowAgain->SetName(u"fCB_DontShowAgain");
     fCB_DontShowAgain->SetParent(fPnl_Bottom);
-    fCB_DontShowAgain->SetCaption(DialogText(700020145));
+    fCB_DontShowAgain->SetCaption(DialogText(texts::kDoNotShowAgain));
     fCB_DontShowAgain->SetBounds(8, 10, 250, 20);
 
     fcxBtn_OK = new TButton(this);
     fcxBtn_OK->SetName(u"fcxBtn_OK");
     fcxBtn_OK->SetParent(fPnl_Bottom);
-    fcxBtn_OK->SetCaption(DialogText(700020131));
+    fcxBtn_OK->SetCaption(DialogText(texts::kNext));
     fcxBtn_OK->SetModalResult(mrOk);
     fcxBtn_OK->SetDefault(true);
     fcxBtn_OK->SetBounds(290, 8, 90, 25);
@@ -38,7 +41,7 @@ TDLG_ImportInfo::TDLG_ImportInfo(TComponent* owner) : TForm(owner) {
     fcxBtn_Finish = new TButton(this);
     fcxBtn_Finish->SetName(u"fcxBtn_Finish");
     fcxBtn_Finish->SetParent(fPnl_Bottom);
-    fcxBtn_Finish->SetCaption(DialogText(700020290));
+    fcxBtn_Finish->SetCaption(DialogText(texts::kFinish));
     fcxBtn_Finish->SetModalResult(mrOk);
     fcxBtn_Finish->SetDefault(true);
     fcxBtn_Finish->SetBounds(290, 8, 90, 25);
@@ -46,7 +49,7 @@ TDLG_ImportInfo::TDLG_ImportInfo(TComponent* owner) : TForm(owner) {
     fcxBtn_Cancel = new TButton(this);
     fcxBtn_Cancel->SetName(u"fcxBtn_Cancel");
     fcxBtn_Cancel->SetParent(fPnl_Bottom);
-    fcxBtn_Cancel->SetCaption(DialogText(300030115));
+    fcxBtn_Cancel->SetCaption(DialogText(texts::kCancel));
     fcxBtn_Cancel->SetCancel(true);
     fcxBtn_Cancel->SetBounds(384, 8, 90, 25);
 
@@ -91,7 +94,7 @@ void TDLG_ImportInfo::ShowFinish(const UnicodeString& text) {
 }
 
 void TDLG_ImportInfo::fcxBtn_CancelClick(TObject*) {
-    if (VARN_M::ConfirmCancel(300001100)) SetModalResult(mrCancel);
+    if (VARN_M::ConfirmCancel(texts::kReallyCancel)) SetModalResult(mrCancel);
 }
 
 void TDLG_ImportInfo::FormKeyDown(TObject*, WORD& key, TShiftState) { VARN_M::HelpKey(*this, key); }

@@ -6,10 +6,13 @@
 #include "baselib/forms/BTL_FormCreator.h"
 #include "dialogs/U_VARNM_PROGRESSBAR.h"
 #include "dialogs/VARN_M_DialogServices.h"
+#include "dialogs/VARN_M_DialogTexts.h"
 #include "dialogs/VARN_M_FormControls.h"
 #include "dialogs/VARN_M_GridDatabase.h"
 #include "instrument/VARN_M_Parsing.h"
 #include "platform/vcl/SysUtils.h"
+
+namespace texts = VARN_M::texts;
 
 using VARN_M::DialogText;
 using VARN_M::MakeComponent;
@@ -38,7 +41,7 @@ PickList PickListOf(int type) {
 
 TDLG_MissingParameter::TDLG_MissingParameter(TComponent* owner) : TForm(owner) {
     SetName(u"DLG_MissingParameter");
-    SetCaption(DialogText(700020152));
+    SetCaption(DialogText(texts::kMissingParameters));
     SetBorderStyle(bsSingle);
     SetPosition(poScreenCenter);
     SetKeyPreview(true);
@@ -61,10 +64,10 @@ TDLG_MissingParameter::TDLG_MissingParameter(TComponent* owner) : TForm(owner) {
     fPnl_Bottom->SetHeight(41);
     fPnl_Bottom->SetCaption(UnicodeString());
     fB_Ok = MakeControl<TButton>(this, fPnl_Bottom, u"fB_Ok", 758, 8, 80, 25);
-    fB_Ok->SetCaption(DialogText(300030125));
+    fB_Ok->SetCaption(DialogText(texts::kOk));
     fB_Ok->SetDefault(true);
     fB_Cancel = MakeControl<TButton>(this, fPnl_Bottom, u"fB_Cancel", 846, 8, 80, 25);
-    fB_Cancel->SetCaption(DialogText(300030115));
+    fB_Cancel->SetCaption(DialogText(texts::kCancel));
     fB_Cancel->SetModalResult(mrCancel);
     fB_Cancel->SetCancel(true);
 
@@ -73,18 +76,18 @@ TDLG_MissingParameter::TDLG_MissingParameter(TComponent* owner) : TForm(owner) {
     fPnl_Top->SetHeight(64);
     fPnl_Top->SetCaption(UnicodeString());
     fGB_Choice = MakeControl<TPanel>(this, fPnl_Top, u"fGB_Choice", 8, 4, 260, 56);
-    fGB_Choice->SetCaption(DialogText(300030415));
+    fGB_Choice->SetCaption(DialogText(texts::kRows));
     fCB_AllDta = MakeControl<TCheckBox>(this, fGB_Choice, u"fCB_AllDta", 8, 8, 240, 17);
-    fCB_AllDta->SetCaption(DialogText(300030416));
+    fCB_AllDta->SetCaption(DialogText(texts::kAllRowsOfParameter));
     fCB_Onlyselcted = MakeControl<TCheckBox>(this, fGB_Choice, u"fCB_Onlyselcted", 8, 30, 240, 17);
-    fCB_Onlyselcted->SetCaption(DialogText(300030417));
+    fCB_Onlyselcted->SetCaption(DialogText(texts::kSelectedRowOnly));
     fL_Parameter = MakeControl<TLabel>(this, fPnl_Top, u"fL_Parameter", 280, 8, 120, 17);
-    fL_Parameter->SetCaption(DialogText(300030418));
+    fL_Parameter->SetCaption(DialogText(texts::kValue));
     fcxParameterTyp = MakeControl<TComboBox>(this, fPnl_Top, u"fcxParameterTyp", 400, 4, 300, 21);
     fcxParameterTyp->SetStyle(csDropDownList);
     for (int type = 0; type <= 8; ++type) fcxParameterTyp->GetItems()->Add(ParameterTypeText(type));
     fL_Eingabe = MakeControl<TLabel>(this, fPnl_Top, u"fL_Eingabe", 280, 36, 120, 17);
-    fL_Eingabe->SetCaption(DialogText(300030419));
+    fL_Eingabe->SetCaption(DialogText(texts::kInput));
     fcxMaskEdit = MakeControl<TEdit>(this, fPnl_Top, u"fcxMaskEdit", 400, 32, 300, 21);
     fcxMaskEdit->SetVisible(false);
     fcxLookupComboBox = MakeControl<TComboBox>(this, fPnl_Top, u"fcxLookupComboBox", 400, 32, 300, 21);
@@ -107,14 +110,20 @@ TDLG_MissingParameter::TDLG_MissingParameter(TComponent* owner) : TForm(owner) {
         int width;
         int caption;
     } columns[] = {{&fcxViewColumn_id, u"fcxViewColumn_id", u"id", 0, 0},
-                   {&fcxViewColumn_FacilityNo, u"fcxViewColumn_FacilityNo", u"colFacilityNo", 79, 700020147},
-                   {&fcxViewColumn_FacilityName, u"fcxViewColumn_FacilityName", u"colFacilityName", 115, 700020148},
-                   {&fcxViewColumn_ObjectNo, u"fcxViewColumn_ObjectNo", u"colObjectNo", 75, 700020149},
-                   {&fcxViewColumn_ObjectName, u"fcxViewColumn_ObjectName", u"colObjectName", 148, 700020150},
-                   {&fcxViewColumn_ObjectTypeStr, u"fcxViewColumn_ObjectTypeStr", u"colObjectTypeStr", 138, 700020151},
+                   {&fcxViewColumn_FacilityNo, u"fcxViewColumn_FacilityNo", u"colFacilityNo", 79,
+                    texts::kParameterColumnInstallationNo},
+                   {&fcxViewColumn_FacilityName, u"fcxViewColumn_FacilityName", u"colFacilityName", 115,
+                    texts::kParameterColumnInstallation},
+                   {&fcxViewColumn_ObjectNo, u"fcxViewColumn_ObjectNo", u"colObjectNo", 75,
+                    texts::kParameterColumnObjectNo},
+                   {&fcxViewColumn_ObjectName, u"fcxViewColumn_ObjectName", u"colObjectName", 148,
+                    texts::kParameterColumnObject},
+                   {&fcxViewColumn_ObjectTypeStr, u"fcxViewColumn_ObjectTypeStr", u"colObjectTypeStr", 138,
+                    texts::kParameterColumnObjectKind},
                    {&fcxViewColumn_ParameterType, u"fcxViewColumn_ParameterType", u"colParameterType", 0, 0},
-                   {&fcxViewColumn_Parameter, u"fcxViewColumn_Parameter", u"colParameter", 195, 700020152},
-                   {&fcxViewColumn_Value, u"fcxViewColumn_Value", u"colValue", 165, 300030418}};
+                   {&fcxViewColumn_Parameter, u"fcxViewColumn_Parameter", u"colParameter", 195,
+                    texts::kMissingParameters},
+                   {&fcxViewColumn_Value, u"fcxViewColumn_Value", u"colValue", 165, texts::kValue}};
     for (const auto& c : columns) {
         *c.column = fcxGridDBDBTableView->CreateColumn(c.name);
         (*c.column)->SetFieldName(c.field);
@@ -134,13 +143,15 @@ TDLG_MissingParameter::TDLG_MissingParameter(TComponent* owner) : TForm(owner) {
 TDLG_MissingParameter::~TDLG_MissingParameter() = default;
 
 UnicodeString TDLG_MissingParameter::ParameterTypeText(int type) {
-    return type >= 0 && type <= 8 ? DialogText(700020153 + type) : UnicodeString();
+    return type >= 0 && type <= 8 ? DialogText(texts::kParameterCableType + type) : UnicodeString();
 }
 
 UnicodeString TDLG_MissingParameter::ObjectTypeText(int type) {
-    static const std::pair<int, int> kTexts[] = {{1, 300030060}, {2, 300030409}, {3, 300030401}, {4, 300030402},
-                                                 {5, 300030403}, {6, 300030410}, {7, 300030404}, {9, 300030408},
-                                                 {10, 300030411}, {11, 300030412}, {12, 300030413}, {13, 300030414}};
+    static const std::pair<int, int> kTexts[] = {
+        {1, texts::kCustomer},  {2, texts::kInstallation},      {3, texts::kDistributionBoards},
+        {4, texts::kRcds},      {5, texts::kCircuit},           {6, texts::kMeasurement},
+        {7, texts::kEquipment}, {9, texts::kMachine},           {10, texts::kEarthing},
+        {11, texts::kRcm},      {12, texts::kBondingConductor}, {13, texts::kBondingBusbar}};
     for (const auto& [id, text] : kTexts)
         if (id == type) return DialogText(text);
     return UnicodeString();
@@ -242,7 +253,7 @@ bool TDLG_MissingParameter::Execute(TDLG_PROGRESSBAR* progress, VARN_M::CMissing
     try {
         VARN_M::ConnectGridDatabase(*UniConnection);
         if (!UniConnection->Connected()) {
-            failure_ = DialogText(300001254) + VARN_M::GridDatabaseCopyPath();
+            failure_ = DialogText(texts::kWorkingDatabaseNotConnected) + VARN_M::GridDatabaseCopyPath();
             return false;
         }
         FillLookupTable(u"tblCharakteristic", u"ColCharakteristic", characteristics, true);
@@ -335,8 +346,8 @@ void TDLG_MissingParameter::fsp_refreshDataClick(TObject*) {
 void TDLG_MissingParameter::fB_OkClick(TObject*) {
     TUniQuery* q = Statement(u"SELECT colValue, colParameter FROM tblRecordTable where colValue is null or colValue ='';");
     q->Open();
-    if (q->RecordCount() == 0 ||
-        VARN_M::DialogMessageBox(DialogText(700020163), MB_YESNO | MB_ICONQUESTION) == IDYES)
+    if (q->RecordCount() == 0 || VARN_M::DialogMessageBox(DialogText(texts::kNotEveryParameterHasValue),
+                                                          MB_YESNO | MB_ICONQUESTION) == IDYES)
         SetModalResult(mrOk);
 }
 

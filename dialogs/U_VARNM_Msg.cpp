@@ -2,6 +2,9 @@
 
 #include "dialogs/VARN_M_DialogHelp.h"
 #include "dialogs/VARN_M_DialogServices.h"
+#include "dialogs/VARN_M_DialogTexts.h"
+
+namespace texts = VARN_M::texts;
 
 TDLG_Msg::TDLG_Msg(TComponent* owner) : TForm(owner) {
     SetName(u"DLG_Msg");
@@ -18,13 +21,13 @@ TDLG_Msg::TDLG_Msg(TComponent* owner) : TForm(owner) {
     fL_which = new TLabel(this);
     fL_which->SetName(u"fL_which");
     fL_which->SetParent(this);
-    fL_which->SetCaption(VARN_M::DialogText(700020164));
+    fL_which->SetCaption(VARN_M::DialogText(texts::kNewTestQuestion));
     fL_which->SetBounds(12, 12, 396, 30);
 
     fB_NewTest = new TButton(this);
     fB_NewTest->SetName(u"fB_NewTest");
     fB_NewTest->SetParent(this);
-    fB_NewTest->SetCaption(VARN_M::DialogText(700020165));
+    fB_NewTest->SetCaption(VARN_M::DialogText(texts::kNewTest));
     fB_NewTest->GetFont()->SetStyle({fsBold});
     fB_NewTest->GetFont()->SetColor(clBlue);
     fB_NewTest->SetBounds(12, 56, 190, 60);
@@ -32,7 +35,7 @@ TDLG_Msg::TDLG_Msg(TComponent* owner) : TForm(owner) {
     fB_OldTest = new TButton(this);
     fB_OldTest->SetName(u"fB_OldTest");
     fB_OldTest->SetParent(this);
-    fB_OldTest->SetCaption(VARN_M::DialogText(700020166));
+    fB_OldTest->SetCaption(VARN_M::DialogText(texts::kExtendTest));
     fB_OldTest->GetFont()->SetStyle({fsBold});
     fB_OldTest->SetBounds(218, 56, 190, 60);
 

@@ -5,6 +5,9 @@
 #include "addin/AW_AAddIn.h"
 #include "addin/VARN_M_Ci18n.h"
 #include "baselib/forms/BTL_HourGlassCursor.h"
+#include "dialogs/VARN_M_DialogTexts.h"
+
+namespace texts = VARN_M::texts;
 
 TDLG_PROGRESSBAR* DLG_PROGRESSBAR = nullptr;
 
@@ -50,8 +53,8 @@ TDLG_PROGRESSBAR::TDLG_PROGRESSBAR(TComponent* owner) : TProgressDLG(owner) {
     fBtn_Cancel->OnClick = TNotifyEvent(this, &TDLG_PROGRESSBAR::fBtn_CancelClick);
     fTimer->OnTimer = TNotifyEvent(this, &TDLG_PROGRESSBAR::fTimerTimer);
 
-    fBtn_Ok->SetCaption(ProgressBarText(700020176));
-    fBtn_Cancel->SetCaption(ProgressBarText(300030115));
+    fBtn_Ok->SetCaption(ProgressBarText(texts::kProgressOk));
+    fBtn_Cancel->SetCaption(ProgressBarText(texts::kCancel));
 }
 
 void TDLG_PROGRESSBAR::Pump() {
@@ -64,16 +67,30 @@ void TDLG_PROGRESSBAR::Phase(int textId, int max, const UnicodeString& text2, bo
     if (pump) Pump();
 }
 
-void TDLG_PROGRESSBAR::PrepareDetection() { Phase(300010040, 20, u" ", true); }
-void TDLG_PROGRESSBAR::PrepareConnection(int max) { Phase(300010041, max, UnicodeString(), true); }
-void TDLG_PROGRESSBAR::PrepareXmlImport(int max) { Phase(700020167, max, UnicodeString(), true); }
-void TDLG_PROGRESSBAR::PrepareTranslationRead() { Phase(600020009, 1000, UnicodeString(), true); }
-void TDLG_PROGRESSBAR::PrepareSequencesRead() { Phase(700020168, 1000, UnicodeString(), true); }
-void TDLG_PROGRESSBAR::PrepareSequencesUpload() { Phase(300040105, 1000, UnicodeString(), true); }
-void TDLG_PROGRESSBAR::PrepareLanguageRead(int max) { Phase(600020012, max, UnicodeString(), false); }
+void TDLG_PROGRESSBAR::PrepareDetection() {
+    Phase(texts::kSearchingInstrument, 20, u" ", true);
+}
+void TDLG_PROGRESSBAR::PrepareConnection(int max) {
+    Phase(texts::kExchangingData, max, UnicodeString(), true);
+}
+void TDLG_PROGRESSBAR::PrepareXmlImport(int max) {
+    Phase(texts::kReadingXml, max, UnicodeString(), true);
+}
+void TDLG_PROGRESSBAR::PrepareTranslationRead() {
+    Phase(texts::kReadingTranslation, 1000, UnicodeString(), true);
+}
+void TDLG_PROGRESSBAR::PrepareSequencesRead() {
+    Phase(texts::kReadingSequences, 1000, UnicodeString(), true);
+}
+void TDLG_PROGRESSBAR::PrepareSequencesUpload() {
+    Phase(texts::kSendingSequences, 1000, UnicodeString(), true);
+}
+void TDLG_PROGRESSBAR::PrepareLanguageRead(int max) {
+    Phase(texts::kReadingLanguageTexts, max, UnicodeString(), false);
+}
 
 void TDLG_PROGRESSBAR::PrepareDatabaseImport(int max) {
-    Prepare(max, true, true, kCaption, ProgressBarText(700020169), UnicodeString(), nullptr, 0);
+    Prepare(max, true, true, kCaption, ProgressBarText(texts::kWritingDatabase), UnicodeString(), nullptr, 0);
     SetShowText2(true);
     fLabel2->SetCaption(UnicodeString());
     FLabel3->SetCaption(UnicodeString());
@@ -81,12 +98,24 @@ void TDLG_PROGRESSBAR::PrepareDatabaseImport(int max) {
     Pump();
 }
 
-void TDLG_PROGRESSBAR::PrepareMeasurementConvert(int max) { Phase(700020170, max, UnicodeString(), false); }
-void TDLG_PROGRESSBAR::PrepareResultWrite(int max) { Phase(700020171, max, UnicodeString(), false); }
-void TDLG_PROGRESSBAR::PrepareUploadSetup(int max) { Phase(700020172, max, UnicodeString(), false); }
-void TDLG_PROGRESSBAR::PrepareExportCollect(int max) { Phase(700020173, max, UnicodeString(), false); }
-void TDLG_PROGRESSBAR::PrepareMissingParameters(int max) { Phase(700020174, max, UnicodeString(), false); }
-void TDLG_PROGRESSBAR::PrepareDatabaseUpload(int max) { Phase(700020175, max, UnicodeString(), false); }
+void TDLG_PROGRESSBAR::PrepareMeasurementConvert(int max) {
+    Phase(texts::kConvertingMeasurements, max, UnicodeString(), false);
+}
+void TDLG_PROGRESSBAR::PrepareResultWrite(int max) {
+    Phase(texts::kWritingResults, max, UnicodeString(), false);
+}
+void TDLG_PROGRESSBAR::PrepareUploadSetup(int max) {
+    Phase(texts::kPreparingTransfer, max, UnicodeString(), false);
+}
+void TDLG_PROGRESSBAR::PrepareExportCollect(int max) {
+    Phase(texts::kCollectingObjects, max, UnicodeString(), false);
+}
+void TDLG_PROGRESSBAR::PrepareMissingParameters(int max) {
+    Phase(texts::kFindingMissingParameters, max, UnicodeString(), false);
+}
+void TDLG_PROGRESSBAR::PrepareDatabaseUpload(int max) {
+    Phase(texts::kSendingDatabase, max, UnicodeString(), false);
+}
 
 void TDLG_PROGRESSBAR::StartPhase() {
     BTL::CHourGlassCursorAppStart cursor(true);

@@ -6,6 +6,7 @@
 #include "baselib/config/Btl_language.h"
 #include "baselib/forms/BTL_FormCreator.h"
 #include "dialogs/VARN_M_DialogServices.h"
+#include "dialogs/VARN_M_DialogTexts.h"
 #include "dialogs/VARN_M_FormControls.h"
 #include "dialogs/VARN_M_GridDatabase.h"
 #include "instrument/VARN_M_StdMeasuring.h"
@@ -15,6 +16,8 @@
 #include "platform/vcl/Icons.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win/Kernel32.h"
+
+namespace texts = VARN_M::texts;
 
 using VARN_M::CEI_TRI_ResultWithParameter;
 using VARN_M::DialogText;
@@ -30,7 +33,7 @@ const char16_t* const kGridStatement = u"select * from tblResults";
 
 TDLG_ResultFilter::TDLG_ResultFilter(TComponent* owner) : TForm(owner) {
     SetName(u"DLG_ResultFilter");
-    SetCaption(DialogText(700020234));
+    SetCaption(DialogText(texts::kResultFilterCaption));
     SetBorderStyle(bsSizeable);
     if (HICON icon = AWU::AAddIn::GetAddInIcon()) GetIcon()->SetHandle(icon);
     SetPosition(poMainFormCenter);
@@ -71,18 +74,18 @@ TDLG_ResultFilter::TDLG_ResultFilter(TComponent* owner) : TForm(owner) {
     fPnl_Bottom->SetHeight(41);
     fPnl_Bottom->SetCaption(UnicodeString());
     fBt_SelectAll = VARN_M::MakeComponent<TButton>(this, fPnl_Bottom, u"fBt_SelectAll");
-    fBt_SelectAll->SetCaption(DialogText(700020142));
+    fBt_SelectAll->SetCaption(DialogText(texts::kSelectAll));
     fBt_SelectAll->SetBounds(8, 8, 120, 25);
     fBt_DeselctAll = VARN_M::MakeComponent<TButton>(this, fPnl_Bottom, u"fBt_DeselctAll");
-    fBt_DeselctAll->SetCaption(DialogText(700020143));
+    fBt_DeselctAll->SetCaption(DialogText(texts::kDeselectAll));
     fBt_DeselctAll->SetBounds(136, 8, 120, 25);
     fB_Ok = VARN_M::MakeComponent<TButton>(this, fPnl_Bottom, u"fB_Ok");
-    fB_Ok->SetCaption(DialogText(300030125));
+    fB_Ok->SetCaption(DialogText(texts::kOk));
     fB_Ok->SetModalResult(mrOk);
     fB_Ok->SetDefault(true);
     fB_Ok->SetBounds(873, 8, 80, 25);
     fB_Cancel = VARN_M::MakeComponent<TButton>(this, fPnl_Bottom, u"fB_Cancel");
-    fB_Cancel->SetCaption(DialogText(300030115));
+    fB_Cancel->SetCaption(DialogText(texts::kCancel));
     fB_Cancel->SetModalResult(mrCancel);
     fB_Cancel->SetCancel(true);
     fB_Cancel->SetBounds(961, 8, 80, 25);
@@ -101,8 +104,9 @@ TDLG_ResultFilter::TDLG_ResultFilter(TComponent* owner) : TForm(owner) {
     const struct {
         TcxNavigatorButtonKind kind;
         int hint;
-    } shown[] = {{nbFirst, 700020237}, {nbPrior, 700020238},   {nbNext, 700020239},
-                 {nbLast, 700020240},  {nbRefresh, 700020291}, {nbFilter, 700020292}};
+    } shown[] = {{nbFirst, texts::kFirstRecord},   {nbPrior, texts::kPreviousRecord},
+                 {nbNext, texts::kNextRecord},     {nbLast, texts::kLastRecord},
+                 {nbRefresh, texts::kRefreshData}, {nbFilter, texts::kFilter}};
     for (const auto& s : shown) {
         TcxNavigatorButton& b = cxDBNavigator->Buttons(s.kind);
         b.Visible = b.Enabled = true;
@@ -111,7 +115,7 @@ TDLG_ResultFilter::TDLG_ResultFilter(TComponent* owner) : TForm(owner) {
     fBtn_CountRecords = VARN_M::MakeComponent<TButton>(this, fPnl_Top, u"fBtn_CountRecords");
     fBtn_CountRecords->SetBounds(196, 4, 25, 25);
     fBtn_CountRecords->SetCaption(u"#");
-    fBtn_CountRecords->SetHint(DialogText(700020235));
+    fBtn_CountRecords->SetHint(DialogText(texts::kCountRecords));
     fBtn_CountRecords->SetShowHint(true);
 
     fcxGrid = VARN_M::MakeComponent<TcxGrid>(this, this, u"fcxGrid");
@@ -215,7 +219,7 @@ bool TDLG_ResultFilter::Execute(std::vector<CEI_TRI_ResultWithParameter>& rows) 
     try {
         ConnectWorkingCopy();
         if (!UniConnection->Connected()) {
-            failure_ = DialogText(300001254) + WorkingCopyPath();
+            failure_ = DialogText(texts::kWorkingDatabaseNotConnected) + WorkingCopyPath();
             return false;
         }
         FillResults();
@@ -225,9 +229,15 @@ bool TDLG_ResultFilter::Execute(std::vector<CEI_TRI_ResultWithParameter>& rows) 
         const struct {
             TcxGridDBColumn* column;
             int text;
-        } captions[] = {{fcxViewColDoImport, 700020222},  {fcxViewColDate, 700020223},      {fcxViewColNumber, 700020224},
-                        {fcxViewColGroupNo, 700020225},   {fcxViewColParentDsg, 700020226}, {fcxViewColParentNo, 700020227},
-                        {fcxViewColResultDsg, 700020228}, {fcxViewColResultValue, 700020229}, {fcxViewColUnit, 700020230}};
+        } captions[] = {{fcxViewColDoImport, texts::kResultColumnImport},
+                        {fcxViewColDate, texts::kResultColumnDate},
+                        {fcxViewColNumber, texts::kResultColumnNumber},
+                        {fcxViewColGroupNo, texts::kResultColumnGroup},
+                        {fcxViewColParentDsg, texts::kResultColumnObjectDesignation},
+                        {fcxViewColParentNo, texts::kResultColumnObjectNo},
+                        {fcxViewColResultDsg, texts::kResultColumnMeasurement},
+                        {fcxViewColResultValue, texts::kResultColumnValue},
+                        {fcxViewColUnit, texts::kResultColumnUnit}};
         for (const auto& c : captions) {
             c.column->SetCaption(DialogText(c.text));
             c.column->SetVisible(true);
@@ -284,7 +294,8 @@ void TDLG_ResultFilter::fcxGridDBDBTableViewCellClick(TObject*, const TcxGridHit
                                                        bool&) {}
 
 void TDLG_ResultFilter::fBtn_CountRecordsClick(TObject*) {
-    VARN_M::DialogMessageBox(DialogText(700020231) + IntToStr(UniQueryGrid->RecordCount()), MB_OK);
+    VARN_M::DialogMessageBox(DialogText(texts::kNumberOfRecords) + IntToStr(UniQueryGrid->RecordCount()),
+                             MB_OK);
 }
 
 void TDLG_ResultFilter::FormKeyDown(TObject*, WORD& key, TShiftState) {

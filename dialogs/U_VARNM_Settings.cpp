@@ -6,11 +6,14 @@
 #include "baselib/config/BTL_SettingRange.h"
 #include "baselib/forms/BTL_HourGlassCursor.h"
 #include "baselib/forms/BTL_MessageBox.h"
+#include "dialogs/VARN_M_DialogTexts.h"
 #include "dialogs/VARN_M_FormControls.h"
 #include "hostdb/AW_CRoCursor.h"
 #include "hostdb/ZVRO_AwCDatabase.h"
 #include "instrument/Win_com_utilities.h"
 #include "platform/vcl/SysUtils.h"
+
+namespace texts = VARN_M::texts;
 
 TDLG_Settings* DLG_Settings = nullptr;
 
@@ -73,20 +76,20 @@ TDLG_Settings::TDLG_Settings(TComponent* owner) : TForm(owner) {
     SetKeyPreview(true);
     SetClientWidth(468);
     SetClientHeight(420);
-    SetCaption(Text(700020198) + u" - " + u"KELDRIX ZENTA");
+    SetCaption(Text(texts::kSettingsCaption) + u" - " + u"KELDRIX ZENTA");
 
     Panel1 = MakeControl<TPanel>(this, this, u"Panel1", 0, 380, 468, 40);
     Panel1->SetAlign(alBottom);
     Panel1->SetCaption(UnicodeString());
     fcxBtn_OK = MakeControl<TButton>(this, Panel1, u"fcxBtn_OK", 200, 8, 80, 25);
-    fcxBtn_OK->SetCaption(Text(300030125));
+    fcxBtn_OK->SetCaption(Text(texts::kOk));
     fcxBtn_OK->SetDefault(true);
     fcxBtn_Cancel = MakeControl<TButton>(this, Panel1, u"fcxBtn_Cancel", 290, 8, 80, 25);
-    fcxBtn_Cancel->SetCaption(Text(300030115));
+    fcxBtn_Cancel->SetCaption(Text(texts::kCancel));
     fcxBtn_Cancel->SetCancel(true);
     fcxBtn_Cancel->SetModalResult(mrCancel);
     fcxBtn_Help = MakeControl<TButton>(this, Panel1, u"fcxBtn_Help", 380, 8, 80, 25);
-    fcxBtn_Help->SetCaption(Text(700020132));
+    fcxBtn_Help->SetCaption(Text(texts::kHelp));
 
     PageControl1 = MakeControl<TPageControl>(this, this, u"PageControl1", 0, 0, 468, 380);
     PageControl1->SetAlign(alClient);
@@ -97,63 +100,72 @@ TDLG_Settings::TDLG_Settings(TComponent* owner) : TForm(owner) {
         s->SetCaption(caption);
         return s;
     };
-    TabSheet1 = sheet(u"TabSheet1", Text(700020177));
+    TabSheet1 = sheet(u"TabSheet1", Text(texts::kCommunicationTab));
     TabSheet2 = sheet(u"TabSheet2", u"Import");
     TabSheet3 = sheet(u"TabSheet3", u"Export");
-    TabSheet4 = sheet(u"TabSheet4", Text(700020236));
+    TabSheet4 = sheet(u"TabSheet4", Text(texts::kExportDefaultsTab));
 
     // Communication.
-    FLabel_Port = MakeLabel(this, TabSheet1, u"FLabel_Port", 8, 12, Text(700020178));
+    FLabel_Port = MakeLabel(this, TabSheet1, u"FLabel_Port", 8, 12, Text(texts::kPortLabel));
     fComboBox_Port = MakeList(this, TabSheet1, u"fComboBox_Port", 8, 30, 240, {});
-    Label2 = MakeLabel(this, TabSheet1, u"Label2", 8, 64, Text(700020179));
+    Label2 = MakeLabel(this, TabSheet1, u"Label2", 8, 64, Text(texts::kObjectAssignment));
     fP_softwareToDev2 = MakeControl<TPanel>(this, TabSheet1, u"fP_softwareToDev2", 8, 82, 440, 90);
     fP_softwareToDev2->SetCaption(UnicodeString());
-    Label3 = MakeLabel(this, fP_softwareToDev2, u"Label3", 8, 8, Text(300030056) + u": ");
+    Label3 = MakeLabel(this, fP_softwareToDev2, u"Label3", 8, 8, Text(texts::kSoftware) + u": ");
     SetBold(Label3, true);
-    Label4 = MakeLabel(this, fP_softwareToDev2, u"Label4", 240, 8, Text(700020180));
+    Label4 = MakeLabel(this, fP_softwareToDev2, u"Label4", 240, 8, Text(texts::kInstrumentLabel));
     SetBold(Label4, true);
-    Label6 = MakeLabel(this, fP_softwareToDev2, u"Label6", 8, 32, Text(700020181));
-    Label8 = MakeLabel(this, fP_softwareToDev2, u"Label8", 8, 60, Text(700020182));
+    Label6 = MakeLabel(this, fP_softwareToDev2, u"Label6", 8, 32, Text(texts::kNumberLabel));
+    Label8 = MakeLabel(this, fP_softwareToDev2, u"Label8", 8, 60, Text(texts::kDesignationLabel));
     Label5 = MakeLabel(this, fP_softwareToDev2, u"Label5", 190, 32, u"<-->");
     Label7 = MakeLabel(this, fP_softwareToDev2, u"Label7", 190, 60, u"<-->");
-    fComA = MakeList(this, fP_softwareToDev2, u"fComA", 240, 28, 180, {u"ID", Text(700020199)});
-    fComB = MakeList(this, fP_softwareToDev2, u"fComB", 240, 56, 180, {UnicodeString(), u"ID", Text(700020199)});
+    fComA = MakeList(this, fP_softwareToDev2, u"fComA", 240, 28, 180, {u"ID", Text(texts::kTextColumn)});
+    fComB = MakeList(this, fP_softwareToDev2, u"fComB", 240, 56, 180,
+                     {UnicodeString(), u"ID", Text(texts::kTextColumn)});
 
     // Import.
-    Label1 = MakeLabel(this, TabSheet2, u"Label1", 8, 12, Text(700020184));
+    Label1 = MakeLabel(this, TabSheet2, u"Label1", 8, 12, Text(texts::kTaskKind));
     fCB_TaskKind = MakeList(this, TabSheet2, u"fCB_TaskKind", 8, 30, 240, {});
-    fcxCB_ShowChoiceDLG = MakeCheck(this, TabSheet2, u"fcxCB_ShowChoiceDLG", 64, Text(700020183));
-    fcxCB_AddGeneralTest = MakeCheck(this, TabSheet2, u"fcxCB_AddGeneralTest", 88, Text(700020185));
-    fcxCB_ImportEI_UpdateDetails = MakeCheck(this, TabSheet2, u"fcxCB_ImportEI_UpdateDetails", 112, Text(700020186));
-    fcxCB_ImportPInst_NewLine = MakeCheck(this, TabSheet2, u"fcxCB_ImportPInst_NewLine", 136, Text(700020187));
-    fcxCB_machineFilter = MakeCheck(this, TabSheet2, u"fcxCB_machineFilter", 160, Text(700020188));
+    fcxCB_ShowChoiceDLG =
+        MakeCheck(this, TabSheet2, u"fcxCB_ShowChoiceDLG", 64, Text(texts::kShowSourceChoice));
+    fcxCB_AddGeneralTest =
+        MakeCheck(this, TabSheet2, u"fcxCB_AddGeneralTest", 88, Text(texts::kAddGeneralTest));
+    fcxCB_ImportEI_UpdateDetails = MakeCheck(this, TabSheet2, u"fcxCB_ImportEI_UpdateDetails", 112,
+                                             Text(texts::kUpdateInstallationDetails));
+    fcxCB_ImportPInst_NewLine =
+        MakeCheck(this, TabSheet2, u"fcxCB_ImportPInst_NewLine", 136, Text(texts::kImportPartsAsNewLines));
+    fcxCB_machineFilter =
+        MakeCheck(this, TabSheet2, u"fcxCB_machineFilter", 160, Text(texts::kShowMachineFilter));
     fcxCB_machineFilter->SetVisible(false);
-    fcxCheckBoxMeasurementFilter = MakeCheck(this, TabSheet2, u"fcxCheckBoxMeasurementFilter", 184, Text(700020189));
+    fcxCheckBoxMeasurementFilter =
+        MakeCheck(this, TabSheet2, u"fcxCheckBoxMeasurementFilter", 184, Text(texts::kFilterMeasurements));
 
     // Export.
-    Label9 = MakeLabel(this, TabSheet3, u"Label9", 8, 12, Text(700020190));
+    Label9 = MakeLabel(this, TabSheet3, u"Label9", 8, 12, Text(texts::kUploadLineDelay));
     fME_EndSleepTimeBetweenLines = MakeControl<TMaskEdit>(this, TabSheet3, u"fME_EndSleepTimeBetweenLines", 8, 30, 80, 21);
     fME_EndSleepTimeBetweenLines->SetEditMask(u"99999999;0; ");
     fRG_AssortBeforExport = MakeControl<TRadioGroup>(this, TabSheet3, u"fRG_AssortBeforExport", 8, 60, 440, 60);
-    fRG_AssortBeforExport->SetCaption(Text(700020191));
-    fRG_AssortBeforExport->GetItems()->Add(Text(700020192));
-    fRG_AssortBeforExport->GetItems()->Add(Text(700020193));
-    fCB_ExportFacilityPart = MakeCheck(this, TabSheet3, u"fCB_ExportFacilityPart", 128, Text(700020194));
+    fRG_AssortBeforExport->SetCaption(Text(texts::kExportOrder));
+    fRG_AssortBeforExport->GetItems()->Add(Text(texts::kOrderAsInTree));
+    fRG_AssortBeforExport->GetItems()->Add(Text(texts::kOrderByDesignation));
+    fCB_ExportFacilityPart =
+        MakeCheck(this, TabSheet3, u"fCB_ExportFacilityPart", 128, Text(texts::kExportFacilityParts));
     fCB_StandardParameter = MakeCheck(this, TabSheet3, u"fCB_StandardParameter", 152, u"Standard-Parameter setzten");
     fRG_ExportSequence = MakeControl<TRadioGroup>(this, TabSheet3, u"fRG_ExportSequence", 8, 176, 440, 60);
-    fRG_ExportSequence->SetCaption(Text(700020195));
-    fRG_ExportSequence->GetItems()->Add(Text(700020196));
-    fRG_ExportSequence->GetItems()->Add(Text(700020197));
-    fCB_DisplayAddToHistory = MakeCheck(this, TabSheet3, u"fCB_DisplayAddToHistory", 244, Text(700020243));
+    fRG_ExportSequence->SetCaption(Text(texts::kExportSequencesGroup));
+    fRG_ExportSequence->GetItems()->Add(Text(texts::kDoNotExportSequences));
+    fRG_ExportSequence->GetItems()->Add(Text(texts::kExportSequences));
+    fCB_DisplayAddToHistory =
+        MakeCheck(this, TabSheet3, u"fCB_DisplayAddToHistory", 244, Text(texts::kAskAddToHistory));
 
     // Default parameters of the export.
     ScrollBox = MakeControl<TScrollBox>(this, TabSheet4, u"ScrollBox", 0, 0, 460, 350);
     ScrollBox->SetAlign(alClient);
-    Label16 = MakeLabel(this, ScrollBox, u"Label16", 8, 4, Text(300020029));
+    Label16 = MakeLabel(this, ScrollBox, u"Label16", 8, 4, Text(texts::kExportDefaultsHint));
     SetBold(Label16, false);
     Label16->GetFont()->SetColor(clRed);
     Label16->SetWordWrap(true);
-    Label10 = MakeLabel(this, ScrollBox, u"Label10", 8, 40, Text(700020214));
+    Label10 = MakeLabel(this, ScrollBox, u"Label10", 8, 40, Text(texts::kRcdKind));
     SetBold(Label10, true);
     auto fourDigits = [&](const char16_t* name, int top) {
         TMaskEdit* e = MakeControl<TMaskEdit>(this, ScrollBox, name, 200, top, 60, 21);
@@ -168,41 +180,48 @@ TDLG_Settings::TDLG_Settings(TComponent* owner) : TForm(owner) {
         e->SetEditMask(u"!cccc;1; ");
         return e;
     };
-    fL_NominalCurrent = MakeLabel(this, ScrollBox, u"fL_NominalCurrent", 8, 62, Text(700020156));
+    fL_NominalCurrent =
+        MakeLabel(this, ScrollBox, u"fL_NominalCurrent", 8, 62, Text(texts::kParameterRatedCurrent));
     MaskEdit2 = fourDigits(u"MaskEdit2", 60);
     Label11 = MakeLabel(this, ScrollBox, u"Label11", 266, 62, u"A");
-    fL_RatedResidualCurrent = MakeLabel(this, ScrollBox, u"fL_RatedResidualCurrent", 8, 86, Text(700020157));
+    fL_RatedResidualCurrent = MakeLabel(this, ScrollBox, u"fL_RatedResidualCurrent", 8, 86,
+                                        Text(texts::kParameterRatedResidualCurrent));
     MaskEdit1 = fourDigits(u"MaskEdit1", 84);
     Label12 = MakeLabel(this, ScrollBox, u"Label12", 266, 86, u"mA");
-    fL_Rcd_Type = MakeLabel(this, ScrollBox, u"fL_Rcd_Type", 8, 110, Text(700020158));
+    fL_Rcd_Type = MakeLabel(this, ScrollBox, u"fL_Rcd_Type", 8, 110, Text(texts::kParameterRcdType));
     ComboBox1 = MakeList(this, ScrollBox, u"ComboBox1", 200, 108, 120, {u"A", u"AC", u"B", u"B+", u"F"}, csOwnerDrawFixed);
-    fL_RCD_Kind = MakeLabel(this, ScrollBox, u"fL_RCD_Kind", 8, 134, Text(700020214));
+    fL_RCD_Kind = MakeLabel(this, ScrollBox, u"fL_RCD_Kind", 8, 134, Text(texts::kRcdKind));
     ComboBox2 = MakeList(this, ScrollBox, u"ComboBox2", 200, 132, 120,
                          {u"RCD", u"RCD-S", u"RCBO", u"PRCD-S", u"PRCD-K", u"RCMB", u"RDC", u"SRCD"}, csOwnerDrawFixed);
-    fL_Circuit = MakeLabel(this, ScrollBox, u"fL_Circuit", 8, 160, Text(300030403));
+    fL_Circuit = MakeLabel(this, ScrollBox, u"fL_Circuit", 8, 160, Text(texts::kCircuit));
     SetBold(fL_Circuit, true);
-    fL_Characteristic = MakeLabel(this, ScrollBox, u"fL_Characteristic", 8, 182, Text(700020215));
+    fL_Characteristic =
+        MakeLabel(this, ScrollBox, u"fL_Characteristic", 8, 182, Text(texts::kCharacteristic));
     ComboBox3 = MakeList(this, ScrollBox, u"ComboBox3", 200, 180, 120,
                          {u"A", u"B", u"C", u"D", u"E", u"G", u"gL/gG <0.2s", u"gL/gG <0.4s", u"gL/gG <1s", u"gL/gG <5s",
                           u"H", u"K", u"L", u"PKZM 10", u"PKZM 12", u"PKZM 14", u"PKZM 6", u"PKZM 8"},
                          csOwnerDrawFixed);
-    fL_NbOfCondution = MakeLabel(this, ScrollBox, u"fL_NbOfCondution", 8, 206, Text(700020216));
+    fL_NbOfCondution = MakeLabel(this, ScrollBox, u"fL_NbOfCondution", 8, 206, Text(texts::kConductorCount));
     MaskEdit4 = fourDigits(u"MaskEdit4", 204);
-    fL_C_NominalCurrent = MakeLabel(this, ScrollBox, u"fL_C_NominalCurrent", 8, 230, Text(700020217));
+    fL_C_NominalCurrent =
+        MakeLabel(this, ScrollBox, u"fL_C_NominalCurrent", 8, 230, Text(texts::kCircuitRatedCurrent));
     MaskEdit3 = fourDigits(u"MaskEdit3", 228);
     Label13 = MakeLabel(this, ScrollBox, u"Label13", 266, 230, u"A");
-    fL_CrossSection = MakeLabel(this, ScrollBox, u"fL_CrossSection", 8, 254, Text(700020218));
+    fL_CrossSection = MakeLabel(this, ScrollBox, u"fL_CrossSection", 8, 254, Text(texts::kCrossSection));
     MaskEdit5 = crossSection(u"MaskEdit5", 252);
     Label14 = MakeLabel(this, ScrollBox, u"Label14", 266, 254, u"mm\u00B2");
-    fL_TypeOfConduction = MakeLabel(this, ScrollBox, u"fL_TypeOfConduction", 8, 278, Text(700020219));
+    fL_TypeOfConduction = MakeLabel(this, ScrollBox, u"fL_TypeOfConduction", 8, 278, Text(texts::kCableType));
     Edit6 = MakeControl<TEdit>(this, ScrollBox, u"Edit6", 200, 276, 120, 21);
-    fL_Equipement = MakeLabel(this, ScrollBox, u"fL_Equipement", 8, 304, Text(300030404));
+    fL_Equipement = MakeLabel(this, ScrollBox, u"fL_Equipement", 8, 304, Text(texts::kEquipment));
     SetBold(fL_Equipement, true);
-    fL_EQUI_TypeOfConduction = MakeLabel(this, ScrollBox, u"fL_EQUI_TypeOfConduction", 8, 326, Text(700020219));
+    fL_EQUI_TypeOfConduction =
+        MakeLabel(this, ScrollBox, u"fL_EQUI_TypeOfConduction", 8, 326, Text(texts::kCableType));
     Edit8 = MakeControl<TEdit>(this, ScrollBox, u"Edit8", 200, 324, 120, 21);
-    fL_EQUI_NbOfConduction = MakeLabel(this, ScrollBox, u"fL_EQUI_NbOfConduction", 8, 350, Text(700020220));
+    fL_EQUI_NbOfConduction =
+        MakeLabel(this, ScrollBox, u"fL_EQUI_NbOfConduction", 8, 350, Text(texts::kEquipmentConductorCount));
     MaskEdit6 = fourDigits(u"MaskEdit6", 348);
-    fLEQUI_CrossSection = MakeLabel(this, ScrollBox, u"fLEQUI_CrossSection", 8, 374, Text(700020218));
+    fLEQUI_CrossSection =
+        MakeLabel(this, ScrollBox, u"fLEQUI_CrossSection", 8, 374, Text(texts::kCrossSection));
     MaskEdit7 = crossSection(u"MaskEdit7", 372);
     Label15 = MakeLabel(this, ScrollBox, u"Label15", 266, 374, u"mm\u00B2");
 
@@ -315,8 +334,8 @@ void TDLG_Settings::LoadPortsList() {
         try {
             types = AWU::CComPrefs::SplitPortTypes(ini.supportedPortTypes);
             for (i = 0; i < types.size(); ++i) {
-                UnicodeString label = types[i].IsEmpty() ? Text(600020002) : types[i];
-                int at = items->Add(Text(600020001) + u" (" + label + u")");
+                UnicodeString label = types[i].IsEmpty() ? Text(texts::kAllTypes) : types[i];
+                int at = items->Add(Text(texts::kAutomaticDetection) + u" (" + label + u")");
                 if (types[i] == ini.usedPortType) fComboBox_Port->SetItemIndex(at);
             }
         } catch (const std::exception& e) {
@@ -438,7 +457,8 @@ void TDLG_Settings::StorePort() {
 
 void TDLG_Settings::fcxBtn_OKClick(TObject*) {
     if (fComA->GetText() == fComB->GetText()) {
-        BTL::MessageBoxW(VARN_M::Text(700020244).c_str(), MB_OK | MB_ICONWARNING);
+        BTL::MessageBoxW(VARN_M::Text(texts::kNumberAndDesignationInOneField).c_str(),
+                         MB_OK | MB_ICONWARNING);
         fComB->SetItemIndex(0);
         SetModalResult(mrNone);
         return;

@@ -2,11 +2,14 @@
 
 #include "dialogs/VARN_M_DialogHelp.h"
 #include "dialogs/VARN_M_DialogServices.h"
+#include "dialogs/VARN_M_DialogTexts.h"
 #include "platform/vcl/ExtCtrls.h"
+
+namespace texts = VARN_M::texts;
 
 TDLG_Info::TDLG_Info(TComponent* owner) : TForm(owner) {
     SetName(u"DLG_Info");
-    SetCaption(VARN_M::DialogText(300000012));
+    SetCaption(VARN_M::DialogText(texts::kInformationCaption));
     SetBorderStyle(bsSizeable);
     SetPosition(poScreenCenter);
     SetKeyPreview(true);
@@ -22,7 +25,7 @@ TDLG_Info::TDLG_Info(TComponent* owner) : TForm(owner) {
     fB_Ok = new TButton(this);
     fB_Ok->SetName(u"fB_Ok");
     fB_Ok->SetParent(bottom);
-    fB_Ok->SetCaption(VARN_M::DialogText(300030125));
+    fB_Ok->SetCaption(VARN_M::DialogText(texts::kOk));
     fB_Ok->SetModalResult(mrOk);
     fB_Ok->SetDefault(true);
     fB_Ok->SetBounds(460, 8, 90, 25);
@@ -38,7 +41,7 @@ TDLG_Info::TDLG_Info(TComponent* owner) : TForm(owner) {
 
 void TDLG_Info::Execute(std::vector<UnicodeString> lines) {
     fMemo->GetLines()->Clear();
-    fMemo->GetLines()->Add(VARN_M::DialogText(300030050));
+    fMemo->GetLines()->Add(VARN_M::DialogText(texts::kInformationHeading));
     for (const UnicodeString& line : lines) fMemo->GetLines()->Add(line);
     ShowModal();
 }

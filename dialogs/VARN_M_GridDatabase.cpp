@@ -2,6 +2,7 @@
 
 #include "addin/AW_AAddIn.h"
 #include "dialogs/VARN_M_DialogServices.h"
+#include "dialogs/VARN_M_DialogTexts.h"
 #include "instrument/VARN_M_WorkingFiles.h"
 #include "platform/vcl/FileNames.h"
 #include "platform/vcl/SysUtils.h"
@@ -21,8 +22,9 @@ void ConnectGridDatabase(TUniConnection& connection) {
     UnicodeString source = GridDatabaseTemplatePath();
     ForceDirectories(ExtractFilePath(copy));
     // Without the template the working copy would be an empty database: say so at once.
-    if (!FileExists(source)) throw Exception(DialogText(300001252) + source);
-    if (!CopyFileW(source.c_str(), copy.c_str(), FALSE)) throw Exception(DialogText(300001253) + copy);
+    if (!FileExists(source)) throw Exception(DialogText(texts::kTemplateDatabaseMissing) + source);
+    if (!CopyFileW(source.c_str(), copy.c_str(), FALSE))
+        throw Exception(DialogText(texts::kTemplateDatabaseNotCopied) + copy);
     connection.Disconnect();
     connection.ProviderName = u"SQLite";
     connection.Database = copy;

@@ -6,6 +6,7 @@
 #include "dialogs/U_VARNM_ImportInfo.h"
 #include "dialogs/U_VARNM_PROGRESSBAR.h"
 #include "dialogs/VARN_M_DialogServices.h"
+#include "export/VARN_M_ExportTexts.h"
 #include "hostdb/ZVRO_AwCDatabase.h"
 #include "instrument/VARN_M_Connection.h"
 #include "instrument/VARN_M_Container.h"
@@ -129,7 +130,7 @@ void CExport::Export() {
     try {
         {
             BTL::GAuto_FormPtr<TDLG_ImportInfo> page;
-            if (!page->ExecuteQuestion(DialogText(300030206))) return;
+            if (!page->ExecuteQuestion(DialogText(texts::kSendReplacesInstrumentData))) return;
         }
         if (!ConnectInstrument(driver, progressForm.Driver(), true)) return;
         t885Instrument_ = IsT885ModelGroup(TesterOrderNumber());
@@ -158,11 +159,11 @@ void CExport::Export() {
         if (!WriteContainerFile(UnicodeString(ExportDocumentBytes(document)), fileName)) return;
         if (!SendExportFile(fileName, false)) return;
         BTL::GAuto_FormPtr<TDLG_ImportInfo> page;
-        page->ShowFinish(DialogText(300030210));
+        page->ShowFinish(DialogText(texts::kDataSent));
     } catch (const Exception& e) {
         progressForm.StopPhase();
         if (e.Message == kEndOfExport)
-            DialogMessageBox(DialogText(300030207), MB_OK | MB_ICONINFORMATION);
+            DialogMessageBox(DialogText(texts::kExportCancelled), MB_OK | MB_ICONINFORMATION);
         else if (!e.Message.IsEmpty())
             DialogMessageBox(e.Message, MB_OK | MB_ICONWARNING);
     }

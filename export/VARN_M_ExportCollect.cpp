@@ -15,6 +15,7 @@
 #include "dialogs/U_VARNM_Settings.h"
 #include "dialogs/VARN_M_DialogServices.h"
 #include "export/VARN_M_Export.h"
+#include "export/VARN_M_ExportTexts.h"
 #include "hostdb/AW_CRoCursor.h"
 #include "hostdb/ZVRO_AwCDatabase.h"
 #include "platform/vcl/SysUtils.h"
@@ -30,12 +31,12 @@ void CExport::ReadSettings() {
     noAs_ = settings.importExportNoAs;
     nameAs_ = settings.importExportNameAs;
     treeOrder_ = settings.exportTreeOrder;
-    markers_.machine = AnsiString(Text(300030408));
-    markers_.grounding = AnsiString(Text(300030411));
-    markers_.imd = AnsiString(Text(300030420));
-    markers_.measuringPoint = AnsiString(Text(300030421));
-    markers_.rcm = AnsiString(Text(300030412));
-    markers_.noValue = Text(300000016);
+    markers_.machine = AnsiString(Text(texts::kMachine));
+    markers_.grounding = AnsiString(Text(texts::kEarthing));
+    markers_.imd = AnsiString(Text(texts::kInsulationMonitoring));
+    markers_.measuringPoint = AnsiString(Text(texts::kMeasuringPoint));
+    markers_.rcm = AnsiString(Text(texts::kRcm));
+    markers_.noValue = Text(texts::kEquipmentGeneral);
 }
 
 bool CExport::CollectObjects(CDatabaseObject& db) {
@@ -45,12 +46,13 @@ bool CExport::CollectObjects(CDatabaseObject& db) {
     AW::CRoCursor cursor(*hostDatabase, ZVRO::AwCEI_Facility::kClass);
     int count = hostDatabase->GetRecordCount(ZVRO::AwCEI_Facility::kClass, 1);
     if (count == 0) {
-        DialogMessageBox(DialogText(300001300), MB_OK | MB_ICONINFORMATION);
+        DialogMessageBox(DialogText(texts::kNoInstallationToExport), MB_OK | MB_ICONINFORMATION);
         return false;
     }
     if (!settings.exportPartOfFacility) {
-        UnicodeString question = count == 1 ? DialogText(300030200)
-                                            : DialogText(300030201) + IntToStr(count) + DialogText(300030202);
+        UnicodeString question = count == 1 ? DialogText(texts::kOneInstallationGoOn)
+                                            : DialogText(texts::kInstallationCountStart) + IntToStr(count) +
+                                                  DialogText(texts::kInstallationCountEnd);
         BTL::GAuto_FormPtr<TDLG_ImportInfo> page;
         if (!page->ExecuteQuestion(question)) return false;
     }
@@ -84,7 +86,7 @@ bool CExport::CollectObjects(CDatabaseObject& db) {
         progressForm.StopPhase();
         if (collected == 0) {
             BTL::GAuto_FormPtr<TDLG_ImportInfo> page;
-            page->ShowFinish(DialogText(300030205));
+            page->ShowFinish(DialogText(texts::kNoTreeCollected));
             return true;
         }
         return CompleteCollection(db, collected);
@@ -94,8 +96,8 @@ bool CExport::CollectObjects(CDatabaseObject& db) {
     } catch (const Exception& e) {
         progressForm.StopPhase();
         if (e.Message == kEndOfExport)
-            DialogMessageBox(DialogText(300030207), MB_OK | MB_ICONINFORMATION);
-        else if (!e.Message.IsEmpty() && e.Message != Text(300030207))
+            DialogMessageBox(DialogText(texts::kExportCancelled), MB_OK | MB_ICONINFORMATION);
+        else if (!e.Message.IsEmpty() && e.Message != Text(texts::kExportCancelled))
             // A host or platform failure ends the export; the user learns why.
             DialogMessageBox(e.Message, MB_OK | MB_ICONWARNING);
         return false;
@@ -151,7 +153,8 @@ bool CExport::CompleteCollection(CDatabaseObject& db, int collected) {
         return true;
     }
     if (!ShowMissingParameters(&progressForm.Form(), missingParameters, definitionLists)) return false;
-    writeBackParameters = DialogMessageBox(DialogText(300020027), MB_YESNO | MB_ICONQUESTION) == IDYES;
+    writeBackParameters =
+        DialogMessageBox(DialogText(texts::kStoreCompletedParameters), MB_YESNO | MB_ICONQUESTION) == IDYES;
     ApplyMissingParameters(db);
     return true;
 }

@@ -6,6 +6,7 @@
 #include "addin/VARN_M_IniFile.h"
 #include "dialogs/VARN_M_DialogServices.h"
 #include "export/VARN_M_Export.h"
+#include "export/VARN_M_ExportTexts.h"
 #include "hostdb/AW_CRoFieldNos.h"
 #include "hostdb/AW_CRoKey.h"
 #include "hostdb/ZVRO_AwCDatabase.h"
@@ -51,11 +52,11 @@ bool CExport::SaveFacility(ZVRO::AwCDatabase& db, ZVRO::AwCEI_Facility* facility
 void CExport::ReserveTreeNumber(ZVRO::AwCDatabase& db, ZVRO::AwCEI_Facility* facility) {
     int n = facility->GetF_FACILITY_TREE_NO_GEN();
     for (int tries = 0;; ++tries) {
-        if (tries == kMaxTreeNumberTries) throw Exception(DialogText(300030223));
+        if (tries == kMaxTreeNumberTries) throw Exception(DialogText(texts::kNoFreeHistoryTreeNumber));
         ++n;
         facility->SetF_FACILITY_TREE_NO_GEN(n);
         // Without the right to store the counter the numbers never move: nothing to search.
-        if (!SaveFacility(db, facility)) throw Exception(DialogText(300030224));
+        if (!SaveFacility(db, facility)) throw Exception(DialogText(texts::kNoRightForHistory));
         if (!TreeNumberExists(db, db.GenFacilityPartNo(facility->GetK_ID(), 0))) break;
     }
     facility->SetF_FACILITY_TREE_NO_GEN(n - 1);
@@ -69,17 +70,18 @@ void CExport::AddToHistory(ZVRO::AwCDatabase& db, ZVRO::AwCEI_Facility* facility
         UnicodeString refusal;
         if (!HasInsertPrivilege(ZVRO::AwCEI_FacilityTree::kClass, db) ||
             !CheckUpdatePrivilege(ZVRO::AwCEI_Facility::kClass, refusal, db))
-            throw Exception(DialogText(300030224));
+            throw Exception(DialogText(texts::kNoRightForHistory));
         ZVRO::AwCEI_FacilityTree* current = facility->GetFacilityTree();
         // A facility without a tree has nothing to keep.
-        if (!current) throw Exception(DialogText(300030225));
+        if (!current) throw Exception(DialogText(texts::kTreeNotCopied));
         AnsiString format = facility->GetF_FACILITY_TREE_NO_FORMAT();
         AW::CLST_EI_Facility list(0, true);
         list.First();
         while (!list.Eof() && list.GetCurrID() != facility->GetK_ID()) list.Next();
         // The host copies the tree of the list's row: it must be this facility's.
-        if (list.Eof()) throw Exception(DialogText(300030225));
-        current->SetF_COMMENT(AnsiString(DateTimeToStr(Now()) + u": " + TextDB(700020249)));
+        if (list.Eof()) throw Exception(DialogText(texts::kTreeNotCopied));
+        current->SetF_COMMENT(
+            AnsiString(DateTimeToStr(Now()) + u": " + TextDB(texts::kExportedToInstrument)));
         current->Save(true);
         ReserveTreeNumber(db, facility);
         list.Refresh();
@@ -87,7 +89,8 @@ void CExport::AddToHistory(ZVRO::AwCDatabase& db, ZVRO::AwCEI_Facility* facility
         if (copyId == 0) copyId = list.DupCurTree();
         ZVRO::AwCEI_FacilityTree* copy = copyId ? LoadFacilityTree(db, copyId) : nullptr;
         ZVRO::AwCEI_Facility* owner = copy ? copy->GetFacility() : nullptr;
-        if (!copy || !owner || owner->GetK_ID() != facility->GetK_ID()) throw Exception(DialogText(300030225));
+        if (!copy || !owner || owner->GetK_ID() != facility->GetK_ID())
+            throw Exception(DialogText(texts::kTreeNotCopied));
         facility->SetF_FACILITY_TREE_NO_FORMAT(format);
         facility->SetFacilityTree(copy);
         facility->Save(true);
@@ -101,7 +104,10 @@ void CExport::AddToHistory(ZVRO::AwCDatabase& db, ZVRO::AwCEI_Facility* facility
 void CExport::AskForHistory(int collected) {
     CIniFile settings;
     if (!settings.displayHistoryQuery || missingParameters.empty()) return;
-    if (DialogMessageBox(DialogText(collected > 1 ? 700020246 : 700020245), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    if (DialogMessageBox(
+            DialogText(collected > 1 ? texts::kAddInstallationsToHistory : texts::kAddInstallationToHistory),
+            MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
     for (const CMissingParameter& p : missingParameters) {
         if (historyIds.count(p.facilityId)) continue;
         historyIds[p.facilityId] = p.facilityId;
@@ -110,7 +116,8 @@ void CExport::AskForHistory(int collected) {
                 AddToHistory(*hostDatabase, facility);
             } catch (const Exception& e) {
                 // That installation keeps its tree; the export goes on.
-                DialogMessageBox(DialogText(300030226) + UnicodeString(facility->GetF_DSGN()) + u"\n" + e.Message,
+                DialogMessageBox(DialogText(texts::kNotAddedToHistory) +
+                                     UnicodeString(facility->GetF_DSGN()) + u"\n" + e.Message,
                                  MB_OK | MB_ICONWARNING);
             }
         }

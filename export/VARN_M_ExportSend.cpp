@@ -5,6 +5,7 @@
 #include "dialogs/U_VARNM_PROGRESSBAR.h"
 #include "dialogs/VARN_M_DialogServices.h"
 #include "export/VARN_M_Export.h"
+#include "export/VARN_M_ExportTexts.h"
 #include "export/VARN_M_ExportTransmission.h"
 #include "instrument/VARN_M_Container.h"
 #include "instrument/VARN_M_Driver.h"
@@ -54,7 +55,7 @@ bool TransmitExport(const AnsiString& text, CDriver*& driver, CExportProgress& p
     form.StopPhase();
     // The driver names what the instrument refused; this says that nothing arrived, also where
     // the driver stays silent (no answer to the set command, a line lost).
-    if (!result) DialogMessageBox(DialogText(300030220), MB_OK | MB_ICONWARNING);
+    if (!result) DialogMessageBox(DialogText(texts::kDataNotSent), MB_OK | MB_ICONWARNING);
     return result;
 }
 

@@ -3,6 +3,7 @@
 #include "addin/VARN_M_Ci18n.h"
 #include "dialogs/VARN_M_DialogServices.h"
 #include "export/VARN_M_Export.h"
+#include "export/VARN_M_ExportTexts.h"
 #include "hostdb/ZVRO_AwCDatabase.h"
 #include "hostdb/ZVRO_Tables.h"
 #include "import/VARN_M_DBImport.h"
@@ -32,15 +33,17 @@ UnicodeString Refusals(const Tables& tables, AW::CRoDatabase& db) {
     UnicodeString all;
     UnicodeString refusal;
     for (int table : tables.changed)
-        if (!CheckUpdatePrivilege(table, refusal, db)) all += refusal.IsEmpty() ? DialogText(300030221) : refusal;
+        if (!CheckUpdatePrivilege(table, refusal, db))
+            all += refusal.IsEmpty() ? DialogText(texts::kNoRightForChange) : refusal;
     for (int table : tables.created)
-        if (!CheckInsertPrivilege(table, refusal, db)) all += refusal.IsEmpty() ? DialogText(300030221) : refusal;
+        if (!CheckInsertPrivilege(table, refusal, db))
+            all += refusal.IsEmpty() ? DialogText(texts::kNoRightForChange) : refusal;
     return all;
 }
 
 // The add-in's own history comment ends with its text; any other comment is the user's.
 bool IsHistoryComment(const AnsiString& comment) {
-    AnsiString own(TextDB(700020249));
+    AnsiString own(TextDB(texts::kExportedToInstrument));
     return !own.IsEmpty() && comment.Length() >= own.Length() &&
            comment.SubString(comment.Length() - own.Length() + 1, own.Length()) == own;
 }
@@ -54,7 +57,7 @@ void CExport::StoreParameters(CStr_DBBase& element) {
     ZVRO::AwCDatabase& db = writer.Database();
     UnicodeString refused = Refusals(tables, db);
     if (!refused.IsEmpty()) {
-        DialogMessageBox(DialogText(300030222) + refused, MB_OK | MB_ICONWARNING);
+        DialogMessageBox(DialogText(texts::kParametersNotStored) + refused, MB_OK | MB_ICONWARNING);
         return;
     }
     int64_t id = 0;
@@ -94,7 +97,7 @@ void CExport::StoreParameters(CStr_DBBase& element) {
         db.Commit();
     } catch (const Exception& e) {
         db.Rollback();
-        DialogMessageBox(DialogText(300030222) + e.Message, MB_OK | MB_ICONWARNING);
+        DialogMessageBox(DialogText(texts::kParametersNotStored) + e.Message, MB_OK | MB_ICONWARNING);
     }
     writer.RefreshHostTables();
 }

@@ -8,6 +8,7 @@
 #include "baselib/forms/BTL_FormCreator.h"
 #include "dialogs/U_VARNM_ChoiseForExport.h"
 #include "export/VARN_M_Export.h"
+#include "export/VARN_M_ExportTexts.h"
 #include "platform/vcl/SysUtils.h"
 
 namespace VARN_M {
@@ -85,7 +86,7 @@ bool CExport::CollectTreeParts(CStr_DBBase* parent, ZVRO::AwCEI_FacilityTree* tr
     if (CountOf(distributors) > 0 && CountOf(bars) > 0 && !treeChoiceAsked) {
         BTL::GAuto_FormPtr<TDLG_ChoiseForExport> dialog;
         int choice = treeChoice;
-        if (!dialog->Execute(choice)) throw Exception(Text(300030207));
+        if (!dialog->Execute(choice)) throw Exception(Text(texts::kExportCancelled));
         treeChoice = choice;
         treeChoiceAsked = true;
     }

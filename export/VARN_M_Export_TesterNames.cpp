@@ -4,6 +4,7 @@
 #include "dialogs/U_VARNM_ImportInfo.h"
 #include "dialogs/U_VARNM_PROGRESSBAR.h"
 #include "dialogs/VARN_M_DialogServices.h"
+#include "export/VARN_M_ExportTexts.h"
 #include "hostdb/AW_CRoCursor.h"
 #include "hostdb/ZVRO_AwCDatabase.h"
 #include "hostdb/ZVRO_Tables.h"
@@ -24,7 +25,7 @@ void CExport_TesterNames::Run() {
 bool CExport_TesterNames::CollectEmployees() {
     AW::CRoCursor cursor(*hostDatabase, ZVRO::AwCEmployee::kClass);
     if (hostDatabase->GetRecordCount(ZVRO::AwCEmployee::kClass, 1) == 0) {
-        DialogMessageBox(DialogText(300001301), MB_OK | MB_ICONINFORMATION);
+        DialogMessageBox(DialogText(texts::kNoEmployeeToSend), MB_OK | MB_ICONINFORMATION);
         return false;
     }
     cursor.Open1(1, true);
@@ -41,10 +42,11 @@ bool CExport_TesterNames::CollectEmployees() {
 
 bool CExport_TesterNames::Export() {
     // Yes empties the instrument's list first; No adds to what it holds.
-    bool clearFirst = DialogMessageBox(DialogText(300001311), MB_YESNO | MB_ICONQUESTION) == IDYES;
+    bool clearFirst =
+        DialogMessageBox(DialogText(texts::kEmptyTesterListFirst), MB_YESNO | MB_ICONQUESTION) == IDYES;
     {
         BTL::GAuto_FormPtr<TDLG_ImportInfo> page;
-        if (!page->ExecuteQuestion(DialogText(300030206))) return false;
+        if (!page->ExecuteQuestion(DialogText(texts::kSendReplacesInstrumentData))) return false;
     }
     if (!ConnectInstrument(driver, progressForm.Driver(), true)) return false;
     return SendNames(clearFirst);
@@ -62,7 +64,7 @@ bool CExport_TesterNames::SendNames(bool clearFirst) {
                 delete driver;
                 driver = nullptr;
                 form.StopPhase();
-                DialogMessageBox(DialogText(300001310), MB_OK | MB_ICONINFORMATION);
+                DialogMessageBox(DialogText(texts::kTesterListUnchangeable), MB_OK | MB_ICONINFORMATION);
                 return false;
             }
             if (!employees.empty() && clearFirst) ok = driver->ClearSelectionList();
@@ -91,10 +93,10 @@ bool CExport_TesterNames::SendNames(bool clearFirst) {
     form.StopPhase();
     if (!ok) {
         // A failed command or a full list: the names sent so far stay, and the user learns it.
-        DialogMessageBox(DialogText(300001321) + IntToStr(added), MB_OK | MB_ICONWARNING);
+        DialogMessageBox(DialogText(texts::kNotAllTesterNamesSent) + IntToStr(added), MB_OK | MB_ICONWARNING);
         return false;
     }
-    DialogMessageBox(DialogText(300001320) + IntToStr(added), MB_OK | MB_ICONINFORMATION);
+    DialogMessageBox(DialogText(texts::kTesterNamesSent) + IntToStr(added), MB_OK | MB_ICONINFORMATION);
     return true;
 }
 

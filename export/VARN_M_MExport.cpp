@@ -6,6 +6,7 @@
 #include "baselib/forms/BTL_FormCreator.h"
 #include "dialogs/U_VARNM_ImportInfo.h"
 #include "dialogs/VARN_M_DialogServices.h"
+#include "export/VARN_M_ExportTexts.h"
 #include "export/VARN_M_ExportTransmission.h"
 #include "hostdb/AW_CRoFieldNos.h"
 #include "hostdb/AW_CRoKey.h"
@@ -34,7 +35,7 @@ void CMExport::Export() {
         if (!CollectMachines(db)) return;
         {
             BTL::GAuto_FormPtr<TDLG_ImportInfo> page;
-            if (!page->ExecuteQuestion(DialogText(300030206))) return;
+            if (!page->ExecuteQuestion(DialogText(texts::kSendReplacesInstrumentData))) return;
         }
         XML::CNodes nodes;
         AppendExportRoot(nodes);
@@ -55,12 +56,12 @@ void CMExport::Export() {
         if (document.IsEmpty()) return;
         {
             BTL::GAuto_FormPtr<TDLG_ImportInfo> page;
-            if (!page->ExecuteQuestion(DialogText(300030306))) return;
+            if (!page->ExecuteQuestion(DialogText(texts::kMachinesCollectedSend))) return;
         }
         if (!WriteContainerFile(UnicodeString(ExportDocumentBytes(document)), fileName)) return;
         if (!SendExportFile(fileName, false)) return;
         BTL::GAuto_FormPtr<TDLG_ImportInfo> page;
-        page->ShowFinish(DialogText(300030210));
+        page->ShowFinish(DialogText(texts::kDataSent));
     } catch (const Exception& e) {
         progressForm.StopPhase();
         // A missing designation has been reported where it was found.
@@ -69,7 +70,7 @@ void CMExport::Export() {
 }
 
 bool CMExport::CollectMachines(CDatabaseObject& db) {
-    DialogMessageBox(DialogText(700020241), MB_OK | MB_ICONINFORMATION);
+    DialogMessageBox(DialogText(texts::kCollectingMachines), MB_OK | MB_ICONINFORMATION);
     CIniFile settings;
     noAs_ = settings.importExportNoAs;
     nameAs_ = settings.importExportNameAs;
@@ -127,7 +128,8 @@ void CMExport::AddMachineElement(CStr_DBBase* customer, ZVRO::AwCDevice* device,
         machine->id = kind->GetDSCR();
         if (machine->id.IsEmpty()) {
             ZVRO::AwCCustomer* owner = device->GetCustomer();
-            ReportMissingDesignation(device->GetDEV_NO(), Text(300030408), owner ? owner->GetF_ACRONYM() : AnsiString());
+            ReportMissingDesignation(device->GetDEV_NO(), Text(texts::kMachine),
+                                     owner ? owner->GetF_ACRONYM() : AnsiString());
             throw Exception(kNoObjectDesignation);
         }
     }
@@ -137,9 +139,11 @@ void CMExport::AddMachineElement(CStr_DBBase* customer, ZVRO::AwCDevice* device,
 }
 
 void CMExport::ReportMissingDesignation(const AnsiString& deviceNo, const UnicodeString& marker, const AnsiString& customer) {
-    UnicodeString text = DialogText(300030300) + UnicodeString(deviceNo) + DialogText(300030301) + UnicodeString(customer) +
-                         DialogText(300030302) + marker + DialogText(300030303) + UnicodeString(deviceNo) +
-                         DialogText(300030304);
+    UnicodeString text = DialogText(texts::kDeviceKindMissingStart) + UnicodeString(deviceNo) +
+                         DialogText(texts::kDeviceKindMissingCustomer) + UnicodeString(customer) +
+                         DialogText(texts::kDeviceKindMissingAs) + marker +
+                         DialogText(texts::kDeviceKindMissingEnter) + UnicodeString(deviceNo) +
+                         DialogText(texts::kDeviceKindMissingEnd);
     DialogMessageBox(text, MB_OK | MB_ICONWARNING);
 }
 

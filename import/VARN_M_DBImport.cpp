@@ -5,6 +5,7 @@
 
 #include "addin/VARN_M_Ci18n.h"
 #include "baselib/forms/U_btl_progressdlg.h"
+#include "import/VARN_M_ImportTexts.h"
 #include "import/VARN_M_ProgressPhase.h"
 #include "instrument/VARN_M_Privileges.h"
 #include "platform/vcl/Exceptions.h"
@@ -45,9 +46,6 @@ const int kDBImportTables[29] = {
 
 namespace {
 
-// The installation named after it could not be committed.
-constexpr int kNotCommittedText = 300010186;
-
 // A table without a refusal text of its own is named by its class.
 UnicodeString RefusalText(int cls, int privilege) {
     int number = PrivilegeRefusalTextNumber(cls, privilege);
@@ -76,12 +74,15 @@ bool CheckWrittenTablePrivileges(AW::CRoDatabase& db) {
         for (int privilege : {kPrivilegeInsert, kPrivilegeUpdate}) {
             if (db.HasPrivilege(cls, privilege)) continue;
             granted = false;
-            lines += u"\n" + WithValue(DBImportServices().Text(privilege == kPrivilegeInsert ? 600020092 : 600020093),
+            lines += u"\n" + WithValue(DBImportServices().Text(privilege == kPrivilegeInsert
+                                                                   ? texts::kNoRightToCreate
+                                                                   : texts::kNoRightToChange),
                                        TableName(cls));
         }
     }
     if (granted) return true;
-    UnicodeString text = DBImportServices().Text(600020090) + lines + u"\n\n" + DBImportServices().Text(600020091);
+    UnicodeString text = DBImportServices().Text(texts::kRightsMissing) + lines + u"\n\n" +
+                         DBImportServices().Text(texts::kImportAnyway);
     return DBImportServices().MessageBox(text, IDBImportServices::YesNoWarning);
 }
 
@@ -125,8 +126,9 @@ bool CDBImport::Import(CDatabaseObject& data, const CFilterObject& filter, const
         success = false;
         cancelled_ = true;
     } catch (const Exception& e) {
-        ui.MessageBox(e.Message, e.Message == ui.Text(700020212) ? IDBImportServices::Information
-                                                                   : IDBImportServices::Error);
+        ui.MessageBox(e.Message, e.Message == ui.Text(texts::kImportCancelled)
+                                     ? IDBImportServices::Information
+                                     : IDBImportServices::Error);
         success = false;
     } catch (...) {
         if (!ui.ShowLastError()) {
@@ -156,8 +158,8 @@ bool CDBImport::CommitOrSay() {
         db_.Commit();
         return true;
     } catch (const Exception& e) {
-        DBImportServices().MessageBox(Text(kNotCommittedText) + u" \"" + UnicodeString(filter_.Installation.txt) +
-                                          u"\"\n" + e.Message,
+        DBImportServices().MessageBox(Text(texts::kInstallationNotWritten) + u" \"" +
+                                          UnicodeString(filter_.Installation.txt) + u"\"\n" + e.Message,
                                       IDBImportServices::Error);
         return false;
     }
@@ -195,7 +197,9 @@ void CDBImport::Save(int cls, AW::ARoObject* record, int mode) {
         record->Save(true);
         return;
     }
-    if (mode == 2) throw Exception(Text(600020090) + (allowed ? UnicodeString() : RefusalText(cls, kPrivilegeInsert)));
+    if (mode == 2)
+        throw Exception(Text(texts::kRightsMissing) +
+                        (allowed ? UnicodeString() : RefusalText(cls, kPrivilegeInsert)));
 }
 
 void CDBImport::SaveFacility(ZVRO::AwCEI_Facility* facility) {

@@ -8,6 +8,7 @@
 #include "hostdb/AW_CRoFieldNos.h"
 #include "hostdb/AW_CRoKey.h"
 #include "import/VARN_M_DBImport.h"
+#include "import/VARN_M_ImportTexts.h"
 #include "instrument/VARN_M_Parsing.h"
 #include "instrument/VARN_M_Privileges.h"
 #include "platform/vcl/Exceptions.h"
@@ -41,7 +42,7 @@ void CDBImport::ImportFacility(CDatabaseObject& data) {
     ZVRO::AwCEI_Facility* facility = FindOrCreateFacility();
     if (!facility) return;
     ZVRO::AwCCustomer* customer = facility->GetCustomer();
-    facilityInfo_.Text = UnicodeString(Quoted(facility->GetF_NO())) + u" (" + Text(300030060) + u": " +
+    facilityInfo_.Text = UnicodeString(Quoted(facility->GetF_NO())) + u" (" + Text(texts::kCustomer) + u": " +
                          UnicodeString(Quoted(customer ? customer->GetF_ACRONYM() : AnsiString())) + u")";
 
     ZVRO::AwCEI_FacilityTree* tree = facility->GetFacilityTree();
@@ -98,7 +99,8 @@ ZVRO::AwCEI_Facility* CDBImport::FindOrCreateFacility() {
     AnsiString name = settings_.ImportExportNameAs == 1 ? part.id : settings_.ImportExportNameAs == 2 ? part.txt
                                                                                                        : AnsiString();
     if (number.IsEmpty()) number = AnsiString(db_.GenFacilityNo(customer->GetCUST_ID()));
-    DBImportServices().SetDetailText(ReplaceEvery(Text(700020232), u"XXXX", UnicodeString(number)));
+    DBImportServices().SetDetailText(
+        ReplaceEvery(Text(texts::kImportingFacility), u"XXXX", UnicodeString(number)));
     DBImportServices().StepAndCheckCancel();
     ZVRO::AwCEI_Facility* facility = ZVRO::AwCEI_Facility::FindByCustomerIdAndNo(db_, customer->GetCUST_ID(), number);
     facilityInfo_.IsNew = 0;
@@ -127,7 +129,7 @@ ZVRO::AwCCustomer* CDBImport::FindOrCreateCustomer() {
     AnsiString memo = filter_.Customer.comment;
     if (acronym.IsEmpty()) return SelectCustomer();
     for (int tries = 0;; ++tries) {
-        if (tries >= kMaxNumberTries) NumberSearchFailed(300010157);
+        if (tries >= kMaxNumberTries) NumberSearchFailed(texts::kNoFreeCustomerNumber);
         ZVRO::AwCCustomer* r = FindCustomer(acronym, AnsiString());
         if (r) {
             if (number.IsEmpty() || number == r->GetCUST_NO()) return r;
@@ -171,13 +173,13 @@ ZVRO::AwCCustomer* CDBImport::FindCustomer(const AnsiString& acronym, const Ansi
 }
 
 ZVRO::AwCCustomer* CDBImport::SelectCustomer() {
-    DBImportServices().MessageBox(Text(300001501), IDBImportServices::Information);
+    DBImportServices().MessageBox(Text(texts::kChooseCustomer), IDBImportServices::Information);
     int64_t id = DBImportServices().SelectCustomer();
     return id == 0 ? nullptr : ZVRO::AwCCustomer::FindById(db_, id);
 }
 
 ZVRO::AwCEI_Facility* CDBImport::SelectFacility() {
-    DBImportServices().MessageBox(Text(300001500), IDBImportServices::Information);
+    DBImportServices().MessageBox(Text(texts::kChooseFacility), IDBImportServices::Information);
     int64_t id = DBImportServices().SelectFacility();
     return id == 0 ? nullptr : ZVRO::AwCEI_Facility::FindById(db_, id);
 }
@@ -203,7 +205,7 @@ UnicodeString CDBImport::NextFreeTreeNumber(ZVRO::AwCEI_Facility* facility) {
     UnicodeString number;
     auto taken = [this](const AnsiString& n) { return TreeNumberExists(n); };
     for (int tries = 0;; ++tries) {
-        if (tries >= kMaxNumberTries) NumberSearchFailed(300010158);
+        if (tries >= kMaxNumberTries) NumberSearchFailed(texts::kNoFreeTreeNumber);
         ++counter;
         facility->SetF_FACILITY_TREE_NO_GEN(counter);
         SaveFacility(facility);
@@ -212,7 +214,7 @@ UnicodeString CDBImport::NextFreeTreeNumber(ZVRO::AwCEI_Facility* facility) {
         while (skipped >= 0 && taken(AnsiString(number))) {
             skipped = SkipTakenNumbers(facility, 0, &ZVRO::AwCEI_Facility::SetF_FACILITY_TREE_NO_GEN, counter,
                                        kMaxNumberTries - 1 - tries, number, taken);
-            if (skipped == 0) NumberSearchFailed(300010158);
+            if (skipped == 0) NumberSearchFailed(texts::kNoFreeTreeNumber);
             if (skipped > 0) counter += skipped, tries += skipped;
         }
         if (skipped >= 0) break;

@@ -8,6 +8,7 @@
 #include "hostdb/AW_CRoFieldNos.h"
 #include "hostdb/AW_CRoKey.h"
 #include "import/VARN_M_DBImport.h"
+#include "import/VARN_M_ImportTexts.h"
 #include "instrument/VARN_M_Parsing.h"
 #include "instrument/VARN_M_Privileges.h"
 #include "platform/vcl/Exceptions.h"
@@ -34,7 +35,7 @@ int DueDateStatus(int result) {
 
 void CDBImport::CollectTesterNames(CDatabaseObject& data) {
     testers_.clear();
-    UnicodeString skip = Text(700020233);
+    UnicodeString skip = Text(texts::kUnknown);
     const std::vector<size_t> mine = InstallationElements(data);
     for (size_t i : mine) {
         CStr_DBBase* e = data.ObjectList[i];
@@ -103,7 +104,7 @@ void CDBImport::ImportTestReport(CDatabaseObject& data, ZVRO::AwCEI_Facility* fa
     }
     CollectTesterNames(data);
     if (testers_.empty()) {
-        DBImportServices().MessageBox(Text(700020123), IDBImportServices::Information);
+        DBImportServices().MessageBox(Text(texts::kNoTesterInDataSet), IDBImportServices::Information);
         int64_t id = DBImportServices().SelectEmployee();
         if (id == 0) return;
         testers_.push_back(GetEmployeeName(id));
@@ -122,10 +123,10 @@ void CDBImport::ImportTestReport(CDatabaseObject& data, ZVRO::AwCEI_Facility* fa
         int counter = facility->GetF_REPORT_NO_GEN();
         auto taken = [this](const AnsiString& n) { return ReportNumberExists(n); };
         for (int tries = 0; taken(AnsiString(number)); ++tries) {
-            if (tries >= kMaxNumberTries) throw Exception(Text(300010150));
+            if (tries >= kMaxNumberTries) throw Exception(Text(texts::kNoFreeReportNumber));
             int skipped = SkipTakenNumbers(facility, 2, &ZVRO::AwCEI_Facility::SetF_REPORT_NO_GEN, counter,
                                            kMaxNumberTries - tries, number, taken);
-            if (skipped == 0) throw Exception(Text(300010150));
+            if (skipped == 0) throw Exception(Text(texts::kNoFreeReportNumber));
             if (skipped > 0) {
                 counter += skipped, tries += skipped - 1;
                 continue;
@@ -330,7 +331,7 @@ void CDBImport::SetTesterNames(ZVRO::AwCEI_TestReport* report) {
 
 ZVRO::AwCEI_TRI_Group* CDBImport::FindOrCreateResultGroup(ZVRO::AwCEI_TestReport* report,
                                                           const AnsiString& designation) {
-    AnsiString dsgn = designation.IsEmpty() ? AnsiString(Text(300000001)) : designation;
+    AnsiString dsgn = designation.IsEmpty() ? AnsiString(Text(texts::kGeneralGroup)) : designation;
     AW::CRoKey key;
     key.AddInt64(report->GetK_ID()).AddBool(true).AddAString(dsgn);
     AW::CRoFieldNos fields;
@@ -347,7 +348,9 @@ ZVRO::AwCEI_TRI_Group* CDBImport::FindOrCreateResultGroup(ZVRO::AwCEI_TestReport
     return g;
 }
 
-UnicodeString CDBImport::GetFirmwareText() { return Text(300000017) + u": " + UnicodeString(device_.firmware); }
+UnicodeString CDBImport::GetFirmwareText() {
+    return Text(texts::kFirmware) + u": " + UnicodeString(device_.firmware);
+}
 
 void CDBImport::ImportTestEquipment(ZVRO::AwCEI_TestReport* report) {
     if (device_.manufacturer.IsEmpty() || device_.type.IsEmpty()) return;
@@ -397,16 +400,20 @@ void CDBImport::ImportTestEquipment(ZVRO::AwCEI_TestReport* report) {
 }
 
 void CDBImport::AddSummaryMessages() {
-    auto flagText = [&](const CFinalInfo& info) { return Text(info.IsNew ? 300030051 : 300030052); };
-    messages_.push_back(Text(300030055) + Text(300030053) + facilityInfo_.Text + flagText(facilityInfo_));
-    messages_.push_back(Text(300030056) + Text(300030053) + treeInfo_.Text + flagText(treeInfo_));
-    UnicodeString line = Text(300030057);
+    auto flagText = [&](const CFinalInfo& info) {
+        return Text(info.IsNew ? texts::kNewlyCreated : texts::kAlreadyPresent);
+    };
+    messages_.push_back(Text(texts::kFacility) + Text(texts::kColonSeparator) + facilityInfo_.Text +
+                        flagText(facilityInfo_));
+    messages_.push_back(Text(texts::kSoftware) + Text(texts::kColonSeparator) + treeInfo_.Text +
+                        flagText(treeInfo_));
+    UnicodeString line = Text(texts::kTestReport);
     if (nothingToImport_)
-        line += u": " + Text(300001520);
+        line += u": " + Text(texts::kNoMeasurementsPresent);
     else if (!itemsWritten_)
-        line += u": " + Text(300030058);
+        line += u": " + Text(texts::kAllMeasurementsImportedBefore);
     else
-        line += Text(300030053) + reportInfo_.Text + flagText(reportInfo_);
+        line += Text(texts::kColonSeparator) + reportInfo_.Text + flagText(reportInfo_);
     messages_.push_back(line);
 }
 

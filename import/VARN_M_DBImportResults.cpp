@@ -9,6 +9,7 @@
 #include "hostdb/AW_CRoFieldNos.h"
 #include "hostdb/AW_CRoKey.h"
 #include "import/VARN_M_DBImport.h"
+#include "import/VARN_M_ImportTexts.h"
 #include "instrument/VARN_M_Parsing.h"
 #include "instrument/VARN_M_Privileges.h"
 #include "instrument/VARN_M_StdMeasuring.h"
@@ -149,12 +150,12 @@ void CDBImport::ImportResults(CDatabaseObject& data, ZVRO::AwCEI_TestReport* rep
             // A filter that failed must not leave the installation written without its results.
             if (answer == EResultFilter::Failed) {
                 resultRows_.clear();
-                throw Exception(message.IsEmpty() ? Text(300001250) : message);
+                throw Exception(message.IsEmpty() ? Text(texts::kResultFilterFailed) : message);
             }
             if (answer == EResultFilter::Cancelled) {
                 resultRows_.clear();
                 // The user is told that no measurement result went in.
-                messages_.push_back(Text(300001251));
+                messages_.push_back(Text(texts::kResultFilterCancelled));
             }
         }
     }
@@ -356,7 +357,8 @@ void CDBImport::ImportVerifications(CMeasurementObject& m, AW::ARoObject* owner,
         if (!Has(var, u"DREHFELD") && !Has(var, u"ZAEHLERANLAUF") && !Has(var, u"BREAK")) continue;
         AnsiString dsgn = v.variable;
         if (Has(var, u"BREAK"))
-            dsgn = AnsiString(ReplaceFirst(UnicodeString(dsgn), u"BREAK", DBImportServices().DBText(300040104)));
+            dsgn = AnsiString(
+                ReplaceFirst(UnicodeString(dsgn), u"BREAK", DBImportServices().DBText(texts::kOpenCircuit)));
         if (ResultExists(report, owner, dsgn, testDate, v.value, AnsiString())) continue;
         auto* r = ZVRO::AwCEI_TRI_Result::Create(db_);
         if (!r) continue;
@@ -417,11 +419,11 @@ void CDBImport::ImportReportItem(CStr_REPORT& e, AW::ARoObject* owner, ZVRO::AwC
     int passed = 0;
     UnicodeString valueText;
     if (e.passed.LowerCase().Pos("true") > 0) {
-        passed = 1, valueText = Text(300040100);
+        passed = 1, valueText = Text(texts::kPassed);
     } else if (e.notpassed.LowerCase().Pos("true") > 0) {
-        passed = 2, valueText = Text(300040101);
+        passed = 2, valueText = Text(texts::kNotPassed);
     } else {
-        valueText = Text(300040102);
+        valueText = Text(texts::kNotAssessed);
     }
     int category = Up(e.type) == UnicodeString(u"ERPROBUNG") ? 2 : 1;
     auto* part = dynamic_cast<ZVRO::AwAEI_FacilityTreePart*>(owner);

@@ -11,6 +11,7 @@
 #include "hostdb/AW_CRoFieldNos.h"
 #include "hostdb/AW_CRoKey.h"
 #include "import/VARN_M_DBImport.h"
+#include "import/VARN_M_ImportTexts.h"
 #include "instrument/VARN_M_Parsing.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/SysUtils.h"
@@ -24,15 +25,15 @@ constexpr int kMaxNumberLength = 40;
 
 int HeadingOf(int kind) {
     switch (kind) {
-        case kDistributionCabinet: return 300030401;
-        case kRcd: return 300030402;
-        case kCircuit: return 300030424;
-        case kElectricalEquipment: return 300030404;
-        case kMachine: return 300030426;
-        case kGrounding: return 300030411;
-        case kRcm: return 300030412;
-        case kEpConductor: return 300030407;
-        case kEpBusbar: return 300030425;
+        case kDistributionCabinet: return texts::kDistributionBoards;
+        case kRcd: return texts::kRcds;
+        case kCircuit: return texts::kCircuits;
+        case kElectricalEquipment: return texts::kEquipment;
+        case kMachine: return texts::kMachines;
+        case kGrounding: return texts::kEarthing;
+        case kRcm: return texts::kRcm;
+        case kEpConductor: return texts::kBondingConductors;
+        case kEpBusbar: return texts::kBondingBusbars;
         default: return 0;
     }
 }
@@ -180,7 +181,7 @@ void CDBImport::ImportStructureObject(CStr_DBBase& e, ZVRO::AwCEI_FacilityTree* 
                                       ZVRO::AwCEI_Facility* facility) {
     if (NumberOf(e).Length() > kMaxNumberLength) {
         if (!walkWarned_) {
-            DBImportServices().MessageBox(Text(700020247), IDBImportServices::Warning);
+            DBImportServices().MessageBox(Text(texts::kElementNumberTooLong), IDBImportServices::Warning);
             walkWarned_ = true;
         }
         return;
@@ -213,7 +214,8 @@ void CDBImport::MakeObjectNumberUnique(CStr_DBBase& e) {
                                                e.txt);
         };
         for (int tries = 0; find() != structureObjects_.end(); ++tries) {
-            if (tries >= kMaxNumberTries) throw Exception(WithValue(Text(300010155), UnicodeString(e.id)));
+            if (tries >= kMaxNumberTries)
+                throw Exception(WithValue(Text(texts::kNoUniqueNumber), UnicodeString(e.id)));
             handledElements_.push_back(&e);
             if (mode == 0)
                 e.id += "*";
@@ -227,7 +229,7 @@ void CDBImport::MakeObjectNumberUnique(CStr_DBBase& e) {
 void CDBImport::ShowChangedNumbers() {
     if (handledElements_.empty()) return;
     // One box for the installation, which it names; an element changed twice is listed once.
-    UnicodeString text = Text(300040106) + u"\n\n";
+    UnicodeString text = Text(texts::kRenumberedObjects) + u"\n\n";
     int previous = 0;
     bool first = true;
     std::set<const CStr_DBBase*> listed;
@@ -235,7 +237,7 @@ void CDBImport::ShowChangedNumbers() {
         if (!listed.insert(e).second) continue;
         if (e->GetTypeId() != previous) {
             if (!first) text += u"\n";
-            text += Text(HeadingOf(e->GetTypeId())) + Text(300040107);
+            text += Text(HeadingOf(e->GetTypeId())) + Text(texts::kRenumberedHeadingEnd);
             previous = e->GetTypeId();
         }
         first = false;
@@ -314,7 +316,7 @@ void CDBImport::ImportDistributor(CStr_DBBase& e, ZVRO::AwCEI_FacilityTree* tree
     auto* r = FindOrCreatePart<ZVRO::AwCEI_Distributor>(db_, tree, number, name, e.comment,
                                                         Mode(ZVRO::AwCEI_Distributor::kClass), created);
     if (e.GetTypeId() == kMachine) {
-        AnsiString dsgn = "[" + AnsiString(Text(300030408)) + "]";
+        AnsiString dsgn = "[" + AnsiString(Text(texts::kMachine)) + "]";
         ZVRO::AwCEI_DistributorType* type = ZVRO::AwCEI_DistributorType::FindByDsgn(db_, dsgn);
         bool typeCreated = false;
         if (!type) {
@@ -341,7 +343,7 @@ void CDBImport::ImportDistributor(CStr_DBBase& e, ZVRO::AwCEI_FacilityTree* tree
         WriteDetails(r, name, AnsiString());
         r->SetCircuit(feeding);
         if (!r->GetDistributorType()) {
-            AnsiString dsgn(Text(feeding ? 300040001 : 300040000));
+            AnsiString dsgn(Text(feeding ? texts::kSubDistributionBoard : texts::kMainDistributionBoard));
             if (auto* type = FindOrCreateDistributorType(dsgn)) r->SetDistributorType(type);
         }
         if (!e.comment.IsEmpty()) r->SetF_MEMO(e.comment);
@@ -416,9 +418,10 @@ void CDBImport::ImportEquipment(CStr_DBBase& e, ZVRO::AwCEI_FacilityTree* tree, 
     bool details = updateDetails_ || created;
     r->SetCircuit(circuit);
     if (conductor) r->SetK_EPB_CONDUCTOR_ID(conductor->GetK_ID());
-    AnsiString fallback(Text(300000016));
+    AnsiString fallback(Text(texts::kEquipmentGeneral));
     FindOrCreateEquipmentType(fallback);
-    AnsiString typeDsgn = e.GetTypeId() == kGrounding ? "[" + AnsiString(Text(300030411)) + "]" : fallback;
+    AnsiString typeDsgn =
+        e.GetTypeId() == kGrounding ? "[" + AnsiString(Text(texts::kEarthing)) + "]" : fallback;
     if (auto* type = FindOrCreateEquipmentType(typeDsgn)) r->SetEquipmentType(type);
     if (details) {
         WriteDetails(r, name, e.comment);
@@ -529,10 +532,10 @@ ZVRO::AwCEI_Location* CDBImport::FindOrCreateLocation(const AnsiString& text, ZV
         return ZVRO::AwCEI_Location::FindByTreeIdAndNo(db_, treeId, n) != nullptr;
     };
     for (int tries = 0; taken(AnsiString(number)); ++tries) {
-        if (tries >= kMaxNumberTries) throw Exception(Text(300010151));
+        if (tries >= kMaxNumberTries) throw Exception(Text(texts::kNoFreeLocationNumber));
         int skipped = SkipTakenNumbers(facility, 4, &ZVRO::AwCEI_Facility::SetF_LOCATION_NO_GEN, counter,
                                        kMaxNumberTries - tries, number, taken);
-        if (skipped == 0) throw Exception(Text(300010151));
+        if (skipped == 0) throw Exception(Text(texts::kNoFreeLocationNumber));
         if (skipped > 0) {
             counter += skipped, tries += skipped - 1;
             continue;

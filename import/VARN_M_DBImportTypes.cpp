@@ -8,6 +8,7 @@
 #include "hostdb/AW_CRoFieldNos.h"
 #include "hostdb/AW_CRoKey.h"
 #include "import/VARN_M_DBImport.h"
+#include "import/VARN_M_ImportTexts.h"
 #include "instrument/VARN_M_Parsing.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/SysUtils.h"
@@ -92,7 +93,7 @@ ZVRO::AwCEI_RCD_Type* CDBImport::FindOrCreateRcdType(const CStr_DBBase& e) {
     if (e.GetTypeId() == kRcm) name = "[RCM]";
     double r = static_cast<double>(BTL::ToDoubleDef(idn, 0)) / 1000.0;
     AnsiString dsgn = name + suffix + " " + in + "/" + AnsiString(FloatToStr(r)) + " A" + " " +
-                      AnsiString(Text(selective == 1 ? 300030422 : 300030423));
+                      AnsiString(Text(selective == 1 ? texts::kRcdSelective : texts::kRcdGeneral));
     ZVRO::AwCEI_RCD_Type* record = FindRcdType(dsgn, in, idn, code, selective);
     if (!record) {
         Mode(ZVRO::AwCEI_RCD_Type::kClass) = 2;
@@ -100,7 +101,8 @@ ZVRO::AwCEI_RCD_Type* CDBImport::FindOrCreateRcdType(const CStr_DBBase& e) {
             record = CreateRcdType(dsgn, in, idn, code, selective);
         } else {
             for (int n = 1;; ++n) {
-                if (n > kMaxNumberTries) throw Exception(WithValue(Text(300010152), UnicodeString(dsgn)));
+                if (n > kMaxNumberTries)
+                    throw Exception(WithValue(Text(texts::kNoFreeRcdTypeDesignation), UnicodeString(dsgn)));
                 AnsiString candidate = "(" + AnsiString(std::to_string(n)) + ")" + dsgn;
                 if ((record = FindRcdType(candidate, in, idn, code, selective))) break;
                 if (!ZVRO::AwCEI_RCD_Type::FindByDsgn(db_, candidate)) {
@@ -147,7 +149,8 @@ ZVRO::AwCEI_OCP_Type* CDBImport::FindOrCreateOcpType(const CStr_DBBase& e) {
     Mode(ZVRO::AwCEI_OCP_Type::kClass) = 2;
     AnsiString dsgn = characteristic + " " + in;
     for (int n = 1; ZVRO::AwCEI_OCP_Type::FindByDsgn(db_, dsgn); ++n) {
-        if (n > kMaxNumberTries) throw Exception(WithValue(Text(300010153), UnicodeString(dsgn)));
+        if (n > kMaxNumberTries)
+            throw Exception(WithValue(Text(texts::kNoFreeProtectiveDeviceDesignation), UnicodeString(dsgn)));
         dsgn = "(" + AnsiString(std::to_string(n)) + ")" + dsgn;
     }
     r = Made(ZVRO::AwCEI_OCP_Type::Create(db_));
@@ -160,7 +163,7 @@ ZVRO::AwCEI_OCP_Type* CDBImport::FindOrCreateOcpType(const CStr_DBBase& e) {
 }
 
 ZVRO::AwCEI_OCP_Category* CDBImport::FindOrCreateOcpCategory() {
-    AnsiString dsgn(Text(300000016));
+    AnsiString dsgn(Text(texts::kEquipmentGeneral));
     ZVRO::AwCEI_OCP_Category* c = ZVRO::AwCEI_OCP_Category::FindByDsgn(db_, dsgn);
     if (c) return c;
     Mode(ZVRO::AwCEI_OCP_Category::kClass) = 2;
@@ -195,7 +198,8 @@ ZVRO::AwCEI_CableType* CDBImport::FindOrCreateCableType(const CStr_DBBase& e, bo
     Mode(ZVRO::AwCEI_CableType::kClass) = 2;
     AnsiString dsgn = cable + " " + count + "x" + cross;
     for (int n = 0; ZVRO::AwCEI_CableType::FindByDsgn(db_, dsgn); ++n) {
-        if (n > kMaxNumberTries) throw Exception(WithValue(Text(300010154), UnicodeString(dsgn)));
+        if (n > kMaxNumberTries)
+            throw Exception(WithValue(Text(texts::kNoFreeCableTypeDesignation), UnicodeString(dsgn)));
         dsgn += "*";
     }
     r = Made(ZVRO::AwCEI_CableType::Create(db_));
@@ -228,7 +232,8 @@ ZVRO::AwCEI_EquipmentType* CDBImport::FindOrCreateEquipmentType(const AnsiString
 }
 
 ZVRO::AwCEI_EPB_ConductorType* CDBImport::FindOrCreateEPBConductorType(const AnsiString& designation) {
-    if (designation.IsEmpty()) return ZVRO::AwCEI_EPB_ConductorType::FindByDsgn(db_, AnsiString(Text(300000016)));
+    if (designation.IsEmpty())
+        return ZVRO::AwCEI_EPB_ConductorType::FindByDsgn(db_, AnsiString(Text(texts::kEquipmentGeneral)));
     if (auto* t = ZVRO::AwCEI_EPB_ConductorType::FindByDsgn(db_, designation)) return t;
     Mode(ZVRO::AwCEI_EPB_ConductorType::kClass) = 2;
     auto* t = Made(ZVRO::AwCEI_EPB_ConductorType::Create(db_));

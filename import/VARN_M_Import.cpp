@@ -6,6 +6,7 @@
 #include "dialogs/U_VARNM_Filter.h"
 #include "dialogs/U_VARNM_ShowInfo.h"
 #include "dialogs/VARN_M_DialogServices.h"
+#include "import/VARN_M_ImportTexts.h"
 #include "import/VARN_M_ProgressPhase.h"
 #include "instrument/VARN_M_Container.h"
 #include "instrument/VARN_M_ModelChecks.h"
@@ -25,11 +26,6 @@ CImportServices& ImportServices() {
 }
 
 namespace {
-
-// The pass was cancelled; the installations written before are listed below the text, or
-// the second text says that there are none.
-constexpr int kCancelledPassText = 300010184;
-constexpr int kNothingWrittenText = 300010185;
 
 // Informs with the add-in's text of that number.
 void Tell(int text, UINT icon) { DialogMessageBox(DialogText(text), MB_OK | icon); }
@@ -75,7 +71,7 @@ void CImport::Import() {
     if (data.Database.InstallationCount > 0)
         InstallationPasses(data);
     else if (data.Database.MachineCount > 0)
-        Tell(300010183, MB_ICONWARNING);
+        Tell(texts::kMachinesOnly, MB_ICONWARNING);
 }
 
 bool CImport::ReadFromInstrument() {
@@ -99,7 +95,7 @@ bool CImport::ReadDataSet(CCompleteXMLObject& data, bool checkFirmware) {
     try {
         read = ImportXmlFile(data, fileName_, checkFirmware);
     } catch (const Exception& e) {
-        TellAboutFile(300010131, fileName_, e.Message);
+        TellAboutFile(texts::kFileNotReadable, fileName_, e.Message);
         return false;
     }
     if (fileName_.IsEmpty()) return false;  // said already
@@ -107,11 +103,11 @@ bool CImport::ReadDataSet(CCompleteXMLObject& data, bool checkFirmware) {
     // have said what it met), and what holds no instrument's record (another program's XML, an
     // export document), is no data set of the instrument.
     if (!read) {
-        TellAboutFile(300010131, fileName_);
+        TellAboutFile(texts::kFileNotReadable, fileName_);
         return false;
     }
     if (!data.TestDevice.orderno.IsEmpty()) return true;
-    TellAboutFile(300010130, fileName_);
+    TellAboutFile(texts::kFileHoldsNoDataSet, fileName_);
     return false;
 }
 
@@ -139,7 +135,7 @@ void CImport::InstallationPasses(CCompleteXMLObject& data) {
 
 bool CImport::CollectInstallations(CCompleteXMLObject& data, CFilterObjects& installations) {
     if (data.Database.ObjectList.empty()) {
-        Tell(300010140, MB_ICONINFORMATION);
+        Tell(texts::kNoDataToImport, MB_ICONINFORMATION);
         return false;
     }
     for (CStr_DBBase* element : data.Database.ObjectList)
@@ -170,8 +166,7 @@ bool CImport::ChooseInstallations(CFilterObjects& installations, CFilterObjects&
 }
 
 bool CImport::ImportInstallations(CCompleteXMLObject& data, CFilterObjects& installations, CFilterObjects& chosen) {
-    if (!ImportServices().NewWriter)
-        throw Exception(DialogText(300010156));
+    if (!ImportServices().NewWriter) throw Exception(DialogText(texts::kDatabasePartMissing));
     std::unique_ptr<IInstallationWriter> writer = ImportServices().NewWriter();
     std::vector<UnicodeString> messages;
     std::vector<UnicodeString> written;
@@ -202,9 +197,9 @@ bool CImport::ImportInstallations(CCompleteXMLObject& data, CFilterObjects& inst
 
 // The pass ends at a cancel; the user learns which installations are in the database.
 void CImport::TellCancelled(const std::vector<UnicodeString>& written) {
-    UnicodeString text = DialogText(kCancelledPassText);
+    UnicodeString text = DialogText(texts::kCancelledWrittenSoFar);
     if (written.empty()) {
-        text += u"\n" + DialogText(kNothingWrittenText);
+        text += u"\n" + DialogText(texts::kNoInstallation);
     } else {
         for (const UnicodeString& name : written) text += u"\n" + name;
     }

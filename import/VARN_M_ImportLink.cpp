@@ -3,6 +3,7 @@
 #include "baselib/config/Btl_paths.h"
 #include "dialogs/VARN_M_DialogServices.h"
 #include "import/VARN_M_Import.h"
+#include "import/VARN_M_ImportTexts.h"
 #include "import/VARN_M_ProgressPhase.h"
 #include "instrument/VARN_M_Connection.h"
 #include "instrument/VARN_M_Container.h"
@@ -14,9 +15,6 @@
 namespace VARN_M {
 
 namespace {
-
-// The read-out could not be stored in the data file of the run.
-constexpr int kNotStoredText = 300001242;
 
 // Shows nothing; steps keep the interface alive and there is no cancel button to honour.
 class CQuietProgress : public IProgress {
@@ -69,7 +67,8 @@ bool ReadInstrumentToFile(CDriver*& driver, IProgress& progress, const UnicodeSt
     if (WriteContainerFileVia(text, fileName, scratch)) return true;
     // The data were read but cannot be kept (no such folder, no right to write there): the
     // command ends, and not without a word.
-    DialogMessageBox(DialogText(kNotStoredText) + u"\n" + ContainerFileName(fileName), MB_OK | MB_ICONERROR);
+    DialogMessageBox(DialogText(texts::kNotStoredInFile) + u"\n" + ContainerFileName(fileName),
+                     MB_OK | MB_ICONERROR);
     return false;
 }
 

@@ -13,6 +13,7 @@
 #include "dialogs/U_VARNM_Settings.h"
 #include "dialogs/VARN_M_DialogServices.h"
 #include "import/VARN_M_Import.h"
+#include "import/VARN_M_ImportTexts.h"
 #include "instrument/VARN_M_Driver.h"
 #include "instrument/VARN_M_DriverServices.h"
 #include "instrument/VARN_M_ModelChecks.h"
@@ -38,8 +39,9 @@ AW::GMetaModule<CMPwrInstTester>& MetaModule() {
 void CDetectionHandler::ShowPortTry(const UnicodeString& port, const UnicodeString& detail) {
     if (form_.GetPosition() == form_.GetMax()) form_.SetPosition(0);
     form_.IncPosition(1);
-    form_.SetText2(UnicodeString(AnsiString(Text(300000010) + port)));
-    form_.FLabel3->SetCaption(detail.IsEmpty() ? UnicodeString() : UnicodeString(AnsiString(Text(300000011) + detail)));
+    form_.SetText2(UnicodeString(AnsiString(Text(texts::kSearchingAt) + port)));
+    form_.FLabel3->SetCaption(detail.IsEmpty() ? UnicodeString()
+                                               : UnicodeString(AnsiString(Text(texts::kBaudRate) + detail)));
     Services().ProcessMessages();
 }
 
@@ -63,7 +65,7 @@ void CMPwrInstTester::Init() { Driver = nullptr; }
 void CMPwrInstTester::ExecuteHelp(int) {
     UnicodeString path;
     if (path.IsEmpty() || !FileExists(path)) {
-        DialogMessageBox(Text(300003000) + path, MB_OK | MB_ICONERROR);
+        DialogMessageBox(Text(texts::kHelpFileNotFound) + path, MB_OK | MB_ICONERROR);
         return;
     }
     ShellExecuteW(nullptr, u"open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
@@ -156,7 +158,7 @@ int32_t CMPwrInstTester::RunImport() {
     if (ImportKind == 1 && settings.ShowImportInfoDLG) {
         bool show = true;
         std::unique_ptr<TDLG_ImportInfo> page(new TDLG_ImportInfo(nullptr));
-        if (!page->Execute(Text(300030000), show)) return 1;
+        if (!page->Execute(Text(texts::kTakeOverIntroduction), show)) return 1;
         CIniFile ini;
         ini.SetShowImportInfoDLG(show);
         if (ini.IsModified()) ini.Write();
@@ -183,7 +185,8 @@ int32_t CMPwrInstTester::RunImport() {
         if (ok) ok = WriteInstallationData(data, chosen);
         if (ok && settings.ShowImportFinishDLG) {
             std::unique_ptr<TDLG_ImportInfo> page(new TDLG_ImportInfo(nullptr));
-            page->ShowFinish(Text(300030010) + UnicodeString::FromUtf8(std::to_string(ImportedCount)));
+            page->ShowFinish(Text(texts::kMeasuredValuesTakenOver) +
+                             UnicodeString::FromUtf8(std::to_string(ImportedCount)));
         }
     }
     return 1;

@@ -5,7 +5,9 @@
 #include "hostdb/AW_CRoDatabase.h"
 #include "hostdb/AW_CRoFieldNos.h"
 #include "hostdb/AW_CRoKey.h"
+#include "hostdb/ZVRO_Tables.h"
 #include "import/VARN_M_DBImport.h"
+#include "import/VARN_M_ImportTexts.h"
 #include "import/VARN_M_MPwrInstTester.h"
 #include "platform/vcl/Exceptions.h"
 
@@ -26,8 +28,11 @@ void CMPwrInstTester::AbbreviateColumnText(UnicodeString& text) {
     static const struct {
         int number;
         const char16_t* abbreviation;
-    } kAbbreviations[] = {{700020250, u"UN"},  {700020251, u"UL"},  {700020252, u"IN"},  {700020253, u"Ch."},
-                          {700020254, u"IDN"}, {700020255, u"Art"}, {700020256, u"Qu."}, {700020257, u"LAnz."}};
+    } kAbbreviations[] = {
+        {texts::kQuantityNominalVoltage, u"UN"},     {texts::kQuantityTouchVoltageLimit, u"UL"},
+        {texts::kQuantityRatedCurrent, u"IN"},       {texts::kQuantityCharacteristic, u"Ch."},
+        {texts::kQuantityRatedFaultCurrent, u"IDN"}, {texts::kQuantityTestKind, u"Art"},
+        {texts::kQuantityCrossSection, u"Qu."},      {texts::kQuantityCoreCount, u"LAnz."}};
     for (const auto& a : kAbbreviations) ReplaceFirstNoCase(text, TextDB(a.number), a.abbreviation);
     for (const char16_t* word : {u" RISO", u" RLO", u" STKR", u" RCD"}) RemoveAllNoCase(text, word);
 }
@@ -89,11 +94,11 @@ bool CMPwrInstTester::EnsureRotaryFieldMeasuring() {
         key.AddInt(kRotaryField);
         AW::CRoFieldNos fields;
         fields.Add(0);
-        if (db.LoadRecord(161, key, fields)) {
+        if (db.LoadRecord(ZVRO::AwCEI_LuStdMeasuring::kClass, key, fields)) {
             answer = true;
-        } else if (AW::ARoObject* record = db.CreateRecord(161)) {
+        } else if (AW::ARoObject* record = db.CreateRecord(ZVRO::AwCEI_LuStdMeasuring::kClass)) {
             record->SetInt64(0, kRotaryField);
-            record->SetAString(1, AnsiString(Text(600020003)));
+            record->SetAString(1, AnsiString(Text(texts::kRotatingField)));
             record->SetAString(2, AnsiString());
             record->SetAString(3, AnsiString());
             record->SetAString(4, AnsiString());

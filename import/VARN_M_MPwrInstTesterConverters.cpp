@@ -2,6 +2,7 @@
 // the one procedure every converter shares (code, designation, units, extra field, verdict).
 #include "addin/VARN_M_Ci18n.h"
 #include "hostdb/ZVRO_Tables.h"
+#include "import/VARN_M_ImportTexts.h"
 #include "import/VARN_M_MPwrInstTester.h"
 #include "instrument/VARN_M_Parsing.h"
 #include "instrument/VARN_M_StdMeasuring.h"
@@ -180,8 +181,8 @@ ZENTA_TABLE(ReTable,
             C({u"ULN"}, 100100),
             C({u"UIDN", u"UI?N"}, 82003, u"UIDN "),
             C({u"F"}, 100001),
-            LangCaption(C({u"U_BAT (S)"}, 1000022, u"U_BAT (S)"), 700020105),
-            LangCaption(C({u"U_BAT (H)"}, 1000023, u"U_BAT (H)"), 700020106))
+            LangCaption(C({u"U_BAT (S)"}, 1000022, u"U_BAT (S)"), texts::kBatteryVoltageS),
+            LangCaption(C({u"U_BAT (H)"}, 1000023, u"U_BAT (H)"), texts::kBatteryVoltageH))
 
 // The battery voltages are filed crosswise on purpose: "U_BAT (H)" under "U(S)" and
 // "U_BAT (S)" under "U(H)", as the host's fields of this measurement expect them.

@@ -4,6 +4,7 @@
 #include "dialogs/U_VARNM_Settings.h"
 #include "dialogs/VARN_M_DialogServices.h"
 #include "hostdb/ZVRO_Tables.h"
+#include "import/VARN_M_ImportTexts.h"
 #include "import/VARN_M_MPwrInstTester.h"
 #include "instrument/VARN_M_Parsing.h"
 #include "platform/vcl/DateTimeFormat.h"
@@ -187,7 +188,7 @@ CParameter CMPwrInstTester::BuildMeasurementParameter(const CMeasurementObject& 
     p.NameText = NameOf(*a, settings.ImportExportNameAs);
     if (!DesignationWarningShown && (ImportKind == 0 || ImportKind == 2) && p.NameText == u"-") {
         DesignationWarningShown = true;
-        int answer = DialogMessageBox(Text(700020242), MB_YESNOCANCEL | MB_ICONWARNING);
+        int answer = DialogMessageBox(Text(texts::kNoDesignationQuestion), MB_YESNOCANCEL | MB_ICONWARNING);
         if (answer == IDNO) {
             std::unique_ptr<TDLG_Settings> form(new TDLG_Settings(nullptr));
             if (!form->Execute(2, false)) throw Exception(u"DO_CANCEL");

@@ -3,6 +3,7 @@
 #include "addin/VARN_M_Ci18n.h"
 #include "dialogs/U_VARNM_Filter.h"
 #include "dialogs/VARN_M_DialogServices.h"
+#include "import/VARN_M_ImportTexts.h"
 #include "import/VARN_M_MPwrInstTester.h"
 
 namespace VARN_M {
@@ -82,7 +83,7 @@ bool CMPwrInstTester::SelectMeasurements(CCompleteXMLObject& data, CFilterObject
             AddInstallationOf(*e, found);
             any = true;
         }
-    if (!any) DialogMessageBox(Text(300010121), MB_OK | MB_ICONINFORMATION);
+    if (!any) DialogMessageBox(Text(texts::kNoMeasurementsToTakeOver), MB_OK | MB_ICONINFORMATION);
     return any;
 }
 

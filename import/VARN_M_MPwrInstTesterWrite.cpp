@@ -10,6 +10,7 @@
 #include "dialogs/U_VARNM_ResultFilter.h"
 #include "dialogs/VARN_M_DialogServices.h"
 #include "hostdb/ZVRO_Tables.h"
+#include "import/VARN_M_ImportTexts.h"
 #include "import/VARN_M_MPwrInstTester.h"
 #include "instrument/VARN_M_DriverServices.h"
 #include "platform/vcl/Exceptions.h"
@@ -41,7 +42,7 @@ bool CMPwrInstTester::WriteInstallationData(CCompleteXMLObject& data, const CFil
                 Measurements.push_back(m);
         }
         if (Measurements.empty()) {
-            DialogMessageBox(Text(300010121), MB_OK | MB_ICONINFORMATION);
+            DialogMessageBox(Text(texts::kNoMeasurementsToTakeOver), MB_OK | MB_ICONINFORMATION);
             return false;
         }
         if (!ConvertMeasurements()) return false;

@@ -1,6 +1,7 @@
 #include "baselib/forms/BTL_CU_Utilities.h"
 
 #include "baselib/strings/Btl_str_utilitiesw.h"
+#include "baselib/system/PROP_Typinfo.h"
 #include "platform/vcl/FileNames.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/SysUtils.h"
@@ -40,10 +41,11 @@ void WithHelpHandler(bool clear, F request) {
     Application->OnHelp = saved;
 }
 
-// Null when the control has no such property.
+// -1 for the Null of a control that has no such property, else 0 or 1.
 int PublishedBool(TControl* control, const char16_t* name) {
-    if (!IsPublishedProp(control, name)) return -1;
-    return GetOrdProp(control, name) != 0 ? 1 : 0;
+    Variant value = PROP::GetPropValueAsVariant(control, name);
+    if (value.IsNull()) return -1;
+    return value.AsInt() != 0 ? 1 : 0;
 }
 
 }  // namespace

@@ -349,6 +349,17 @@ TCustomControl::TCustomControl(TComponent* owner) : TWinControl(owner), canvas_(
 TCustomControl::~TCustomControl() { delete canvas_; }
 
 namespace {
+const TIdentMapEntry kCursors[] = {
+    {crDefault, "crDefault"},     {crNone, "crNone"},           {crArrow, "crArrow"},     {crCross, "crCross"},
+    {crIBeam, "crIBeam"},         {crHourGlass, "crHourGlass"}, {crSQLWait, "crSQLWait"}, {crAppStart, "crAppStart"},
+    {crHandPoint, "crHandPoint"},
+};
+}  // namespace
+
+bool CursorToIdent(int cursor, UnicodeString& ident) { return IntToIdent(cursor, ident, kCursors); }
+bool IdentToCursor(const UnicodeString& ident, int& cursor) { return IdentToInt(ident, cursor, kCursors); }
+
+namespace {
 const bool kProps =
     (Published<TControl>()
          .Prop("Left", &TControl::GetLeft, &TControl::SetLeft)

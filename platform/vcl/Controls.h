@@ -23,6 +23,9 @@ constexpr TCursor crHourGlass = -11;
 constexpr TCursor crSQLWait = -17;
 constexpr TCursor crAppStart = -19;
 constexpr TCursor crHandPoint = -21;
+// The identifiers of the cursors above ("crHourGlass"), any letter case when read.
+bool CursorToIdent(int cursor, UnicodeString& ident);
+bool IdentToCursor(const UnicodeString& ident, int& cursor);
 
 using TModalResult = int;
 constexpr TModalResult mrNone = 0;

@@ -7,12 +7,7 @@
 
 namespace {
 
-struct ColorName {
-    TColor color;
-    const char* name;
-};
-
-const ColorName kColors[] = {
+const TIdentMapEntry kColors[] = {
     {clBlack, "clBlack"},     {clMaroon, "clMaroon"},   {clGreen, "clGreen"},       {clOlive, "clOlive"},
     {clNavy, "clNavy"},       {clPurple, "clPurple"},   {clTeal, "clTeal"},         {clGray, "clGray"},
     {clSilver, "clSilver"},   {clRed, "clRed"},         {clLime, "clLime"},         {clYellow, "clYellow"},
@@ -50,19 +45,13 @@ int CeilPercent(int value, int percent) { return (value * percent + 99) / 100; }
 
 }  // namespace
 
-bool IdentToColor(const UnicodeString& ident, TColor& color) {
-    for (const auto& c : kColors) {
-        if (ident.CompareIC(UnicodeString(c.name)) == 0) {
-            color = c.color;
-            return true;
-        }
-    }
-    return false;
-}
+bool IdentToColor(const UnicodeString& ident, TColor& color) { return IdentToInt(ident, color, kColors); }
+
+bool ColorToIdent(TColor color, UnicodeString& ident) { return IntToIdent(color, ident, kColors); }
 
 UnicodeString ColorToString(TColor color) {
-    for (const auto& c : kColors)
-        if (c.color == color) return UnicodeString(c.name);
+    UnicodeString ident;
+    if (ColorToIdent(color, ident)) return ident;
     char buf[16];
     std::snprintf(buf, sizeof buf, "$%08X", static_cast<unsigned>(color));
     return UnicodeString(buf);

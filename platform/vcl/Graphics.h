@@ -50,6 +50,8 @@ UnicodeString ColorToString(TColor color);
 // Raises EConvertError for a text that is neither a colour name nor a number.
 TColor StringToColor(const UnicodeString& text);
 bool IdentToColor(const UnicodeString& ident, TColor& color);
+// The colour's identifier ("clRed"); false for a colour that has none.
+bool ColorToIdent(TColor color, UnicodeString& ident);
 
 struct FontModel {
     int CharWidthPercent = 50;

@@ -22,3 +22,6 @@ void* GetMem(std::size_t size);
 int FreeMem(void* block);
 void* ReallocMem(void* block, std::size_t size);
 void* AllocMem(std::size_t size);
+// The C++ names of GetMem and FreeMem; freeing null does nothing.
+inline void* GetMemory(std::size_t size) { return GetMem(size); }
+inline int FreeMemory(void* block) { return block ? FreeMem(block) : 0; }

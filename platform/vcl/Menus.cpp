@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/vcl/Exceptions.h"
+#include "platform/vcl/SysUtils.h"
 
 UnicodeString StripHotkey(const UnicodeString& text) {
     UnicodeString r;
@@ -110,3 +111,56 @@ const bool kProps = (Published<TMenuItem>()
                      true) &&
                     (Published<TPopupMenu>().Event("OnPopup", "TNotifyEvent", &TPopupMenu::OnPopup), true);
 }  // namespace
+
+namespace {
+
+UnicodeString KeyName(unsigned key) {
+    static const struct {
+        unsigned key;
+        const char16_t* name;
+    } kNamed[] = {{0x08, u"BkSp"},  {0x09, u"Tab"},  {0x0D, u"Enter"}, {0x1B, u"Esc"},   {0x20, u"Space"},
+                  {0x21, u"PgUp"},  {0x22, u"PgDn"}, {0x23, u"End"},   {0x24, u"Home"},  {0x25, u"Left"},
+                  {0x26, u"Up"},    {0x27, u"Right"}, {0x28, u"Down"}, {0x2D, u"Ins"},   {0x2E, u"Del"}};
+    for (const auto& k : kNamed)
+        if (k.key == key) return k.name;
+    if ((key >= u'0' && key <= u'9') || (key >= u'A' && key <= u'Z')) return UnicodeString(static_cast<char16_t>(key));
+    if (key >= 0x70 && key <= 0x7B) return u"F" + IntToStr(static_cast<int>(key - 0x70 + 1));
+    return UnicodeString();
+}
+
+}  // namespace
+
+UnicodeString ShortCutToText(TShortCut shortCut) {
+    UnicodeString name = KeyName(shortCut & 0xFF);
+    if (name.IsEmpty()) return name;
+    UnicodeString text;
+    if (shortCut & scShift) text += u"Shift+";
+    if (shortCut & scCtrl) text += u"Ctrl+";
+    if (shortCut & scAlt) text += u"Alt+";
+    return text + name;
+}
+
+TShortCut TextToShortCut(const UnicodeString& text) {
+    static const struct {
+        const char16_t* prefix;
+        TShortCut bit;
+    } kModifiers[] = {{u"shift+", scShift}, {u"ctrl+", scCtrl}, {u"alt+", scAlt}};
+    UnicodeString rest = text;
+    TShortCut bits = 0;
+    for (bool found = true; found;) {
+        found = false;
+        for (const auto& m : kModifiers) {
+            UnicodeString prefix(m.prefix);
+            if (rest.Length() > prefix.Length() && rest.SubString(1, prefix.Length()).LowerCase() == prefix) {
+                bits |= m.bit;
+                rest = rest.SubString(prefix.Length() + 1, rest.Length() - prefix.Length());
+                found = true;
+            }
+        }
+    }
+    for (unsigned key = 0x08; key <= 0xFF; ++key) {
+        UnicodeString name = KeyName(key);
+        if (!name.IsEmpty() && name.CompareIC(rest) == 0) return static_cast<TShortCut>(bits | key);
+    }
+    return 0;
+}

@@ -114,3 +114,13 @@ private:
 
 // Removes the access-key marks: "&Datei" reads "Datei", "&&" reads "&".
 UnicodeString StripHotkey(const UnicodeString& text);
+
+// Shortcuts: the key code in the low byte, the modifiers as these bits.
+constexpr TShortCut scShift = 0x2000;
+constexpr TShortCut scCtrl = 0x4000;
+constexpr TShortCut scAlt = 0x8000;
+// "Shift+", "Ctrl+" and "Alt+" in this order before the key's name ("Ctrl+S", "Shift+F5",
+// "Del"); empty for a key without a name.
+UnicodeString ShortCutToText(TShortCut shortCut);
+// The modifiers in any order and letter case, then a key's name; 0 when the text is none.
+TShortCut TextToShortCut(const UnicodeString& text);

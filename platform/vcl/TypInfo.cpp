@@ -1,5 +1,6 @@
 #include "platform/vcl/TypInfo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -153,71 +154,118 @@ TTypeKind PropType(const TObject* obj, const UnicodeString& name) {
     return p ? p->Kind : tkUnknown;
 }
 
-int64_t GetOrdProp(TObject* obj, const UnicodeString& name) {
-    const TPropInfo& p = Need(obj, name);
-    if (!p.GetOrd) WrongKind(p, "ordinal");
-    return p.GetOrd(obj);
+int GetPropList(TClass cls, TTypeKinds kinds, const TPropInfo** list, bool sorted) {
+    std::vector<const TPropInfo*> all = GetPropList(cls);
+    std::vector<const TPropInfo*> chosen;
+    for (const TPropInfo* p : all)
+        if (kinds.Contains(p->Kind)) chosen.push_back(p);
+    if (sorted) {
+        std::stable_sort(chosen.begin(), chosen.end(),
+                         [](const TPropInfo* a, const TPropInfo* b) { return a->Name.CompareIC(b->Name) < 0; });
+    }
+    if (list) std::copy(chosen.begin(), chosen.end(), list);
+    return static_cast<int>(chosen.size());
 }
 
-void SetOrdProp(TObject* obj, const UnicodeString& name, int64_t value) {
-    const TPropInfo& p = Need(obj, name);
-    if (!IsOrdinal(p.Kind)) WrongKind(p, "ordinal");
-    if (!p.SetOrd) ReadOnly(p);
-    if (p.Kind == tkEnumeration && p.Enum && (value < 0 || value >= static_cast<int64_t>(p.Enum->Names.size())))
-        throw EPropertyError(u"Value out of range for property " + p.Name);
-    p.SetOrd(obj, value);
+namespace {
+
+// The accessor a kind has, or the error of a property of another kind or without a setter.
+template <class F>
+const F& Getter(const TPropInfo* p, F TPropInfo::*accessor, const char* wanted) {
+    if (!(p->*accessor)) WrongKind(*p, wanted);
+    return p->*accessor;
 }
 
-double GetFloatProp(TObject* obj, const UnicodeString& name) {
-    const TPropInfo& p = Need(obj, name);
-    if (!p.GetFloat) WrongKind(p, "a floating-point number");
-    return p.GetFloat(obj);
+template <class F>
+const F& Setter(const TPropInfo* p, bool kindFits, F TPropInfo::*accessor, const char* wanted) {
+    if (!kindFits) WrongKind(*p, wanted);
+    if (!(p->*accessor)) ReadOnly(*p);
+    return p->*accessor;
 }
 
-void SetFloatProp(TObject* obj, const UnicodeString& name, double value) {
-    const TPropInfo& p = Need(obj, name);
-    if (p.Kind != tkFloat) WrongKind(p, "a floating-point number");
-    if (!p.SetFloat) ReadOnly(p);
-    p.SetFloat(obj, value);
+}  // namespace
+
+int64_t GetOrdProp(TObject* obj, const TPropInfo* p) { return Getter(p, &TPropInfo::GetOrd, "ordinal")(obj); }
+
+void SetOrdProp(TObject* obj, const TPropInfo* p, int64_t value) {
+    const auto& set = Setter(p, IsOrdinal(p->Kind), &TPropInfo::SetOrd, "ordinal");
+    if (p->Kind == tkEnumeration && p->Enum && (value < 0 || value >= static_cast<int64_t>(p->Enum->Names.size())))
+        throw EPropertyError(u"Value out of range for property " + p->Name);
+    set(obj, value);
 }
 
-UnicodeString GetStrProp(TObject* obj, const UnicodeString& name) {
-    const TPropInfo& p = Need(obj, name);
-    if (!p.GetStr) WrongKind(p, "a string");
-    return p.GetStr(obj);
+double GetFloatProp(TObject* obj, const TPropInfo* p) {
+    return Getter(p, &TPropInfo::GetFloat, "a floating-point number")(obj);
 }
 
+void SetFloatProp(TObject* obj, const TPropInfo* p, double value) {
+    Setter(p, p->Kind == tkFloat, &TPropInfo::SetFloat, "a floating-point number")(obj, value);
+}
+
+UnicodeString GetStrProp(TObject* obj, const TPropInfo* p) { return Getter(p, &TPropInfo::GetStr, "a string")(obj); }
+
+void SetStrProp(TObject* obj, const TPropInfo* p, const UnicodeString& value) {
+    Setter(p, IsStringKind(p->Kind), &TPropInfo::SetStr, "a string")(obj, value);
+}
+
+TObject* GetObjectProp(TObject* obj, const TPropInfo* p) { return Getter(p, &TPropInfo::GetObject, "a class")(obj); }
+
+TMethod GetMethodProp(TObject* obj, const TPropInfo* p) { return Getter(p, &TPropInfo::GetMethod, "a method")(obj); }
+
+void SetMethodProp(TObject* obj, const TPropInfo* p, const TMethod& value) {
+    Setter(p, p->Kind == tkMethod, &TPropInfo::SetMethod, "a method")(obj, value);
+}
+
+Variant GetVariantProp(TObject* obj, const TPropInfo* p) {
+    return Getter(p, &TPropInfo::GetVariant, "a variant")(obj);
+}
+
+void SetVariantProp(TObject* obj, const TPropInfo* p, const Variant& value) {
+    Setter(p, p->Kind == tkVariant, &TPropInfo::SetVariant, "a variant")(obj, value);
+}
+
+int64_t GetOrdProp(TObject* obj, const UnicodeString& name) { return GetOrdProp(obj, &Need(obj, name)); }
+void SetOrdProp(TObject* obj, const UnicodeString& name, int64_t value) { SetOrdProp(obj, &Need(obj, name), value); }
+double GetFloatProp(TObject* obj, const UnicodeString& name) { return GetFloatProp(obj, &Need(obj, name)); }
+void SetFloatProp(TObject* obj, const UnicodeString& name, double value) { SetFloatProp(obj, &Need(obj, name), value); }
+UnicodeString GetStrProp(TObject* obj, const UnicodeString& name) { return GetStrProp(obj, &Need(obj, name)); }
 void SetStrProp(TObject* obj, const UnicodeString& name, const UnicodeString& value) {
-    const TPropInfo& p = Need(obj, name);
-    if (p.Kind != tkUString) WrongKind(p, "a string");
-    if (!p.SetStr) ReadOnly(p);
-    p.SetStr(obj, value);
+    SetStrProp(obj, &Need(obj, name), value);
 }
-
-TObject* GetObjectProp(TObject* obj, const UnicodeString& name) {
-    const TPropInfo& p = Need(obj, name);
-    if (!p.GetObject) WrongKind(p, "a class");
-    return p.GetObject(obj);
-}
+TObject* GetObjectProp(TObject* obj, const UnicodeString& name) { return GetObjectProp(obj, &Need(obj, name)); }
 
 void SetObjectProp(TObject* obj, const UnicodeString& name, TObject* value) {
-    const TPropInfo& p = Need(obj, name);
-    if (p.Kind != tkClass) WrongKind(p, "a class");
-    if (!p.SetObject) ReadOnly(p);
-    p.SetObject(obj, value);
+    const TPropInfo* p = &Need(obj, name);
+    Setter(p, p->Kind == tkClass, &TPropInfo::SetObject, "a class")(obj, value);
 }
 
-TMethod GetMethodProp(TObject* obj, const UnicodeString& name) {
-    const TPropInfo& p = Need(obj, name);
-    if (!p.GetMethod) WrongKind(p, "a method");
-    return p.GetMethod(obj);
-}
-
+TMethod GetMethodProp(TObject* obj, const UnicodeString& name) { return GetMethodProp(obj, &Need(obj, name)); }
 void SetMethodProp(TObject* obj, const UnicodeString& name, const TMethod& value) {
-    const TPropInfo& p = Need(obj, name);
-    if (p.Kind != tkMethod) WrongKind(p, "a method");
-    if (!p.SetMethod) ReadOnly(p);
-    p.SetMethod(obj, value);
+    SetMethodProp(obj, &Need(obj, name), value);
+}
+Variant GetVariantProp(TObject* obj, const UnicodeString& name) { return GetVariantProp(obj, &Need(obj, name)); }
+void SetVariantProp(TObject* obj, const UnicodeString& name, const Variant& value) {
+    SetVariantProp(obj, &Need(obj, name), value);
+}
+
+bool IntToIdent(int value, UnicodeString& ident, const TIdentMapEntry* map, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        if (map[i].Value == value) {
+            ident = UnicodeString(map[i].Name);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool IdentToInt(const UnicodeString& ident, int& value, const TIdentMapEntry* map, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        if (ident.CompareIC(UnicodeString(map[i].Name)) == 0) {
+            value = map[i].Value;
+            return true;
+        }
+    }
+    return false;
 }
 
 UnicodeString GetEnumName(const TEnumInfo& info, int64_t value) {
@@ -293,6 +341,9 @@ UnicodeString GetPropValue(TObject* obj, const UnicodeString& path) {
             std::snprintf(buf, sizeof buf, "%.15g", p->GetFloat(o));
             return UnicodeString(buf);
         }
+        case tkString:
+        case tkLString:
+        case tkWString:
         case tkUString: return p->GetStr(o);
         case tkClass: {
             TObject* v = p->GetObject(o);
@@ -341,6 +392,9 @@ void SetPropValue(TObject* obj, const UnicodeString& path, const UnicodeString& 
             p->SetFloat(o, d);
             return;
         }
+        case tkString:
+        case tkLString:
+        case tkWString:
         case tkUString: p->SetStr(o, text); return;
         default: throw EPropertyError(u"Property " + p->Name + u" cannot be set from text");
     }

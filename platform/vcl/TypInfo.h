@@ -1,7 +1,8 @@
 // Published properties by name: every class lists its properties with kind, type name, getter
 // and setter (and the identifiers of enumerations and sets), so that code can read and write
 // them by name and by path ("Font.Color"), as the form files, property documents and control
-// utilities do. Events are method properties whose values are handler objects.
+// utilities do. Events are method properties whose values are handler objects. The kinds keep
+// the platform's numbers, which stored type tests compare.
 #pragma once
 
 #include <cstdint>
@@ -14,12 +15,16 @@
 
 #include "platform/vcl/NotifyEvent.h"
 #include "platform/vcl/Object.h"
+#include "platform/vcl/Variant.h"
 
 enum TTypeKind {
     tkUnknown, tkInteger, tkChar, tkEnumeration, tkFloat, tkString, tkSet, tkClass, tkMethod, tkWChar,
     tkLString, tkWString, tkVariant, tkArray, tkRecord, tkInterface, tkInt64, tkDynArray, tkUString,
-    tkClassRef, tkPointer, tkProcedure
+    tkClassRef, tkPointer, tkProcedure, tkMRecord
 };
+
+// The precision class of a float property.
+enum TFloatType { ftSingle, ftDouble, ftExtended, ftComp, ftCurr };
 
 // Identifiers of an enumeration, in ordinal order.
 struct TEnumInfo {
@@ -80,13 +85,27 @@ struct SetTraits;  // specialised by ZENTA_SET_INFO: the set type's name and its
         static const char* Name() { return #S; }      \
     }
 
-// One published property.
-struct TPropInfo {
-    UnicodeString Name;
+// A set of property kinds (every kind has a number below 32).
+using TTypeKinds = TSet<TTypeKind>;
+constexpr TTypeKinds tkAny = TTypeKinds::FromBits((1u << (tkMRecord + 1)) - 1);
+constexpr TTypeKinds tkMethods = TTypeKinds{tkMethod};
+constexpr TTypeKinds tkProperties = TTypeKinds::FromBits(tkAny.Bits() & ~tkMethods.Bits());
+// The string kinds: short, 8-bit, wide and Unicode strings.
+constexpr bool IsStringKind(TTypeKind k) { return k == tkString || k == tkLString || k == tkWString || k == tkUString; }
+
+// The type of a property as declared: its kind and name, and what the kind needs besides.
+struct TTypeInfo {
     TTypeKind Kind = tkUnknown;
     UnicodeString TypeName;
     const TEnumInfo* Enum = nullptr;  // enumerations, Boolean and the elements of sets
     TClass PropClass = nullptr;       // class properties: the declared class
+    TFloatType FloatType = ftDouble;  // float properties
+};
+
+// One published property; it carries the type information of its declared type.
+struct TPropInfo : TTypeInfo {
+    UnicodeString Name;
+    const TTypeInfo* PropType() const { return this; }
     std::function<int64_t(TObject*)> GetOrd;
     std::function<void(TObject*, int64_t)> SetOrd;
     std::function<double(TObject*)> GetFloat;
@@ -97,7 +116,9 @@ struct TPropInfo {
     std::function<void(TObject*, TObject*)> SetObject;
     std::function<TMethod(TObject*)> GetMethod;
     std::function<void(TObject*, const TMethod&)> SetMethod;
-    bool Writable() const { return SetOrd || SetFloat || SetStr || SetObject || SetMethod; }
+    std::function<Variant(TObject*)> GetVariant;
+    std::function<void(TObject*, const Variant&)> SetVariant;
+    bool Writable() const { return SetOrd || SetFloat || SetStr || SetObject || SetMethod || SetVariant; }
 };
 
 const TEnumInfo& BooleanEnumInfo();
@@ -110,6 +131,9 @@ const TPropInfo* GetPropInfo(TClass cls, const UnicodeString& name);
 const TPropInfo* GetPropInfo(const TObject* obj, const UnicodeString& name);
 // All published properties, the ancestors' first, each name once.
 std::vector<const TPropInfo*> GetPropList(TClass cls);
+// The properties of the given kinds: their number; with a list, the entries are also written to
+// it (room for that number), sorted by name (any letter case) when asked, else in the order above.
+int GetPropList(TClass cls, TTypeKinds kinds, const TPropInfo** list, bool sorted = true);
 bool IsPublishedProp(const TObject* obj, const UnicodeString& name);
 // The kind of a property, tkUnknown when there is none.
 TTypeKind PropType(const TObject* obj, const UnicodeString& name);
@@ -125,10 +149,41 @@ TObject* GetObjectProp(TObject* obj, const UnicodeString& name);
 void SetObjectProp(TObject* obj, const UnicodeString& name, TObject* value);
 TMethod GetMethodProp(TObject* obj, const UnicodeString& name);
 void SetMethodProp(TObject* obj, const UnicodeString& name, const TMethod& value);
+Variant GetVariantProp(TObject* obj, const UnicodeString& name);
+void SetVariantProp(TObject* obj, const UnicodeString& name, const Variant& value);
+// The same on a property already found; it has to be one of the object's class.
+int64_t GetOrdProp(TObject* obj, const TPropInfo* prop);
+void SetOrdProp(TObject* obj, const TPropInfo* prop, int64_t value);
+double GetFloatProp(TObject* obj, const TPropInfo* prop);
+void SetFloatProp(TObject* obj, const TPropInfo* prop, double value);
+UnicodeString GetStrProp(TObject* obj, const TPropInfo* prop);
+void SetStrProp(TObject* obj, const TPropInfo* prop, const UnicodeString& value);
+TObject* GetObjectProp(TObject* obj, const TPropInfo* prop);
+TMethod GetMethodProp(TObject* obj, const TPropInfo* prop);
+void SetMethodProp(TObject* obj, const TPropInfo* prop, const TMethod& value);
+Variant GetVariantProp(TObject* obj, const TPropInfo* prop);
+void SetVariantProp(TObject* obj, const TPropInfo* prop, const Variant& value);
 UnicodeString GetEnumProp(TObject* obj, const UnicodeString& name);
 void SetEnumProp(TObject* obj, const UnicodeString& name, const UnicodeString& identifier);
 UnicodeString GetSetProp(TObject* obj, const UnicodeString& name, bool brackets = true);
 void SetSetProp(TObject* obj, const UnicodeString& name, const UnicodeString& text);
+
+// Identifiers of integer constants (colours, cursors): the first entry of the value or of the
+// identifier (any letter case) wins.
+struct TIdentMapEntry {
+    int Value;
+    const char* Name;
+};
+template <size_t N>
+bool IntToIdent(int value, UnicodeString& ident, const TIdentMapEntry (&map)[N]) {
+    return IntToIdent(value, ident, map, N);
+}
+template <size_t N>
+bool IdentToInt(const UnicodeString& ident, int& value, const TIdentMapEntry (&map)[N]) {
+    return IdentToInt(ident, value, map, N);
+}
+bool IntToIdent(int value, UnicodeString& ident, const TIdentMapEntry* map, size_t count);
+bool IdentToInt(const UnicodeString& ident, int& value, const TIdentMapEntry* map, size_t count);
 
 UnicodeString GetEnumName(const TEnumInfo& info, int64_t value);
 // -1 when the identifier is not one of the enumeration's (any letter case).
@@ -243,18 +298,39 @@ private:
             p.Enum = &EnumTraits<E>::Info();
             p.GetOrd = [g](TObject* o) -> int64_t { return g(*static_cast<C*>(o)).Bits(); };
             if (s) p.SetOrd = [s](TObject* o, int64_t v) { s(*static_cast<C*>(o), T::FromBits(static_cast<uint32_t>(v))); };
+        } else if constexpr (std::is_same_v<T, char> || std::is_same_v<T, char16_t>) {
+            constexpr bool wide = std::is_same_v<T, char16_t>;
+            p = Base(name, wide ? tkWChar : tkChar, typeName ? typeName : (wide ? "WideChar" : "AnsiChar"));
+            p.GetOrd = [g](TObject* o) -> int64_t {
+                return static_cast<int64_t>(static_cast<std::make_unsigned_t<T>>(g(*static_cast<C*>(o))));
+            };
+            if (s) p.SetOrd = [s](TObject* o, int64_t v) { s(*static_cast<C*>(o), static_cast<T>(v)); };
         } else if constexpr (std::is_integral_v<T>) {
             p = Base(name, sizeof(T) > 4 ? tkInt64 : tkInteger, typeName ? typeName : (sizeof(T) > 4 ? "Int64" : "Integer"));
             p.GetOrd = [g](TObject* o) -> int64_t { return static_cast<int64_t>(g(*static_cast<C*>(o))); };
             if (s) p.SetOrd = [s](TObject* o, int64_t v) { s(*static_cast<C*>(o), static_cast<T>(v)); };
-        } else if constexpr (std::is_floating_point_v<T>) {
-            p = Base(name, tkFloat, typeName ? typeName : "Double");
-            p.GetFloat = [g](TObject* o) -> double { return g(*static_cast<C*>(o)); };
+        } else if constexpr (std::is_floating_point_v<T> || std::is_same_v<T, Currency>) {
+            constexpr TFloatType ft = std::is_same_v<T, float>    ? ftSingle
+                                      : std::is_same_v<T, double> ? ftDouble
+                                      : std::is_same_v<T, Currency> ? ftCurr
+                                                                    : ftExtended;
+            static constexpr const char* kNames[] = {"Single", "Double", "Extended", "Comp", "Currency"};
+            p = Base(name, tkFloat, typeName ? typeName : kNames[ft]);
+            p.FloatType = ft;
+            p.GetFloat = [g](TObject* o) -> double { return static_cast<double>(g(*static_cast<C*>(o))); };
             if (s) p.SetFloat = [s](TObject* o, double v) { s(*static_cast<C*>(o), static_cast<T>(v)); };
         } else if constexpr (std::is_same_v<T, UnicodeString>) {
             p = Base(name, tkUString, typeName ? typeName : "UnicodeString");
             p.GetStr = [g](TObject* o) { return g(*static_cast<C*>(o)); };
             if (s) p.SetStr = [s](TObject* o, const UnicodeString& v) { s(*static_cast<C*>(o), v); };
+        } else if constexpr (std::is_same_v<T, AnsiString>) {
+            p = Base(name, tkLString, typeName ? typeName : "AnsiString");
+            p.GetStr = [g](TObject* o) { return UnicodeString(g(*static_cast<C*>(o))); };
+            if (s) p.SetStr = [s](TObject* o, const UnicodeString& v) { s(*static_cast<C*>(o), AnsiString(v)); };
+        } else if constexpr (std::is_same_v<T, Variant>) {
+            p = Base(name, tkVariant, typeName ? typeName : "Variant");
+            p.GetVariant = [g](TObject* o) { return g(*static_cast<C*>(o)); };
+            if (s) p.SetVariant = [s](TObject* o, const Variant& v) { s(*static_cast<C*>(o), v); };
         } else if constexpr (std::is_pointer_v<T> && std::is_base_of_v<TObject, std::remove_pointer_t<T>>) {
             using P = std::remove_pointer_t<T>;
             p = Base(name, tkClass, typeName ? typeName : P::StaticClass()->Name());
