@@ -10,8 +10,9 @@ TBitBtn::~TBitBtn() {
 }
 
 void TBitBtn::SetKind(TBitBtnKind v) {
-    if (v < bkCustom || v > bkAll)
-        throw ERangeError(u"No bitmap button kind has the number " + IntToStr(static_cast<int>(v)));
+    const int number = static_cast<int>(v);
+    if (number < bkCustom || number > bkAll)
+        throw ERangeError(u"No bitmap button kind has the number " + IntToStr(number));
     kind_ = v;
     struct Standard {
         const char16_t* caption;
