@@ -48,7 +48,7 @@ TDLG_EditString::TDLG_EditString(TComponent* owner) : TForm(owner) {
     fLabel->GetFont()->SetSize(9);
     fLabel->GetFont()->SetStyle({fsBold});
     fLabel->SetCaption(UnicodeString());
-    fEdit = new TEdit(this);
+    fEdit = new TCTL_Edit(this);
     fEdit->SetName(u"fEdit");
     fEdit->SetParent(fPanel_Edit);
     fEdit->SetBounds(9, 6, 247, 21);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "baselib/forms/BTL_FormCreator.h"
+#include "baselib/forms/CTL_Edit.h"
 #include "platform/vcl/AnsiString.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
@@ -16,7 +17,7 @@ public:
     TPanel* fPanel_Label;
     TLabel* fLabel;
     TPanel* fPanel_Edit;
-    TEdit* fEdit;
+    TCTL_Edit* fEdit;
     TPanel* fPanel_Bottom;
     TButton* fBtn_Ok;
     TButton* fBtn_Cancel;

@@ -17,7 +17,7 @@ namespace ui {
 // One step a script does on a form: a verb ("set", "check", "uncheck", "choose", "select",
 // "type", "press"), the control's name and, where the verb takes one, a value. Also "wheel" (value "up"
 // or "down") and "menu" (value: an item of the control's pop-up menu, by name or caption) on a
-// control, and on the form itself "key" with a key name in place of the control ("F1",
+// control, and on the form itself "key" with a key name in place of the control ("F1", "Delete",
 // "Alt+F4", "Escape") and "close" (its close box).
 struct FormAction {
     std::string verb;

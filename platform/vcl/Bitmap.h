@@ -17,7 +17,6 @@
 #include "platform/win/ShellIcons.h"
 #include "platform/win/WinTypes.h"
 
-ZENTA_DECLARE_EXCEPTION(EResNotFound, Exception);
 
 class TStream;
 

@@ -132,16 +132,17 @@ void TComponent::BeginLoading() {
 }
 
 void TComponent::EndLoading() {
-    for (TComponent* c : components_) c->EndLoading();
+    // A Loaded may make components of its own: they are not loading.
+    for (size_t i = 0; i < components_.size(); ++i) components_[i]->EndLoading();
     if (state_.Contains(csLoading)) {
-        state_ >> csLoading;
         Loaded();
+        state_ >> csLoading;
     }
 }
 
 void TComponent::Notification(TComponent*, TOperation) {}
 
-void TComponent::Loaded() {}
+void TComponent::Loaded() { state_ >> csLoading; }
 
 void TComponent::Destroying() { state_ << csDestroying; }
 

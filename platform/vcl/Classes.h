@@ -59,7 +59,8 @@ public:
     void FreeNotification(TComponent* component);
     void RemoveFreeNotification(TComponent* component);
 
-    // Runs Loaded on this component and its owned components after their properties are set.
+    // Runs Loaded on this component and its owned components after their properties are set;
+    // csLoading holds until the base Loaded has run.
     void EndLoading();
     void BeginLoading();
 

@@ -51,6 +51,7 @@ void TControl::SetBoundsRaw(int left, int top, int width, int height) {
         if (win) win->ClientResized(oldCW, oldCH);
         Resize();
     }
+    BoundsChanged();
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
@@ -75,11 +76,21 @@ void TControl::SetVisible(bool v) {
     visible_ = v;
     if (parent_ && align_ != alNone) parent_->AlignControls(this);
     VisibleChanged();
+    TMessage changed;
+    changed.Msg = CM_VISIBLECHANGED;
+    changed.WParam = v;
+    Dispatch(changed);
 }
 
 bool TControl::Showing() const { return visible_ && parent_ && parent_->Showing(); }
 
-void TControl::SetEnabled(bool v) { enabled_ = v; }
+void TControl::SetEnabled(bool v) {
+    if (v == enabled_) return;
+    enabled_ = v;
+    TMessage changed;
+    changed.Msg = CM_ENABLEDCHANGED;
+    Dispatch(changed);
+}
 
 void TControl::SetText(const UnicodeString& v) {
     if (v == text_) return;
@@ -231,6 +242,15 @@ bool TWinControl::Focused() const {
 void TWinControl::SetFocus() {
     if (!CanFocus()) throw EInvalidOperation(u"Cannot focus a disabled or invisible window");
     if (TCustomForm* f = GetParentForm(); f && f != this) f->SetActiveControl(this);
+}
+
+void TWinControl::CreateParams(TCreateParams& params) {
+    params.Caption = GetText();
+    params.X = GetLeft();
+    params.Y = GetTop();
+    params.Width = GetWidth();
+    params.Height = GetHeight();
+    params.WndParent = GetParent() ? GetParent()->GetHandle() : nullptr;
 }
 
 void TWinControl::EnableAlign() {

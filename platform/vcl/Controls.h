@@ -55,6 +55,11 @@ ZENTA_SET_INFO(TAnchors, TAnchorKind);
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 ZENTA_ENUM_INFO(TAlignment, "taLeftJustify", "taRightJustify", "taCenter");
 
+// A window's frame; controls with a border take the first two (TBorderStyle).
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+ZENTA_ENUM_INFO(TFormBorderStyle, "bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin");
+using TBorderStyle = TFormBorderStyle;
+
 enum TTextLayout { tlTop, tlCenter, tlBottom };
 ZENTA_ENUM_INFO(TTextLayout, "tlTop", "tlCenter", "tlBottom");
 
@@ -79,8 +84,11 @@ constexpr int WHEEL_DELTA = 120;
 
 constexpr WORD VK_RETURN = 0x0D;
 constexpr WORD VK_ESCAPE = 0x1B;
+constexpr WORD VK_DELETE = 0x2E;
 constexpr WORD VK_F1 = 0x70;
+constexpr WORD VK_F2 = 0x71;
 constexpr WORD VK_F4 = 0x73;
+constexpr WORD VK_F5 = 0x74;
 
 class TControl : public TComponent {
     ZENTA_CLASS(TControl, TComponent)
@@ -176,6 +184,8 @@ public:
     virtual UnicodeString Describe() const { return UnicodeString(); }
     // A button that a driver can press; answers its modal result.
     virtual bool IsButton() const { return false; }
+    // What a driver lists a button as (a glyph-only button names its glyph).
+    virtual UnicodeString DriverCaption() const { return GetCaption(); }
 
     TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;
@@ -192,6 +202,8 @@ protected:
     virtual void FontChanged();
     virtual void VisibleChanged() {}
     virtual void Resize() { OnResize(this); }
+    // The control moved or changed its size, by SetBounds or by its parent's layout.
+    virtual void BoundsChanged() {}
     void RequestAlign();
     void CheckEnabled(const std::string& verb) const;
     // Applies the bounds without anchors or realignment (used by the parent's layout).
@@ -262,8 +274,21 @@ public:
     // The window handle: here the control itself stands for its window.
     HWND GetHandle() const { return const_cast<TWinControl*>(this); }
     // Makes the window anew, so that its creation parameters apply again.
-    void RecreateWnd() { ++recreateCount_; }
+    void RecreateWnd() {
+        ++recreateCount_;
+        CreateWnd();
+    }
     int RecreateCount() const { return recreateCount_; }
+
+    // The parameters the window is made with: the base gives the caption, the bounds and the
+    // parent; controls add their styles after it.
+    virtual void CreateParams(TCreateParams& params);
+
+    // A key pressed while the control has the focus; the base runs OnKeyDown.
+    virtual void KeyDown(WORD& key, TShiftState shift) { OnKeyDown(this, key, shift); }
+    // The focus came, or went; the bases run OnEnter and OnExit.
+    virtual void DoEnter() { OnEnter(this); }
+    virtual void DoExit() { OnExit(this); }
 
     TKeyEvent OnKeyDown;
     TKeyEvent OnKeyUp;
@@ -279,6 +304,8 @@ public:
     virtual void DoExit() { OnExit(this); }
 
 protected:
+    // The window was made (anew); controls that draw from resources reload them here.
+    virtual void CreateWnd() {}
     // The client area less borders; panels take their bevels off too.
     virtual TRect AdjustClientRect() const;
     // For layouts of their own: places a child without asking for realignment.

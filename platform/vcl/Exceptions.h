@@ -38,6 +38,8 @@ ZENTA_DECLARE_EXCEPTION(EInOutError, Exception);
 ZENTA_DECLARE_EXCEPTION(EOutOfMemory, Exception);
 ZENTA_DECLARE_EXCEPTION(EInvalidPointer, Exception);
 ZENTA_DECLARE_EXCEPTION(EInvalidOperation, Exception);
+// A module without the resource asked for (bitmaps, form resources).
+ZENTA_DECLARE_EXCEPTION(EResNotFound, Exception);
 ZENTA_DECLARE_EXCEPTION(EInvalidCast, Exception);
 ZENTA_DECLARE_EXCEPTION(ENotSupportedException, Exception);
 ZENTA_DECLARE_EXCEPTION(ENotImplemented, Exception);

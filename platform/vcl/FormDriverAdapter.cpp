@@ -30,7 +30,7 @@ void WalkShowing(TWinControl* parent, const std::function<void(TControl*)>& visi
     }
 }
 
-// "F1" to "F12", "Return", "Escape", each after any of "Ctrl+", "Alt+", "Shift+".
+// "F1" to "F12", "Return", "Escape", "Delete", each after any of "Ctrl+", "Alt+", "Shift+".
 bool ParseKey(const UnicodeString& name, WORD& key, TShiftState& shift) {
     UnicodeString rest = name;
     for (;;) {
@@ -46,6 +46,7 @@ bool ParseKey(const UnicodeString& name, WORD& key, TShiftState& shift) {
     UnicodeString k = rest.LowerCase();
     if (k == u"return" || k == u"enter") key = VK_RETURN;
     else if (k == u"escape" || k == u"esc") key = VK_ESCAPE;
+    else if (k == u"delete" || k == u"del") key = VK_DELETE;
     else if (k.Length() >= 2 && k.Length() <= 3 && k[1] == u'f') {
         int n = 0;
         for (int i = 2; i <= k.Length(); ++i) {
@@ -153,7 +154,7 @@ std::vector<UnicodeString> TFormDriverAdapter::Describe() const {
 std::vector<std::pair<UnicodeString, UnicodeString>> TFormDriverAdapter::Buttons() const {
     std::vector<std::pair<UnicodeString, UnicodeString>> out;
     WalkShowing(&form_, [&](TControl* c) {
-        if (c->IsButton() && c->GetEnabled()) out.emplace_back(c->GetName(), c->GetCaption());
+        if (c->IsButton() && c->GetEnabled()) out.emplace_back(c->GetName(), c->DriverCaption());
     });
     return out;
 }

@@ -24,7 +24,6 @@
 #include "platform/vcl/Exceptions.h"
 #include "platform/win/WinTypes.h"
 
-ZENTA_DECLARE_EXCEPTION(EResNotFound, Exception);
 
 constexpr int RT_RCDATA = 10;
 

@@ -64,8 +64,10 @@ void TCustomForm::SetBorderStyle(TFormBorderStyle v) {
 void TCustomForm::SetActiveControl(TWinControl* v) {
     if (v == activeControl_) return;
     if (v && v->GetParentForm() != this) throw EInvalidOperation(u"Invalid active control for form " + GetName());
-    if (activeControl_) activeControl_->DoExit();
+    // The focus has moved when the old control hears of it, as the window system orders it.
+    TWinControl* old = activeControl_;
     activeControl_ = v;
+    if (old) old->DoExit();
     if (v) v->DoEnter();
 }
 

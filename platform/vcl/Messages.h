@@ -10,6 +10,9 @@
 constexpr UINT WM_PAINT = 0x000F;
 constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_COPYDATA = 0x004A;
+// The control messages a control sends itself when its state changes.
+constexpr UINT CM_ENABLEDCHANGED = 0xB00B;
+constexpr UINT CM_VISIBLECHANGED = 0xB00C;
 
 // Edit window styles.
 constexpr DWORD ES_LEFT = 0x0000;

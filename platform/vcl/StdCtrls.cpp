@@ -271,6 +271,17 @@ void TCustomListControl::SetItemIndex(int v) {
     itemIndex_ = v;
 }
 
+void TCustomListControl::Clear() {
+    items_->Clear();
+    SetItemIndex(-1);
+}
+
+void TCustomListControl::DeleteSelected() {
+    if (itemIndex_ < 0) return;
+    items_->Delete(itemIndex_);
+    SetItemIndex(-1);
+}
+
 int TCustomListControl::FindItem(const UnicodeString& value) const {
     for (int i = 0; i < items_->Count(); ++i)
         if (items_->Strings(i).CompareIC(value) == 0) return i;
@@ -396,6 +407,7 @@ const bool kProps =
     (Published<TCustomEdit>()
          .Prop("Text", &TCustomEdit::GetText, &TCustomEdit::SetText, "TCaption")
          .Prop("ReadOnly", &TCustomEdit::GetReadOnly, &TCustomEdit::SetReadOnly)
+         .Prop("BorderStyle", &TCustomEdit::GetBorderStyle, &TCustomEdit::SetBorderStyle)
          .Prop("MaxLength", &TCustomEdit::GetMaxLength, &TCustomEdit::SetMaxLength)
          .Prop("PasswordChar", &TCustomEdit::GetPasswordChar, &TCustomEdit::SetPasswordChar, "Char")
          .Event("OnChange", "TNotifyEvent", &TCustomEdit::OnChange),

@@ -48,6 +48,9 @@ public:
     void SetText(const UnicodeString& v) override;
     bool GetReadOnly() const { return readOnly_; }
     void SetReadOnly(bool v) { readOnly_ = v; }
+    // bsNone or bsSingle (the default).
+    TBorderStyle GetBorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(TBorderStyle v) { borderStyle_ = v == bsNone ? bsNone : bsSingle; }
     int GetMaxLength() const { return maxLength_; }
     void SetMaxLength(int v) { maxLength_ = v < 0 ? 0 : v; }
     char16_t GetPasswordChar() const { return passwordChar_; }
@@ -73,6 +76,7 @@ protected:
 
 private:
     bool readOnly_ = false;
+    TBorderStyle borderStyle_ = bsSingle;
     int maxLength_ = 0;
     char16_t passwordChar_ = 0;
     bool modified_ = false;
@@ -159,8 +163,6 @@ private:
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 ZENTA_ENUM_INFO(TScrollStyle, "ssNone", "ssHorizontal", "ssVertical", "ssBoth");
 
-enum TBorderStyle { bsNoBorder = 0, bsSingleBorder = 1 };
-
 // A box of several lines; its text is its lines joined with line breaks.
 class TCustomMemo : public TCustomEdit {
     ZENTA_CLASS(TCustomMemo, TCustomEdit)
@@ -228,6 +230,10 @@ public:
     int GetItemIndex() const { return itemIndex_; }
     // -1 or an index of an item; raises EListError for others.
     virtual void SetItemIndex(int v);
+    // Every item goes, and the choice with them.
+    virtual void Clear();
+    // The chosen item goes; nothing when none is chosen.
+    virtual void DeleteSelected();
     // "choose" takes an item's text (any letter case) or, failing that, its 0-based number.
     void DriverAction(const std::string& verb, const UnicodeString& value) override;
     UnicodeString Describe() const override;

@@ -94,6 +94,21 @@ bool ReadStyleFile(const UnicodeString& fileName, TStyleInfo& info, std::map<TCo
 
 [[noreturn]] void StyleError(const UnicodeString& text) { throw EStyleEngineException(text); }
 
+void RecreateWindows(TWinControl* control) {
+    control->RecreateWnd();
+    for (int i = 0; i < control->ControlCount(); ++i)
+        if (auto* child = dynamic_cast<TWinControl*>(control->Controls(i))) RecreateWindows(child);
+}
+
+// Another style makes the windows of the shown forms anew, so that they draw in it.
+void Activate(TCustomStyleServices* style) {
+    Manager& m = TheManager();
+    if (m.active == style) return;
+    m.active = style;
+    if (!Screen) return;
+    for (int i = 0; i < Screen->FormCount(); ++i) RecreateWindows(Screen->Forms(i));
+}
+
 }  // namespace
 
 TColor TCustomStyleServices::GetSystemColor(TColor color) const {
@@ -139,7 +154,7 @@ void TStyleManager::SetStyle(TStyleServicesHandle style) {
     Manager& m = TheManager();
     for (const auto& s : m.styles)
         if (s.get() == style) {
-            m.active = style;
+            Activate(style);
             return;
         }
     StyleError(u"Invalid style handle.");
@@ -148,12 +163,12 @@ void TStyleManager::SetStyle(TStyleServicesHandle style) {
 void TStyleManager::SetStyle(const UnicodeString& name) {
     TCustomStyleServices* s = Style(name);
     if (!s) StyleError(UnicodeString(u"Style '") + name + u"' not found.");
-    TheManager().active = s;
+    Activate(s);
 }
 
 bool TStyleManager::TrySetStyle(const UnicodeString& name, bool showErrorDialog) {
     if (TCustomStyleServices* s = Style(name)) {
-        TheManager().active = s;
+        Activate(s);
         return true;
     }
     if (showErrorDialog && Application)

@@ -1,6 +1,7 @@
 // The VCL style manager: the styles the application holds (the system style "Windows" always,
 // and every style file loaded), the active style with its colours, and the system hooks that
-// draw popup menus, dialogs and tooltips in the style.
+// draw popup menus, dialogs and tooltips in the style. Another active style makes the windows of
+// the shown forms anew (RecreateWnd), as the platform does.
 // A style file here is a text file of two sections: [VCLStyle] with Name (required), Author,
 // AuthorEMail, AuthorURL and Version, and [Colors] with system colour names and the colours the
 // style gives them ("clBtnFace=$00303030").

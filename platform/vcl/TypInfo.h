@@ -258,6 +258,17 @@ public:
         return *this;
     }
 
+    // An event read and written through accessors (one kept by a helper object).
+    template <class G, class S>
+    Published& Event(const char* name, const char* typeName, G get, S set) {
+        using E = typename typinfo_detail::MemberReturn<G>::type;
+        TPropInfo p = Base(name, tkMethod, typeName);
+        p.GetMethod = [get](TObject* o) { return (static_cast<C*>(o)->*get)().ToMethod(); };
+        p.SetMethod = [set](TObject* o, const TMethod& m) { (static_cast<C*>(o)->*set)(E::FromMethod(m)); };
+        props_.push_back(std::move(p));
+        return *this;
+    }
+
 private:
     static TPropInfo Base(const char* name, TTypeKind kind, const char* typeName) {
         TPropInfo p;

@@ -13,7 +13,11 @@ struct Catalogue {
                                              "kIDS_Wait=Einen Moment\n"
                                              "kIDS_WaitForData=Daten werden geladen\n"
                                              "kIDS_ProgBarCancel=Abbruch\n"
-                                             "kIDS_ProgBarOk=Fertig\n";
+                                             "kIDS_ProgBarOk=Fertig\n"
+                                             "kIDS_DbCBH_Ellipsis=Auswahl\n"
+                                             "kIDS_DbCBH_Clear=Leeren\n"
+                                             "kIDS_DbCBH_Open=Laden\n"
+                                             "kIDS_DbCBH_Refresh=Aktualisieren\n";
         ZRQ_IDS::Startup(u"C:\\ids.ini");
     }
     ~Catalogue() { ZRQ_IDS::Shutdown(); }

@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "baselib/forms/CTL_Edit.h"
 #include "baselib/forms/U_BTL_DLG_EditString.h"
 #include "baselib/forms/U_BTL_FindDLG.h"
 #include "baselib/forms/U_BTL_SplashDLG.h"
@@ -164,6 +165,45 @@ TEST(TerminalDriver, ShowsAndDrivesTheLibraryDialogs) {
     EXPECT_NE(shown.find("(TDLG_QuestionMsg)"), std::string::npos) << shown;
     EXPECT_NE(shown.find("Neuer Name:"), std::string::npos) << shown;
     EXPECT_NE(shown.find("(TFindDLG)"), std::string::npos) << shown;
+}
+
+class TDLG_Path : public TForm {
+    ZENTA_CLASS(TDLG_Path, TForm)
+public:
+    explicit TDLG_Path(TComponent* owner = nullptr) : TForm(owner) {
+        SetCaption(u"Pfad");
+        fEdit = new TCTL_Edit(this);
+        fEdit->SetName(u"fedPath");
+        fEdit->SetParent(this);
+        fEdit->setVisibleButtons({kCB_Ellipsis, kCB_Clear});
+        fEdit->setOnEllipsisButtonClick(FPtr_ControlButtonClick([this](TObject*) { fEdit->SetText(u"C:\\Daten"); }));
+        auto* ok = new TButton(this);
+        ok->SetName(u"fBtn_OK");
+        ok->SetParent(this);
+        ok->SetCaption(u"OK");
+        ok->SetModalResult(mrOk);
+    }
+    TCTL_Edit* fEdit;
+};
+
+// The buttons beside an edit are listed and pressed like any other.
+TEST(TerminalDriver, ShowsAndPressesTheButtonsBesideAnEdit) {
+    Pty pty;
+    ASSERT_TRUE(pty.Ok());
+    TerminalScope scope(pty.Slave());
+    TDLG_Path form;
+    form.fEdit->SetText(u"alt");
+    pty.Type("2");
+    pty.Type("press fedPath_B0");
+    pty.Type("3");
+    EXPECT_EQ(form.ShowModal(), mrOk);
+    EXPECT_EQ(form.fEdit->GetText(), u"C:\\Daten");
+    std::string shown = pty.Shown();
+    EXPECT_NE(shown.find("fedPath: [alt]"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("<...>"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("<Clear>"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("[1] ... [2] Clear [3] OK"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("fedPath: []"), std::string::npos) << "cleared by its button: " << shown;
 }
 
 TEST(TerminalDriver, AnswersMessageBoxesByNumberOrNameAndCancelsAtTheEnd) {
