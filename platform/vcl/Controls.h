@@ -284,12 +284,6 @@ public:
     // parent; controls add their styles after it.
     virtual void CreateParams(TCreateParams& params);
 
-    // A key pressed while the control has the focus; the base runs OnKeyDown.
-    virtual void KeyDown(WORD& key, TShiftState shift) { OnKeyDown(this, key, shift); }
-    // The focus came, or went; the bases run OnEnter and OnExit.
-    virtual void DoEnter() { OnEnter(this); }
-    virtual void DoExit() { OnExit(this); }
-
     TKeyEvent OnKeyDown;
     TKeyEvent OnKeyUp;
     TKeyPressEvent OnKeyPress;
