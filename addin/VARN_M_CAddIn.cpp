@@ -3,6 +3,7 @@
 #include <new>
 
 #include "addin/AW_RegisteredClass.h"
+#include "addin/VARN_M_AddInTexts.h"
 #include "addin/VARN_M_Ci18n.h"
 #include "addin/VARN_M_IniFile.h"
 #include "baselib/forms/BTL_MessageBox.h"
@@ -125,7 +126,7 @@ void CAddIn::Execute(int command) {
                 CImport import;
                 import.Import();
             } else {
-                ReportMissingRight(300010132);
+                ReportMissingRight(texts::kNoImportRights);
             }
             break;
         case 207:
@@ -133,7 +134,7 @@ void CAddIn::Execute(int command) {
                 CExport exporter;
                 exporter.Export();
             } else {
-                ReportMissingRight(300010133);
+                ReportMissingRight(texts::kNoExportRight);
             }
             break;
         case 208:  // tester names and machines leave the host too: the export right
@@ -141,7 +142,7 @@ void CAddIn::Execute(int command) {
                 CExport_TesterNames exporter;
                 exporter.Run();
             } else {
-                ReportMissingRight(300010133);
+                ReportMissingRight(texts::kNoExportRight);
             }
             break;
         case 209:
@@ -149,7 +150,7 @@ void CAddIn::Execute(int command) {
                 CMExport exporter;
                 exporter.Export();
             } else {
-                ReportMissingRight(300010133);
+                ReportMissingRight(texts::kNoExportRight);
             }
             break;
         default:

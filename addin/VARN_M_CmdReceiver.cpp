@@ -1,6 +1,7 @@
 #include "addin/VARN_M_CmdReceiver.h"
 
 #include "addin/AWU_AAddIn.h"
+#include "addin/VARN_M_AddInTexts.h"
 #include "addin/VARN_M_Ci18n.h"
 #include "baselib/forms/BTL_FormCreator.h"
 #include "dialogs/U_AWU_DLG_Info.h"
@@ -40,11 +41,11 @@ CCmdReceiver::~CCmdReceiver() {
 }
 
 void CCmdReceiver::BuildMenus() {
-    UnicodeString aboutText = Text(300000012);
-    UnicodeString settingsText = Text(300000002);
-    UnicodeString manualText = Text(300000014);
-    UnicodeString helpText = Text(300000013);
-    UnicodeString hintsText = Text(300000015);
+    UnicodeString aboutText = Text(texts::kInformationCaption);
+    UnicodeString settingsText = Text(texts::kMenuSettings);
+    UnicodeString manualText = Text(texts::kMenuManual);
+    UnicodeString helpText = Text(texts::kMenuHelp);
+    UnicodeString hintsText = Text(texts::kMenuHints);
     UnicodeString settingsCaption = UnicodeString(kInstrument) + u" - " + settingsText;
     UnicodeString workCaption = UnicodeString(kInstrument) + u"\u2026";
 

@@ -33,10 +33,10 @@ struct PickList {
 };
 PickList PickListOf(int type) {
     switch (type) {
-        case 3: return {u"tblRCDNominalcurrent", u"ColRCDNominalcurrent", texts::kPickListRatedCurrent};
-        case 5: return {u"tblRCD_Type", u"ColRCD_Type", texts::kPickListRcdType};
+        case 3: return {u"tblRCDNominalcurrent", u"ColRCDNominalcurrent", texts::kRatedCurrent};
+        case 5: return {u"tblRCD_Type", u"ColRCD_Type", texts::kRcdKind};
         case 6: return {u"tblRCD_Kind", u"ColRCD_Kind", texts::kPickListRcdKind};
-        case 7: return {u"tblCharakteristic", u"ColCharakteristic", texts::kPickListCharacteristic};
+        case 7: return {u"tblCharakteristic", u"ColCharakteristic", texts::kCharacteristic};
         default: return {nullptr, nullptr, 0};
     }
 }

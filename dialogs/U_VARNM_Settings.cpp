@@ -204,7 +204,7 @@ TDLG_Settings::TDLG_Settings(TComponent* owner) : TForm(owner) {
     fL_NbOfCondution = MakeLabel(this, ScrollBox, u"fL_NbOfCondution", 8, 206, Text(texts::kConductorCount));
     MaskEdit4 = fourDigits(u"MaskEdit4", 204);
     fL_C_NominalCurrent =
-        MakeLabel(this, ScrollBox, u"fL_C_NominalCurrent", 8, 230, Text(texts::kCircuitRatedCurrent));
+        MakeLabel(this, ScrollBox, u"fL_C_NominalCurrent", 8, 230, Text(texts::kRatedCurrent));
     MaskEdit3 = fourDigits(u"MaskEdit3", 228);
     Label13 = MakeLabel(this, ScrollBox, u"Label13", 266, 230, u"A");
     fL_CrossSection = MakeLabel(this, ScrollBox, u"fL_CrossSection", 8, 254, Text(texts::kCrossSection));

@@ -143,7 +143,7 @@ constexpr int kExportDefaultsHint = 300020029;  // missing export parameters tak
 constexpr int kRcdKind = 700020214;
 constexpr int kCharacteristic = 700020215;
 constexpr int kConductorCount = 700020216;
-constexpr int kCircuitRatedCurrent = 700020217;
+constexpr int kRatedCurrent = 700020217;
 constexpr int kCrossSection = 700020218;
 constexpr int kCableType = 700020219;
 constexpr int kEquipmentConductorCount = 700020220;
@@ -167,11 +167,8 @@ constexpr int kParameterRatedCurrent = 700020156;
 constexpr int kParameterRatedResidualCurrent = 700020157;
 constexpr int kParameterRcdType = 700020158;
 constexpr int kNumberOfParameterRecords = 700020162;
-// The captions of the pick lists' columns.
+// The caption of the RCD kinds' pick-list column; the other pick lists share the settings' labels.
 constexpr int kPickListRcdKind = 700020213;
-constexpr int kPickListRcdType = 700020214;
-constexpr int kPickListCharacteristic = 700020215;
-constexpr int kPickListRatedCurrent = 700020217;
 
 // ---- the choices of what an export sends ----
 constexpr int kExportCaption = 700020293;

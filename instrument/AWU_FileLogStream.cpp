@@ -4,6 +4,7 @@
 
 #include "addin/AWU_AAddIn.h"
 #include "addin/VARN_M_Ci18n.h"
+#include "instrument/VARN_M_InstrumentTexts.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/FormatSettings.h"
 #include "platform/win/International.h"
@@ -110,7 +111,7 @@ void CFileLogStream::Flush() {
     bytes.swap(pending_);
     if (!WriteFile(file_, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
         written != bytes.size()) {
-        throw EWriteError(VARN_M::Text(300001257, fileName_));
+        throw EWriteError(VARN_M::Text(VARN_M::texts::kExchangeLogNotWritten, fileName_));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "instrument/VARN_M_Connection.h"
 
+#include "instrument/VARN_M_InstrumentTexts.h"
 #include "instrument/VARN_M_ReplyText.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/win/Kernel32.h"
@@ -9,12 +10,6 @@
 
 namespace VARN_M {
 namespace {
-
-// The read-out ended without the whole data set (and translation file).
-constexpr int kReadOutFailedText = 300001241;
-// The instrument answered, but with an empty data set or translation file.
-constexpr int kEmptyDataSetText = 300001258;
-constexpr int kEmptyTranslationText = 300001259;
 
 void Box(const UnicodeString& text, UINT icon) {
     ui::MessageBoxRequest r;
@@ -68,7 +63,9 @@ bool ConnectInstrument(CDriver*& slot, IProgress& form, bool forExport) {
         if (inUse || message.Pos(UnicodeString(kPortUnknownError)) > 0) {
             DropDriver(slot);
             form.StopPhase();
-            Box(Services().Text(300001200) + Services().Text(inUse ? 300001211 : 300001212), MB_ICONERROR);
+            Box(Services().Text(texts::kPortUnusable) +
+                    Services().Text(inUse ? texts::kPortInUse : texts::kPortNoAnswer),
+                MB_ICONERROR);
             return false;
         }
         // The user ended the detection, or the model check refused and said so.
@@ -97,7 +94,7 @@ bool ConnectInstrument(CDriver*& slot, IProgress& form, bool forExport) {
         return true;
     }
     // Nothing to read: the command ends here, so it is an error, not a warning.
-    Box(Services().Text(300001150), MB_ICONERROR);
+    Box(Services().Text(texts::kInstrumentNotFound), MB_ICONERROR);
     DropDriver(slot);
     return false;
 }
@@ -107,12 +104,12 @@ bool ReadInstrumentData(UnicodeString& out, CDriver*& slot, IProgress& form) {
     form.PrepareConnection(1000);
     form.StartPhase();
     if (!slot) {
-        Box(Services().Text(300001240), MB_ICONERROR);
+        Box(Services().Text(texts::kNoConnection), MB_ICONERROR);
         form.StopPhase();
         return false;
     }
     bool result = false;
-    int failure = kReadOutFailedText;
+    int failure = texts::kReadOutIncomplete;
     bool translating = false;
     try {
         slot->SetProgress(true, &form);
@@ -135,7 +132,7 @@ bool ReadInstrumentData(UnicodeString& out, CDriver*& slot, IProgress& form) {
         return false;
     } catch (const ERangeError&) {
         // An empty reply: the line is sound, the instrument had nothing to send.
-        failure = translating ? kEmptyTranslationText : kEmptyDataSetText;
+        failure = translating ? texts::kEmptyTranslation : texts::kEmptyDataSet;
         result = false;
     } catch (const Exception&) {
         // An error that ends the read-out (a port error) is a failed read-out.
@@ -154,7 +151,7 @@ bool ReadLanguageFile(CDriver*& slot, IProgress& form) {
     form.PrepareTranslationRead();
     form.StartPhase();
     if (!slot) {
-        Box(Services().Text(300001240), MB_ICONERROR);
+        Box(Services().Text(texts::kNoConnection), MB_ICONERROR);
         form.StopPhase();
         return false;
     }

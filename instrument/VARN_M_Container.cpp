@@ -14,6 +14,7 @@
 #include "baselib/values/BTL_Stream.h"
 #include "instrument/AWU_UnzipReader.h"
 #include "instrument/AWU_ZipWriter.h"
+#include "instrument/VARN_M_InstrumentTexts.h"
 #include "instrument/VARN_M_WorkingFiles.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/IniFiles.h"
@@ -59,7 +60,7 @@ void ReportUnreadable(int textId, const UnicodeString& fileName, int number) {
 
 void ReportWrongPassword(const UnicodeString& fileName) {
     // The file name is inserted as it stands, never used as a format.
-    UnicodeString message = Text(300000080);
+    UnicodeString message = Text(texts::kContainerPasswordWrong);
     int at = message.Pos(u"%s");
     if (at > 0) {
         message.Delete(at, 2);
@@ -128,8 +129,9 @@ AnsiString ReadContainerFile(const UnicodeString& fileName) {
         result = ReadWith(fileName, stored, limit, text, method);
         refused = refused || result == EReadResult::WrongPassword;
     }
-    if (result == EReadResult::TooLarge) ReportUnreadable(300000090, fileName, limitMB);
-    if (result == EReadResult::Unsupported) ReportUnreadable(300000091, fileName, method);
+    if (result == EReadResult::TooLarge) ReportUnreadable(texts::kContainerTooLarge, fileName, limitMB);
+    if (result == EReadResult::Unsupported)
+        ReportUnreadable(texts::kContainerMethodUnsupported, fileName, method);
     if (result != EReadResult::Text && refused) ReportWrongPassword(fileName);
     if (result != EReadResult::Text) return AnsiString();
     size_t zero = text.find('\0');
@@ -193,12 +195,12 @@ AnsiString LoadDataFileText(const UnicodeString& fileName) {
     const int limitMB = ContainerLimitMB();
     try {
         if (file->Size() > int64_t(limitMB) * 1024 * 1024) {
-            ReportUnreadable(300000090, fileName, limitMB);
+            ReportUnreadable(texts::kContainerTooLarge, fileName, limitMB);
             return AnsiString();
         }
         return file.ReadAll();
     } catch (const std::bad_alloc&) {
-        ReportUnreadable(300000090, fileName, limitMB);
+        ReportUnreadable(texts::kContainerTooLarge, fileName, limitMB);
         return AnsiString();
     }
 }

@@ -42,16 +42,16 @@ bool SaveDataFile(const AnsiString& text, const UnicodeString& fileName);
 // The text of the entry "backup.zr" (found without regard to case) up to its first zero byte;
 // empty when the file does not exist, is no container, has no such entry or cannot be unpacked.
 // A container that was stored with the default password still opens under another configured
-// one; one that opens with neither is reported to the user (text 300000080, the file's name,
+// one; one that opens with neither is reported to the user (texts::kContainerPasswordWrong, the file's name,
 // never a password) and gives empty text too. So is one whose entry is larger than
-// ContainerLimitMB or does not fit in memory (text 300000090), and one compressed with a method
-// the reader lacks (text 300000091); reading never raises.
+// ContainerLimitMB or does not fit in memory (texts::kContainerTooLarge), and one compressed with a method
+// the reader lacks (texts::kContainerMethodUnsupported); reading never raises.
 AnsiString ReadContainerFile(const UnicodeString& fileName);
 
 // The content of a data file, chosen by its upper-cased file name (folders do not count): ".ZRQ"
 // a container's text,
 // ".XML" or ".ORQ" the whole file (EFOpenError when it cannot be opened; empty, with the message
-// of text 300000090, when it is larger than ContainerLimitMB or memory), anything else empty.
+// of texts::kContainerTooLarge, when it is larger than ContainerLimitMB or memory), anything else empty.
 AnsiString LoadDataFileText(const UnicodeString& fileName);
 
 }  // namespace VARN_M

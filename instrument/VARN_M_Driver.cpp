@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "instrument/VARN_M_InstrumentTexts.h"
 #include "instrument/Win_com_utilities.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/vcl/IntParse.h"
@@ -116,7 +117,7 @@ void CDriver::AbortXml() {
         ok = false;
     }
     protocol_.SetProgress(progressWasOn, form);
-    if (!ok) WarningBox(300010110);
+    if (!ok) WarningBox(texts::kSendFailed);
 }
 
 // ---- Detection and identification ----
@@ -297,19 +298,10 @@ bool CDriver::Identify() {
 
 // ---- Read-out ----
 
-namespace {
-
-// The messages of a read-out that got nothing to hand over.
-constexpr int kEmptyDataSetText = 300001258;
-constexpr int kEmptyTranslationText = 300001259;
-constexpr int kUnreadableText = 300001241;
-
-}  // namespace
-
 void CDriver::RaiseEmpty(int emptyText) const {
     // An envelope that could not be read leaves the text empty too, but nothing says the
     // instrument had nothing to send.
-    if (protocol_.LastReplyUnreadable()) throw Exception(Services().Text(kUnreadableText));
+    if (protocol_.LastReplyUnreadable()) throw Exception(Services().Text(texts::kReadOutIncomplete));
     throw ERangeError(Services().Text(emptyText));
 }
 
@@ -327,10 +319,10 @@ bool CDriver::ReadAllData(UnicodeString& out) {
             }
         }
     }
-    if (text.IsEmpty()) RaiseEmpty(kEmptyDataSetText);
+    if (text.IsEmpty()) RaiseEmpty(texts::kEmptyDataSet);
     if (text[text.Length()] == '0') text.SetLength(text.Length() - 1);
     // A plain reply of its status and end mark alone holds no data set either.
-    if (text.IsEmpty()) RaiseEmpty(kEmptyDataSetText);
+    if (text.IsEmpty()) RaiseEmpty(texts::kEmptyDataSet);
     if (!failed) ReadSequences();
     out = UnicodeString(text);
     return !failed;
@@ -339,7 +331,7 @@ bool CDriver::ReadAllData(UnicodeString& out) {
 bool CDriver::ReadTranslationFile(UnicodeString& out) {
     AnsiString text;
     if (!Ask(kTranslationRead, text)) return false;
-    if (text.IsEmpty()) RaiseEmpty(kEmptyTranslationText);
+    if (text.IsEmpty()) RaiseEmpty(texts::kEmptyTranslation);
     if (text[text.Length()] == '0') text.SetLength(text.Length() - 1);
     int start = text.Pos("<sl:LANGUAGES");
     if (start > 1) text = text.SubString(start, text.Length());
@@ -378,7 +370,7 @@ bool CDriver::UploadDatabase(const AnsiString& document, IProgress* form) {
     bool ok = Ask(kSetDatabase, reply);
     if (ok && !reply.IsEmpty() && Contains(reply, "402")) {
         if (form) form->StopPhase();
-        WarningBox(600020098);
+        WarningBox(texts::kDatabaseNotAccepted);
         return false;
     }
     if (!ok) {
@@ -433,12 +425,12 @@ bool CDriver::UploadDatabase(const AnsiString& document, IProgress* form) {
     int lf = reply.Pos("\n");
     if (lf > 0) reply.Delete(lf, 1);
     if (reply.ToIntDef(-1) != 0) {
-        WarningBox(700020124);
+        WarningBox(texts::kDatabaseNotConfirmed);
         return false;
     }
     // Confirmed, but a line was lost on the way: the instrument holds less than the document.
     if (sendFailed) {
-        WarningBox(300010110);
+        WarningBox(texts::kSendFailed);
         return false;
     }
     return true;
@@ -465,7 +457,7 @@ bool CDriver::UploadSequences(IProgress* form) {
     if (!Transact("DATABASEXML:SET:SEQUENCES", reply, 0, false, false)) return false;
     for (const AnsiString& line : SplitDocument(text, XmlVersion())) {
         if (!SendLine(line)) {
-            WarningBox(700020125);
+            WarningBox(texts::kSequenceLineNotSent);
             return false;
         }
         if (form) form->StepAndCheckCancel();

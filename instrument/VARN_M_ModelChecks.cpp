@@ -5,6 +5,7 @@
 #include "addin/AW_AAddIn.h"
 #include "addin/VARN_M_Ci18n.h"
 #include "baselib/forms/BTL_MessageBox.h"
+#include "instrument/VARN_M_InstrumentTexts.h"
 #include "instrument/VARN_M_WorkingFiles.h"
 #include "platform/win/Kernel32.h"
 #include "xml/VARN_M_ValueLists.h"
@@ -50,7 +51,7 @@ bool CheckInstrumentModel(const CStr_TESTDEVICE& device, bool forExport) {
     if (device.orderno.IsEmpty()) return false;
     if (IsSupportedOrderNumber(device.orderno)) return true;
     if (IsCompatibleModel(device.orderno)) return ConfirmCompatibleModel(device, forExport);
-    Box(Text(600020011) + u"KELDRIX ZENTA", MB_OK | MB_ICONWARNING);
+    Box(Text(texts::kNotSupportedBy) + u"KELDRIX ZENTA", MB_OK | MB_ICONWARNING);
     return false;
 }
 
@@ -58,8 +59,11 @@ bool ConfirmCompatibleModel(const CStr_TESTDEVICE& device, bool forExport) {
     UnicodeString model = device.manufacturer.IsEmpty() && device.type.IsEmpty()
                               ? UnicodeString(u"???")
                               : UnicodeString(device.manufacturer) + u" " + UnicodeString(device.type);
-    UnicodeString text = Text(300001162) + model + Text(300001163) + UnicodeString(device.orderno) + Text(300001164) +
-                         UnicodeString(kConfirmedOrderNumbers) + Text(forExport ? 300001166 : 300001165);
+    UnicodeString text =
+        Text(texts::kCompatibleModelStart) + model + Text(texts::kCompatibleModelOrderNumber) +
+        UnicodeString(device.orderno) + Text(texts::kCompatibleModelSupported) +
+        UnicodeString(kConfirmedOrderNumbers) +
+        Text(forExport ? texts::kCompatibleModelExportAnyway : texts::kCompatibleModelImportAnyway);
     return Box(text, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
@@ -70,7 +74,7 @@ bool IsRcdKindInList(const AnsiString& text) { return IsInList(text, RcdKinds); 
 
 bool ImportXmlFile(CCompleteXMLObject& data, const UnicodeString& fileName, bool checkFirmware) {
     if (fileName.IsEmpty()) {
-        Box(Text(300010120), MB_OK | MB_ICONERROR);
+        Box(Text(texts::kNoFileChosen), MB_OK | MB_ICONERROR);
         return false;
     }
     CXml_Import importer;

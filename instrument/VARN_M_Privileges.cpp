@@ -4,6 +4,7 @@
 #include "addin/VARN_M_Ci18n.h"
 #include "baselib/forms/BTL_MessageBox.h"
 #include "hostdb/AW_CRoDatabase.h"
+#include "instrument/VARN_M_InstrumentTexts.h"
 #include "platform/win/WinTypes.h"
 
 namespace VARN_M {
@@ -13,24 +14,31 @@ const int kImportPrivilegeTables[19] = {244, 246, 1, 222, 171, 228, 173, 224, 17
 
 namespace {
 
-struct TRefusalTexts {
+struct TKindRefusals {
     int tableClass;
-    int insert;
-    int update;  // 0: no text
-    int five;
+    texts::TRightRefusals texts;
 };
 
-constexpr TRefusalTexts kTexts[] = {
-    {1, 600020042, 600020041, 700020258},   {164, 600020025, 600020024, 700020282},
-    {165, 600020076, 600020075, 700020283}, {166, 600020029, 600020028, 700020280},
-    {167, 600020027, 600020026, 700020281}, {171, 600020021, 600020020, 700020275},
-    {172, 600020019, 600020018, 700020277}, {173, 600020097, 0, 700020276},
-    {176, 600020069, 0, 700020271},         {177, 600020023, 0, 700020279},
-    {222, 600020059, 600020058, 700020265}, {224, 600020061, 600020060, 700020266},
-    {228, 600020063, 600020062, 700020267}, {234, 600020065, 600020064, 700020268},
-    {236, 600020067, 600020066, 700020269}, {238, 600020074, 600020073, 700020278},
-    {244, 600020015, 600020014, 700020273}, {246, 600020017, 600020016, 700020274},
-    {466, 600020077, 600020078, 700020284},
+constexpr TKindRefusals kTexts[] = {
+    {1, texts::kCustomerRefusals},
+    {164, texts::kCableTypeRefusals},
+    {165, texts::kTrippingCharacteristicRefusals},
+    {166, texts::kProtectiveDeviceCategoryRefusals},
+    {167, texts::kProtectiveDeviceTypeRefusals},
+    {171, texts::kDistributorTypeRefusals},
+    {172, texts::kRcdTypeRefusals},
+    {173, texts::kCircuitTypeRefusals},
+    {176, texts::kBondingConductorTypeRefusals},
+    {177, texts::kEquipmentTypeRefusals},
+    {222, texts::kDistributorRefusals},
+    {224, texts::kRcdRefusals},
+    {228, texts::kCircuitRefusals},
+    {234, texts::kBondingBusbarRefusals},
+    {236, texts::kBondingConductorRefusals},
+    {238, texts::kEquipmentRefusals},
+    {244, texts::kFacilityRefusals},
+    {246, texts::kFacilityTreeRefusals},
+    {466, texts::kDueDateRefusals},
 };
 
 bool AskRight(const UnicodeString& group, const UnicodeString& right, int level) {
@@ -88,17 +96,18 @@ bool CheckImportPrivileges(AW::CRoDatabase& database) {
         }
     }
     if (!mayGoOn && !collected.IsEmpty())
-        mayGoOn = Box(Text(600020090) + collected + Text(600020091), MB_YESNO | MB_ICONWARNING) == IDYES;
+        mayGoOn = Box(Text(texts::kRightsMissing) + collected + Text(texts::kImportAnyway),
+                      MB_YESNO | MB_ICONWARNING) == IDYES;
     return mayGoOn;
 }
 
 int PrivilegeRefusalTextNumber(int tableClass, int privilege) {
-    for (const TRefusalTexts& t : kTexts) {
+    for (const TKindRefusals& t : kTexts) {
         if (t.tableClass != tableClass) continue;
         switch (privilege) {
-            case kPrivilegeInsert: return t.insert;
-            case kPrivilegeUpdate: return t.update;
-            case kPrivilegeFive: return t.five;
+            case kPrivilegeInsert: return t.texts.create;
+            case kPrivilegeUpdate: return t.texts.change;
+            case kPrivilegeFive: return t.texts.takeOver;
             default: return 0;
         }
     }

@@ -4,6 +4,7 @@
 
 #include "addin/VARN_M_Ci18n.h"
 #include "baselib/config/Btl_paths.h"
+#include "instrument/VARN_M_InstrumentTexts.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/IniFiles.h"
 #include "platform/win/CodePage.h"
@@ -42,12 +43,12 @@ bool WriteTextFile(const AnsiString& text, const UnicodeString& fileName) {
     std::string bytes = text.str();
     if (text.UpperCase().Pos("UTF-8") > 0) bytes = codepage::Utf16ToUtf8(codepage::ToUtf16(bytes, CP_ACP));
     HANDLE h = CreateFileW(fileName.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) throw EFCreateError(Text(300001255, fileName));
+    if (h == INVALID_HANDLE_VALUE) throw EFCreateError(Text(texts::kFileNotCreated, fileName));
     DWORD written = 0;
     bool ok = bytes.empty() ||
               (WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) && written == bytes.size());
     bool closed = CloseHandle(h) != FALSE;
-    if (!ok || !closed) throw EWriteError(Text(300001256, fileName));
+    if (!ok || !closed) throw EWriteError(Text(texts::kFileNotWritten, fileName));
     return true;
 }
 

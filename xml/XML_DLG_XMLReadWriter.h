@@ -19,7 +19,7 @@ public:
 
     // Writes the text byte for byte to "Temp_XML_File.xml" in the working folder, parses that file
     // (its declaration or byte-order mark names the encoding) and collects its elements, parents
-    // first, each with a guid. Any failure gives the warning of text 600020010 with the reason
+    // first, each with a guid. Any failure gives the warning texts::kXmlReadError with the reason
     // (shown only with showMessages) and false; nothing of such a text is kept. The file is
     // deleted in every case.
     bool ReadXml(const AnsiString& text, bool showMessages);

@@ -15,11 +15,10 @@
 #include "platform/win/CodePage.h"
 #include "platform/win/BCrypt.h"
 #include "platform/win/Objbase.h"
+#include "xml/VARN_M_XmlTexts.h"
 
 namespace XML {
 namespace {
-
-constexpr int kReadWarningHead = 600020010;
 
 using codepage::IsAscii;
 
@@ -67,7 +66,7 @@ bool CXMLReadWriter::Refuse(const UnicodeString& reason, bool showMessages) {
     nodes_.clear();
     document_.clear();
     // The add-in finds its language file through the host; unbound, the reason stands alone.
-    warning_ = AW::HostLink() ? VARN_M::Text(kReadWarningHead) : UnicodeString();
+    warning_ = AW::HostLink() ? VARN_M::Text(VARN_M::texts::kXmlReadError) : UnicodeString();
     if (!reason.IsEmpty()) warning_ += u"\"" + reason + u"\"";
     if (showMessages) ShowWarning(warning_);
     return false;

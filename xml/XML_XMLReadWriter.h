@@ -22,7 +22,7 @@ public:
 
     // Parses the text as it stands (its declaration or byte-order mark names the encoding) and
     // collects its elements, parents first, each with a guid. On failure the node list is empty,
-    // the warning (text 600020010 and the parser's message with line and column) is kept in
+    // the warning (texts::kXmlReadError and the parser's message with line and column) is kept in
     // LastWarning() and, when showMessages is set, shown in a warning box; the answer is false.
     bool ReadXml(const AnsiString& text, bool showMessages);
     // A read that failed for the reason: the node list is emptied, the warning kept and, when

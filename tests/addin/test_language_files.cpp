@@ -160,6 +160,50 @@ TEST(LanguageFiles, EveryTextNumberTheCodeOrTheDataUsesHasATextInEveryLanguage) 
     }
 }
 
+// The code names its text numbers in one header per subsystem (the files ending in "Texts.h"), in
+// single constants and in rows of several. A number given two names could be changed under one of
+// them only; a name given twice does not build, since the add-in's header includes all the others.
+TEST(LanguageFiles, EveryNamedTextNumberHasOneName) {
+    const std::regex single(R"(constexpr\s+int\s+(k\w+)\s*=\s*([0-9]+)\s*;)");
+    const std::regex row(R"(constexpr\s+\w+\s+(k\w+)\s*\{([0-9,\s]+)\})");
+    const std::regex digits("[0-9]+");
+    std::map<int, std::set<std::string>> namesOf;
+    int headers = 0;
+    for (const char* folder : kAddInFolders) {
+        for (const auto& entry : fs::recursive_directory_iterator(fs::path(ZENTA_SOURCE_DIR) / folder)) {
+            const std::string file = entry.path().filename().string();
+            if (!entry.is_regular_file() || file.size() < 7 ||
+                file.compare(file.size() - 7, 7, "Texts.h") != 0)
+                continue;
+            ++headers;
+            std::ifstream in(entry.path(), std::ios::binary);
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            auto note = [&](const std::string& name, int number) {
+                if (number == 0) return;  // a row's empty place
+                namesOf[number].insert(name);
+            };
+            for (auto it = std::sregex_iterator(text.begin(), text.end(), single);
+                 it != std::sregex_iterator(); ++it)
+                note((*it)[1].str(), std::stoi((*it)[2].str()));
+            for (auto it = std::sregex_iterator(text.begin(), text.end(), row); it != std::sregex_iterator();
+                 ++it) {
+                const std::string places = (*it)[2].str();
+                for (auto n = std::sregex_iterator(places.begin(), places.end(), digits);
+                     n != std::sregex_iterator(); ++n)
+                    note((*it)[1].str(), std::stoi(n->str()));
+            }
+        }
+    }
+    EXPECT_GE(headers, 5) << "the text-name headers were not found";
+    ASSERT_GT(namesOf.size(), 300u) << "the scan of the headers found too little";
+    for (const auto& [number, names] : namesOf) {
+        std::string all;
+        for (const std::string& name : names)
+            all += " " + name;
+        EXPECT_EQ(names.size(), 1u) << number << " is named" << all;
+    }
+}
+
 TEST(LanguageFiles, EveryTextHasTheSamePlaceholdersInEveryLanguage) {
     std::vector<std::string> keys = KeysInFileOrder(LanguageFile(kLanguages[0]));
     ASSERT_FALSE(keys.empty());
