@@ -622,9 +622,7 @@ private:
 
     template <typename T>
     void Append(std::vector<T>& list, const FieldTable<T>& fields) const {
-        T record;
-        Fill(record, fields);
-        list.push_back(std::move(record));
+        Fill(list.emplace_back(), fields);  // in place: a record's texts are not moved again
     }
     bool TestDevice();
     CStr_DBBase* Element(Row row, CStr_DBBase* parent);
@@ -809,10 +807,9 @@ CStr_DBBase* CXml_Import::Walk::Circuit(const FieldTable<CStr_CIRCUIT>& fields, 
 void CXml_Import::Walk::Measurement(CMeasurementObject* measurement, Row row) {
     if (!measurement) return;
     if (row == Row::Parameter) {
-        CStr_PARAMETER p;
+        CStr_PARAMETER& p = measurement->ParameterList.emplace_back();
         Fill(p, kParameterFields);
         if (p.selectionlist.IsEmpty() && !p.description.IsEmpty()) p.selectionlist = p.description;
-        measurement->ParameterList.push_back(std::move(p));
     } else if (row == Row::Result) {
         Result(*measurement);
     } else {
@@ -822,7 +819,7 @@ void CXml_Import::Walk::Measurement(CMeasurementObject* measurement, Row row) {
 
 void CXml_Import::Walk::Result(CMeasurementObject& measurement) const {
     const UINT codePage = import_.ansiCodePage_;
-    CStr_RESULT r;
+    CStr_RESULT& r = measurement.ResultList.emplace_back();
     Fill(r, kResultFields);
     // A text that carries no unit of its own keeps the result's unit attribute, so that a plain
     // number does not lose its unit.
@@ -836,7 +833,6 @@ void CXml_Import::Walk::Result(CMeasurementObject& measurement) const {
     split(r.value, r.unit);
     split(r.lowerlimit, r.lowerlimitunit);
     split(r.upperlimit, r.upperlimitunit);
-    measurement.ResultList.push_back(std::move(r));
 }
 
 bool CXml_Import::BuildObjects(CCompleteXMLObject& data) {
@@ -870,9 +866,10 @@ bool CXml_Import::BuildObjects(CCompleteXMLObject& data) {
         rows[at] = walk.RowOf(nodes_[at]);
         if (IsElementObject(rows[at])) ++objects;
     }
-    // A lookup in a chain of the index hashes every key it passes (the map keeps no hash codes):
-    // few keys a chain.
-    index.reserve(index.size() + 4 * objects);
+    // Buckets for every object at once, so that the index never rehashes during the walk. A
+    // bucket per object spreads the keys well enough with the index's own hash of guid texts;
+    // more only added pages to touch.
+    index.reserve(index.size() + objects);
     data.Database.ObjectList.reserve(data.Database.ObjectList.size() + objects);
 
     // Nodes of one read name their parent by index: while no two objects had the same guid, the

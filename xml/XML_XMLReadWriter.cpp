@@ -128,6 +128,8 @@ public:
         };
         constexpr size_t kFewAttributes = 16;
         if (n <= kFewAttributes) {
+            if (const int repeated = RepeatedByBits(records.data() + first_, n); repeated != kNotByBits)
+                return repeated;
             for (size_t i = 1; i < n; ++i)
                 for (size_t k = 0; k < i; ++k)
                     if (same(records[first_ + k], records[first_ + i])) return static_cast<int>(i);
@@ -192,6 +194,31 @@ public:
 
 private:
     static constexpr uint32_t kNone = 0xFFFFFFFF;
+    static constexpr int kNotByBits = -2;
+
+    // The first of the records whose name an earlier one has (-1: none), by a bit for each of the
+    // first shared names, the names nearly every document uses; kNotByBits when a name is not
+    // among them. The bits are clear again on return.
+    int RepeatedByBits(const AttributeRecord* records, size_t n) {
+        constexpr uint32_t kBits = sizeof nameBits_ * 8;
+        int repeated = -1;
+        size_t set = 0;
+        for (; set < n; ++set) {
+            const uint32_t id = records[set].Name();
+            if (id >= kBits) break;  // an own name has its flag bit far above
+            uint64_t& word = nameBits_[id / 64];
+            const uint64_t bit = uint64_t{1} << (id % 64);
+            if (word & bit) {
+                repeated = static_cast<int>(set);
+                break;
+            }
+            word |= bit;
+        }
+        const bool decided = repeated >= 0 || set == n;
+        for (size_t i = 0; i < set; ++i)
+            nameBits_[records[i].Name() / 64] &= ~(uint64_t{1} << (records[i].Name() % 64));
+        return decided ? repeated : kNotByBits;
+    }
 
     void AddRecord(std::string_view name, std::string_view value, uint8_t kind, AttributeRecord::Form form) {
         const SharedName shared = Name(name);
@@ -269,6 +296,7 @@ private:
         SharedName name;
     };
     NameSlot names_[256];
+    uint64_t nameBits_[8] = {};  // see RepeatedByBits
 };
 
 bool CXMLReadWriter::ReadXml(const AnsiString& text, bool showMessages) {
