@@ -59,8 +59,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;  // a parse error, reported with the file's name
     }
     ReadEverything(ini);
-    // A root of another kind holds no files: the write is left out then.
-    const bool holdsFiles = ini.GetJsonImp()->Document().isObject() || ini.GetJsonImp()->Document().isNull();
+    // A root, file or section of another kind than object holds nothing: the write is left out then.
+    const auto holds = [](const Json::Value& v) { return v.isObject() || v.isNull(); };
+    const Json::Value& root = ini.GetJsonImp()->Document();
+    const bool holdsFiles = holds(root) && (!root.isObject() || !root.isMember("fuzz") ||
+                                            (holds(root["fuzz"]) && (!root["fuzz"].isObject() ||
+                                                                     holds(root["fuzz"]["section"]))));
     ini.setFile(u"fuzz");
     ini.setSection(u"section");
     ini.WriteString(u"key", u"value");
