@@ -256,7 +256,7 @@ TControl* CControlLineManager::AddComboBox2(TComboBoxStyle style, int captionMax
                                             const UnicodeString& items, int itemIndex, const UnicodeString& unitText,
                                             int) {
     TWinControl* panel = GetOwner();
-    auto* line = new CComboBoxLine(panel, style, UnicodeString(), items, itemIndex, unitText, 0, new TEdit(panel));
+    auto* line = new CComboBoxLine(panel, style, UnicodeString(), items, itemIndex, unitText, 0, new TCTL_Edit(panel));
     line->InitCtlEdit(panel, line->CaptionEdit, captionMaxLength, captionWidth);
     return Append(line);
 }

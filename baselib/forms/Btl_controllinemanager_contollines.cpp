@@ -70,14 +70,15 @@ CEditLine::CEditLine(TWinControl* panel, const UnicodeString& caption, EEditValu
 CEditLine::CEditLine(TWinControl* panel, int captionMaxLength, int captionWidth, EEditValueType valueType,
                      int maxLength, const UnicodeString& unitText, int width)
     : AContolLine(Edit, width), ValueType(valueType) {
-    auto* e = new TEdit(panel);
+    auto* e = new TCTL_Edit(panel);
     Edit = e;
     if (captionMaxLength != -1) {
-        CaptionEdit = new TEdit(panel);
+        CaptionEdit = new TCTL_Edit(panel);
         InitCtlEdit(panel, CaptionEdit, captionMaxLength, captionWidth);
     }
     e->SetVisible(false);
     e->SetParent(panel);
+    e->setValueType(valueType);
     if (ControlWidth != 0) e->SetWidth(ControlWidth);
     else if (maxLength != 0) SetEditMaxLength(e, maxLength, 0);
     else e->SetWidth(DefaultEditWidth(valueType, e->GetWidth()));
@@ -201,7 +202,7 @@ CCheckBoxLine::CCheckBoxLine(TWinControl* panel, bool allowGrayed, int maxLength
     b->SetVisible(false);
     b->SetWidth(12);
     b->SetParent(panel);
-    Edit = new TEdit(panel);
+    Edit = new TCTL_Edit(panel);
     InitCtlEdit(panel, Edit, maxLength, width - b->GetWidth() - 4);
     if (!unitText.IsEmpty()) {
         TrailingLabel = new TLabel(panel);
@@ -287,7 +288,7 @@ Variant CRadioLine::GetValue() { return Variant(static_cast<TRadioButton*>(Radio
 
 CComboBoxLine::CComboBoxLine(TWinControl* panel, TComboBoxStyle style, const UnicodeString& caption,
                              const UnicodeString& items, int itemIndex, const UnicodeString& unitText, int width,
-                             TEdit* captionEdit)
+                             TCTL_Edit* captionEdit)
     : AContolLine(ComboBox, width), CaptionEdit(captionEdit), Items(items), ItemIndex(itemIndex) {
     CaptionLabel = CreateLabel1(panel, caption);
     auto* c = new TComboBox(panel);

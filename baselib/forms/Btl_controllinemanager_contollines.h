@@ -3,6 +3,7 @@
 #pragma once
 
 #include "baselib/forms/BTL_ControlLineManager_AContolLine.h"
+#include "baselib/forms/CTL_Edit.h"
 
 namespace BTL {
 
@@ -30,14 +31,14 @@ public:
     Variant GetValue() override;
 
     TControl* Edit = nullptr;
-    TEdit* CaptionEdit = nullptr;
+    TCTL_Edit* CaptionEdit = nullptr;
     TCTL_Label* CaptionLabel = nullptr;
     TCTL_Label* TrailingLabel = nullptr;
     EEditValueType ValueType;
     double MaxValue = 0;
     double MinValue = 0;
 
-    TEdit* edit() const { return static_cast<TEdit*>(Edit); }
+    TCTL_Edit* edit() const { return static_cast<TCTL_Edit*>(Edit); }
 };
 
 class CCheckBoxLine : public AContolLine {
@@ -59,7 +60,7 @@ public:
     Variant GetValue() override;
 
     TControl* CheckBox = nullptr;
-    TEdit* Edit = nullptr;
+    TCTL_Edit* Edit = nullptr;
     TLabel* TrailingLabel = nullptr;
     TCheckBox* box() const { return static_cast<TCheckBox*>(CheckBox); }
 };
@@ -80,7 +81,7 @@ public:
 class CComboBoxLine : public AContolLine {
 public:
     CComboBoxLine(TWinControl* panel, TComboBoxStyle style, const UnicodeString& caption, const UnicodeString& items,
-                  int itemIndex, const UnicodeString& unitText, int width, TEdit* captionEdit = nullptr);
+                  int itemIndex, const UnicodeString& unitText, int width, TCTL_Edit* captionEdit = nullptr);
     ~CComboBoxLine() override;
     void SetComponentNames(int nameNumber, int& counter) override;
     int DoSetLayout(const CLineLayout& layout) override;
@@ -100,7 +101,7 @@ public:
     void SelectItem(int index);
 
     TControl* ComboBox = nullptr;
-    TEdit* CaptionEdit = nullptr;
+    TCTL_Edit* CaptionEdit = nullptr;
     TCTL_Label* CaptionLabel = nullptr;
     TCTL_Label* TrailingLabel = nullptr;
     UnicodeString Items;

@@ -77,7 +77,7 @@ TEST(ControlLines, LineModeNamesTabOrdersAndColumns) {
 TEST(ControlLines, ValuesTravelAsOneListWithOneEntryForTheRadios) {
     Host h;
     CControlLineManager m(h.panel);
-    m.AddEdit(u"Anzahl", kEVT_Int, 0, u" 42 ", 0, 0, u"", 0);
+    m.AddEdit(u"Anzahl", kEVT_Int, 0, u"42", 0, 0, u"", 0);
     m.AddRadio(u"A");
     m.AddRadio(u"B");
     m.AddCheckBox(u"Grau", true);
@@ -93,7 +93,8 @@ TEST(ControlLines, ValuesTravelAsOneListWithOneEntryForTheRadios) {
     BTL::CVariants in;
     for (const Variant& v : {Variant(u"7x"), Variant(0), Variant(-1), Variant(5)}) in.push_back(v);
     m.Lines.SetValues(in);
-    EXPECT_EQ(m.GetValue(0).AsInt(), 0);  // a digit and a letter: no integer
+    // The line's edit validates by its value type: a digit and a letter are no whole number.
+    EXPECT_TRUE(m.GetValue(0).IsNull());
     EXPECT_EQ(m.Lines.GetRadioValue(), 0);
     EXPECT_EQ(m.GetValue(3).AsInt(), 2);   // -1 on a grey box is grey
     EXPECT_EQ(m.GetText(4), u"5");
@@ -126,9 +127,12 @@ TEST(ControlLines, EditWidthsAndTheExtraCheckBox) {
         {kEVT_Bool, 0, 0, 25, 0},
     };
     for (const auto& c : cases) {
-        auto* edit = static_cast<TEdit*>(m.AddEdit(u"", c.type, c.maxLength, u"", 0, 0, u"", c.width));
+        auto* edit = static_cast<TCustomEdit*>(m.AddEdit(u"", c.type, c.maxLength, u"", 0, 0, u"", c.width));
         EXPECT_EQ(edit->GetWidth(), c.expectedWidth) << c.type << " " << c.maxLength;
         EXPECT_EQ(edit->GetMaxLength(), c.expectedMax);
+        auto* libraryEdit = dynamic_cast<TCTL_Edit*>(edit);
+        ASSERT_NE(libraryEdit, nullptr);
+        EXPECT_EQ(libraryEdit->getValueType(), c.type);
     }
     m.AddCheckBox(u"Mit Vorgabe");
     m.MakeExtraCheckBox(true);
