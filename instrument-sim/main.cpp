@@ -133,11 +133,24 @@ private:
         ss << in.rdbuf();
         return ss.str();
     }
-    bool SaveUpload(const std::string& name, const std::string& text) {
+    // A file rewritten over its old data is written out to disk when it closes (ext4 does so to
+    // keep replacements safe), which holds the answer back for as long as the disk is busy: the
+    // driver then takes the answer for lost and sends the command again.
+    bool SaveUpload(const std::string& name, const std::string& text, bool append = false) {
         if (o_.uploads.empty()) return false;
-        std::ofstream out(o_.uploads + "/" + name, std::ios::binary | std::ios::trunc);
+        std::ofstream out(o_.uploads + "/" + name, std::ios::binary | (append ? std::ios::app : std::ios::trunc));
         out << text;
         return static_cast<bool>(out);
+    }
+    // The list file grows by the new item alone once it holds the list.
+    void SaveListItem(const std::string& item) {
+        if (listSaved_) {
+            listSaved_ = SaveUpload("list24.txt", item + "\n", true);
+            return;
+        }
+        std::string all;
+        for (const std::string& i : list_) all += i + "\n";
+        listSaved_ = SaveUpload("list24.txt", all);
     }
 
     std::string Envelope(const std::string& data, int error = 0) const {
@@ -163,6 +176,8 @@ private:
     int fd_;
     std::ofstream log_;
     std::vector<std::string> list_;
+    // list24.txt holds list_ (before the item being added).
+    bool listSaved_ = false;
     long faultsLeft_ = 0;
     // The upload's lines are taken but the instrument answers no more.
     bool uploadMuted_ = false;
@@ -255,7 +270,7 @@ std::string Simulator::Answer(const std::string& c) {
     if (c == "SLL:GET:EDITABLE 24") return "0;1\n";
     if (c == "SLL:LIST:CLEAR 24") {
         list_.clear();
-        SaveUpload("list24.txt", "");
+        listSaved_ = SaveUpload("list24.txt", "");
         return "0;\n";
     }
     if (StartsWith(c, "SLL:LIST:CONTAINS 24 ")) {
@@ -269,9 +284,7 @@ std::string Simulator::Answer(const std::string& c) {
     if (StartsWith(c, "SLL:ITEMS:ADD 24 ")) {
         if (static_cast<int>(list_.size()) >= o_.listMax) return "1;FULL\n";
         list_.push_back(c.substr(17));
-        std::string all;
-        for (const std::string& i : list_) all += i + "\n";
-        SaveUpload("list24.txt", all);
+        SaveListItem(list_.back());
         return "0;\n";
     }
     return "200\n";
