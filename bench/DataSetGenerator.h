@@ -275,8 +275,8 @@ private:
         Open(2, "CUSTOMER");
         Attr("dbno", "");
         Attr("id", Int(1000 + c));
-        Attr("txt", c % 3 == 0 ? "Stadtwerke S\xC3\xBC"
-                                 "dheide GmbH"
+        Attr("txt", c % 3 == 0 ? Cat("Stadtwerke S\xC3\xBC"
+                                     "dheide ", c) + " GmbH"
                                : Cat("Wohnbau ", c) + " KG");
         Attr("comment", "");
         EndOpen();

@@ -46,9 +46,15 @@ public:
         return true;
     }
     static inline std::string error;
-    int64_t SelectCustomer() override { return 0; }
-    int64_t SelectFacility() override { return 0; }
-    int64_t SelectEmployee() override { return 0; }
+    // A choice asked of the user means the writer could not place an installation by itself and
+    // leaves it out when none is made: the figures would then leave its rows out too.
+    int64_t SelectCustomer() override { return Refuse("the writer asked for a customer to be chosen"); }
+    int64_t SelectFacility() override { return Refuse("the writer asked for a facility to be chosen"); }
+    int64_t SelectEmployee() override { return Refuse("the writer asked for a tester to be chosen"); }
+    static int64_t Refuse(const char* why) {
+        if (error.empty()) error = why;
+        return 0;
+    }
     bool ShowLastError() override { return false; }
 };
 

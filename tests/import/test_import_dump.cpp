@@ -115,7 +115,7 @@ TEST_F(Import, GeneratedSetTwiceStoresTheRecordedRows) {
     }
     EXPECT_EQ(Count("SELECT COUNT(*) FROM " + TableOf(255)), 2 * installations);
     std::string dump = Dump();
-    EXPECT_EQ(Fnv1a(dump), 0xeb95ba535b02d931ull) << "dump of " << dump.size() << " bytes";
+    EXPECT_EQ(Fnv1a(dump), 0x90d4f8ae1586f244ull) << "dump of " << dump.size() << " bytes";
 }
 
 // Trees numbered 1 to `taken` exist already: the search of the first facility's tree number
