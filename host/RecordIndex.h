@@ -85,12 +85,18 @@ public:
     }
 
 private:
+    // Ids are given in order, and the records made one after the other are the ones asked for
+    // next: a run of kRun consecutive ids of a table shares one home block of slots, so that an
+    // import's puts and finds stay in a few cache lines rather than one line each of a table
+    // that outgrows the caches.
+    static constexpr uint64_t kRun = 8;
     size_t Home(int32_t cls, int64_t id) const {
-        uint64_t h = static_cast<uint64_t>(id) * 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(static_cast<uint32_t>(cls));
+        uint64_t u = static_cast<uint64_t>(id);
+        uint64_t h = (u / kRun) * 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(static_cast<uint32_t>(cls));
         h ^= h >> 29;
         h *= 0xBF58476D1CE4E5B9ull;
         h ^= h >> 32;
-        return static_cast<size_t>(h) & mask_;
+        return static_cast<size_t>(h * kRun + u % kRun) & mask_;
     }
 
     void Grow() {

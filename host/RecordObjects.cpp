@@ -126,6 +126,8 @@ void ForgetRecordObject(int32_t h) {
 }
 
 void DropOwned(Database& d) {
+    // Every record in the index goes: emptied at once, it need not be searched for each.
+    d.records.Clear();
     std::vector<int32_t> owned = d.owned;
     for (int32_t o : owned) {
         Object* object = Objects().Find(o);

@@ -30,22 +30,28 @@ TEST(RecordIndex, AgreesWithAnOrderedMapThroughPutsAndRemovals) {
         int classes;   // few classes and ids: the same keys come back after their removal
         int64_t ids;
         int erasePercent;
+        bool inOrder = false;  // ids given one after the other per table, as a writer makes records
     };
     const Case cases[] = {
         {"few keys, many removals", 1, 4000, 2, 40, 50},
         {"growing past several sizes", 2, 20000, 5, 100000, 10},
         {"ids far apart and negative", 3, 6000, 3, 0, 30},
         {"every record removed again", 4, 3000, 1, 3000, 70},
+        // Consecutive ids of a table share a home block: runs of several tables crowd each other.
+        {"runs of ids in several tables", 5, 30000, 7, 0, 5, true},
+        {"runs of ids with many removals", 6, 8000, 3, 0, 45, true},
     };
     for (const Case& c : cases) {
         std::mt19937_64 random(c.seed);
         host::RecordIndex index;
         std::map<Key, int32_t> model;
         int32_t nextHandle = 1;
+        std::map<int32_t, int64_t> lastId;
         for (int step = 0; step < c.steps; ++step) {
             int32_t cls = static_cast<int32_t>(random() % static_cast<uint64_t>(c.classes)) + 244;
-            int64_t id = c.ids > 0 ? static_cast<int64_t>(random() % static_cast<uint64_t>(c.ids)) + 1
-                                   : static_cast<int64_t>(random());
+            int64_t id = c.inOrder ? ++lastId[cls]
+                         : c.ids > 0 ? static_cast<int64_t>(random() % static_cast<uint64_t>(c.ids)) + 1
+                                     : static_cast<int64_t>(random());
             bool erase = static_cast<int>(random() % 100) < c.erasePercent;
             if (erase && !model.empty()) {
                 // Mostly a key that is there, sometimes one that is not.
