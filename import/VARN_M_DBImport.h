@@ -283,6 +283,11 @@ private:
     uint64_t groupedSerial_ = 0;
     size_t groupedSize_ = 0;
     std::vector<ElementGroup> groups_;
+    // The groups by the installation's and the customer's number and designation, in list order:
+    // the filter of every installation written finds its own at once.
+    using GroupKey = std::tuple<AnsiString, AnsiString, AnsiString, AnsiString>;
+    static GroupKey GroupName(const CStr_Base* installation, const CStr_Base* customer);
+    std::map<GroupKey, std::vector<size_t>> groupsByName_;
     CFilterObject elementsFilter_;
     bool elementsValid_ = false;
     std::vector<size_t> elements_;

@@ -101,12 +101,21 @@ bool CDBImport::BelongsToInstallation(const CStr_DBBase& e) const {
     return same(installation, filter_.Installation) && same(customer, filter_.Customer);
 }
 
+// A missing installation or customer matches a filter part without number and designation.
+CDBImport::GroupKey CDBImport::GroupName(const CStr_Base* installation, const CStr_Base* customer) {
+    static const CStr_Base none;
+    const CStr_Base& i = installation ? *installation : none;
+    const CStr_Base& c = customer ? *customer : none;
+    return GroupKey{i.id, i.txt, c.id, c.txt};
+}
+
 const std::vector<size_t>& CDBImport::InstallationElements(CDatabaseObject& data) {
     const std::vector<CStr_DBBase*>& list = data.ObjectList;
     if (data.Serial() != groupedSerial_ || list.size() != groupedSize_) {
         groupedSerial_ = data.Serial();
         groupedSize_ = list.size();
         groups_.clear();
+        groupsByName_.clear();
         // Walking up once per element, found as BelongsToInstallation finds them.
         std::map<std::pair<const CStr_DBBase*, const CStr_DBBase*>, size_t> at;
         for (size_t i = 0; i < list.size(); ++i) {
@@ -126,6 +135,8 @@ const std::vector<size_t>& CDBImport::InstallationElements(CDatabaseObject& data
             if (found.second) groups_.push_back(ElementGroup{installation, customer, {}});
             groups_[found.first->second].elements.push_back(i);
         }
+        for (size_t g = 0; g < groups_.size(); ++g)
+            groupsByName_[GroupName(groups_[g].installation, groups_[g].customer)].push_back(g);
         elementsValid_ = false;
     }
     auto sameFilter = [this] {
@@ -139,17 +150,13 @@ const std::vector<size_t>& CDBImport::InstallationElements(CDatabaseObject& data
         for (size_t i = 0; i < list.size(); ++i)
             if (list[i]) elements_.push_back(i);
     } else {
-        auto same = [](const CStr_DBBase* part, const CStr_Base& wanted) {
-            return part ? part->id == wanted.id && part->txt == wanted.txt : wanted.id.IsEmpty() && wanted.txt.IsEmpty();
-        };
-        size_t matched = 0;
-        for (const ElementGroup& g : groups_) {
-            if (!same(g.installation, filter_.Installation) || !same(g.customer, filter_.Customer)) continue;
-            elements_.insert(elements_.end(), g.elements.begin(), g.elements.end());
-            ++matched;
+        auto named = groupsByName_.find(GroupName(&filter_.Installation, &filter_.Customer));
+        if (named != groupsByName_.end()) {
+            for (size_t g : named->second)
+                elements_.insert(elements_.end(), groups_[g].elements.begin(), groups_[g].elements.end());
+            // Installations of equal number and name under equal customers count as one, in list order.
+            if (named->second.size() > 1) std::sort(elements_.begin(), elements_.end());
         }
-        // Installations of equal number and name under equal customers count as one, in list order.
-        if (matched > 1) std::sort(elements_.begin(), elements_.end());
     }
     elementsFilter_ = filter_;
     elementsValid_ = true;

@@ -473,6 +473,26 @@ TEST_F(Import, OneWriterWritesTwoInstallationsEachIntoItsOwnTree) {
     EXPECT_EQ(writer.GetMessages().size(), 3u) << "the second installation starts with an empty message list";
 }
 
+// The filter names an installation by number and designation under its customer's: two
+// installations of the data set alike in both are written as one, their elements in list order;
+// one of that name under another customer, or under none, stays out.
+TEST_F(Import, InstallationsOfOneNameUnderOneCustomerAreWrittenAsOne) {
+    DataSet d;
+    auto* twin = d.Add<CStr_BUILDING>(d.cabinet->GetParent()->GetParent(), "A1", "Plant");
+    d.Measure(d.Add<CStr_DISTRIBUTIONCABINET>(twin, "UV2", "Second board"), "RISO", "RISO", "700", "kOhm", "true",
+              "28.11.2026 11:00:00");
+    auto* other = d.Add<CStr_CUSTOMER>(nullptr, "K2", "Jones");
+    d.Measure(d.Add<CStr_DISTRIBUTIONCABINET>(d.Add<CStr_BUILDING>(other, "A1", "Plant"), "UV3", "Other board"),
+              "RISO", "RISO", "600", "kOhm", "true", "28.11.2026 12:00:00");
+    d.Measure(d.Add<CStr_DISTRIBUTIONCABINET>(d.Add<CStr_BUILDING>(nullptr, "A1", "Plant"), "UV4", "Loose board"),
+              "RISO", "RISO", "500", "kOhm", "true", "28.11.2026 13:00:00");
+    CDBImport writer;
+    ASSERT_TRUE(writer.Import(d.db, d.filter, d.device));
+    EXPECT_EQ(Rows("EI_Facility"), 1);
+    EXPECT_EQ(Column("SELECT F_NO FROM EI_Distributor ORDER BY K_ID"), (std::vector<std::string>{"UV1", "UV2"}));
+    EXPECT_EQ(Count("SELECT COUNT(DISTINCT K_FACILITY_TREE_ID) FROM EI_Distributor"), 1);
+}
+
 TEST_F(Import, DesignationModeNumbersByTextAndFindsLocationsByName) {
     ui->settings.ImportExportNoAs = 1;
     for (int run = 0; run < 2; ++run) {
