@@ -114,11 +114,12 @@ std::vector<StoredRows> NewRows(const std::vector<int64_t>& before, int64_t& cou
     return out;
 }
 
-// The same rows inserted into the same schema (tables and indexes) with one prepared statement
-// per table, in one transaction.
+// The same rows inserted into the same schema (tables and indexes), on a connection set up as the
+// host's, with one prepared statement per table, in one transaction.
 double BareInsert(const std::vector<StoredRows>& tables) {
     sqlite3* db = nullptr;
     sqlite3_open(":memory:", &db);
+    host::db::Configure(db);
     int count = 0;
     const char* const* schema = host::schema::SchemaSql(count);
     for (int i = 0; i < count; ++i) sqlite3_exec(db, schema[i], nullptr, nullptr, nullptr);

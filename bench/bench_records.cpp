@@ -58,10 +58,12 @@ double InsertThroughLayer() {
     return Seconds(std::chrono::steady_clock::now() - start);
 }
 
-// The same rows with one prepared statement on a connection of its own with the same schema.
+// The same rows with one prepared statement on a connection of its own, set up as the host's,
+// with the same schema.
 double InsertDirectly() {
     sqlite3* db = nullptr;
     sqlite3_open(":memory:", &db);
+    host::db::Configure(db);
     int count = 0;
     const char* const* sql = host::schema::SchemaSql(count);
     for (int i = 0; i < count; ++i) sqlite3_exec(db, sql[i], nullptr, nullptr, nullptr);

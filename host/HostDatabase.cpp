@@ -121,6 +121,7 @@ void Open(const std::string& path) {
     }
     gDb = db;
     try {
+        Configure(db);
         if (HoldsOnlyForeignTables())
             throw Exception(UnicodeString::FromUtf8("cannot open the host database " + path +
                                                     ": the file holds tables, but none of the host's"));
@@ -139,6 +140,15 @@ void Open(const std::string& path) {
     } catch (...) {
         Close();
         throw;
+    }
+}
+
+void Configure(sqlite3* db) {
+    char* error = nullptr;
+    if (sqlite3_exec(db, "PRAGMA page_size = 8192", nullptr, nullptr, &error) != SQLITE_OK) {
+        std::string msg = "cannot set up the host database: " + std::string(error ? error : "out of memory");
+        sqlite3_free(error);
+        throw Exception(UnicodeString::FromUtf8(msg));
     }
 }
 

@@ -29,6 +29,11 @@ struct Cell {
 // Opens or creates the database file ("::memory:" style ":memory:" for one in memory), with the
 // schema and the lookup rows; replaces a database that is open. Raises Exception on failure.
 void Open(const std::string& path);
+// What a connection to a host database is set to before anything is read or made: pages of 8 KB
+// rather than SQLite's 4 KB, for a new database (one that exists keeps its own). The large tables'
+// trees stay a level shallower, and an installation's transaction touches fewer pages. The
+// benchmarks' bare inserts start their connections the same way.
+void Configure(sqlite3* db);
 void Close();
 bool IsOpen();
 // The embedded database file in the user's data folder.

@@ -45,10 +45,32 @@ TEST(HostCli, DbCreatesTheHostDatabaseWithItsTables) {
     EXPECT_EQ(RunHost("--db " + tmp.path() + " db").status, 1) << "a folder is no database file";
 }
 
-// The number of tables in an SQLite file, by the sqlite3 shell.
-int TableCount(const std::string& file) {
-    Result r = testing_support::RunCommand("sqlite3 " + file + " \"SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'\"");
+// One number that the sqlite3 shell answers for an SQLite file.
+int ShellNumber(const std::string& file, const std::string& sql) {
+    Result r = testing_support::RunCommand("sqlite3 " + file + " \"" + sql + "\"");
     return r.status == 0 ? std::atoi(r.out.c_str()) : -1;
+}
+
+// The number of tables in an SQLite file.
+int TableCount(const std::string& file) {
+    return ShellNumber(file, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'");
+}
+
+// A new host database gets pages of 8 KB; one made before with pages of its own keeps them and
+// takes the host's tables.
+TEST(HostCli, DbSetsThePageSizeOfANewDatabaseOnly) {
+    testing_support::TempFolder tmp;
+    std::string fresh = tmp / "fresh.sqlite";
+    ASSERT_EQ(RunHost("--db " + fresh + " db").status, 0);
+    EXPECT_EQ(ShellNumber(fresh, "PRAGMA page_size"), 8192);
+    std::string older = tmp / "older.sqlite";
+    ASSERT_EQ(ShellNumber(older, "PRAGMA page_size = 4096; CREATE TABLE _COUNTRY (CODE INTEGER NOT NULL); "
+                                 "PRAGMA page_size"),
+              4096);
+    Result r = RunHost("--db " + older + " db");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(ShellNumber(older, "PRAGMA page_size"), 4096);
+    EXPECT_EQ(TableCount(older), TableCount(fresh));
 }
 
 TEST(HostCli, DbRefusesWhatIsNoHostDatabase) {
