@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/vcl/Collation.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/IntParse.h"
 #include "platform/win/International.h"
@@ -785,20 +786,12 @@ UnicodeString LowerCase(const UnicodeString& s) {
     return UnicodeString(std::move(r));
 }
 
-int AnsiCompareText(const UnicodeString& a, const UnicodeString& b) { return a.CompareIC(b); }
+int AnsiCompareText(const UnicodeString& a, const UnicodeString& b) {
+    return collation::Compare(a.view(), b.view(), true);
+}
 
 int AnsiCompareStr(const UnicodeString& a, const UnicodeString& b) {
-    int c = a.CompareIC(b);
-    if (c != 0) return c;
-    // Same letters: the first difference decides, a lower-case letter first.
-    for (size_t i = 0; i < a.str().size(); ++i) {
-        char16_t x = a.str()[i], y = b.str()[i];
-        if (x == y) continue;
-        bool xl = LowerChar(x) == x, yl = LowerChar(y) == y;
-        if (xl != yl) return xl ? -1 : 1;
-        return x < y ? -1 : 1;
-    }
-    return 0;
+    return collation::Compare(a.view(), b.view(), false);
 }
 
 bool AnsiSameText(const UnicodeString& a, const UnicodeString& b) { return AnsiCompareText(a, b) == 0; }
