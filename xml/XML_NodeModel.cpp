@@ -214,8 +214,7 @@ UnicodeString CReadBlock::FormatGuid(uint32_t node) const {
         return UnicodeString(
             GuidTextOf<std::u16string>(reinterpret_cast<const unsigned char*>(extra_.data() + g.offset)));
     }
-    const std::string& from = g.inExtra ? extra_ : text_;
-    return Widen(std::string_view(from.data() + g.offset, g.length));
+    return Widen(std::string_view(Base(g.inExtra) + g.offset, g.length));
 }
 
 const UnicodeString& CReadBlock::GuidText(uint32_t node) const {

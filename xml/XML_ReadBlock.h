@@ -63,8 +63,9 @@ public:
     CReadBlock(const CReadBlock&) = delete;
     CReadBlock& operator=(const CReadBlock&) = delete;
 
-    // Reading. The reader adds everything, then hands the decoded document over with SetText.
-    void SetText(std::string text) { text_ = std::move(text); }
+    // Reading. The reader adds everything, then hands the decoded document over with SetText
+    // (its values end with a NUL).
+    void SetText(std::unique_ptr<char[]> bytes) { text_ = std::move(bytes); }
     std::string& Extra() { return extra_; }
     std::vector<AttributeRecord>& RecordList() { return records_; }
     // Raises an exception past the names a record can tell apart.
@@ -82,12 +83,12 @@ public:
     const AttributeRecord* Records() const { return records_.data(); }
     const AttributeRecord& Record(uint32_t index) const { return records_[index]; }
     std::string_view Bytes(const AttributeRecord& r) const {
-        const char* at = (r.InExtra() ? extra_ : text_).data() + r.offset;
+        const char* at = Base(r.InExtra()) + r.offset;
         return r.GetForm() == AttributeRecord::kMadeGuid ? std::string_view(at, AttributeRecord::kGuidBytes)
                                                          : std::string_view(at);
     }
     bool ValueIsEmpty(const AttributeRecord& r) const {
-        return r.GetForm() != AttributeRecord::kMadeGuid && (r.InExtra() ? extra_ : text_)[r.offset] == '\0';
+        return r.GetForm() != AttributeRecord::kMadeGuid && Base(r.InExtra())[r.offset] == '\0';
     }
     const UnicodeString& Name(const AttributeRecord& r) const;
     UINT CodePage() const { return codePage_; }
@@ -110,7 +111,8 @@ private:
         bool inExtra, made;
     };
     UnicodeString FormatGuid(uint32_t node) const;
-    std::string text_;
+    const char* Base(bool inExtra) const { return inExtra ? extra_.data() : text_.get(); }
+    std::unique_ptr<char[]> text_;
     std::string extra_;
     std::vector<AttributeRecord> records_;
     std::vector<UnicodeString> ownNames_;
