@@ -16,6 +16,7 @@
 #include "platform/win/CodePage.h"
 #include "platform/win/BCrypt.h"
 #include "platform/win/Objbase.h"
+#include "platform/win/Prefault.h"
 #include "xml/VARN_M_XmlTexts.h"
 
 namespace XML {
@@ -91,12 +92,14 @@ public:
         block_->ReserveNodes(nodes);
         block_->Extra().reserve(nodes * 16);  // a made-up guid for each
         pending_.reserve(nodes);
+        constexpr size_t kLarge = size_t{16} << 20;
+        if (size >= kLarge) prefault_ = std::make_unique<PagesAhead>();
     }
 
     int OpenElement(const char* name, const msxml::XMLDOMAttributeText* attributes, size_t count) override {
         EndRecords();
         const auto index = static_cast<uint32_t>(pending_.size());
-        const uint32_t parent = stack_.empty() ? CNode::kNoParent : stack_.back();
+        const uint32_t parent = stack_.empty() ? CNode::kNoParent : stack_.back().index;
         size_t nameLength = 0;
         const uint32_t nameWord = NameWord(name, nameLength);
         open_ = index;
@@ -107,7 +110,12 @@ public:
                                        : CNameText(SharedName{&SharedNameText(nameWord), nameWord}),
                                    parent, first_, 0});
         block_->AddGuid();
-        stack_.push_back(index);
+        stack_.push_back(Open{index, static_cast<uint32_t>(late_.size())});
+        if (prefault_) {
+            prefault_->Keep(block_->RecordList(), prefault_->records);
+            prefault_->Keep(pending_, prefault_->pending);
+            prefault_->Keep(block_->Extra(), prefault_->extra);
+        }
 
         // Repeated names are told apart on the way by a bit for each of the first shared names,
         // the names nearly every document uses; a name beyond them leaves it to a comparison.
@@ -118,8 +126,9 @@ public:
             size_t length = 0;
             const uint32_t word = NameWord(attributes[i].name, length);
             const auto at = static_cast<uint32_t>(block_->RecordList().size());
-            const size_t valueLength = AddRecord(word, attributes[i].value, msxml::NODE_ATTRIBUTE,
-                                                 AttributeRecord::kThroughAnsi);
+            size_t valueLength = 0;
+            block_->RecordList().push_back(Record(word, attributes[i].value, msxml::NODE_ATTRIBUTE,
+                                                  AttributeRecord::kThroughAnsi, &valueLength));
             // The element's own guid is its first "guid" attribute, as the document has it.
             if (guid_ == kNone && word == guidName_) {
                 guid_ = at;
@@ -143,14 +152,36 @@ public:
         return repeated;
     }
 
+    // Content before the element's first child element joins its records; content after it is
+    // kept aside until the element closes.
     void Content(msxml::DOMNodeType type, std::string_view name, const char* value) override {
         size_t length = 0;
-        AddRecord(NameWord(name.data(), length), value, static_cast<uint8_t>(type), AttributeRecord::kPlain);
+        const uint32_t word = NameWord(name.data(), length);
+        const AttributeRecord r = Record(word, value, static_cast<uint8_t>(type), AttributeRecord::kPlain);
+        if (open_ == stack_.back().index)
+            block_->RecordList().push_back(r);
+        else
+            late_.push_back(r);
     }
 
     void CloseElement() override {
         EndRecords();
+        const Open closed = stack_.back();
         stack_.pop_back();
+        if (late_.size() == closed.lateFrom) return;
+        // Content after a child element: the element's records move to the end, the late ones
+        // behind them, so that they stand together in document order (the old places stay unused).
+        Pending& p = pending_[closed.index];
+        std::vector<AttributeRecord>& records = block_->RecordList();
+        const auto moved = static_cast<uint32_t>(records.size());
+        for (uint32_t i = 0; i < p.count; ++i) {
+            const AttributeRecord r = records[p.first + i];
+            records.push_back(r);
+        }
+        records.insert(records.end(), late_.begin() + closed.lateFrom, late_.end());
+        p.count += static_cast<uint32_t>(late_.size() - closed.lateFrom);
+        p.first = moved;
+        late_.erase(late_.begin() + closed.lateFrom, late_.end());
     }
 
     CReadBlock* Block() const { return block_; }
@@ -250,27 +281,25 @@ private:
         return static_cast<size_t>(p - value);
     }
 
-    // The record of a value; its length.
-    size_t AddRecord(uint32_t name, const char* value, uint8_t kind, AttributeRecord::Form form) {
+    // The record of a value, and its length.
+    AttributeRecord Record(uint32_t name, const char* value, uint8_t kind, AttributeRecord::Form form,
+                           size_t* length = nullptr) {
         // An empty value is the NUL at the start of the extra bytes.
         if (*value == '\0') {
-            block_->RecordList().push_back(AttributeRecord(name, 0, kind, form, true, true));
-            return 0;
+            if (length) *length = 0;
+            return AttributeRecord(name, 0, kind, form, true, true);
         }
         bool ascii = true;
-        const size_t length = ScanValue(value, ascii);
-        if (value >= begin_ && value < begin_ + size_) {
-            block_->RecordList().push_back(
-                AttributeRecord(name, static_cast<uint32_t>(value - begin_), kind, form, ascii, false));
-            return length;
-        }
+        const size_t n = ScanValue(value, ascii);
+        if (length) *length = n;
+        if (value >= begin_ && value < begin_ + size_)
+            return AttributeRecord(name, static_cast<uint32_t>(value - begin_), kind, form, ascii, false);
         // Not in the decoded text as the parser ends its values (it keeps none elsewhere that we
         // know of): a copy, ended the same way.
         AttributeRecord r(name, 0, kind, form, ascii, true);
         r.MoveToExtra(static_cast<uint32_t>(block_->Extra().size()));
-        block_->Extra().append(value, length).push_back('\0');
-        block_->RecordList().push_back(r);
-        return length;
+        block_->Extra().append(value, n).push_back('\0');
+        return r;
     }
 
     // A name the shared table does not take: one text of the block's own however often it comes.
@@ -327,6 +356,23 @@ private:
         return word;
     }
 
+    // The room reserved for a large document is given its pages a stretch ahead of what fills it,
+    // in few requests instead of a fault for each page; a stretch is small beside the document.
+    struct PagesAhead {
+        static constexpr size_t kStretch = size_t{1} << 20;
+        size_t records = 0, pending = 0, extra = 0;  // bytes given of each
+        template <typename Room>
+        void Keep(const Room& room, size_t& given) {
+            using Item = typename Room::value_type;
+            const size_t used = room.size() * sizeof(Item);
+            if (used + kStretch / 2 < given) return;
+            const size_t next = std::min(room.capacity() * sizeof(Item), given + kStretch);
+            if (next > given)
+                prefault::ForWriting(const_cast<Item*>(room.data()) + given / sizeof(Item), next - given);
+            given = std::max(given, next);
+        }
+    };
+
     struct OwnNameHash {
         using is_transparent = void;
         size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>()(s); }
@@ -349,9 +395,15 @@ private:
     std::unordered_map<std::string, uint32_t, OwnNameHash, std::equal_to<>> ownNames_;
     const char* begin_ = nullptr;
     size_t size_ = 0;
-    std::vector<uint32_t> stack_;
+    // The elements open, each with the size of late_ when it opened.
+    struct Open {
+        uint32_t index, lateFrom;
+    };
+    std::vector<Open> stack_;
+    std::vector<AttributeRecord> late_;
     uint32_t open_ = kNone, first_ = 0, guid_ = kNone, guidLength_ = 0, guidName_ = 0;
     NameSlot names_[512];
+    std::unique_ptr<PagesAhead> prefault_;
     uint64_t nameBits_[8] = {};  // a bit for each of the first shared names, clear between elements
 };
 

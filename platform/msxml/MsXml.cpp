@@ -1,14 +1,15 @@
 #include "platform/msxml/MsXml.h"
 
 #include <pugixml.hpp>
-#include <sys/mman.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <unordered_set>
 #include <vector>
 
 #include "platform/win/CodePage.h"
+#include "platform/win/Prefault.h"
 
 namespace msxml {
 namespace {
@@ -145,20 +146,11 @@ bool Fail(Failure& failure, const UnicodeString& reason, std::string_view utf8, 
 }
 
 // Room for a decoded text of that size and the NUL after it. A large one gets its pages at once:
-// the copy writes every byte of it, and the kernel gives many pages in one request for less than
-// what a fault for each of them costs.
+// the copy writes every byte of it.
 DecodedText TextRoom(size_t size) {
     DecodedText room{std::unique_ptr<char[]>(new char[size + 1]), size};
-#if defined(MADV_POPULATE_WRITE)
-    constexpr uintptr_t kPage = 4096;
     constexpr size_t kLarge = size_t{1} << 20;
-    if (size >= kLarge) {
-        const auto begin = (reinterpret_cast<uintptr_t>(room.bytes.get()) + kPage - 1) & ~(kPage - 1);
-        const auto end = (reinterpret_cast<uintptr_t>(room.bytes.get()) + size) & ~(kPage - 1);
-        // A kernel without it leaves the pages to their faults.
-        if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
-    }
-#endif
+    if (size >= kLarge) prefault::ForWriting(room.bytes.get(), size);
     room.bytes[size] = '\0';
     return room;
 }
@@ -455,6 +447,7 @@ struct CalledDom {
     static const char* Value(Node n) { return n.value(); }
     static Node FirstChild(Node n) { return n.first_child(); }
     static Node Next(Node n) { return n.next_sibling(); }
+    static Node Parent(Node n) { return n.parent(); }
     static Attribute FirstAttribute(Node n) { return n.first_attribute(); }
     static Attribute Next(Attribute a) { return a.next_attribute(); }
     static const char* Name(Attribute a) { return a.name(); }
@@ -496,6 +489,7 @@ struct LaidOutDom {
     static const char* Value(Node n) { return n->value ? n->value : ""; }
     static Node FirstChild(Node n) { return n->firstChild; }
     static Node Next(Node n) { return n->nextSibling; }
+    static Node Parent(Node n) { return n->parent; }
     static Attribute FirstAttribute(Node n) { return n->firstAttribute; }
     static Attribute Next(Attribute a) { return a->next; }
     static const char* Name(Attribute a) { return a->name ? a->name : ""; }
@@ -533,7 +527,7 @@ bool SameBothWays(pugi::xml_node n) {
 }
 
 // Whether this process's pugixml lays its records out as LaidOutDom reads them; asked once.
-bool RecordsReadInPlace() {
+bool RecordsLaidOutAsRead() {
     static const bool same = [] {
         char probe[] = "<r a=\"1\" bb=\"\" c=\"x&amp;y\"><e f=\"2\"/>text<![CDATA[d]]><!--c--><e/>more</r>";
         pugi::xml_document doc;
@@ -544,71 +538,73 @@ bool RecordsReadInPlace() {
     return same;
 }
 
-// The walk over a loaded document for its walker, depth first without recursion (deep nesting
-// cannot exhaust the stack), checking on the way that each element's attribute names differ.
+std::atomic<bool> gInPlaceAllowed{true};
+
+bool WalkInPlace() {
+    return gInPlaceAllowed && RecordsLaidOutAsRead();
+}
+
+// The walk over a loaded document for its walker, in document order, which is the order in which
+// the parser laid the records out: the walk reads them front to back. Without recursion (deep
+// nesting cannot exhaust the stack), checking on the way that each element's attribute names
+// differ.
 template <typename Dom>
 class DomWalk {
 public:
     using Node = typename Dom::Node;
-    DomWalk(XMLDOMWalker& walker) : walker_(walker) {}
+    explicit DomWalk(XMLDOMWalker& walker) : walker_(walker) {}
 
     // False with the element whose attribute name repeats, and the name, in repeated.
     bool Run(Node root, pugi::xml_node& repeatedIn, std::string_view& repeated) {
-        stack_.push_back(Pending{root, false});
-        while (!stack_.empty()) {
-            const Pending next = stack_.back();
-            stack_.pop_back();
-            if (next.close) {
-                walker_.CloseElement();
-                continue;
-            }
-            if (const int at = Open(next.node); at >= 0) {
-                repeatedIn = Dom::Handle(next.node);
-                repeated = attributes_[static_cast<size_t>(at)].name;
-                return false;
-            }
-        }
-        return true;
-    }
-
-private:
-    struct Pending {
-        Node node;
-        bool close;
-    };
-
-    // Opens an element: its name and attributes, its content, its child elements to the stack;
-    // the place of a repeated attribute name, -1 for none.
-    int Open(Node e) {
-        attributes_.clear();
-        for (auto a = Dom::FirstAttribute(e); a; a = Dom::Next(a))
-            attributes_.push_back(XMLDOMAttributeText{Dom::Name(a), Dom::Value(a)});
-        int repeated = walker_.OpenElement(Dom::Name(e), attributes_.data(), attributes_.size());
-        if (repeated == XMLDOMWalker::kNamesUnchecked) repeated = Repeated();
-        if (repeated >= 0) return repeated;
-        // Each child once: content now, elements after it, in document order.
-        const size_t mark = stack_.size() + 1;
-        stack_.push_back(Pending{e, true});
-        for (Node c = Dom::FirstChild(e); c; c = Dom::Next(c)) {
-            switch (Dom::Type(c)) {
+        Node n = root;
+        for (;;) {
+            switch (Dom::Type(n)) {
                 case pugi::node_element:
-                    stack_.push_back(Pending{c, false});
+                    if (const int at = Open(n); at >= 0) {
+                        repeatedIn = Dom::Handle(n);
+                        repeated = attributes_[static_cast<size_t>(at)].name;
+                        return false;
+                    }
+                    if (const Node child = Dom::FirstChild(n)) {
+                        n = child;
+                        continue;
+                    }
+                    walker_.CloseElement();
                     break;
                 case pugi::node_pcdata:
-                    walker_.Content(NODE_TEXT, "#text", Dom::Value(c));
+                    walker_.Content(NODE_TEXT, "#text", Dom::Value(n));
                     break;
                 case pugi::node_cdata:
-                    walker_.Content(NODE_CDATA_SECTION, "#cdata-section", Dom::Value(c));
+                    walker_.Content(NODE_CDATA_SECTION, "#cdata-section", Dom::Value(n));
                     break;
                 case pugi::node_comment:
-                    walker_.Content(NODE_COMMENT, "#comment", Dom::Value(c));
+                    walker_.Content(NODE_COMMENT, "#comment", Dom::Value(n));
                     break;
                 default:
                     break;
             }
+            // Done with n: on to what follows it, closing the elements that end on the way.
+            for (;;) {
+                if (n == root) return true;
+                if (const Node next = Dom::Next(n)) {
+                    n = next;
+                    break;
+                }
+                n = Dom::Parent(n);
+                walker_.CloseElement();
+            }
         }
-        std::reverse(stack_.begin() + static_cast<std::ptrdiff_t>(mark), stack_.end());
-        return -1;
+    }
+
+private:
+    // The element's name and attributes to the walker; the place of a repeated attribute name,
+    // -1 for none.
+    int Open(Node e) {
+        attributes_.clear();
+        for (auto a = Dom::FirstAttribute(e); a; a = Dom::Next(a))
+            attributes_.push_back(XMLDOMAttributeText{Dom::Name(a), Dom::Value(a)});
+        const int repeated = walker_.OpenElement(Dom::Name(e), attributes_.data(), attributes_.size());
+        return repeated == XMLDOMWalker::kNamesUnchecked ? Repeated() : repeated;
     }
 
     // The document's own comparison of the names. Few are compared with each other (two names
@@ -631,12 +627,16 @@ private:
     }
 
     XMLDOMWalker& walker_;
-    std::vector<Pending> stack_;
     std::vector<XMLDOMAttributeText> attributes_;
     std::unordered_set<std::string_view> seen_;
 };
 
 }  // namespace
+
+bool ReadRecordsInPlace(bool allowed) {
+    gInPlaceAllowed = allowed;
+    return WalkInPlace();
+}
 
 bool XMLDOMDocument::load(std::string_view bytes) {
     NoWalker none;
@@ -701,7 +701,7 @@ bool XMLDOMDocument::load(std::string_view bytes, XMLDOMWalker& walker) {
     pugi::xml_node repeatedIn;
     std::string_view repeated;
     const pugi::xml_node root = impl_->doc.document_element();
-    const bool walked = RecordsReadInPlace()
+    const bool walked = WalkInPlace()
                             ? DomWalk<LaidOutDom>(walker).Run(LaidOutDom::Of(root), repeatedIn, repeated)
                             : DomWalk<CalledDom>(walker).Run(root, repeatedIn, repeated);
     if (!walked)

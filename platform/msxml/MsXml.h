@@ -121,10 +121,11 @@ struct XMLDOMAttributeText {
     const char* value;
 };
 
-// Takes a document's elements in one pass as it is loaded, parents first: an element opens with
-// its attributes, its character content follows (text, CDATA sections, comments, in order), then
-// its child elements, each the same way, and the element closes. The texts point into the
-// document's decoded text (see XMLDOMDocument::takeText) and end with a NUL, or are empty.
+// Takes a document's elements in one pass as it is loaded, in document order: an element opens
+// with its attributes, its character content (text, CDATA sections, comments) and its child
+// elements follow as the document has them, each child element the same way, and the element
+// closes. The texts point into the document's decoded text (see XMLDOMDocument::takeText) and end
+// with a NUL, or are empty.
 class XMLDOMWalker {
 public:
     // What OpenElement answers when it leaves the comparison of attribute names to the document.
@@ -185,6 +186,11 @@ private:
     std::unique_ptr<Impl> impl_;
     XMLDOMParseError error_;
 };
+
+// Where this process's pugixml lays its records out as the walk reads them in place, the walk
+// reads them so; false makes every later walk go through the library's calls (for tests that
+// compare the two). Answers whether the records are read in place now.
+bool ReadRecordsInPlace(bool allowed = true);
 
 // True when the text is an XML 1.0 name (namespace prefixes allowed).
 bool IsXmlName(std::u16string_view name);

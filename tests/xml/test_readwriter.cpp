@@ -83,6 +83,27 @@ TEST(XmlReader, ContentBecomesAttributesOfItsElement) {
     EXPECT_TRUE(nodes[4].Attributes().List().size() == 1u);
 }
 
+// Content around child elements, nested: every piece belongs to the element around it, after its
+// attributes and in document order, whichever children come between; the children keep theirs.
+TEST(XmlReader, ContentBetweenChildElementsStaysWithItsElementInOrder) {
+    CNodes nodes = Read("<R k=\"1\">a<S>b<T x=\"2\"/>c<!--s--></S>d<U>e</U><![CDATA[f]]><V/>g</R>");
+    ASSERT_EQ(nodes.size(), 5u);
+    const char16_t* names[] = {u"R", u"S", u"T", u"U", u"V"};
+    const std::u16string content[] = {
+        u"k=1;guid=" + nodes[0].GetGuid().str() + u";#text=a;#text=d;#cdata-section=f;#text=g;",
+        u"guid=" + nodes[1].GetGuid().str() + u";#text=b;#text=c;#comment=s;",
+        u"x=2;guid=" + nodes[2].GetGuid().str() + u";",
+        u"guid=" + nodes[3].GetGuid().str() + u";#text=e;",
+        u"guid=" + nodes[4].GetGuid().str() + u";",
+    };
+    const size_t parents[] = {0, 0, 1, 0, 0};
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        EXPECT_EQ(nodes[i].GetName(), names[i]);
+        EXPECT_EQ(Names(nodes[i].Attributes()), content[i]) << i;
+        EXPECT_EQ(nodes[i].GetParentGuid(), i == 0 ? UnicodeString() : nodes[parents[i]].GetGuid()) << i;
+    }
+}
+
 TEST(XmlReader, ValuesPassThroughTheAnsiCodePage) {
     CNodes nodes =
         Read("<sl:MoFile xmlns:sl=\"urn:x\" a=\"\xC3\xA9\xC2\xB2\" b=\"1M\xE2\x84\xA6\" GUID=\"X\"/>");
