@@ -14,7 +14,6 @@
 #include "platform/ui/UiDriver.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/win/CodePage.h"
-#include "platform/win/BCrypt.h"
 #include "platform/win/Objbase.h"
 #include "platform/win/Prefault.h"
 #include "xml/VARN_M_XmlTexts.h"
@@ -90,7 +89,6 @@ public:
         const size_t nodes = size / 32 + 16;
         block_->RecordList().reserve(size / 8 + 16);
         block_->ReserveNodes(nodes);
-        block_->Extra().reserve(nodes * 16);  // a made-up guid for each
         pending_.reserve(nodes);
         constexpr size_t kLarge = size_t{16} << 20;
         if (size >= kLarge) prefault_ = std::make_unique<PagesAhead>();
@@ -238,11 +236,9 @@ private:
             block_->SetGuid(open_, records[guid_].offset, guidLength_, records[guid_].InExtra());
             return;
         }
-        std::string& extra = block_->Extra();
-        const auto offset = static_cast<uint32_t>(extra.size());
-        extra.append(reinterpret_cast<const char*>(reader_.RandomGuidBytes()), AttributeRecord::kGuidBytes);
-        block_->SetGuid(open_, offset, AttributeRecord::kGuidBytes, true, true);
-        AttributeRecord made(guidName_, offset, msxml::NODE_ATTRIBUTE, AttributeRecord::kMadeGuid, true,
+        const uint32_t number = block_->AddMadeGuid();
+        block_->SetGuid(open_, number, AttributeRecord::kGuidBytes, true, true);
+        AttributeRecord made(guidName_, number, msxml::NODE_ATTRIBUTE, AttributeRecord::kMadeGuid, true,
                              true);
         if (guid_ != kNone)
             records[guid_] = made;
@@ -410,7 +406,6 @@ private:
 bool CXMLReadWriter::ReadXml(const AnsiString& text, bool showMessages) {
     nodes_.clear();
     warning_ = UnicodeString();
-    guidPoolUsed_ = sizeof guidPool_;
     try {
         document_.clear();
         // The code page of the read, with which its values are converted when asked for.
@@ -500,19 +495,6 @@ UnicodeString CXMLReadWriter::NewGuid() {
     GUID g;
     if (CoCreateGuid(&g) != S_OK) throw Exception(u"No random GUID could be made");
     return GuidText(g);
-}
-
-const BYTE* CXMLReadWriter::RandomGuidBytes() {
-    // The random bytes of many guids from one call to the system's source instead of one call
-    // per guid.
-    if (guidPoolUsed_ + 16 > sizeof guidPool_) {
-        if (BCryptGenRandom(nullptr, guidPool_, sizeof guidPool_, BCRYPT_USE_SYSTEM_PREFERRED_RNG) != STATUS_SUCCESS)
-            throw Exception(u"No random GUID could be made");
-        guidPoolUsed_ = 0;
-    }
-    const BYTE* bytes = guidPool_ + guidPoolUsed_;
-    guidPoolUsed_ += 16;
-    return bytes;
 }
 
 }  // namespace XML
