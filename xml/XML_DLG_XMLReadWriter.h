@@ -51,6 +51,8 @@ public:
     TTreeView* TreeView;
 
 private:
+    // The read of a large text, its scratch file written and deleted on a thread beside it.
+    bool ReadBesideScratchFile(const AnsiString& text, const UnicodeString& scratch, bool showMessages);
     void FillTreeView();
 
     bool showTree_;
