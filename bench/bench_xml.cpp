@@ -26,7 +26,9 @@
 #include <string>
 
 #include "bench/DataSetGenerator.h"
+#include "platform/msxml/MsXml.h"
 #include "xml/VARN_M_Xml_Import.h"
+#include "xml/XML_DLG_XMLReadWriter.h"
 #include "xml/XML_XMLReadWriter.h"
 
 namespace {
@@ -128,14 +130,14 @@ void BM_TextToCompleteDataSet(benchmark::State& state) {
 }
 BENCHMARK(BM_TextToCompleteDataSet)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// Where the import's time goes: the DOM's parse, the walk to the node list, the walk to the
-// data set, and freeing what they made.
+// Where the import's time goes: the DOM's parse, the walk to the node list (and the scratch file
+// of the reader form beside it), the walk to the data set, and freeing what they made.
 void BM_ImportPhases(benchmark::State& state) {
     const AnsiString text(LargeText());
     using Clock = std::chrono::steady_clock;
     auto since = [](Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); };
     // The best of the rounds: the machine is shared, and others only ever add time.
-    double load = 1e9, read = 1e9, build = 1e9, freeNodes = 1e9, freeData = 1e9;
+    double load = 1e9, formRead = 1e9, read = 1e9, build = 1e9, freeNodes = 1e9, freeData = 1e9;
     // The peak of the read and of the walk over the text's size, from what was resident before
     // the read.
     double readPeak = 0, buildPeak = 0;
@@ -147,6 +149,15 @@ void BM_ImportPhases(benchmark::State& state) {
             msxml::XMLDOMDocument doc;
             if (!doc.load(text.view())) state.SkipWithError("the text did not parse");
             best(load, since(t));
+        }
+        // The reader form as the import uses it: the same read with the scratch file written and
+        // deleted again.
+        FreshPages();
+        t = Clock::now();
+        {
+            XML::TDLG_XMLReadWriter form(nullptr, false);
+            if (!form.ReadXml(text, false)) state.SkipWithError("the text did not parse");
+            best(formRead, since(t));
         }
         FreshPages();
         ResetPeak();
@@ -180,6 +191,9 @@ void BM_ImportPhases(benchmark::State& state) {
     }
     state.counters["dom_load_s"] = load;
     state.counters["text_to_nodes_s"] = read;
+    state.counters["scratch_file_s"] = formRead - read;
+    // 1 where the walk reads pugixml's records in place, 0 where it goes through its calls.
+    state.counters["records_read_in_place"] = msxml::ReadRecordsInPlace() ? 1 : 0;
     state.counters["nodes_to_data_s"] = build;
     state.counters["free_nodes_s"] = freeNodes;
     state.counters["free_data_s"] = freeData;

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "platform/vcl/Exceptions.h"
+#include "platform/win/BCrypt.h"
 #include "platform/win/CodePage.h"
 
 namespace XML {
@@ -208,14 +209,45 @@ std::string CReadBlock::AnsiValue(const AttributeRecord& r, UINT codePage) const
     return codepage::FromUtf16(ThroughAnsi(bytes, codePage_, roundTrip_).view(), codePage);
 }
 
+uint32_t CReadBlock::AddMadeGuid() {
+    if (madeGuids_ == 0) Draw(nullptr);
+    return madeGuids_++;
+}
+
+void CReadBlock::Draw(unsigned char* bytes) const {
+    if (poolUsed_ + AttributeRecord::kGuidBytes > sizeof pool_) {
+        if (BCryptGenRandom(nullptr, pool_, sizeof pool_, BCRYPT_USE_SYSTEM_PREFERRED_RNG) != STATUS_SUCCESS)
+            throw Exception(u"No random GUID could be made");
+        poolUsed_ = 0;
+    }
+    if (!bytes) return;
+    std::memcpy(bytes, pool_ + poolUsed_, AttributeRecord::kGuidBytes);
+    poolUsed_ += AttributeRecord::kGuidBytes;
+}
+
+std::string_view CReadBlock::MadeGuid(uint32_t number) const {
+    if (!madeBytes_) {
+        // Room for every one; the pages of those never drawn are never touched.
+        madeBytes_.reset(new unsigned char[size_t{madeGuids_} * AttributeRecord::kGuidBytes]);
+        madeDrawn_.assign((madeGuids_ + 63) / 64, 0);
+    }
+    unsigned char* bytes = madeBytes_.get() + size_t{number} * AttributeRecord::kGuidBytes;
+    uint64_t& drawn = madeDrawn_[number / 64];
+    const uint64_t bit = uint64_t{1} << (number % 64);
+    if (!(drawn & bit)) {
+        Draw(bytes);
+        drawn |= bit;
+    }
+    return std::string_view(reinterpret_cast<const char*>(bytes), AttributeRecord::kGuidBytes);
+}
+
 UnicodeString CReadBlock::FormatGuid(uint32_t node) const {
     const Guid& g = guids_[node];
     if (g.made) {
-        return UnicodeString(
-            GuidTextOf<std::u16string>(reinterpret_cast<const unsigned char*>(extra_.data() + g.offset)));
+        const auto* bytes = reinterpret_cast<const unsigned char*>(MadeGuid(g.offset).data());
+        return UnicodeString(GuidTextOf<std::u16string>(bytes));
     }
-    const std::string& from = g.inExtra ? extra_ : text_;
-    return Widen(std::string_view(from.data() + g.offset, g.length));
+    return Widen(std::string_view(Base(g.inExtra) + g.offset, g.length));
 }
 
 const UnicodeString& CReadBlock::GuidText(uint32_t node) const {

@@ -17,7 +17,7 @@ namespace XML {
 
 // One attribute of a read node, 8 bytes: a document has millions of them. Its value ends where
 // the parser ended it, at a NUL (an empty value is the NUL that starts the extra bytes); a made-up
-// guid is 16 bytes.
+// guid is 16 random bytes, drawn when first asked for.
 class AttributeRecord {
 public:
     enum Form : uint8_t {
@@ -51,7 +51,7 @@ private:
     uint32_t bits_;
 
 public:
-    uint32_t offset;  // of the value's bytes in the block's text (in its extra bytes for kMadeGuid)
+    uint32_t offset;  // of the value's bytes in the block's text or extra bytes; for kMadeGuid its number
 };
 static_assert(sizeof(AttributeRecord) == 8, "an attribute record grew");
 
@@ -63,31 +63,36 @@ public:
     CReadBlock(const CReadBlock&) = delete;
     CReadBlock& operator=(const CReadBlock&) = delete;
 
-    // Reading. The reader adds everything, then hands the decoded document over with SetText.
-    void SetText(std::string text) { text_ = std::move(text); }
+    // Reading. The reader adds everything, then hands the decoded document over with SetText
+    // (its values end with a NUL).
+    void SetText(std::unique_ptr<char[]> bytes) { text_ = std::move(bytes); }
     std::string& Extra() { return extra_; }
     std::vector<AttributeRecord>& RecordList() { return records_; }
     // Raises an exception past the names a record can tell apart.
     uint32_t AddOwnName(UnicodeString name);
     // The guid of the next node: a value of the text (or of the extra bytes), as the document has
-    // it; or with made, 16 made-up bytes of the extra bytes.
+    // it; or with made, a made-up guid's number.
     void AddGuid() { guids_.push_back(Guid{0, 0, false, false}); }
     void ReserveNodes(size_t n) { guids_.reserve(n); }
     void SetGuid(uint32_t node, uint32_t offset, uint32_t length, bool inExtra, bool made = false) {
         guids_[node] = Guid{offset, length, inExtra, made};
     }
+    // The number of a new made-up guid (while reading; none is asked for before the read ends).
+    // Its bytes are drawn from the system's random source when it is first asked for: most
+    // made-up guids (those of results, parameters, list items) never are. The first draw happens
+    // now, so that a read without a random source fails as a read.
+    uint32_t AddMadeGuid();
     size_t Nodes() const { return guids_.size(); }
 
     // Looking.
     const AttributeRecord* Records() const { return records_.data(); }
     const AttributeRecord& Record(uint32_t index) const { return records_[index]; }
     std::string_view Bytes(const AttributeRecord& r) const {
-        const char* at = (r.InExtra() ? extra_ : text_).data() + r.offset;
-        return r.GetForm() == AttributeRecord::kMadeGuid ? std::string_view(at, AttributeRecord::kGuidBytes)
-                                                         : std::string_view(at);
+        if (r.GetForm() == AttributeRecord::kMadeGuid) return MadeGuid(r.offset);
+        return std::string_view(Base(r.InExtra()) + r.offset);
     }
     bool ValueIsEmpty(const AttributeRecord& r) const {
-        return r.GetForm() != AttributeRecord::kMadeGuid && (r.InExtra() ? extra_ : text_)[r.offset] == '\0';
+        return r.GetForm() != AttributeRecord::kMadeGuid && Base(r.InExtra())[r.offset] == '\0';
     }
     const UnicodeString& Name(const AttributeRecord& r) const;
     UINT CodePage() const { return codePage_; }
@@ -110,12 +115,23 @@ private:
         bool inExtra, made;
     };
     UnicodeString FormatGuid(uint32_t node) const;
-    std::string text_;
+    // The bytes of a made-up guid, drawn on the first request.
+    std::string_view MadeGuid(uint32_t number) const;
+    void Draw(unsigned char* bytes) const;
+    const char* Base(bool inExtra) const { return inExtra ? extra_.data() : text_.get(); }
+    std::unique_ptr<char[]> text_;
     std::string extra_;
     std::vector<AttributeRecord> records_;
     std::vector<UnicodeString> ownNames_;
     std::vector<Guid> guids_;
     mutable std::vector<std::unique_ptr<const UnicodeString>> guidTexts_;
+    // The made-up guids' bytes, room for all of them at once, drawn one by one as asked for; a
+    // bit for each that has been drawn; random bytes from one call for many guids.
+    uint32_t madeGuids_ = 0;
+    mutable std::unique_ptr<unsigned char[]> madeBytes_;
+    mutable std::vector<uint64_t> madeDrawn_;
+    mutable unsigned char pool_[4096];
+    mutable size_t poolUsed_ = sizeof pool_;
     UINT codePage_;
     const std::u16string* roundTrip_;
     size_t refs_ = 0;

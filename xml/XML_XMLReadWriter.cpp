@@ -1,5 +1,6 @@
 #include "xml/XML_XMLReadWriter.h"
 
+#include <bit>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -13,14 +14,12 @@
 #include "platform/ui/UiDriver.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/win/CodePage.h"
-#include "platform/win/BCrypt.h"
 #include "platform/win/Objbase.h"
+#include "platform/win/Prefault.h"
 #include "xml/VARN_M_XmlTexts.h"
 
 namespace XML {
 namespace {
-
-using codepage::IsAscii;
 
 // The registry form without its braces, written digit by digit: a data set without guids needs
 // one per element, and a formatted print per guid is a noticeable part of a read.
@@ -76,7 +75,10 @@ bool CXMLReadWriter::Refuse(const UnicodeString& reason, bool showMessages) {
 // block.
 class CXMLReadWriter::Collector : public msxml::XMLDOMWalker {
 public:
-    Collector(CXMLReadWriter& reader, CReadBlock* block) : reader_(reader), block_(block), ref_(block) {}
+    Collector(CXMLReadWriter& reader, CReadBlock* block) : reader_(reader), block_(block), ref_(block) {
+        size_t length = 0;
+        guidName_ = NameWord("guid", length);
+    }
 
     void Text(const char* begin, size_t size) override {
         begin_ = begin;
@@ -87,88 +89,97 @@ public:
         const size_t nodes = size / 32 + 16;
         block_->RecordList().reserve(size / 8 + 16);
         block_->ReserveNodes(nodes);
-        block_->Extra().reserve(nodes * 16);  // a made-up guid for each
         pending_.reserve(nodes);
+        constexpr size_t kLarge = size_t{16} << 20;
+        if (size >= kLarge) prefault_ = std::make_unique<PagesAhead>();
     }
 
-    void OpenElement(std::string_view name) override {
+    int OpenElement(const char* name, const msxml::XMLDOMAttributeText* attributes, size_t count) override {
         EndRecords();
         const auto index = static_cast<uint32_t>(pending_.size());
-        const uint32_t parent = stack_.empty() ? CNode::kNoParent : stack_.back();
-        const SharedName shared = Name(name);
+        const uint32_t parent = stack_.empty() ? CNode::kNoParent : stack_.back().index;
+        size_t nameLength = 0;
+        const uint32_t nameWord = NameWord(name, nameLength);
         open_ = index;
         first_ = static_cast<uint32_t>(block_->RecordList().size());
         guid_ = kNone;
-        pending_.push_back(
-            Pending{shared.text ? CNameText(shared) : CNameText(Widen(name)), parent, first_, 0});
+        pending_.push_back(Pending{nameWord & AttributeRecord::kOwnName
+                                       ? CNameText(Widen(std::string_view(name, nameLength)))
+                                       : CNameText(SharedName{&SharedNameText(nameWord), nameWord}),
+                                   parent, first_, 0});
         block_->AddGuid();
-        stack_.push_back(index);
+        stack_.push_back(Open{index, static_cast<uint32_t>(late_.size())});
+        if (prefault_) {
+            prefault_->Keep(block_->RecordList(), prefault_->records);
+            prefault_->Keep(pending_, prefault_->pending);
+            prefault_->Keep(block_->Extra(), prefault_->extra);
+        }
+
+        // Repeated names are told apart on the way by a bit for each of the first shared names,
+        // the names nearly every document uses; a name beyond them leaves it to a comparison.
+        constexpr uint32_t kBits = sizeof nameBits_ * 8;
+        int repeated = -1;
+        bool byBits = true;
+        for (size_t i = 0; i < count; ++i) {
+            size_t length = 0;
+            const uint32_t word = NameWord(attributes[i].name, length);
+            const auto at = static_cast<uint32_t>(block_->RecordList().size());
+            size_t valueLength = 0;
+            block_->RecordList().push_back(Record(word, attributes[i].value, msxml::NODE_ATTRIBUTE,
+                                                  AttributeRecord::kThroughAnsi, &valueLength));
+            // The element's own guid is its first "guid" attribute, as the document has it.
+            if (guid_ == kNone && word == guidName_) {
+                guid_ = at;
+                guidLength_ = static_cast<uint32_t>(valueLength);
+            }
+            if (!byBits || repeated >= 0) continue;
+            if (word >= kBits) {
+                byBits = false;  // an own name has its flag bit far above
+                continue;
+            }
+            uint64_t& bits = nameBits_[word / 64];
+            const uint64_t bit = uint64_t{1} << (word % 64);
+            if (bits & bit) repeated = static_cast<int>(i);
+            bits |= bit;
+        }
+        const AttributeRecord* records = block_->RecordList().data() + first_;
+        for (size_t i = 0; i < count; ++i)
+            if (records[i].Name() < kBits) nameBits_[records[i].Name() / 64] = 0;
+        if (!byBits && repeated < 0) repeated = RepeatedByComparison(count);
+        AttributesEnd();
+        return repeated;
     }
 
-    void Attribute(std::string_view name, std::string_view value) override {
-        const uint32_t at = static_cast<uint32_t>(block_->RecordList().size());
-        AddRecord(name, value, msxml::NODE_ATTRIBUTE, AttributeRecord::kThroughAnsi);
-        // The element's own guid is its first "guid" attribute, as the document has it.
-        if (guid_ == kNone && name == "guid") {
-            guid_ = at;
-            guidLength_ = static_cast<uint32_t>(value.size());
-        }
-    }
-
-    // The element's names are ids of the shared table (or, rarely, texts of the block's own):
-    // compared as numbers.
-    bool ChecksRepeatedNames() const override { return true; }
-    int RepeatedAttribute() override {
-        const std::vector<AttributeRecord>& records = block_->RecordList();
-        const size_t n = records.size() - first_;
-        auto same = [&](const AttributeRecord& a, const AttributeRecord& b) {
-            if (a.Name() == b.Name()) return true;
-            // An own name is never a shared one's text; two own names are compared as texts.
-            return (a.Name() & b.Name() & AttributeRecord::kOwnName) && block_->Name(a) == block_->Name(b);
-        };
-        constexpr size_t kFewAttributes = 16;
-        if (n <= kFewAttributes) {
-            if (const int repeated = RepeatedByBits(records.data() + first_, n); repeated != kNotByBits)
-                return repeated;
-            for (size_t i = 1; i < n; ++i)
-                for (size_t k = 0; k < i; ++k)
-                    if (same(records[first_ + k], records[first_ + i])) return static_cast<int>(i);
-            return -1;
-        }
-        // Many go through a set, so that an element with thousands of them costs no square.
-        std::unordered_set<std::u16string_view> seen;
-        for (size_t i = 0; i < n; ++i)
-            if (!seen.insert(block_->Name(records[first_ + i]).view()).second) return static_cast<int>(i);
-        return -1;
-    }
-
-    // One the element lacks (or has empty) is made up and stands among its attributes as if it
-    // had been written into the element before they were read.
-    void AttributesEnd() override {
-        std::vector<AttributeRecord>& records = block_->RecordList();
-        if (guid_ != kNone && guidLength_ != 0) {
-            block_->SetGuid(open_, records[guid_].offset, guidLength_, records[guid_].InExtra());
-            return;
-        }
-        std::string& extra = block_->Extra();
-        const auto offset = static_cast<uint32_t>(extra.size());
-        extra.append(reinterpret_cast<const char*>(reader_.RandomGuidBytes()), AttributeRecord::kGuidBytes);
-        block_->SetGuid(open_, offset, AttributeRecord::kGuidBytes, true, true);
-        AttributeRecord made(GuidName(), offset, msxml::NODE_ATTRIBUTE, AttributeRecord::kMadeGuid, true,
-                             true);
-        if (guid_ != kNone)
-            records[guid_] = made;
+    // Content before the element's first child element joins its records; content after it is
+    // kept aside until the element closes.
+    void Content(msxml::DOMNodeType type, std::string_view name, const char* value) override {
+        size_t length = 0;
+        const uint32_t word = NameWord(name.data(), length);
+        const AttributeRecord r = Record(word, value, static_cast<uint8_t>(type), AttributeRecord::kPlain);
+        if (open_ == stack_.back().index)
+            block_->RecordList().push_back(r);
         else
-            records.push_back(made);
-    }
-
-    void Content(msxml::DOMNodeType type, std::string_view name, std::string_view value) override {
-        AddRecord(name, value, static_cast<uint8_t>(type), AttributeRecord::kPlain);
+            late_.push_back(r);
     }
 
     void CloseElement() override {
         EndRecords();
+        const Open closed = stack_.back();
         stack_.pop_back();
+        if (late_.size() == closed.lateFrom) return;
+        // Content after a child element: the element's records move to the end, the late ones
+        // behind them, so that they stand together in document order (the old places stay unused).
+        Pending& p = pending_[closed.index];
+        std::vector<AttributeRecord>& records = block_->RecordList();
+        const auto moved = static_cast<uint32_t>(records.size());
+        for (uint32_t i = 0; i < p.count; ++i) {
+            const AttributeRecord r = records[p.first + i];
+            records.push_back(r);
+        }
+        records.insert(records.end(), late_.begin() + closed.lateFrom, late_.end());
+        p.count += static_cast<uint32_t>(late_.size() - closed.lateFrom);
+        p.first = moved;
+        late_.erase(late_.begin() + closed.lateFrom, late_.end());
     }
 
     CReadBlock* Block() const { return block_; }
@@ -194,55 +205,97 @@ public:
 
 private:
     static constexpr uint32_t kNone = 0xFFFFFFFF;
-    static constexpr int kNotByBits = -2;
 
-    // The first of the records whose name an earlier one has (-1: none), by a bit for each of the
-    // first shared names, the names nearly every document uses; kNotByBits when a name is not
-    // among them. The bits are clear again on return.
-    int RepeatedByBits(const AttributeRecord* records, size_t n) {
-        constexpr uint32_t kBits = sizeof nameBits_ * 8;
-        int repeated = -1;
-        size_t set = 0;
-        for (; set < n; ++set) {
-            const uint32_t id = records[set].Name();
-            if (id >= kBits) break;  // an own name has its flag bit far above
-            uint64_t& word = nameBits_[id / 64];
-            const uint64_t bit = uint64_t{1} << (id % 64);
-            if (word & bit) {
-                repeated = static_cast<int>(set);
-                break;
-            }
-            word |= bit;
+    // The first of the element's records whose name an earlier one has (-1: none), by their names'
+    // words (an own name is never a shared one's text; two own names are compared as texts).
+    int RepeatedByComparison(size_t n) const {
+        const AttributeRecord* records = block_->RecordList().data() + first_;
+        auto same = [&](const AttributeRecord& a, const AttributeRecord& b) {
+            if (a.Name() == b.Name()) return true;
+            return (a.Name() & b.Name() & AttributeRecord::kOwnName) && block_->Name(a) == block_->Name(b);
+        };
+        constexpr size_t kFewAttributes = 16;
+        if (n <= kFewAttributes) {
+            for (size_t i = 1; i < n; ++i)
+                for (size_t k = 0; k < i; ++k)
+                    if (same(records[k], records[i])) return static_cast<int>(i);
+            return -1;
         }
-        const bool decided = repeated >= 0 || set == n;
-        for (size_t i = 0; i < set; ++i)
-            nameBits_[records[i].Name() / 64] &= ~(uint64_t{1} << (records[i].Name() % 64));
-        return decided ? repeated : kNotByBits;
+        // Many go through a set, so that an element with thousands of them costs no square.
+        std::unordered_set<std::u16string_view> seen;
+        for (size_t i = 0; i < n; ++i)
+            if (!seen.insert(block_->Name(records[i]).view()).second) return static_cast<int>(i);
+        return -1;
     }
 
-    void AddRecord(std::string_view name, std::string_view value, uint8_t kind, AttributeRecord::Form form) {
-        const SharedName shared = Name(name);
-        const uint32_t nameId = shared.text ? shared.id : OwnName(name);
+    // One the element lacks (or has empty) is made up and stands among its attributes as if it
+    // had been written into the element before they were read.
+    void AttributesEnd() {
+        std::vector<AttributeRecord>& records = block_->RecordList();
+        if (guid_ != kNone && guidLength_ != 0) {
+            block_->SetGuid(open_, records[guid_].offset, guidLength_, records[guid_].InExtra());
+            return;
+        }
+        const uint32_t number = block_->AddMadeGuid();
+        block_->SetGuid(open_, number, AttributeRecord::kGuidBytes, true, true);
+        AttributeRecord made(guidName_, number, msxml::NODE_ATTRIBUTE, AttributeRecord::kMadeGuid, true,
+                             true);
+        if (guid_ != kNone)
+            records[guid_] = made;
+        else
+            records.push_back(made);
+    }
+
+    // The length of a value ended by a NUL, and whether its bytes are all below 0x80: eight bytes
+    // a step where the decoded text (with the NUL after it) has eight left.
+    static_assert(std::endian::native == std::endian::little, "the first byte of a word is its lowest");
+    size_t ScanValue(const char* value, bool& ascii) const {
+        constexpr uint64_t kHigh = 0x8080808080808080ULL, kLow = 0x0101010101010101ULL;
+        uint64_t high = 0;
+        const char* p = value;
+        if (value >= begin_ && value < begin_ + size_) {
+            const char* const end = begin_ + size_ + 1;
+            while (end - p >= 8) {
+                uint64_t word;
+                std::memcpy(&word, p, 8);
+                const uint64_t zero = (word - kLow) & ~word & kHigh;
+                if (zero) {
+                    // The lowest flagged byte is the first NUL; the bytes before it count.
+                    const int before = __builtin_ctzll(zero) / 8;
+                    if (before) high |= word & kHigh & (~uint64_t{0} >> (64 - 8 * before));
+                    ascii = high == 0;
+                    return static_cast<size_t>(p - value) + static_cast<size_t>(before);
+                }
+                high |= word & kHigh;
+                p += 8;
+            }
+        }
+        unsigned char any = 0;
+        for (; *p; ++p)
+            any |= static_cast<unsigned char>(*p);
+        ascii = high == 0 && any < 0x80;
+        return static_cast<size_t>(p - value);
+    }
+
+    // The record of a value, and its length.
+    AttributeRecord Record(uint32_t name, const char* value, uint8_t kind, AttributeRecord::Form form,
+                           size_t* length = nullptr) {
         // An empty value is the NUL at the start of the extra bytes.
-        AttributeRecord r(nameId, 0, kind, form, IsAscii(value), true);
-        if (!value.empty()) {
-            if (value.data() >= begin_ && value.data() + value.size() < begin_ + size_ &&
-                value.data()[value.size()] == '\0') {
-                r = AttributeRecord(nameId, static_cast<uint32_t>(value.data() - begin_), kind, form,
-                                    IsAscii(value), false);
-            } else {
-                // Not in the decoded text as the parser ends its values (it keeps none elsewhere
-                // that we know of): a copy, ended the same way.
-                r.MoveToExtra(static_cast<uint32_t>(block_->Extra().size()));
-                block_->Extra().append(value).push_back('\0');
-            }
+        if (*value == '\0') {
+            if (length) *length = 0;
+            return AttributeRecord(name, 0, kind, form, true, true);
         }
-        block_->RecordList().push_back(r);
-    }
-
-    uint32_t GuidName() {
-        const SharedName shared = Name("guid");
-        return shared.text ? shared.id : OwnName("guid");
+        bool ascii = true;
+        const size_t n = ScanValue(value, ascii);
+        if (length) *length = n;
+        if (value >= begin_ && value < begin_ + size_)
+            return AttributeRecord(name, static_cast<uint32_t>(value - begin_), kind, form, ascii, false);
+        // Not in the decoded text as the parser ends its values (it keeps none elsewhere that we
+        // know of): a copy, ended the same way.
+        AttributeRecord r(name, 0, kind, form, ascii, true);
+        r.MoveToExtra(static_cast<uint32_t>(block_->Extra().size()));
+        block_->Extra().append(value, n).push_back('\0');
+        return r;
     }
 
     // A name the shared table does not take: one text of the block's own however often it comes.
@@ -254,23 +307,67 @@ private:
         return id;
     }
 
-    // The shared name of a name of the document (null when it is not shared), through a small
-    // cache in front of the process's table.
-    SharedName Name(std::string_view utf8) {
-        if (utf8.empty()) return {};
-        const size_t n = utf8.size();
-        const size_t slot = (n * 31 + static_cast<unsigned char>(utf8[0]) * 7 +
-                             static_cast<unsigned char>(utf8[n - 1]) + static_cast<unsigned char>(utf8[n / 2]) * 13) %
-                            (sizeof names_ / sizeof names_[0]);
-        NameSlot& s = names_[slot];
-        if (s.name.text && s.utf8 == utf8) return s.name;
-        const SharedName shared = ShareName(utf8);
-        if (shared.text) {
-            s.utf8.assign(utf8);
-            s.name = shared;
+    // The word of a name ended by a NUL (a shared name's id, or an own name's with kOwnName) and
+    // its length, through a small cache in front of the process's table. A name of the decoded
+    // text is taken eight bytes a step (the text has its NUL after it): its first sixteen bytes
+    // find the cache's slot and tell the names there apart.
+    uint32_t NameWord(const char* name, size_t& length) {
+        constexpr uint64_t kHigh = 0x8080808080808080ULL, kLow = 0x0101010101010101ULL;
+        auto zeros = [](uint64_t w) { return (w - kLow) & ~w & kHigh; };
+        auto below = [](size_t bytes) { return bytes ? ~uint64_t{0} >> (64 - 8 * bytes) : uint64_t{0}; };
+        uint64_t head[2] = {0, 0};
+        if (name >= begin_ && name < begin_ + size_ && begin_ + size_ + 1 - name >= 16) {
+            std::memcpy(head, name, 16);
+            if (const uint64_t z = zeros(head[0])) {
+                length = static_cast<size_t>(__builtin_ctzll(z)) / 8;
+                head[0] &= below(length);
+                head[1] = 0;
+            } else if (const uint64_t z1 = zeros(head[1])) {
+                length = 8 + static_cast<size_t>(__builtin_ctzll(z1)) / 8;
+                head[1] &= below(length - 8);
+            } else {
+                length = 16 + std::strlen(name + 16);
+            }
+        } else {
+            length = std::strlen(name);
+            std::memcpy(head, name, std::min<size_t>(length, 16));
         }
-        return shared;
+        const std::string_view utf8(name, length);
+        if (length == 0 || length > sizeof(NameSlot::rest) + 16) {
+            const SharedName shared = ShareName(utf8);
+            return shared.text ? shared.id : OwnName(utf8);
+        }
+        const uint64_t hash = (head[0] * 0x9E3779B97F4A7C15ULL) ^ (head[1] * 0xC2B2AE3D27D4EB4FULL) ^ length;
+        NameSlot& s = names_[(hash >> 32) % (sizeof names_ / sizeof names_[0])];
+        if (s.length == length && s.head[0] == head[0] && s.head[1] == head[1] &&
+            (length <= 16 || std::memcmp(s.rest, name + 16, length - 16) == 0))
+            return s.word;
+        const SharedName shared = ShareName(utf8);
+        const uint32_t word = shared.text ? shared.id : OwnName(utf8);
+        s.head[0] = head[0];
+        s.head[1] = head[1];
+        s.length = static_cast<uint32_t>(length);
+        s.word = word;
+        if (length > 16) std::memcpy(s.rest, name + 16, length - 16);
+        return word;
     }
+
+    // The room reserved for a large document is given its pages a stretch ahead of what fills it,
+    // in few requests instead of a fault for each page; a stretch is small beside the document.
+    struct PagesAhead {
+        static constexpr size_t kStretch = size_t{1} << 20;
+        size_t records = 0, pending = 0, extra = 0;  // bytes given of each
+        template <typename Room>
+        void Keep(const Room& room, size_t& given) {
+            using Item = typename Room::value_type;
+            const size_t used = room.size() * sizeof(Item);
+            if (used + kStretch / 2 < given) return;
+            const size_t next = std::min(room.capacity() * sizeof(Item), given + kStretch);
+            if (next > given)
+                prefault::ForWriting(const_cast<Item*>(room.data()) + given / sizeof(Item), next - given);
+            given = std::max(given, next);
+        }
+    };
 
     struct OwnNameHash {
         using is_transparent = void;
@@ -281,6 +378,11 @@ private:
         CNameText name;
         uint32_t parent, first, count;
     };
+    struct NameSlot {
+        uint64_t head[2] = {0, 0};
+        uint32_t length = 0, word = 0;
+        char rest[48];  // of a name longer than sixteen bytes
+    };
 
     CXMLReadWriter& reader_;
     CReadBlock* block_;
@@ -289,20 +391,21 @@ private:
     std::unordered_map<std::string, uint32_t, OwnNameHash, std::equal_to<>> ownNames_;
     const char* begin_ = nullptr;
     size_t size_ = 0;
-    std::vector<uint32_t> stack_;
-    uint32_t open_ = kNone, first_ = 0, guid_ = kNone, guidLength_ = 0;
-    struct NameSlot {
-        std::string utf8;
-        SharedName name;
+    // The elements open, each with the size of late_ when it opened.
+    struct Open {
+        uint32_t index, lateFrom;
     };
-    NameSlot names_[256];
-    uint64_t nameBits_[8] = {};  // see RepeatedByBits
+    std::vector<Open> stack_;
+    std::vector<AttributeRecord> late_;
+    uint32_t open_ = kNone, first_ = 0, guid_ = kNone, guidLength_ = 0, guidName_ = 0;
+    NameSlot names_[512];
+    std::unique_ptr<PagesAhead> prefault_;
+    uint64_t nameBits_[8] = {};  // a bit for each of the first shared names, clear between elements
 };
 
 bool CXMLReadWriter::ReadXml(const AnsiString& text, bool showMessages) {
     nodes_.clear();
     warning_ = UnicodeString();
-    guidPoolUsed_ = sizeof guidPool_;
     try {
         document_.clear();
         // The code page of the read, with which its values are converted when asked for.
@@ -311,7 +414,7 @@ bool CXMLReadWriter::ReadXml(const AnsiString& text, bool showMessages) {
         if (!document_.load(text.view(), collector)) throw msxml::EDOMParseError(document_.parseError().Describe());
         // The DOM goes; its decoded text stays, as the block's.
         collector.EndRecords();
-        collector.Block()->SetText(document_.takeText());
+        collector.Block()->SetText(document_.takeText().bytes);
         collector.MakeNodes();
         return true;
     } catch (const Exception& e) {
@@ -392,19 +495,6 @@ UnicodeString CXMLReadWriter::NewGuid() {
     GUID g;
     if (CoCreateGuid(&g) != S_OK) throw Exception(u"No random GUID could be made");
     return GuidText(g);
-}
-
-const BYTE* CXMLReadWriter::RandomGuidBytes() {
-    // The random bytes of many guids from one call to the system's source instead of one call
-    // per guid.
-    if (guidPoolUsed_ + 16 > sizeof guidPool_) {
-        if (BCryptGenRandom(nullptr, guidPool_, sizeof guidPool_, BCRYPT_USE_SYSTEM_PREFERRED_RNG) != STATUS_SUCCESS)
-            throw Exception(u"No random GUID could be made");
-        guidPoolUsed_ = 0;
-    }
-    const BYTE* bytes = guidPool_ + guidPoolUsed_;
-    guidPoolUsed_ += 16;
-    return bytes;
 }
 
 }  // namespace XML

@@ -56,15 +56,11 @@ public:
 
 private:
     class Collector;
-    // The random bytes of a guid for an element that has none, from a pool.
-    const BYTE* RandomGuidBytes();
 
     msxml::XMLDOMDocument document_;
     CNodes nodes_;
     UnicodeString warning_;
     UnicodeString writeError_;
-    BYTE guidPool_[4096] = {};
-    size_t guidPoolUsed_ = sizeof guidPool_;
 };
 
 // Shows a warning with the OK button through the add-in object's message box (the platform's

@@ -2,11 +2,14 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <unordered_set>
 #include <vector>
 
 #include "platform/win/CodePage.h"
+#include "platform/win/Prefault.h"
 
 namespace msxml {
 namespace {
@@ -142,10 +145,29 @@ bool Fail(Failure& failure, const UnicodeString& reason, std::string_view utf8, 
     return false;
 }
 
-// Finds the encoding of the bytes and makes them UTF-8 for the parser in `utf8`; false, with the
-// failure filled, when they cannot be.
-bool Decode(std::string_view bytes, std::string& utf8, Failure& failure) {
-    utf8.clear();
+// Room for a decoded text of that size and the NUL after it. A large one gets its pages at once:
+// the copy writes every byte of it.
+DecodedText TextRoom(size_t size) {
+    DecodedText room{std::unique_ptr<char[]>(new char[size + 1]), size};
+    constexpr size_t kLarge = size_t{1} << 20;
+    if (size >= kLarge) prefault::ForWriting(room.bytes.get(), size);
+    room.bytes[size] = '\0';
+    return room;
+}
+
+DecodedText CopyOf(std::string_view text) {
+    DecodedText copy = TextRoom(text.size());
+    std::memcpy(copy.bytes.get(), text.data(), text.size());
+    return copy;
+}
+
+// Finds the encoding of the bytes and makes them UTF-8 for the parser in `out`; false, with the
+// failure filled, when they cannot be. nul receives the offset of the first NUL of the UTF-8
+// text, npos for none.
+bool Decode(std::string_view bytes, DecodedText& out, Failure& failure, size_t& nul) {
+    out = DecodedText();
+    nul = std::string_view::npos;
+    std::string utf8;
     const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t n = bytes.size();
     bool le = n >= 2 && b[0] == 0xFF && b[1] == 0xFE;
@@ -184,10 +206,12 @@ bool Decode(std::string_view bytes, std::string& utf8, Failure& failure) {
         switch (e) {
             case Enc::None:
             case Enc::Utf8: {
-                size_t bad = codepage::FirstBadUtf8(text);
+                // Checked as it is copied: the text of a data set is many megabytes.
+                DecodedText copy = TextRoom(text.size());
+                const size_t bad = codepage::CopyCheckedUtf8(text, copy.bytes.get(), &nul);
                 if (bad != std::string_view::npos) return Fail(failure, u"The text is not valid UTF-8", text, bad);
-                utf8.assign(text);
-                break;
+                out = std::move(copy);
+                return true;
             }
             case Enc::Cp1252:
             case Enc::Latin1:
@@ -207,7 +231,9 @@ bool Decode(std::string_view bytes, std::string& utf8, Failure& failure) {
                 return Fail(failure, u"The encoding \"" + Ascii(declared.c_str()) + u"\" is not supported", text, 0);
         }
     }
-
+    out = CopyOf(utf8);
+    if (const void* at = std::memchr(utf8.data(), 0, utf8.size()))
+        nul = static_cast<size_t>(static_cast<const char*>(at) - utf8.data());
     return true;
 }
 
@@ -365,7 +391,7 @@ UnicodeString XMLDOMParseError::Describe() const {
 
 struct XMLDOMDocument::Impl {
     pugi::xml_document doc;
-    std::string buffer;  // the loaded text, which the parsed document points into
+    DecodedText buffer;  // the loaded text, which the parsed document points into
     UnicodeString version, encoding, standalone;
 };
 
@@ -374,7 +400,7 @@ XMLDOMDocument::~XMLDOMDocument() = default;
 
 void XMLDOMDocument::clear() {
     impl_->doc.reset();
-    impl_->buffer = std::string();
+    impl_->buffer = DecodedText();
     error_ = XMLDOMParseError();
 }
 
@@ -407,24 +433,220 @@ namespace {
 // The walker of a load that has none: the check alone.
 struct NoWalker : XMLDOMWalker {
     void Text(const char*, size_t) override {}
-    void OpenElement(std::string_view) override {}
-    void Attribute(std::string_view, std::string_view) override {}
-    void AttributesEnd() override {}
-    void Content(DOMNodeType, std::string_view, std::string_view) override {}
+    int OpenElement(const char*, const XMLDOMAttributeText*, size_t) override { return kNamesUnchecked; }
+    void Content(DOMNodeType, std::string_view, const char*) override {}
     void CloseElement() override {}
 };
 
+// The document through pugixml's calls: one call into the library for every field.
+struct CalledDom {
+    using Node = pugi::xml_node;
+    using Attribute = pugi::xml_attribute;
+    static pugi::xml_node_type Type(Node n) { return n.type(); }
+    static const char* Name(Node n) { return n.name(); }
+    static const char* Value(Node n) { return n.value(); }
+    static Node FirstChild(Node n) { return n.first_child(); }
+    static Node Next(Node n) { return n.next_sibling(); }
+    static Node Parent(Node n) { return n.parent(); }
+    static Attribute FirstAttribute(Node n) { return n.first_attribute(); }
+    static Attribute Next(Attribute a) { return a.next_attribute(); }
+    static const char* Name(Attribute a) { return a.name(); }
+    static const char* Value(Attribute a) { return a.value(); }
+    static pugi::xml_node Handle(Node n) { return n; }
+    static Node Of(pugi::xml_node n) { return n; }
+};
+
+// pugixml's own records of a node and an attribute as its default build lays them out (pointer
+// fields after a header word whose low bits are the node's type). Reading them in place spares
+// the walk over millions of attributes a call into the library for every field; the layout is
+// trusted only when a probe of a small document finds it giving what the calls give.
+struct AttributeRecordOfPugi {
+    uintptr_t header;
+    char* name;
+    char* value;
+    AttributeRecordOfPugi* previous;
+    AttributeRecordOfPugi* next;
+};
+struct NodeRecordOfPugi {
+    uintptr_t header;
+    char* name;
+    char* value;
+    NodeRecordOfPugi* parent;
+    NodeRecordOfPugi* firstChild;
+    NodeRecordOfPugi* previousSibling;
+    NodeRecordOfPugi* nextSibling;
+    AttributeRecordOfPugi* firstAttribute;
+};
+
+struct LaidOutDom {
+    using Node = const NodeRecordOfPugi*;
+    using Attribute = const AttributeRecordOfPugi*;
+    static constexpr uintptr_t kTypeBits = 15;
+    static pugi::xml_node_type Type(Node n) {
+        return n ? static_cast<pugi::xml_node_type>(n->header & kTypeBits) : pugi::node_null;
+    }
+    static const char* Name(Node n) { return n->name ? n->name : ""; }
+    static const char* Value(Node n) { return n->value ? n->value : ""; }
+    static Node FirstChild(Node n) { return n->firstChild; }
+    static Node Next(Node n) { return n->nextSibling; }
+    static Node Parent(Node n) { return n->parent; }
+    static Attribute FirstAttribute(Node n) { return n->firstAttribute; }
+    static Attribute Next(Attribute a) { return a->next; }
+    static const char* Name(Attribute a) { return a->name ? a->name : ""; }
+    static const char* Value(Attribute a) { return a->value ? a->value : ""; }
+    static pugi::xml_node Handle(Node n) {
+        return pugi::xml_node(reinterpret_cast<pugi::xml_node_struct*>(const_cast<NodeRecordOfPugi*>(n)));
+    }
+    static Node Of(pugi::xml_node n) { return reinterpret_cast<Node>(n.internal_object()); }
+};
+
+// A text of the library and the same text read in place: the same place, or both empty (the
+// library answers its own empty text for none).
+bool SameText(const char* called, const char* inPlace) {
+    return called == inPlace || (*called == '\0' && *inPlace == '\0');
+}
+
+// Every node and attribute of the document read both ways; false at the first difference.
+bool SameBothWays(pugi::xml_node n) {
+    LaidOutDom::Node r = LaidOutDom::Of(n);
+    if (LaidOutDom::Type(r) != n.type() || !SameText(n.name(), LaidOutDom::Name(r)) ||
+        !SameText(n.value(), LaidOutDom::Value(r)) || LaidOutDom::Of(n.first_child()) != r->firstChild ||
+        LaidOutDom::Of(n.next_sibling()) != r->nextSibling || LaidOutDom::Of(n.parent()) != r->parent ||
+        reinterpret_cast<LaidOutDom::Attribute>(n.first_attribute().internal_object()) != r->firstAttribute)
+        return false;
+    LaidOutDom::Attribute ra = r->firstAttribute;
+    for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute(), ra = ra->next) {
+        if (reinterpret_cast<LaidOutDom::Attribute>(a.internal_object()) != ra ||
+            !SameText(a.name(), LaidOutDom::Name(ra)) || !SameText(a.value(), LaidOutDom::Value(ra)) ||
+            reinterpret_cast<LaidOutDom::Attribute>(a.next_attribute().internal_object()) != ra->next)
+            return false;
+    }
+    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
+        if (!SameBothWays(c)) return false;
+    return true;
+}
+
+// Whether this process's pugixml lays its records out as LaidOutDom reads them; asked once.
+bool RecordsLaidOutAsRead() {
+    static const bool same = [] {
+        char probe[] = "<r a=\"1\" bb=\"\" c=\"x&amp;y\"><e f=\"2\"/>text<![CDATA[d]]><!--c--><e/>more</r>";
+        pugi::xml_document doc;
+        const unsigned options = pugi::parse_default | pugi::parse_comments | pugi::parse_fragment;
+        if (!doc.load_buffer_inplace(probe, sizeof probe - 1, options, pugi::encoding_utf8)) return false;
+        return SameBothWays(doc);
+    }();
+    return same;
+}
+
+std::atomic<bool> gInPlaceAllowed{true};
+
+bool WalkInPlace() {
+    return gInPlaceAllowed && RecordsLaidOutAsRead();
+}
+
+// The walk over a loaded document for its walker, in document order, which is the order in which
+// the parser laid the records out: the walk reads them front to back. Without recursion (deep
+// nesting cannot exhaust the stack), checking on the way that each element's attribute names
+// differ.
+template <typename Dom>
+class DomWalk {
+public:
+    using Node = typename Dom::Node;
+    explicit DomWalk(XMLDOMWalker& walker) : walker_(walker) {}
+
+    // False with the element whose attribute name repeats, and the name, in repeated.
+    bool Run(Node root, pugi::xml_node& repeatedIn, std::string_view& repeated) {
+        Node n = root;
+        for (;;) {
+            switch (Dom::Type(n)) {
+                case pugi::node_element:
+                    if (const int at = Open(n); at >= 0) {
+                        repeatedIn = Dom::Handle(n);
+                        repeated = attributes_[static_cast<size_t>(at)].name;
+                        return false;
+                    }
+                    if (const Node child = Dom::FirstChild(n)) {
+                        n = child;
+                        continue;
+                    }
+                    walker_.CloseElement();
+                    break;
+                case pugi::node_pcdata:
+                    walker_.Content(NODE_TEXT, "#text", Dom::Value(n));
+                    break;
+                case pugi::node_cdata:
+                    walker_.Content(NODE_CDATA_SECTION, "#cdata-section", Dom::Value(n));
+                    break;
+                case pugi::node_comment:
+                    walker_.Content(NODE_COMMENT, "#comment", Dom::Value(n));
+                    break;
+                default:
+                    break;
+            }
+            // Done with n: on to what follows it, closing the elements that end on the way.
+            for (;;) {
+                if (n == root) return true;
+                if (const Node next = Dom::Next(n)) {
+                    n = next;
+                    break;
+                }
+                n = Dom::Parent(n);
+                walker_.CloseElement();
+            }
+        }
+    }
+
+private:
+    // The element's name and attributes to the walker; the place of a repeated attribute name,
+    // -1 for none.
+    int Open(Node e) {
+        attributes_.clear();
+        for (auto a = Dom::FirstAttribute(e); a; a = Dom::Next(a))
+            attributes_.push_back(XMLDOMAttributeText{Dom::Name(a), Dom::Value(a)});
+        const int repeated = walker_.OpenElement(Dom::Name(e), attributes_.data(), attributes_.size());
+        return repeated == XMLDOMWalker::kNamesUnchecked ? Repeated() : repeated;
+    }
+
+    // The document's own comparison of the names. Few are compared with each other (two names
+    // mostly differ in their first bytes, so no length is needed); many go through a set, so that
+    // an element with thousands of them costs no square.
+    int Repeated() {
+        constexpr size_t kFewAttributes = 16;
+        const size_t n = attributes_.size();
+        if (n <= kFewAttributes) {
+            for (size_t i = 1; i < n; ++i)
+                for (size_t k = 0; k < i; ++k)
+                    if (std::strcmp(attributes_[k].name, attributes_[i].name) == 0)
+                        return static_cast<int>(i);
+            return -1;
+        }
+        seen_.clear();
+        for (size_t i = 0; i < n; ++i)
+            if (!seen_.insert(attributes_[i].name).second) return static_cast<int>(i);
+        return -1;
+    }
+
+    XMLDOMWalker& walker_;
+    std::vector<XMLDOMAttributeText> attributes_;
+    std::unordered_set<std::string_view> seen_;
+};
+
 }  // namespace
+
+bool ReadRecordsInPlace(bool allowed) {
+    gInPlaceAllowed = allowed;
+    return WalkInPlace();
+}
 
 bool XMLDOMDocument::load(std::string_view bytes) {
     NoWalker none;
     return load(bytes, none);
 }
 
-std::string XMLDOMDocument::takeText() {
+DecodedText XMLDOMDocument::takeText() {
     impl_->doc.reset();
-    std::string text = std::move(impl_->buffer);
-    impl_->buffer = std::string();
+    DecodedText text = std::move(impl_->buffer);
+    impl_->buffer = DecodedText();
     return text;
 }
 
@@ -432,7 +654,7 @@ bool XMLDOMDocument::load(std::string_view bytes, XMLDOMWalker& walker) {
     clear();
     auto fail = [&](const Failure& failure) {
         impl_->doc.reset();
-        impl_->buffer = std::string();
+        impl_->buffer = DecodedText();
         error_.errorCode = 1;
         error_.reason = failure.reason;
         error_.line = failure.line;
@@ -443,27 +665,27 @@ bool XMLDOMDocument::load(std::string_view bytes, XMLDOMWalker& walker) {
     // failure's position is taken from a fresh copy.
     auto failAt = [&](const UnicodeString& reason, size_t offset) {
         Failure failure;
-        std::string pristine;
-        Decode(bytes, pristine, failure);
-        Fail(failure, reason, pristine, offset);
+        DecodedText pristine;
+        size_t nul = 0;
+        Decode(bytes, pristine, failure, nul);
+        Fail(failure, reason, pristine.view(), offset);
         return fail(failure);
     };
 
     Failure failure;
-    std::string& utf8 = impl_->buffer;
-    if (!Decode(bytes, utf8, failure)) return fail(failure);
+    DecodedText& utf8 = impl_->buffer;
+    size_t nul = std::string_view::npos;
+    if (!Decode(bytes, utf8, failure, nul)) return fail(failure);
 
     // XML has no NUL character, and the parser would take one for the end of the text.
-    if (const void* nul = std::memchr(utf8.data(), 0, utf8.size()))
-        return failAt(u"The text holds a NUL character",
-                      static_cast<size_t>(static_cast<const char*>(nul) - utf8.data()));
+    if (nul != std::string_view::npos) return failAt(u"The text holds a NUL character", nul);
 
     // Comments are kept; processing instructions, the declaration and a document type are
     // skipped; white-space-only text is dropped. pugixml never loads anything from outside.
     // As a fragment, so that text outside the root element is seen (and refused below).
     const unsigned options = pugi::parse_default | pugi::parse_comments | pugi::parse_fragment;
     pugi::xml_parse_result r =
-        impl_->doc.load_buffer_inplace(utf8.data(), utf8.size(), options, pugi::encoding_utf8);
+        impl_->doc.load_buffer_inplace(utf8.bytes.get(), utf8.size, options, pugi::encoding_utf8);
     if (!r) return failAt(Ascii(r.description()), static_cast<size_t>(r.offset));
 
     // What pugixml lets through but a well-formed document may not hold.
@@ -474,86 +696,17 @@ bool XMLDOMDocument::load(std::string_view bytes, XMLDOMWalker& walker) {
         if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata)
             return failAt(u"Text is not allowed outside the root element", static_cast<size_t>(c.offset_debug()));
     }
-    if (elements == 0) return failAt(u"The document has no root element", utf8.size());
-    walker.Text(utf8.data(), utf8.size());
-    // Each element's attribute names must differ, checked on the walk. Few attributes are
-    // compared with each other; many go through a set, so that an element with thousands of them
-    // costs no square.
-    constexpr size_t kFewAttributes = 16;
-    std::vector<const char*> names;
-    std::unordered_set<std::string_view> seen;
-    auto twice = [&](pugi::xml_node element, std::string_view name) {
-        return failAt(u"The attribute \"" + FromUtf8(name) + u"\" appears twice in one element",
-                      static_cast<size_t>(element.offset_debug()));
-    };
-    const bool walkerChecks = walker.ChecksRepeatedNames();
-    // The elements still to open, and the marks where an open element closes.
-    struct Pending {
-        pugi::xml_node node;
-        bool close;
-    };
-    std::vector<Pending> stack;
-    std::vector<pugi::xml_node> children;
-    // Opens an element: its name, attributes and content, and its child elements to the stack;
-    // false for a repeated attribute name.
-    auto open = [&](pugi::xml_node e) {
-        walker.OpenElement(e.name());
-        if (walkerChecks) {
-            for (pugi::xml_attribute a = e.first_attribute(); a; a = a.next_attribute())
-                walker.Attribute(a.name(), a.value());
-            if (const int repeated = walker.RepeatedAttribute(); repeated >= 0) {
-                pugi::xml_attribute a = e.first_attribute();
-                for (int i = 0; i < repeated && a; ++i)
-                    a = a.next_attribute();
-                return twice(e, a.name());
-            }
-        } else {
-            names.clear();
-            for (pugi::xml_attribute a = e.first_attribute(); a; a = a.next_attribute()) {
-                names.push_back(a.name());
-                walker.Attribute(a.name(), a.value());
-            }
-            if (names.size() <= kFewAttributes) {
-                // Compared as they stand: two names mostly differ in their first bytes, so no
-                // length of either is needed.
-                for (size_t i = 1; i < names.size(); ++i)
-                    for (size_t k = 0; k < i; ++k)
-                        if (std::strcmp(names[k], names[i]) == 0) return twice(e, names[i]);
-            } else {
-                seen.clear();
-                for (std::string_view name : names)
-                    if (!seen.insert(name).second) return twice(e, name);
-            }
-        }
-        walker.AttributesEnd();
-        // Each child once: content now, elements after it, in document order.
-        children.clear();
-        for (pugi::xml_node c = e.first_child(); c; c = c.next_sibling()) {
-            const pugi::xml_node_type t = c.type();
-            if (t == pugi::node_element)
-                children.push_back(c);
-            else if (t == pugi::node_pcdata)
-                walker.Content(NODE_TEXT, "#text", c.value());
-            else if (t == pugi::node_cdata)
-                walker.Content(NODE_CDATA_SECTION, "#cdata-section", c.value());
-            else if (t == pugi::node_comment)
-                walker.Content(NODE_COMMENT, "#comment", c.value());
-        }
-        stack.push_back(Pending{e, true});
-        for (auto c = children.rbegin(); c != children.rend(); ++c)
-            stack.push_back(Pending{*c, false});
-        return true;
-    };
-    // Depth first without recursion, so that deep nesting cannot exhaust the stack.
-    stack.push_back(Pending{impl_->doc.document_element(), false});
-    while (!stack.empty()) {
-        const Pending next = stack.back();
-        stack.pop_back();
-        if (next.close)
-            walker.CloseElement();
-        else if (!open(next.node))
-            return false;
-    }
+    if (elements == 0) return failAt(u"The document has no root element", utf8.size);
+    walker.Text(utf8.bytes.get(), utf8.size);
+    pugi::xml_node repeatedIn;
+    std::string_view repeated;
+    const pugi::xml_node root = impl_->doc.document_element();
+    const bool walked = WalkInPlace()
+                            ? DomWalk<LaidOutDom>(walker).Run(LaidOutDom::Of(root), repeatedIn, repeated)
+                            : DomWalk<CalledDom>(walker).Run(root, repeatedIn, repeated);
+    if (!walked)
+        return failAt(u"The attribute \"" + FromUtf8(repeated) + u"\" appears twice in one element",
+                      static_cast<size_t>(repeatedIn.offset_debug()));
     return true;
 }
 

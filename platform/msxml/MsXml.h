@@ -39,6 +39,13 @@ ZENTA_DECLARE_EXCEPTION(EDOMParseError, EDOMError);
 
 class XMLDOMDocument;
 
+// A document's decoded text (UTF-8): size bytes and a NUL after them.
+struct DecodedText {
+    std::unique_ptr<char[]> bytes;
+    size_t size = 0;
+    std::string_view view() const { return bytes ? std::string_view(bytes.get(), size) : std::string_view(); }
+};
+
 // One attribute of an element; a handle, valid while its document lives and is not reloaded.
 class XMLDOMAttribute {
 public:
@@ -107,25 +114,31 @@ struct XMLDOMParseError {
     UnicodeString Describe() const;
 };
 
-// Takes a document's elements in one pass as it is loaded, parents first: an element opens,
-// its attributes follow, then its character content (text, CDATA sections, comments, in order),
-// then its child elements, each the same way, and the element closes. The texts point into the
-// document's decoded text (see XMLDOMDocument::takeText), or are empty.
+// One attribute of an element as the document holds it: its name and value, each ended by a NUL,
+// in the document's decoded text (an empty value may stand elsewhere).
+struct XMLDOMAttributeText {
+    const char* name;
+    const char* value;
+};
+
+// Takes a document's elements in one pass as it is loaded, in document order: an element opens
+// with its attributes, its character content (text, CDATA sections, comments) and its child
+// elements follow as the document has them, each child element the same way, and the element
+// closes. The texts point into the document's decoded text (see XMLDOMDocument::takeText) and end
+// with a NUL, or are empty.
 class XMLDOMWalker {
 public:
+    // What OpenElement answers when it leaves the comparison of attribute names to the document.
+    static constexpr int kNamesUnchecked = -2;
     virtual ~XMLDOMWalker() = default;
     // The decoded text, before the first element.
     virtual void Text(const char* begin, size_t size) = 0;
-    virtual void OpenElement(std::string_view name) = 0;
-    virtual void Attribute(std::string_view name, std::string_view value) = 0;
-    // A walker that tells repeated attribute names apart itself (by names it already holds
-    // apart) says so; the document then asks it, after an element's attributes, for the place of
-    // the first attribute whose name an earlier one of the element has (-1: none), instead of
-    // comparing the names itself.
-    virtual bool ChecksRepeatedNames() const { return false; }
-    virtual int RepeatedAttribute() { return -1; }
-    virtual void AttributesEnd() = 0;
-    virtual void Content(DOMNodeType type, std::string_view name, std::string_view value) = 0;
+    // The element's name and its attributes in document order. A walker that tells repeated
+    // attribute names apart itself (by names it already holds apart) answers the place of the
+    // first attribute whose name an earlier one of the element has, -1 for none; the document
+    // fails the load on a repetition. Others answer kNamesUnchecked and the document compares.
+    virtual int OpenElement(const char* name, const XMLDOMAttributeText* attributes, size_t count) = 0;
+    virtual void Content(DOMNodeType type, std::string_view name, const char* value) = 0;
     virtual void CloseElement() = 0;
 };
 
@@ -145,7 +158,7 @@ public:
     // repeats an attribute name fails the load on the way; what the walker took before stays its).
     bool load(std::string_view bytes, XMLDOMWalker& walker);
     // Hands the decoded text over (the walker's texts point into it) and empties the document.
-    std::string takeText();
+    DecodedText takeText();
     const XMLDOMParseError& parseError() const { return error_; }
 
     // Empties the document (the platform's deactivation).
@@ -173,6 +186,11 @@ private:
     std::unique_ptr<Impl> impl_;
     XMLDOMParseError error_;
 };
+
+// Where this process's pugixml lays its records out as the walk reads them in place, the walk
+// reads them so; false makes every later walk go through the library's calls (for tests that
+// compare the two). Answers whether the records are read in place now.
+bool ReadRecordsInPlace(bool allowed = true);
 
 // True when the text is an XML 1.0 name (namespace prefixes allowed).
 bool IsXmlName(std::u16string_view name);

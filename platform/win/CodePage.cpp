@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/win/International.h"
 #include "platform/win/Kernel32.h"
 
@@ -148,6 +152,25 @@ bool Utf8Lead(unsigned char c, int& len, unsigned char& lo, unsigned char& hi) {
 
 }  // namespace
 
+namespace {
+
+// The length of the well-formed sequence that starts at i (a byte below 0x80 is one); 0 when the
+// bytes there are no well-formed UTF-8.
+size_t SequenceAt(std::string_view s, size_t i) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) return 1;
+    int len = 0;
+    unsigned char lo = 0, hi = 0;
+    if (!Utf8Lead(c, len, lo, hi) || i + static_cast<size_t>(len) > s.size()) return 0;
+    for (int k = 1; k < len; ++k) {
+        const unsigned char cc = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
+        if (cc < (k == 1 ? lo : 0x80) || cc > (k == 1 ? hi : 0xBF)) return 0;
+    }
+    return static_cast<size_t>(len);
+}
+
+}  // namespace
+
 size_t FirstBadUtf8(std::string_view s) {
     size_t i = 0;
     const size_t n = s.size();
@@ -160,22 +183,72 @@ size_t FirstBadUtf8(std::string_view s) {
             i += 8;
         }
         if (i >= n) break;
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        int len = 0;
-        unsigned char lo = 0, hi = 0;
-        if (!Utf8Lead(c, len, lo, hi)) return i;
-        if (i + len > n) return i;
-        for (int k = 1; k < len; ++k) {
-            unsigned char cc = static_cast<unsigned char>(s[i + k]);
-            if (cc < (k == 1 ? lo : 0x80) || cc > (k == 1 ? hi : 0xBF)) return i;
-        }
+        const size_t len = SequenceAt(s, i);
+        if (len == 0) return i;
         i += len;
     }
     return std::string_view::npos;
+}
+
+size_t CopyCheckedUtf8(std::string_view s, char* out, size_t* firstNul) {
+    const size_t n = s.size();
+    const char* in = s.data();
+    size_t nul = std::string_view::npos;
+    size_t i = 0;
+    auto done = [&](size_t answer) {
+        if (firstNul) *firstNul = nul;
+        return answer;
+    };
+    // Sixteen bytes a step through ASCII without NUL, copied as they are checked: one pass over a
+    // text of many megabytes instead of a check and a copy. A step that meets another byte goes
+    // on from that byte: the ones before it are copied and well-formed.
+    constexpr size_t kStep = 16;
+    while (i + kStep <= n) {
+#if defined(__SSE2__)
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), v);
+        const __m128i flagged = _mm_or_si128(v, _mm_cmpeq_epi8(v, _mm_setzero_si128()));
+        const auto flags = static_cast<uint32_t>(_mm_movemask_epi8(flagged));
+        if (flags == 0) {
+            i += kStep;
+            continue;
+        }
+        i += static_cast<size_t>(__builtin_ctz(flags));
+#else
+        // A byte of 0x80 or more, or a NUL; the lowest flag of a word is its first such byte.
+        constexpr uint64_t kHigh = 0x8080808080808080ULL, kLow = 0x0101010101010101ULL;
+        uint64_t a, b;
+        std::memcpy(&a, in + i, 8);
+        std::memcpy(&b, in + i + 8, 8);
+        std::memcpy(out + i, &a, 8);
+        std::memcpy(out + i + 8, &b, 8);
+        const uint64_t fa = (a | ((a - kLow) & ~a)) & kHigh, fb = (b | ((b - kLow) & ~b)) & kHigh;
+        if ((fa | fb) == 0) {
+            i += kStep;
+            continue;
+        }
+        i += fa ? static_cast<size_t>(__builtin_ctzll(fa)) / 8
+                : 8 + static_cast<size_t>(__builtin_ctzll(fb)) / 8;
+#endif
+        if (in[i] == '\0') {
+            if (nul == std::string_view::npos) nul = i;
+            ++i;
+            continue;
+        }
+        // A sequence may reach past the sixteen bytes stored.
+        const size_t len = SequenceAt(s, i);
+        if (len == 0) return done(i);
+        std::memcpy(out + i, in + i, len);
+        i += len;
+    }
+    while (i < n) {
+        const size_t len = SequenceAt(s, i);
+        if (len == 0) return done(i);
+        if (in[i] == '\0' && nul == std::string_view::npos) nul = i;
+        std::memcpy(out + i, in + i, len);
+        i += len;
+    }
+    return done(std::string_view::npos);
 }
 
 std::string Utf8ToAnsi(std::string_view utf8, UINT codePage) {

@@ -52,6 +52,10 @@ std::u16string Utf8ToUtf16(std::string_view utf8);
 std::string Utf16ToUtf8(std::u16string_view text);
 // Offset of the first byte that does not belong to well-formed UTF-8; npos when all is well.
 size_t FirstBadUtf8(std::string_view s);
+// Copies the bytes to out (room for all of them) and checks them on the way: the answer is
+// FirstBadUtf8's (the copy stops there), and firstNul (when given) receives the offset of the
+// first NUL before it, npos for none.
+size_t CopyCheckedUtf8(std::string_view s, char* out, size_t* firstNul);
 
 }  // namespace codepage
 

@@ -35,6 +35,7 @@ const Allowed kAllowed[] = {
     {"xml/XML_NodeModel.cpp", "The node has no attribute", "an index out of range: a fault of the program"},
     {"xml/XML_NodeModel.cpp", "The document has more names", "the reader's reason, shown as the parser's own are"},
     {"xml/XML_XMLReadWriter.cpp", "No random GUID", "the system's random source failed"},
+    {"xml/XML_NodeModel.cpp", "No random GUID", "the system's random source failed"},
     {"xml/VARN_M_Xml_Import.cpp", "A field table holds more than", "a fault of the program's own field tables"},
     {"xml/XML_DLG_XMLReadWriter.cpp", "DLG_XMLReadWriter", "the form's name; it shows only as a diagnostic view"},
     {"xml/XML_DLG_XMLReadWriter.cpp", "OK", "the button of the diagnostic view"},

@@ -53,6 +53,60 @@ TEST(CodePage, Utf8RoundTripAndMalformedInput) {
     EXPECT_EQ(codepage::Utf16ToUtf8(std::u16string(1, u'\xD800')), "\xEF\xBF\xBD");
 }
 
+// The check that copies a document's text: every sequence at every place of a step of sixteen
+// bytes and across its end, between plain ASCII; the copy must be the text up to the first bad
+// byte, and a NUL before it is told apart.
+TEST(CodePage, CopyCheckedUtf8FindsTheFirstBadByteAndNulAtEveryPlace) {
+    struct Case {
+        const char* what;
+        std::string sequence;
+        bool wellFormed;
+    };
+    const Case cases[] = {
+        {"two bytes", "\xC3\xA4", true},
+        {"three bytes", "\xE2\x82\xAC", true},
+        {"four bytes", "\xF0\x9F\x98\x80", true},
+        {"a continuation byte alone", "\x80", false},
+        {"a lead byte without its continuation", "\xC3" "a", false},
+        {"three bytes cut after two", "\xE2\x82" "a", false},
+        {"an overlong form", "\xC0\xAF", false},
+        {"an encoded surrogate", "\xED\xA0\x80", false},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", false},
+        {"a byte no sequence starts with", "\xFF", false},
+    };
+    constexpr size_t kLength = 64;
+    for (const Case& c : cases) {
+        for (size_t at = 0; at + c.sequence.size() <= kLength; ++at) {
+            std::string text(kLength, 'a');
+            text.replace(at, c.sequence.size(), c.sequence);
+            std::string out(kLength, '\xEE');
+            size_t nul = 0;
+            const size_t bad = codepage::CopyCheckedUtf8(text, out.data(), &nul);
+            EXPECT_EQ(bad, c.wellFormed ? std::string_view::npos : at) << c.what << " at " << at;
+            EXPECT_EQ(nul, std::string_view::npos) << c.what << " at " << at;
+            const size_t copied = c.wellFormed ? kLength : at;
+            EXPECT_EQ(out.substr(0, copied), text.substr(0, copied)) << c.what << " at " << at;
+            // A NUL before the sequence is found too, and the sequence still decides.
+            if (at == 0) continue;
+            text[at - 1] = '\0';
+            EXPECT_EQ(codepage::CopyCheckedUtf8(text, out.data(), &nul), bad) << c.what << " at " << at;
+            EXPECT_EQ(nul, at - 1) << c.what << " at " << at;
+        }
+    }
+    // A sequence cut by the end of the text, whatever its place in a step.
+    for (size_t length = 1; length <= 40; ++length) {
+        std::string text(length - 1, 'a');
+        text += '\xE2';
+        std::string out(length, '\0');
+        EXPECT_EQ(codepage::CopyCheckedUtf8(text, out.data(), nullptr), length - 1) << length;
+        text.back() = 'b';
+        size_t nul = 0;
+        EXPECT_EQ(codepage::CopyCheckedUtf8(text, out.data(), &nul), std::string_view::npos) << length;
+        EXPECT_EQ(out, text) << length;
+        EXPECT_EQ(nul, std::string_view::npos) << length;
+    }
+}
+
 TEST(CodePage, AnsiCodePageFollowsRegionalSettings) {
     testing_support::TempFolder tmp;  // the settings live in the registry of this drive C:
     RegionalSettings s = DefaultRegionalSettings();

@@ -16,6 +16,7 @@
 #include "platform/win/Kernel32.h"
 #include "xml/VARN_M_Xml_Import.h"
 #include "xml/XML_DLG_XMLReadWriter.h"
+#include "xml/XML_ScratchFile.h"
 
 using XML::TDLG_XMLReadWriter;
 
@@ -107,6 +108,77 @@ TEST(ReaderForm, AScratchFileThatCannotBeWrittenGivesTheWarning) {
         EXPECT_TRUE(form.LastWarning().StartsWith(VARN_M::Text(600020010) + u"\"")) << form.LastWarning();
         EXPECT_EQ(xml_test::Boxes().size(), 1u) << "messages off: nothing shown";
     }
+}
+
+// The scratch file written on a thread of its own: every byte as given once Written() answers,
+// gone after Remove() (or when it goes out of scope), and a file that cannot be written says why.
+TEST(ReaderForm, AScratchFileBesideTheParseIsWrittenAsGivenAndRemoved) {
+    CreateDirectoryW(VARN_M::WorkingFolderIn(BTL::GetTempPathW()).c_str(), nullptr);
+    const UnicodeString name = WorkingFile(u"beside.xml");
+    std::string bytes(3 << 20, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>((i * 7 + i / 4096) & 0xFF);
+    const AnsiString text(bytes);
+    {
+        XML::CScratchFile file(text, name);
+        ASSERT_TRUE(file.Written()) << file.Error();
+        std::ifstream in(HostName(name), std::ios::binary);
+        const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_TRUE(written == bytes) << "written " << written.size() << " of " << bytes.size() << " bytes";
+        file.Remove();
+        EXPECT_FALSE(Exists(name));
+        file.Remove();
+    }
+    {
+        XML::CScratchFile file(text, name);
+    }
+    EXPECT_FALSE(Exists(name)) << "removed when it goes, written or not";
+    std::filesystem::create_directory(HostName(name));
+    {
+        XML::CScratchFile file(text, name);
+        EXPECT_FALSE(file.Written());
+        EXPECT_FALSE(file.Error().IsEmpty());
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(HostName(name))) << "a folder is no file to delete";
+    std::filesystem::remove(HostName(name));
+}
+
+// A text large enough to have its scratch file written beside the parse reads as a small one:
+// the nodes, no file afterwards, the parser's warning once when it does not parse, and the
+// warning of a file that cannot be written (with nothing kept of the parse).
+TEST(ReaderForm, ALargeTextReadsBesideItsScratchFileAsASmallOneDoes) {
+    xml_test::BindHost();
+    xml_test::Boxes().clear();
+    const UnicodeString scratch = TDLG_XMLReadWriter::ScratchFileName();
+    std::string large = "<R>";
+    while (large.size() < (2u << 20))
+        large += "<A v=\"0123456789abcdefghijklmnopqrstuvwxyz\" w=\"\xC3\xA4\"/>";
+    const size_t elements = 1 + (large.size() - 3) / 52;
+    large += "</R>";
+    {
+        TDLG_XMLReadWriter form(nullptr, false);
+        ASSERT_TRUE(form.ReadXml(AnsiString(large), true)) << form.LastWarning();
+        EXPECT_EQ(form.GetNodes().size(), elements);
+        EXPECT_FALSE(Exists(scratch));
+    }
+    {
+        TDLG_XMLReadWriter form(nullptr, false);
+        EXPECT_FALSE(form.ReadXml(AnsiString(large.substr(0, large.size() - 1)), true));
+        ASSERT_EQ(xml_test::Boxes().size(), 1u);
+        EXPECT_EQ(UnicodeString(xml_test::Boxes()[0]), form.LastWarning());
+        EXPECT_TRUE(form.GetNodes().empty());
+        EXPECT_FALSE(Exists(scratch));
+    }
+    std::filesystem::create_directory(HostName(scratch));
+    {
+        TDLG_XMLReadWriter form(nullptr, false);
+        EXPECT_FALSE(form.ReadXml(AnsiString(large), true));
+        ASSERT_EQ(xml_test::Boxes().size(), 2u);
+        EXPECT_TRUE(UnicodeString(xml_test::Boxes()[1]).StartsWith(VARN_M::Text(600020010) + u"\""))
+            << UnicodeString(xml_test::Boxes()[1]);
+        EXPECT_TRUE(form.GetNodes().empty());
+    }
+    std::filesystem::remove(HostName(scratch));
 }
 
 TEST(ReaderForm, DeleteFileForcedClearsReadOnly) {

@@ -140,6 +140,69 @@ TEST(XmlDocument, KeepsCommentsAndContentButNotBlankText) {
     EXPECT_EQ(seen, u"b=;#text=\n\tx;#cdata-section=<y>;#comment=c;");
 }
 
+namespace {
+
+// What a walker is told, as text: "<name a=v ...>", "[#text=...]" and "</>".
+struct Transcript : msxml::XMLDOMWalker {
+    std::string text;
+    void Text(const char*, size_t) override {}
+    int OpenElement(const char* name, const msxml::XMLDOMAttributeText* attributes, size_t count) override {
+        text += std::string("<") + name;
+        for (size_t i = 0; i < count; ++i)
+            text += std::string(" ") + attributes[i].name + "=" + attributes[i].value;
+        text += ">";
+        return kNamesUnchecked;
+    }
+    void Content(msxml::DOMNodeType type, std::string_view name, const char* value) override {
+        text += "[" + std::to_string(type) + std::string(name) + "=" + value + "]";
+    }
+    void CloseElement() override { text += "</>"; }
+};
+
+std::string Walked(const std::string& bytes, bool inPlace, UnicodeString& error) {
+    msxml::ReadRecordsInPlace(inPlace);
+    Transcript t;
+    XMLDOMDocument doc;
+    error = doc.load(bytes, t) ? UnicodeString() : doc.parseError().Describe();
+    msxml::ReadRecordsInPlace(true);
+    return t.text;
+}
+
+}  // namespace
+
+// The walk reads pugixml's records in place where their layout allows it, else through the
+// library's calls: both tell the walker the same, in document order.
+TEST(XmlDocument, TheWalkTellsTheSameInPlaceAndThroughCalls) {
+    std::string deep;
+    for (int i = 0; i < 2000; ++i)
+        deep += "<d>";
+    for (int i = 0; i < 2000; ++i)
+        deep += "</d>";
+    std::string wide = "<w";
+    for (int i = 0; i < 40; ++i)
+        wide += " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+    wide += "/>";
+    const std::string documents[] = {
+        "<r k=\"1\" e=\"\" x=\"&lt;&amp;&#10;\">a<s>b<t/>c<!--n--></s><![CDATA[d]]><u/>e</r>",
+        "<?xml version=\"1.0\"?>\n<r>\n\t<s v=\"\xC3\xA4\"/>\n</r>",
+        deep,
+        wide,
+        "<r><s a=\"1\" b=\"2\" a=\"3\"/></r>",
+    };
+    for (const std::string& d : documents) {
+        UnicodeString inPlaceError, calledError;
+        const std::string inPlace = Walked(d, true, inPlaceError);
+        EXPECT_EQ(inPlace, Walked(d, false, calledError)) << d;
+        EXPECT_EQ(inPlaceError, calledError) << d;
+    }
+    UnicodeString error;
+    EXPECT_EQ(Walked(documents[0], true, error),
+              "<r k=1 e= x=<&\n>[3#text=a]<s>[3#text=b]<t></>[3#text=c][8#comment=n]</>[4#cdata-section=d]<u></>"
+              "[3#text=e]</>");
+    EXPECT_EQ(Walked(documents[4], false, error), "<r><s a=1 b=2 a=3>");
+    EXPECT_TRUE(error.Contains(u"\"a\" appears twice")) << error;
+}
+
 TEST(XmlDocument, BuildsAndSerialisesWithoutIndentation) {
     XMLDOMDocument doc;
     doc.setDeclaration(u"1.0", u"utf-8", u"yes");

@@ -1,6 +1,7 @@
 // Instrument XML text to the node list and back.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <regex>
 #include <set>
@@ -81,6 +82,27 @@ TEST(XmlReader, ContentBecomesAttributesOfItsElement) {
     EXPECT_EQ(list[1].GetKind(), 3);
     EXPECT_EQ(list[0].GetKind(), 2);
     EXPECT_TRUE(nodes[4].Attributes().List().size() == 1u);
+}
+
+// Content around child elements, nested: every piece belongs to the element around it, after its
+// attributes and in document order, whichever children come between; the children keep theirs.
+TEST(XmlReader, ContentBetweenChildElementsStaysWithItsElementInOrder) {
+    CNodes nodes = Read("<R k=\"1\">a<S>b<T x=\"2\"/>c<!--s--></S>d<U>e</U><![CDATA[f]]><V/>g</R>");
+    ASSERT_EQ(nodes.size(), 5u);
+    const char16_t* names[] = {u"R", u"S", u"T", u"U", u"V"};
+    const std::u16string content[] = {
+        u"k=1;guid=" + nodes[0].GetGuid().str() + u";#text=a;#text=d;#cdata-section=f;#text=g;",
+        u"guid=" + nodes[1].GetGuid().str() + u";#text=b;#text=c;#comment=s;",
+        u"x=2;guid=" + nodes[2].GetGuid().str() + u";",
+        u"guid=" + nodes[3].GetGuid().str() + u";#text=e;",
+        u"guid=" + nodes[4].GetGuid().str() + u";",
+    };
+    const size_t parents[] = {0, 0, 1, 0, 0};
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        EXPECT_EQ(nodes[i].GetName(), names[i]);
+        EXPECT_EQ(Names(nodes[i].Attributes()), content[i]) << i;
+        EXPECT_EQ(nodes[i].GetParentGuid(), i == 0 ? UnicodeString() : nodes[parents[i]].GetGuid()) << i;
+    }
 }
 
 TEST(XmlReader, ValuesPassThroughTheAnsiCodePage) {
@@ -552,6 +574,31 @@ TEST(NodeModel, AMadeUpGuidIsOneTextForEveryCopy) {
     source.reset();
     EXPECT_EQ(copy[1].GetGuid(), guid);
     EXPECT_EQ(copy[1].Attributes().List()[0].GetValue(), guid);
+}
+
+// A made-up guid's bytes are drawn when it is first asked for, whichever way that is: through the
+// node, through its "guid" attribute (as 8-bit or wide text), or as a copy that is not kept; every
+// way after it, and the children's parent guid, give the same text.
+TEST(NodeModel, AMadeUpGuidIsTheSameWhicheverWayItIsFirstAskedFor) {
+    const CNodes nodes = Read("<R><A><B/></A><A><B/></A><A><B/></A></R>");
+    ASSERT_EQ(nodes.size(), 7u);
+    const std::function<UnicodeString(const CNode&)> ways[] = {
+        [](const CNode& n) { return n.GetGuid(); },
+        [](const CNode& n) { return UnicodeString(VARN_M::FindAttributeValue(u"guid", n.Attributes())); },
+        [](const CNode& n) { return n.Attributes().List()[0].GetValue(); },
+        [](const CNode& n) { return n.GuidCopy(); },
+    };
+    std::set<std::u16string> seen;
+    for (size_t first = 0; first < 3; ++first) {
+        const CNode& node = nodes[1 + 2 * first];
+        const UnicodeString guid = ways[first == 0 ? 1 : first == 1 ? 3 : 2](node);
+        ASSERT_TRUE(IsReaderGuid(guid)) << guid;
+        for (const auto& way : ways)
+            EXPECT_EQ(way(node), guid) << first;
+        EXPECT_EQ(nodes[2 + 2 * first].GetParentGuid(), guid) << first;
+        seen.insert(guid.str());
+    }
+    EXPECT_EQ(seen.size(), 3u) << "each element its own";
 }
 
 // The reader tells repeated attribute names apart by the ids of its names: few or many, shared or
