@@ -626,11 +626,12 @@ private:
     }
     bool TestDevice();
     CStr_DBBase* Element(Row row, CStr_DBBase* parent);
+    // In the data set's element list at once, so that it is the data set's whatever follows.
     template <typename T>
     T* Make(const FieldTable<T>& fields, CStr_DBBase* parent) const {
-        auto object = std::make_unique<T>(parent);
+        T* object = data_.Database.MakeElement<T>(parent);
         Fill(*object, fields);
-        return object.release();
+        return object;
     }
     CStr_DBBase* Circuit(const FieldTable<CStr_CIRCUIT>& fields, CStr_DBBase* parent) const;
     void Measurement(CMeasurementObject* parent, Row row);
@@ -843,21 +844,12 @@ bool CXml_Import::BuildObjects(CCompleteXMLObject& data) {
         ~CodePageReset() { codePage = CP_ACP; }
     } codePageReset{ansiCodePage_};
     Walk walk(*this, data);
-    // The walk's own map, keyed by the index's texts of the guids. While the data set's index held
-    // nothing before the walk, both maps hold the same keys and objects at every step, so the
-    // index serves for both.
+    // The walk's own map. While the data set's index held nothing before the walk, both maps hold
+    // the same keys and objects at every step, so the index serves for both.
     CObjectPtrMap& index = data.Database.GuidIndex;
     const bool ownMap = !index.empty();
-    std::unordered_map<std::u16string_view, CStr_DBBase*> guids;
-    if (ownMap) guids.reserve(nodes_.size());
-    auto findParent = [&](const UnicodeString& guid) -> CStr_DBBase* {
-        if (ownMap) {
-            auto p = guids.find(guid.view());
-            return p == guids.end() ? nullptr : p->second;
-        }
-        auto p = index.find(guid);
-        return p == index.end() ? nullptr : p->second;
-    };
+    CObjectPtrMap guids;
+    CObjectPtrMap& walkMap = ownMap ? guids : index;
     // What each node makes, found once; and room for every element object at once instead of
     // growing as they come.
     std::vector<Row> rows(nodes_.size(), Row::None);
@@ -866,10 +858,9 @@ bool CXml_Import::BuildObjects(CCompleteXMLObject& data) {
         rows[at] = walk.RowOf(nodes_[at]);
         if (IsElementObject(rows[at])) ++objects;
     }
-    // Buckets for every object at once, so that the index never rehashes during the walk. A
-    // bucket per object spreads the keys well enough with the index's own hash of guid texts;
-    // more only added pages to touch.
+    // Room for every object at once, so that the index never grows during the walk.
     index.reserve(index.size() + objects);
+    if (ownMap) guids.reserve(objects);
     data.Database.ObjectList.reserve(data.Database.ObjectList.size() + objects);
 
     // Nodes of one read name their parent by index: while no two objects had the same guid, the
@@ -897,17 +888,16 @@ bool CXml_Import::BuildObjects(CCompleteXMLObject& data) {
             if (ofBlock && &parentGuid == lastParentGuid) {
                 parent = lastParent;
             } else if (!parentGuid.IsEmpty()) {
-                parent = findParent(parentGuid);
+                parent = walkMap.Find(parentGuid.view());
                 lastParentGuid = ofBlock ? &parentGuid : nullptr;
                 lastParent = parent;
             }
         }
         if (!walk.Take(node, row, parent, at, rows)) return false;
         if (CStr_DBBase* object = walk.Made()) {
-            data.Database.ObjectList.push_back(object);  // the data set owns it now
-            auto [stored, fresh] = index.try_emplace(node.GuidCopy(), object);
-            if (!fresh) stored->second = object;
-            if (ownMap) fresh = guids.insert_or_assign(stored->first.view(), object).second;
+            const UnicodeString guid = node.GuidCopy();
+            bool fresh = index.Assign(guid.view(), object);
+            if (ownMap) fresh = guids.Assign(guid.view(), object);
             if (!fresh) guidsRepeat = true;
             const uint32_t own = ofBlock ? node.ReadIndex() : XML::CNode::kNoParent;
             if (own != XML::CNode::kNoParent) objectOfNode[own] = object;
