@@ -67,13 +67,6 @@ bool GuidWords(std::basic_string_view<Char> text, uint64_t& a, uint64_t& b) {
 
 }  // namespace
 
-struct CObjectPtrMap::Key {
-    uint64_t hash;
-    uint64_t a = 0, b = 0;
-    const void* text = nullptr;  // the key's characters, for a text key
-    size_t length = 0;
-};
-
 template <typename Char>
 CObjectPtrMap::Key CObjectPtrMap::MakeKey(std::basic_string_view<Char> text) {
     Key key{};
@@ -118,9 +111,8 @@ CStr_DBBase* CObjectPtrMap::FindKey(std::basic_string_view<Char> text) const {
 }
 
 template <typename Char>
-CStr_DBBase*& CObjectPtrMap::Place(std::basic_string_view<Char> text, bool& fresh) {
+CStr_DBBase*& CObjectPtrMap::Place(const Key& key, bool& fresh) {
     if ((size_ + 1) * 2 > slots_.size()) Grow(slots_.empty() ? 16 : slots_.size() * 2);
-    const Key key = MakeKey(text);
     Slot& slot = slots_[Probe<Char>(key)];
     fresh = slot.hash == 0;
     if (fresh) {
@@ -128,7 +120,7 @@ CStr_DBBase*& CObjectPtrMap::Place(std::basic_string_view<Char> text, bool& fres
         if (key.hash & kText) {
             slot.a = pool_.size();
             slot.b = key.length;
-            for (Char c : text)
+            for (Char c : std::basic_string_view<Char>(static_cast<const Char*>(key.text), key.length))
                 pool_.push_back(static_cast<char16_t>(static_cast<std::make_unsigned_t<Char>>(c)));
         } else {
             slot.a = key.a;
@@ -166,7 +158,7 @@ void CObjectPtrMap::reserve(size_t n) {
 
 CStr_DBBase*& CObjectPtrMap::operator[](const UnicodeString& key) {
     bool fresh = false;
-    return Place(key.view(), fresh);
+    return Place<char16_t>(MakeKey(key.view()), fresh);
 }
 
 CStr_DBBase* CObjectPtrMap::at(const UnicodeString& key) const {
@@ -184,14 +176,26 @@ CStr_DBBase* CObjectPtrMap::FindAscii(std::string_view key) const {
 }
 
 bool CObjectPtrMap::Assign(std::u16string_view key, CStr_DBBase* object) {
-    bool fresh = false;
-    Place(key, fresh) = object;
-    return fresh;
+    return Assign(MakeKey(key), object);
 }
 
 bool CObjectPtrMap::AssignAscii(std::string_view key, CStr_DBBase* object) {
     bool fresh = false;
-    Place(key, fresh) = object;
+    Place<char>(MakeKey(key), fresh) = object;
+    return fresh;
+}
+
+CObjectPtrMap::Key CObjectPtrMap::KeyOf(std::u16string_view text) {
+    return MakeKey(text);
+}
+
+void CObjectPtrMap::Prefetch(const Key& key) const {
+    if (!slots_.empty()) __builtin_prefetch(&slots_[(key.hash >> 7) & (slots_.size() - 1)], 1);
+}
+
+bool CObjectPtrMap::Assign(const Key& key, CStr_DBBase* object) {
+    bool fresh = false;
+    Place<char16_t>(key, fresh) = object;
     return fresh;
 }
 

@@ -44,13 +44,26 @@ public:
     bool Assign(std::u16string_view key, CStr_DBBase* object);
     bool AssignAscii(std::string_view key, CStr_DBBase* object);
 
+    // A key made once for a Prefetch and the Assign that follows it; it refers to the text, which
+    // must outlive it.
+    struct Key {
+        uint64_t hash;
+        uint64_t a = 0, b = 0;
+        const void* text = nullptr;  // the key's characters, for a text key
+        size_t length = 0;
+    };
+    static Key KeyOf(std::u16string_view text);
+    // Asks for the key's first slot to be brought near, so that an Assign after other work finds
+    // it there: the slots of a large index are far apart in memory.
+    void Prefetch(const Key& key) const;
+    bool Assign(const Key& key, CStr_DBBase* object);
+
 private:
     struct Slot {
         uint64_t hash = 0;  // 0: free; bit 0 set: taken; bit 1 set: a key text in the pool
         CStr_DBBase* object = nullptr;
         uint64_t a = 0, b = 0;  // the guid's bytes; or the text's place and length in the pool
     };
-    struct Key;
     template <typename Char>
     static Key MakeKey(std::basic_string_view<Char> text);
     template <typename Char>
@@ -61,7 +74,7 @@ private:
     template <typename Char>
     CStr_DBBase* FindKey(std::basic_string_view<Char> text) const;
     template <typename Char>
-    CStr_DBBase*& Place(std::basic_string_view<Char> text, bool& fresh);
+    CStr_DBBase*& Place(const Key& key, bool& fresh);
     void Grow(size_t slots);
 
     std::vector<Slot> slots_;  // a power of two of them, at most half taken

@@ -103,6 +103,18 @@ AnsiString FirstNumberOf(const AnsiString& text, UINT codePage) {
     return AnsiString(std::move(out));
 }
 
+// The length of the number a value begins with (after its relation sign, which the caller takes
+// off): digits and the characters of a number written with an exponent.
+size_t NumberRun(std::string_view rest) {
+    size_t n = 0;
+    while (n < rest.size()) {
+        const char c = rest[n];
+        if (!((c >= '0' && c <= '9') || c == '+' || c == ',' || c == '-' || c == '.' || c == 'E' || c == 'e')) break;
+        ++n;
+    }
+    return n;
+}
+
 std::pair<AnsiString, AnsiString> SplitValueOf(const AnsiString& text, UINT codePage) {
     if (text.IsEmpty()) return {};
     if (!IsAscii(text.view())) return SplitValue(text, codePage);
@@ -120,12 +132,7 @@ std::pair<AnsiString, AnsiString> SplitValueOf(const AnsiString& text, UINT code
         relation = rest.substr(0, 1);
         rest.remove_prefix(1);
     }
-    size_t n = 0;
-    while (n < rest.size()) {
-        const char c = rest[n];
-        if (!((c >= '0' && c <= '9') || c == '+' || c == ',' || c == '-' || c == '.' || c == 'E' || c == 'e')) break;
-        ++n;
-    }
+    const size_t n = NumberRun(rest);
     std::string number;
     number.reserve(relation.size() + n);
     number.append(relation).append(rest.substr(0, n));
@@ -246,8 +253,12 @@ public:
             names_.emplace_back(name);
             members_.push_back(member);
             const XML::SharedName shared = XML::ShareName(name);
-            ids_.push_back(shared.text ? shared.id : XML::kNoNameId);
-            if (!shared.text) allShared_ = false;
+            if (!shared.text) {
+                allShared_ = false;
+                continue;
+            }
+            if (shared.id >= fieldOfId_.size()) fieldOfId_.resize(shared.id + 1, -1);
+            if (fieldOfId_[shared.id] < 0) fieldOfId_[shared.id] = static_cast<int8_t>(members_.size() - 1);
         }
         if (members_.size() > 32) throw Exception(u"A field table holds more than 32 fields");
     }
@@ -256,11 +267,7 @@ public:
     // The field of an attribute, or -1 for one the kind does not read.
     int FieldOf(const XML::CAttributeRef& a) const {
         const uint32_t id = a.NameId();
-        if (id != XML::kNoNameId && allShared_) {
-            for (size_t i = 0; i < ids_.size(); ++i)
-                if (ids_[i] == id) return static_cast<int>(i);
-            return -1;
-        }
+        if (id != XML::kNoNameId && allShared_) return id < fieldOfId_.size() ? fieldOfId_[id] : -1;
         // A name of its own, or a table name the shared table did not take.
         const std::u16string_view name = a.GetName().view();
         for (size_t i = 0; i < names_.size(); ++i)
@@ -270,7 +277,7 @@ public:
 
 private:
     std::vector<std::u16string> names_;
-    std::vector<uint32_t> ids_;
+    std::vector<int8_t> fieldOfId_;  // by shared name id: the first field of that name, or -1
     std::vector<Member> members_;
     bool allShared_ = true;
 };
@@ -605,10 +612,18 @@ private:
             const int field = fields.FieldOf(a);
             if (field < 0 || (seen & (1u << field))) return;
             seen |= 1u << field;
-            target.*fields.At(static_cast<size_t>(field)) = Value(a);
+            Assign(target.*fields.At(static_cast<size_t>(field)), a);
         });
         for (size_t i = 0; i < fields.Size(); ++i)
             if (!(seen & (1u << i)) && !(target.*fields.At(i)).IsEmpty()) target.*fields.At(i) = AnsiString();
+    }
+    // The value into the field, the usual ASCII without a text in between.
+    void Assign(AnsiString& field, const XML::CAttributeRef& a) const {
+        if (std::string_view ascii; a.AsciiBytes(ascii) && (ascii.empty() || import_.translations_.empty())) {
+            field.str().assign(ascii);
+            return;
+        }
+        field = Value(a);
     }
     AnsiString Value(const XML::CAttributeRef& a) const {
         // Most values are ASCII as the document has them, and most data sets go untranslated.
@@ -826,8 +841,23 @@ void CXml_Import::Walk::Result(CMeasurementObject& measurement) const {
     // number does not lose its unit.
     const AnsiString unit = UnitText(r.unit, codePage);
     auto split = [&](AnsiString& number, AnsiString& unitField) {
+        const std::string_view text = number.view();
+        if (text.empty()) {
+            unitField = unit;
+            return;
+        }
+        const bool ascii = IsAscii(text);
+        if (ascii && text.find('&') == std::string_view::npos) {
+            // The usual text: its number is what it begins with, cut off where it stands.
+            const size_t relation = text[0] == '<' || text[0] == '>' ? 1 : 0;
+            const size_t end = relation + NumberRun(text.substr(relation));
+            AnsiString u = SpelledOutUnit(text.substr(end));
+            unitField = u.IsEmpty() ? unit : std::move(u);
+            number.str().resize(end);
+            return;
+        }
         // ASCII has no form of the Ohm sign to normalise.
-        auto [n, u] = IsAscii(number.view()) ? SplitValueOf(number, codePage) : SplitValueOf(NormaliseOhm(number), codePage);
+        auto [n, u] = ascii ? SplitValueOf(number, codePage) : SplitValueOf(NormaliseOhm(number), codePage);
         number = std::move(n);
         unitField = u.IsEmpty() ? unit : std::move(u);
     };
@@ -893,11 +923,19 @@ bool CXml_Import::BuildObjects(CCompleteXMLObject& data) {
                 lastParent = parent;
             }
         }
+        // The index's slot of an element's guid is asked for before the element is filled, which
+        // gives it time to arrive.
+        UnicodeString guid;
+        CObjectPtrMap::Key key{};
+        if (IsElementObject(row)) {
+            guid = node.GuidCopy();
+            key = CObjectPtrMap::KeyOf(guid.view());
+            index.Prefetch(key);
+        }
         if (!walk.Take(node, row, parent, at, rows)) return false;
         if (CStr_DBBase* object = walk.Made()) {
-            const UnicodeString guid = node.GuidCopy();
-            bool fresh = index.Assign(guid.view(), object);
-            if (ownMap) fresh = guids.Assign(guid.view(), object);
+            bool fresh = index.Assign(key, object);
+            if (ownMap) fresh = guids.Assign(key, object);
             if (!fresh) guidsRepeat = true;
             const uint32_t own = ofBlock ? node.ReadIndex() : XML::CNode::kNoParent;
             if (own != XML::CNode::kNoParent) objectOfNode[own] = object;
