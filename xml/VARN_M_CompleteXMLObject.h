@@ -140,16 +140,20 @@ public:
     // Unique to this object in the process: one made later at the same address differs.
     uint64_t Serial() const { return serial_; }
 
-    // A new element object appended to the element list, in the database part's blocks: it is
-    // destroyed with the database part and must not be deleted by anyone else.
+    // A new element object appended to the element list; in the database part's blocks unless
+    // inBlocks is false. An object in the blocks is destroyed with the database part and must not
+    // be deleted by anyone else.
     template <typename T>
-    T* MakeElement(CStr_DBBase* parent) {
+    T* MakeElement(CStr_DBBase* parent, bool inBlocks = true) {
         static_assert(alignof(T) <= CObjectBlocks::kAlign);
-        T* object = new (blocks_.Allocate(sizeof(T))) T(parent);
+        T* object = inBlocks ? new (blocks_.Allocate(sizeof(T))) T(parent) : new T(parent);
         try {
             ObjectList.push_back(object);
         } catch (...) {
-            object->~T();
+            if (inBlocks)
+                object->~T();
+            else
+                delete object;
             throw;
         }
         return object;

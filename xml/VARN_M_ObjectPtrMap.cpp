@@ -24,7 +24,9 @@ struct HexTable {
     uint8_t value[128];
     constexpr HexTable() : value() {
         for (int c = 0; c < 128; ++c)
-            value[c] = c >= '0' && c <= '9' ? uint8_t(c - '0') : c >= 'A' && c <= 'F' ? uint8_t(c - 'A' + 10) : 0x10;
+            value[c] = c >= '0' && c <= '9'   ? uint8_t(c - '0')
+                       : c >= 'A' && c <= 'F' ? uint8_t(c - 'A' + 10)
+                                              : 0x10;
     }
 };
 constexpr HexTable kHex;
@@ -50,7 +52,8 @@ constexpr DigitPlaces kDigits;
 // other text.
 template <typename Char>
 bool GuidWords(std::basic_string_view<Char> text, uint64_t& a, uint64_t& b) {
-    if (text.size() != 36 || text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-') return false;
+    if (text.size() != 36 || text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-')
+        return false;
     uint64_t words[2] = {0, 0};
     uint8_t bad = 0;
     for (int w = 0; w < 2; ++w)
@@ -92,7 +95,8 @@ bool CObjectPtrMap::Same(const Slot& slot, const Key& key) const {
     const char16_t* stored = pool_.data() + slot.a;
     const Char* given = static_cast<const Char*>(key.text);
     for (size_t i = 0; i < key.length; ++i)
-        if (stored[i] != static_cast<char16_t>(static_cast<std::make_unsigned_t<Char>>(given[i]))) return false;
+        if (stored[i] != static_cast<char16_t>(static_cast<std::make_unsigned_t<Char>>(given[i])))
+            return false;
     return true;
 }
 
@@ -112,7 +116,7 @@ CStr_DBBase* CObjectPtrMap::FindKey(std::basic_string_view<Char> text) const {
 
 template <typename Char>
 CStr_DBBase*& CObjectPtrMap::Place(const Key& key, bool& fresh) {
-    if ((size_ + 1) * 2 > slots_.size()) Grow(slots_.empty() ? 16 : slots_.size() * 2);
+    if ((size_ + 1) * 4 > slots_.size() * 3) Grow(slots_.empty() ? 16 : slots_.size() * 2);
     Slot& slot = slots_[Probe<Char>(key)];
     fresh = slot.hash == 0;
     if (fresh) {
@@ -139,7 +143,8 @@ void CObjectPtrMap::Grow(size_t slots) {
     for (const Slot& s : old) {
         if (!s.hash) continue;
         size_t i = (s.hash >> 7) & mask;
-        while (slots_[i].hash) i = (i + 1) & mask;
+        while (slots_[i].hash)
+            i = (i + 1) & mask;
         slots_[i] = s;
     }
 }
@@ -152,7 +157,8 @@ void CObjectPtrMap::clear() {
 
 void CObjectPtrMap::reserve(size_t n) {
     size_t slots = 16;
-    while (slots < n * 2) slots *= 2;
+    while (slots * 3 < n * 4)
+        slots *= 2;
     if (slots > slots_.size()) Grow(slots);
 }
 

@@ -77,7 +77,7 @@ private:
     CStr_DBBase*& Place(const Key& key, bool& fresh);
     void Grow(size_t slots);
 
-    std::vector<Slot> slots_;  // a power of two of them, at most half taken
+    std::vector<Slot> slots_;  // a power of two of them, at most three quarters taken
     std::u16string pool_;
     size_t size_ = 0;
 };

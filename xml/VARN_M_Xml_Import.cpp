@@ -24,6 +24,9 @@ CXml_Import::FirmwareCheck gFirmwareCheck = nullptr;
 // The translation file the add-in ships in its data folder.
 constexpr const char16_t* kShippedTranslationFile = u"TranslationFile.zrq";
 
+// From this many element objects on, a walk puts them into the data set's blocks.
+constexpr size_t kObjectsInBlocks = 16384;
+
 // The order number that is never subject to the firmware check.
 const AnsiString kUncheckedOrderNo("T863P");
 
@@ -601,6 +604,8 @@ public:
     CStr_DBBase* Made() const { return made_; }
     int installations = 0;
     int machines = 0;
+    // Whether the element objects go into the data set's blocks.
+    bool inBlocks = true;
 
 private:
     // Every attribute that the kind reads, the first of each name, translated, into the record;
@@ -620,7 +625,8 @@ private:
     // The value into the field, the usual ASCII without a text in between.
     void Assign(AnsiString& field, const XML::CAttributeRef& a) const {
         if (std::string_view ascii; a.AsciiBytes(ascii) && (ascii.empty() || import_.translations_.empty())) {
-            field.str().assign(ascii);
+            // Made at its size: assigning to an empty text would give it room for 30.
+            field = AnsiString(ascii);
             return;
         }
         field = Value(a);
@@ -644,7 +650,7 @@ private:
     // In the data set's element list at once, so that it is the data set's whatever follows.
     template <typename T>
     T* Make(const FieldTable<T>& fields, CStr_DBBase* parent) const {
-        T* object = data_.Database.MakeElement<T>(parent);
+        T* object = data_.Database.MakeElement<T>(parent, inBlocks);
         Fill(*object, fields);
         return object;
     }
@@ -888,6 +894,10 @@ bool CXml_Import::BuildObjects(CCompleteXMLObject& data) {
         rows[at] = walk.RowOf(nodes_[at]);
         if (IsElementObject(rows[at])) ++objects;
     }
+    // The blocks pay where objects are many: the objects of a small data set take the holes that
+    // the read leaves behind one by one, where blocks would take fresh pages (the import's peak
+    // is the read's and the data set's together).
+    walk.inBlocks = objects >= kObjectsInBlocks;
     // Room for every object at once, so that the index never grows during the walk.
     index.reserve(index.size() + objects);
     if (ownMap) guids.reserve(objects);

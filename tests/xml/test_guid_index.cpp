@@ -16,14 +16,16 @@ namespace {
 std::vector<CStr_BUILDING> Objects(size_t n) {
     std::vector<CStr_BUILDING> objects;
     objects.reserve(n);
-    for (size_t i = 0; i < n; ++i) objects.emplace_back(nullptr);
+    for (size_t i = 0; i < n; ++i)
+        objects.emplace_back(nullptr);
     return objects;
 }
 
 // A guid in the made-up form whose digits count up from n.
 std::string MadeUpForm(unsigned n) {
     char text[40];
-    std::snprintf(text, sizeof text, "%08X-%04X-%04X-%04X-%012X", n, n & 0xFFFF, (n >> 4) & 0xFFFF, n % 7, n * 31);
+    std::snprintf(text, sizeof text, "%08X-%04X-%04X-%04X-%012X", n, n & 0xFFFF, (n >> 4) & 0xFFFF, n % 7,
+                  n * 31);
     return text;
 }
 
@@ -33,15 +35,21 @@ TEST(GuidIndex, TellsApartTextsThatOnlyLookAlike) {
     // The same guid in the made-up form, in lower case, braced, one digit off, with a character
     // that is no digit, too short, and other texts: each a key of its own.
     const std::vector<std::u16string> keys{
-        u"0123ABCD-4567-89EF-0123-456789ABCDEF", u"0123abcd-4567-89ef-0123-456789abcdef",
-        u"{0123ABCD-4567-89EF-0123-456789ABCDEF}", u"0123ABCD-4567-89EF-0123-456789ABCDEE",
-        u"0123ABCD-4567-89EF-0123-456789ABCDEG", u"0123ABCD-4567-89EF-0123-456789ABCDE",
-        u"0123ABCD_4567-89EF-0123-456789ABCDEF", u"\u00C4123ABCD-4567-89EF-0123-456789ABCDEF",
-        u"B-1", u"",
+        u"0123ABCD-4567-89EF-0123-456789ABCDEF",
+        u"0123abcd-4567-89ef-0123-456789abcdef",
+        u"{0123ABCD-4567-89EF-0123-456789ABCDEF}",
+        u"0123ABCD-4567-89EF-0123-456789ABCDEE",
+        u"0123ABCD-4567-89EF-0123-456789ABCDEG",
+        u"0123ABCD-4567-89EF-0123-456789ABCDE",
+        u"0123ABCD_4567-89EF-0123-456789ABCDEF",
+        u"\u00C4123ABCD-4567-89EF-0123-456789ABCDEF",
+        u"B-1",
+        u"",
     };
     auto objects = Objects(keys.size());
     CObjectPtrMap index;
-    for (size_t i = 0; i < keys.size(); ++i) EXPECT_TRUE(index.Assign(keys[i], &objects[i])) << i;
+    for (size_t i = 0; i < keys.size(); ++i)
+        EXPECT_TRUE(index.Assign(keys[i], &objects[i])) << i;
     EXPECT_EQ(index.size(), keys.size());
     for (size_t i = 0; i < keys.size(); ++i) {
         EXPECT_EQ(index.Find(keys[i]), &objects[i]) << i;
@@ -94,7 +102,8 @@ TEST(GuidIndex, KeepsEveryKeyWhileItGrows) {
     for (unsigned i = 0; i < kKeys; ++i) {
         ASSERT_TRUE(index.Assign(keys[i], &objects[i])) << i;
         if ((i & (i + 1)) == 0) {  // after each power of two: everything so far
-            for (unsigned j = 0; j <= i; ++j) ASSERT_EQ(index.Find(keys[j]), &objects[j]) << i << " " << j;
+            for (unsigned j = 0; j <= i; ++j)
+                ASSERT_EQ(index.Find(keys[j]), &objects[j]) << i << " " << j;
         }
     }
     EXPECT_EQ(index.size(), kKeys);
@@ -103,7 +112,8 @@ TEST(GuidIndex, KeepsEveryKeyWhileItGrows) {
         EXPECT_FALSE(index.Assign(keys[i], &objects[kKeys - 1 - i])) << i;
     }
     EXPECT_EQ(index.size(), kKeys);
-    for (unsigned i = 0; i < kKeys; ++i) EXPECT_EQ(index.Find(keys[i]), &objects[kKeys - 1 - i]) << i;
+    for (unsigned i = 0; i < kKeys; ++i)
+        EXPECT_EQ(index.Find(keys[i]), &objects[kKeys - 1 - i]) << i;
     for (unsigned i = kKeys; i < kKeys + 200; ++i) {
         const std::string absent = MadeUpForm(i);
         EXPECT_EQ(index.FindAscii(absent), nullptr) << absent;
@@ -111,5 +121,6 @@ TEST(GuidIndex, KeepsEveryKeyWhileItGrows) {
     }
     // A reserve after the keys are in keeps them.
     index.reserve(4 * kKeys);
-    for (unsigned i = 0; i < kKeys; ++i) EXPECT_EQ(index.Find(keys[i]), &objects[kKeys - 1 - i]) << i;
+    for (unsigned i = 0; i < kKeys; ++i)
+        EXPECT_EQ(index.Find(keys[i]), &objects[kKeys - 1 - i]) << i;
 }
