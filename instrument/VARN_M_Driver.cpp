@@ -16,6 +16,17 @@ const char kSupportedOrderNumbers[] = "T841A; T841C; T852A; T852C";
 
 bool Contains(const AnsiString& text, const char* part) { return text.Pos(part) > 0; }
 
+// A late answer to the command before may arrive in front of this one's ("0;\n0;1" after its
+// status is taken): the value of the last line is this command's.
+AnsiString LastAnswer(const AnsiString& reply) {
+    const std::string& r = reply.str();
+    const size_t line = r.rfind('\n');
+    if (line == std::string::npos) return reply;
+    const std::string last = r.substr(line + 1);
+    const size_t status = last.find(';');
+    return AnsiString(status == std::string::npos ? last : last.substr(status + 1));
+}
+
 bool MessageHas(const Exception& e, const char* marker) { return UnicodeString(e.Message).Pos(marker) > 0; }
 
 // The base library's integer test: a text the integer parser takes, but never one beginning
@@ -494,7 +505,15 @@ bool CDriver::AddSelectionListItem(const CEmployee& item, bool& added, IProgress
     if (form) form->StepAndCheckCancel();
     int maximum = reply.ToIntDef(0);
     if (count >= maximum) return false;
-    ok = Transact("SLL:ITEMS:ADD 24 " + item.Number + " " + item.Name, reply, 2, true, false);
+    const AnsiString add = "SLL:ITEMS:ADD 24 " + item.Number + " " + item.Name;
+    ok = Transact(add, reply, 1, true, false);
+    // A lost or late answer does not mean the item is missing: a second try would add it twice.
+    if (!ok) {
+        AnsiString check;
+        ok = Transact("SLL:LIST:CONTAINS 24 " + item.Number + " " + item.Name, check, 1, true, false) &&
+             !Contains(LastAnswer(check), "0");
+        if (!ok) ok = Transact(add, reply, 1, true, false);
+    }
     if (form) form->StepAndCheckCancel();
     added = true;
     return ok;

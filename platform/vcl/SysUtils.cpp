@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
 
+#include "platform/vcl/Collation.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/IntParse.h"
 #include "platform/win/International.h"
@@ -22,12 +24,12 @@ struct Decimal {
     int exponent = 0;    // value = 0.d1d2d3... x 10^exponent
 };
 
-// The significant digits of a scientific text ("d.ddde+xx") into d, and its exponent.
+// The significant digits of a scientific text ("d.ddde+xx", no sign) into digits, and its exponent.
 int ScientificDigits(const char* text, const char* end, std::string& digits) {
-    const char* e = text;
-    while (e < end && *e != 'e') ++e;
-    for (const char* c = text; c < e; ++c)
-        if (*c >= '0' && *c <= '9') digits += *c;
+    const char* e = static_cast<const char*>(std::memchr(text, 'e', static_cast<size_t>(end - text)));
+    if (!e) e = end;
+    if (text < e) digits.append(text, 1);
+    if (text + 1 < e) digits.append(text + 2, e);
     int exp10 = 0;
     if (e + 1 < end) std::from_chars(e + (e[1] == '+' ? 2 : 1), end, exp10);
     return exp10;
@@ -99,58 +101,53 @@ bool IsZero(const std::string& digits) {
     return true;
 }
 
-// Integer and fraction digits of the value with exactly `decimals` fraction digits, rounded half
-// away from zero on the decimal digits.
-void FixedDigits(const Decimal& d, int decimals, std::string& intPart, std::string& fracPart) {
-    // The decimal point stands after d.exponent digits.
+// The digits of the value with exactly `decimals` fraction digits, rounded half away from zero on
+// the decimal digits, written to `out` (room for lead + decimals + 1 characters); answers where the
+// fraction starts. The integer digits may start with zeros.
+int FixedDigitsInto(const Decimal& d, int decimals, char* out, int& length) {
+    // The decimal point stands after d.exponent digits; the digits are padded with zeros on the
+    // left when it stands before them, on the right up to the point.
     const std::string& digits = d.digits;
-    int point = d.exponent;
-    if (IsZero(digits)) point = 1;
-    // The digits with the point at `point`, `lead` of them before it: padded on the left when
-    // point <= 0.
-    std::string s;
-    int lead = 0;
-    s.reserve(digits.size() + static_cast<size_t>(std::abs(point)) + static_cast<size_t>(decimals) + 2);
-    if (point <= 0) {
-        s.assign(static_cast<size_t>(1 - point), '0');
-        lead = 1;
-        s += digits;
-    } else {
-        s = digits;
-        lead = point;
-        if (static_cast<int>(s.size()) < lead) s.append(static_cast<size_t>(lead - static_cast<int>(s.size())), '0');
-    }
-    int want = lead + decimals;
-    bool roundUp = false;
-    if (static_cast<int>(s.size()) > want) {
-        roundUp = s[static_cast<size_t>(want)] >= '5';
-        s.resize(static_cast<size_t>(want));
-    } else {
-        s.append(static_cast<size_t>(want - static_cast<int>(s.size())), '0');
-    }
-    if (roundUp) {
+    const int point = IsZero(digits) ? 1 : d.exponent;
+    const int zeros = point <= 0 ? 1 - point : 0;
+    int lead = point <= 0 ? 1 : point;
+    const int want = lead + decimals;
+    const int n = static_cast<int>(digits.size());
+    auto at = [&](int i) {
+        int k = i - zeros;
+        return k >= 0 && k < n ? digits[static_cast<size_t>(k)] : '0';
+    };
+    // One place kept in front for a carry that makes a new digit.
+    char* s = out + 1;
+    for (int i = 0; i < want; ++i) s[i] = at(i);
+    if (at(want) >= '5') {
         int i = want - 1;
-        while (i >= 0) {
-            if (s[static_cast<size_t>(i)] == '9') {
-                s[static_cast<size_t>(i)] = '0';
-                --i;
-            } else {
-                ++s[static_cast<size_t>(i)];
-                break;
-            }
-        }
-        if (i < 0) {
-            s.insert(s.begin(), '1');
+        while (i >= 0 && s[i] == '9') s[i--] = '0';
+        if (i >= 0) {
+            ++s[i];
+        } else {
+            *--s = '1';
             ++lead;
         }
     }
+    length = lead + decimals;
+    if (s != out) std::memmove(out, s, static_cast<size_t>(length));
+    return lead;
+}
+
+// The integer digits from the first that is not zero ("0" when all are), past them the fraction.
+void FixedDigits(const Decimal& d, int decimals, std::string& intPart, std::string& fracPart) {
+    const int point = IsZero(d.digits) ? 1 : d.exponent;
+    std::string s(static_cast<size_t>((point <= 0 ? 1 : point) + decimals + 1), '0');
+    int length = 0;
+    const size_t lead = static_cast<size_t>(FixedDigitsInto(d, decimals, s.data(), length));
     size_t nz = 0;
-    while (nz < static_cast<size_t>(lead) && s[nz] == '0') ++nz;
-    if (nz == static_cast<size_t>(lead))
+    while (nz < lead && s[nz] == '0') ++nz;
+    if (nz == lead)
         intPart.assign(1, '0');
     else
-        intPart.assign(s, nz, static_cast<size_t>(lead) - nz);
-    fracPart.assign(s, static_cast<size_t>(lead), std::string::npos);
+        intPart.assign(s, nz, lead - nz);
+    fracPart.assign(s, lead, static_cast<size_t>(length) - lead);
 }
 
 std::u16string Widen(const std::string& s) { return std::u16string(s.begin(), s.end()); }
@@ -240,18 +237,25 @@ std::u16string FixedText(long double v, int precision, int decimals, bool groupi
     if (decimals > 18) decimals = 18;
     Decimal d = ToDecimal(v, precision);
     if (!IsZero(d.digits) && d.exponent > precision) return General(v, precision, 0, fs);
-    std::string ip, fp;
-    FixedDigits(d, decimals, ip, fp);
+    // At most 18 integer and 18 fraction digits and a carry: no text of its own.
+    char s[40];
+    int length = 0;
+    const int lead = FixedDigitsInto(d, decimals, s, length);
+    int first = 0;
+    while (first < lead - 1 && s[first] == '0') ++first;
+    bool zero = true;
+    for (int i = first; i < length && zero; ++i) zero = s[i] == '0';
     std::u16string r;
-    r.reserve(ip.size() + ip.size() / 3 + fp.size() + 2);
-    if (d.negative && !(IsZero(ip) && IsZero(fp))) r += u'-';
-    if (grouping)
-        r += Group(ip, fs.ThousandSeparator);
-    else
-        r.append(ip.begin(), ip.end());
+    r.reserve(static_cast<size_t>(length - first + (lead - first) / 3 + 2));
+    if (d.negative && !zero) r += u'-';
+    if (grouping) {
+        r += Group(std::string(s + first, s + lead), fs.ThousandSeparator);
+    } else {
+        r.append(s + first, s + lead);
+    }
     if (decimals > 0) {
         r += fs.DecimalSeparator;
-        r.append(fp.begin(), fp.end());
+        r.append(s + lead, s + length);
     }
     return r;
 }
@@ -782,20 +786,12 @@ UnicodeString LowerCase(const UnicodeString& s) {
     return UnicodeString(std::move(r));
 }
 
-int AnsiCompareText(const UnicodeString& a, const UnicodeString& b) { return a.CompareIC(b); }
+int AnsiCompareText(const UnicodeString& a, const UnicodeString& b) {
+    return collation::Compare(a.view(), b.view(), true);
+}
 
 int AnsiCompareStr(const UnicodeString& a, const UnicodeString& b) {
-    int c = a.CompareIC(b);
-    if (c != 0) return c;
-    // Same letters: the first difference decides, a lower-case letter first.
-    for (size_t i = 0; i < a.str().size(); ++i) {
-        char16_t x = a.str()[i], y = b.str()[i];
-        if (x == y) continue;
-        bool xl = LowerChar(x) == x, yl = LowerChar(y) == y;
-        if (xl != yl) return xl ? -1 : 1;
-        return x < y ? -1 : 1;
-    }
-    return 0;
+    return collation::Compare(a.view(), b.view(), false);
 }
 
 bool AnsiSameText(const UnicodeString& a, const UnicodeString& b) { return AnsiCompareText(a, b) == 0; }

@@ -126,9 +126,9 @@ AnsiString AnsiLowerCase(const AnsiString& s);
 UnicodeString UpperCase(const UnicodeString& s);
 UnicodeString LowerCase(const UnicodeString& s);
 
-// Comparison results: below 0, 0, above 0. AnsiCompareText ignores case (locale upper case);
-// AnsiCompareStr compares the locale's way: first without regard to case, then a lower-case
-// letter sorts before its upper-case form. CompareText and CompareStr are ordinal (CompareText
+// Comparison results: below 0, 0, above 0. AnsiCompareStr compares the locale's way (see
+// Collation.h: base letters, then accents, then a lower-case letter before its upper-case form);
+// AnsiCompareText the same without the case. CompareText and CompareStr are ordinal (CompareText
 // with ASCII case folded).
 int AnsiCompareText(const UnicodeString& a, const UnicodeString& b);
 int AnsiCompareStr(const UnicodeString& a, const UnicodeString& b);

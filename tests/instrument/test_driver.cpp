@@ -329,6 +329,27 @@ TEST_F(DriverTest, SequencesUploadSendsTheLastReadOutOrTheDefaults) {
     EXPECT_TRUE(boxes.empty());
 }
 
+// The instrument adds the item but its answer is lost or comes after the wait: the item is
+// there, and a second try would add it twice.
+class LostAddReply : public DriverTest, public ::testing::WithParamInterface<std::pair<const char*, const char*>> {};
+
+TEST_P(LostAddReply, TheItemIsAddedOnce) {
+    const auto [fault, ms] = GetParam();
+    Start("plain", {"--fault", fault, "--fault-on", "SLL:ITEMS:ADD", "--fault-times", "1", "--gap-ms", ms});
+    ASSERT_TRUE(VARN_M::ConnectInstrument(slot, progress, false));
+    bool added = false;
+    EXPECT_TRUE(slot->AddSelectionListItem({"8", "Carl Dorn"}, added, &progress)) << SimLog();
+    EXPECT_TRUE(added);
+    EXPECT_TRUE(slot->AddSelectionListItem({"9", "Eva Fink"}, added, &progress)) << SimLog();
+    EXPECT_EQ(ReadAll(tmp / "up/list24.txt"), "8 Carl Dorn\n9 Eva Fink\n") << SimLog();
+    EXPECT_EQ(CountLines(SimLog(), "RX SLL:ITEMS:ADD 24 8 Carl Dorn"), 1) << SimLog();
+}
+
+INSTANTIATE_TEST_SUITE_P(SilentOrLate, LostAddReply,
+                         ::testing::Values(std::make_pair("silence", "0"), std::make_pair("late", "180"),
+                                           std::make_pair("late", "300")),
+                         [](const auto& info) { return std::string(info.param.first) + "_" + info.param.second; });
+
 TEST_F(DriverTest, TesterListAddsOnlyWhatIsMissingAndRefusesControlCharacters) {
     Start("plain", {"--list-max", "2", "--list-item", "7 Anna Berg"});
     ASSERT_TRUE(VARN_M::ConnectInstrument(slot, progress, false));

@@ -95,6 +95,16 @@ TEST(FloatToStrF, FixedNumberExponentTable) {
     EXPECT_EQ(FloatToStrF(1234.5, ffExponent, 4, 2), u"1,235E+03");
     EXPECT_EQ(FloatToStrF(1.23456789, ffGeneral, 6, 0), u"1,23457");
     EXPECT_EQ(FloatToStrF(999.9996, ffFixed, 15, 3), u"1000,000");
+    // Rounding that reaches into the zeros before the digits, or carries into a new digit.
+    EXPECT_EQ(FloatToStrF(0.005, ffFixed, 15, 2), u"0,01");
+    EXPECT_EQ(FloatToStrF(0.995, ffFixed, 15, 2), u"1,00");
+    EXPECT_EQ(FloatToStrF(-9.995, ffFixed, 15, 0), u"-10");
+    EXPECT_EQ(FloatToStrF(999999.995, ffNumber, 15, 2), u"1.000.000,00");
+    EXPECT_EQ(FloatToStrF(-1e-300, ffFixed, 15, 2), u"0,00");
+    EXPECT_EQ(FloatToStrF(2.5, ffFixed, 15, 0), u"3");
+    // More integer digits than the precision: the general form.
+    EXPECT_EQ(FloatToStrF(1e20, ffFixed, 15, 2), u"1E20");
+    EXPECT_EQ(FloatToStrF(123456789012345678.0, ffFixed, 18, 18), u"123456789012345680,000000000000000000");
 }
 
 TEST(FormatFloat, PatternTable) {

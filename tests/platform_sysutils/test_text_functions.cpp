@@ -22,6 +22,29 @@ TEST(TextFunctions, CaseAndComparison) {
     EXPECT_EQ(Trim(UnicodeString(u"\t x \r\n")), u"x");
 }
 
+// Names in the order the user's locale lists them: an accented letter beside its base letter,
+// never after "Z"; the plain letter before the accented one, and only then lower before upper case.
+TEST(TextFunctions, LocaleOrderOfNames) {
+    const char16_t* const ordered[] = {
+        u"a",       u"A",       u"\u00E4",         u"\u00C4",     u"Arzt",   u"\u00C4rzte",
+        u"Bauhof",  u"Lodz",    u"\u0141\u00F3d\u017A", u"Mueller",   u"Muller", u"M\u00FCller",
+        u"\u00D6l", u"Ost",    u"Strasse",         u"Stra\u00DFe", u"Zahnarzt",
+    };
+    const size_t n = std::size(ordered);
+    for (size_t i = 0; i < n; ++i) {
+        EXPECT_EQ(AnsiCompareStr(ordered[i], ordered[i]), 0);
+        for (size_t j = i + 1; j < n; ++j) {
+            EXPECT_LT(AnsiCompareStr(ordered[i], ordered[j]), 0) << i << " " << j;
+            EXPECT_GT(AnsiCompareStr(ordered[j], ordered[i]), 0) << j << " " << i;
+        }
+    }
+    // Without case: the same order, and texts that differ only in case are equal.
+    EXPECT_LT(AnsiCompareText(u"\u00E4rzte", u"Zahnarzt"), 0);
+    EXPECT_LT(AnsiCompareText(u"Muller", u"m\u00FCller"), 0);
+    EXPECT_EQ(AnsiCompareText(u"M\u00FCller", u"M\u00DCLLER"), 0);
+    EXPECT_NE(AnsiCompareText(u"Strasse", u"STRA\u00DFE"), 0);
+}
+
 TEST(TextFunctions, StringReplaceTable) {
     struct Case {
         const char16_t* s;
