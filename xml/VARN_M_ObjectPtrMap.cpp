@@ -80,7 +80,7 @@ CObjectPtrMap::Key CObjectPtrMap::MakeKey(std::basic_string_view<Char> text) {
     // Hashed by code unit, so that 8-bit ASCII and its UTF-16 text hash the same.
     uint64_t h = 0x9E3779B97F4A7C15ull ^ text.size();
     for (Char c : text)
-        h = (h ^ static_cast<uint16_t>(c)) * 0x100000001B3ull;
+        h = (h ^ static_cast<std::make_unsigned_t<Char>>(c)) * 0x100000001B3ull;
     key.hash = (Mix(h) & ~(kTaken | kText)) | kTaken | kText;
     key.text = text.data();
     key.length = text.size();
