@@ -29,7 +29,8 @@ public:
     // Room for n keys without growing.
     void reserve(size_t n);
 
-    // As a map's: the object stored under the key, null stored first when there is none.
+    // As a map's: the object stored under the key, null stored first when there is none. The
+    // reference holds until the next key is added.
     CStr_DBBase*& operator[](const UnicodeString& key);
     // The object stored under the key; std::out_of_range when there is none.
     CStr_DBBase* at(const UnicodeString& key) const;
