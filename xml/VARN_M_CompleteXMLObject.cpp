@@ -13,10 +13,16 @@ CDatabaseObject::CDatabaseObject() {
 }
 
 CDatabaseObject::~CDatabaseObject() {
-    // Last first, each slot cleared, so that nothing is deleted twice.
+    // Last first, each slot cleared, so that nothing is deleted twice. The blocks go after the
+    // body, once every object in them is destroyed.
     for (auto it = ObjectList.rbegin(); it != ObjectList.rend(); ++it) {
-        delete *it;
+        CStr_DBBase* object = *it;
         *it = nullptr;
+        if (!object) continue;
+        if (blocks_.Holds(object))
+            object->~CStr_DBBase();
+        else
+            delete object;
     }
 }
 

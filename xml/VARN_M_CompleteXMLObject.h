@@ -3,11 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
 #include <vector>
 
 #include "platform/vcl/AnsiString.h"
 #include "xml/VARN_M_CStr_TESTDEVICE.h"
 #include "xml/VARN_M_ElementObjects.h"
+#include "xml/VARN_M_ObjectBlocks.h"
 
 namespace VARN_M {
 
@@ -119,7 +121,9 @@ struct CSelectionListsObject {
     std::vector<CSelectionListObject> SelectionListList;
 };
 
-// Owns its element objects; the guid index only points at them.
+// Owns its element objects; the guid index only points at them. The objects that the import
+// makes live in the database part's own blocks (MakeElement); objects that others add with new
+// are deleted.
 class CDatabaseObject {
 public:
     CDatabaseObject();
@@ -136,8 +140,28 @@ public:
     // Unique to this object in the process: one made later at the same address differs.
     uint64_t Serial() const { return serial_; }
 
+    // A new element object appended to the element list; in the database part's blocks unless
+    // inBlocks is false. An object in the blocks is destroyed with the database part and must not
+    // be deleted by anyone else.
+    template <typename T>
+    T* MakeElement(CStr_DBBase* parent, bool inBlocks = true) {
+        static_assert(alignof(T) <= CObjectBlocks::kAlign);
+        T* object = inBlocks ? new (blocks_.Allocate(sizeof(T))) T(parent) : new T(parent);
+        try {
+            ObjectList.push_back(object);
+        } catch (...) {
+            if (inBlocks)
+                object->~T();
+            else
+                delete object;
+            throw;
+        }
+        return object;
+    }
+
 private:
     uint64_t serial_;
+    CObjectBlocks blocks_;
 };
 
 class CCompleteXMLObject {

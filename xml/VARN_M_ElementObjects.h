@@ -4,12 +4,11 @@
 
 #include <cstdint>
 #include <cstring>
-#include <map>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/vcl/AnsiString.h"
 #include "platform/vcl/UnicodeString.h"
+#include "xml/VARN_M_ObjectPtrMap.h"
 
 namespace VARN_M {
 
@@ -149,34 +148,6 @@ public:
 
 using CObjectPtrVec = std::vector<CStr_DBBase*>;
 
-// A guid's text is 36 or 38 characters: hashed eight bytes a step, not byte by byte, as the index
-// hashes every key again that a lookup passes in a bucket.
-struct GuidTextHash {
-    size_t operator()(const UnicodeString& s) const noexcept {
-        const std::u16string_view v = s.view();
-        const auto* bytes = reinterpret_cast<const unsigned char*>(v.data());
-        const size_t n = v.size() * sizeof(char16_t);
-        uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
-        size_t i = 0;
-        for (; i + 8 <= n; i += 8) {
-            uint64_t w;
-            std::memcpy(&w, bytes + i, 8);
-            h = (h ^ w) * 0xFF51AFD7ED558CCDull;
-            h ^= h >> 32;
-        }
-        if (i < n) {
-            uint64_t w = 0;
-            std::memcpy(&w, bytes + i, n - i);
-            h = (h ^ w) * 0xFF51AFD7ED558CCDull;
-        }
-        h ^= h >> 29;
-        h *= 0xC4CEB9FE1A85EC53ull;
-        return static_cast<size_t>(h ^ (h >> 32));
-    }
-};
-
-// Found by guid only, never walked in order: hashed, as a data set holds a hundred thousand.
-using CObjectPtrMap = std::unordered_map<UnicodeString, CStr_DBBase*, GuidTextHash>;
 
 // The first non-null element of that kind in [first, last) whose field equals the value; last
 // when there is none.

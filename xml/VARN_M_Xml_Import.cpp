@@ -24,6 +24,9 @@ CXml_Import::FirmwareCheck gFirmwareCheck = nullptr;
 // The translation file the add-in ships in its data folder.
 constexpr const char16_t* kShippedTranslationFile = u"TranslationFile.zrq";
 
+// From this many element objects on, a walk puts them into the data set's blocks.
+constexpr size_t kObjectsInBlocks = 16384;
+
 // The order number that is never subject to the firmware check.
 const AnsiString kUncheckedOrderNo("T863P");
 
@@ -103,6 +106,18 @@ AnsiString FirstNumberOf(const AnsiString& text, UINT codePage) {
     return AnsiString(std::move(out));
 }
 
+// The length of the number a value begins with (after its relation sign, which the caller takes
+// off): digits and the characters of a number written with an exponent.
+size_t NumberRun(std::string_view rest) {
+    size_t n = 0;
+    while (n < rest.size()) {
+        const char c = rest[n];
+        if (!((c >= '0' && c <= '9') || c == '+' || c == ',' || c == '-' || c == '.' || c == 'E' || c == 'e')) break;
+        ++n;
+    }
+    return n;
+}
+
 std::pair<AnsiString, AnsiString> SplitValueOf(const AnsiString& text, UINT codePage) {
     if (text.IsEmpty()) return {};
     if (!IsAscii(text.view())) return SplitValue(text, codePage);
@@ -120,12 +135,7 @@ std::pair<AnsiString, AnsiString> SplitValueOf(const AnsiString& text, UINT code
         relation = rest.substr(0, 1);
         rest.remove_prefix(1);
     }
-    size_t n = 0;
-    while (n < rest.size()) {
-        const char c = rest[n];
-        if (!((c >= '0' && c <= '9') || c == '+' || c == ',' || c == '-' || c == '.' || c == 'E' || c == 'e')) break;
-        ++n;
-    }
+    const size_t n = NumberRun(rest);
     std::string number;
     number.reserve(relation.size() + n);
     number.append(relation).append(rest.substr(0, n));
@@ -246,8 +256,12 @@ public:
             names_.emplace_back(name);
             members_.push_back(member);
             const XML::SharedName shared = XML::ShareName(name);
-            ids_.push_back(shared.text ? shared.id : XML::kNoNameId);
-            if (!shared.text) allShared_ = false;
+            if (!shared.text) {
+                allShared_ = false;
+                continue;
+            }
+            if (shared.id >= fieldOfId_.size()) fieldOfId_.resize(shared.id + 1, -1);
+            if (fieldOfId_[shared.id] < 0) fieldOfId_[shared.id] = static_cast<int8_t>(members_.size() - 1);
         }
         if (members_.size() > 32) throw Exception(u"A field table holds more than 32 fields");
     }
@@ -256,11 +270,7 @@ public:
     // The field of an attribute, or -1 for one the kind does not read.
     int FieldOf(const XML::CAttributeRef& a) const {
         const uint32_t id = a.NameId();
-        if (id != XML::kNoNameId && allShared_) {
-            for (size_t i = 0; i < ids_.size(); ++i)
-                if (ids_[i] == id) return static_cast<int>(i);
-            return -1;
-        }
+        if (id != XML::kNoNameId && allShared_) return id < fieldOfId_.size() ? fieldOfId_[id] : -1;
         // A name of its own, or a table name the shared table did not take.
         const std::u16string_view name = a.GetName().view();
         for (size_t i = 0; i < names_.size(); ++i)
@@ -270,7 +280,7 @@ public:
 
 private:
     std::vector<std::u16string> names_;
-    std::vector<uint32_t> ids_;
+    std::vector<int8_t> fieldOfId_;  // by shared name id: the first field of that name, or -1
     std::vector<Member> members_;
     bool allShared_ = true;
 };
@@ -594,6 +604,8 @@ public:
     CStr_DBBase* Made() const { return made_; }
     int installations = 0;
     int machines = 0;
+    // Whether the element objects go into the data set's blocks.
+    bool inBlocks = true;
 
 private:
     // Every attribute that the kind reads, the first of each name, translated, into the record;
@@ -605,10 +617,19 @@ private:
             const int field = fields.FieldOf(a);
             if (field < 0 || (seen & (1u << field))) return;
             seen |= 1u << field;
-            target.*fields.At(static_cast<size_t>(field)) = Value(a);
+            Assign(target.*fields.At(static_cast<size_t>(field)), a);
         });
         for (size_t i = 0; i < fields.Size(); ++i)
             if (!(seen & (1u << i)) && !(target.*fields.At(i)).IsEmpty()) target.*fields.At(i) = AnsiString();
+    }
+    // The value into the field, the usual ASCII without a text in between.
+    void Assign(AnsiString& field, const XML::CAttributeRef& a) const {
+        if (std::string_view ascii; a.AsciiBytes(ascii) && (ascii.empty() || import_.translations_.empty())) {
+            // Made at its size: assigning to an empty text would give it room for 30.
+            field = AnsiString(ascii);
+            return;
+        }
+        field = Value(a);
     }
     AnsiString Value(const XML::CAttributeRef& a) const {
         // Most values are ASCII as the document has them, and most data sets go untranslated.
@@ -626,11 +647,12 @@ private:
     }
     bool TestDevice();
     CStr_DBBase* Element(Row row, CStr_DBBase* parent);
+    // In the data set's element list at once, so that it is the data set's whatever follows.
     template <typename T>
     T* Make(const FieldTable<T>& fields, CStr_DBBase* parent) const {
-        auto object = std::make_unique<T>(parent);
+        T* object = data_.Database.MakeElement<T>(parent, inBlocks);
         Fill(*object, fields);
-        return object.release();
+        return object;
     }
     CStr_DBBase* Circuit(const FieldTable<CStr_CIRCUIT>& fields, CStr_DBBase* parent) const;
     void Measurement(CMeasurementObject* parent, Row row);
@@ -825,8 +847,23 @@ void CXml_Import::Walk::Result(CMeasurementObject& measurement) const {
     // number does not lose its unit.
     const AnsiString unit = UnitText(r.unit, codePage);
     auto split = [&](AnsiString& number, AnsiString& unitField) {
+        const std::string_view text = number.view();
+        if (text.empty()) {
+            unitField = unit;
+            return;
+        }
+        const bool ascii = IsAscii(text);
+        if (ascii && text.find('&') == std::string_view::npos) {
+            // The usual text: its number is what it begins with, cut off where it stands.
+            const size_t relation = text[0] == '<' || text[0] == '>' ? 1 : 0;
+            const size_t end = relation + NumberRun(text.substr(relation));
+            AnsiString u = SpelledOutUnit(text.substr(end));
+            unitField = u.IsEmpty() ? unit : std::move(u);
+            number.str().resize(end);
+            return;
+        }
         // ASCII has no form of the Ohm sign to normalise.
-        auto [n, u] = IsAscii(number.view()) ? SplitValueOf(number, codePage) : SplitValueOf(NormaliseOhm(number), codePage);
+        auto [n, u] = ascii ? SplitValueOf(number, codePage) : SplitValueOf(NormaliseOhm(number), codePage);
         number = std::move(n);
         unitField = u.IsEmpty() ? unit : std::move(u);
     };
@@ -843,21 +880,12 @@ bool CXml_Import::BuildObjects(CCompleteXMLObject& data) {
         ~CodePageReset() { codePage = CP_ACP; }
     } codePageReset{ansiCodePage_};
     Walk walk(*this, data);
-    // The walk's own map, keyed by the index's texts of the guids. While the data set's index held
-    // nothing before the walk, both maps hold the same keys and objects at every step, so the
-    // index serves for both.
+    // The walk's own map. While the data set's index held nothing before the walk, both maps hold
+    // the same keys and objects at every step, so the index serves for both.
     CObjectPtrMap& index = data.Database.GuidIndex;
     const bool ownMap = !index.empty();
-    std::unordered_map<std::u16string_view, CStr_DBBase*> guids;
-    if (ownMap) guids.reserve(nodes_.size());
-    auto findParent = [&](const UnicodeString& guid) -> CStr_DBBase* {
-        if (ownMap) {
-            auto p = guids.find(guid.view());
-            return p == guids.end() ? nullptr : p->second;
-        }
-        auto p = index.find(guid);
-        return p == index.end() ? nullptr : p->second;
-    };
+    CObjectPtrMap guids;
+    CObjectPtrMap& walkMap = ownMap ? guids : index;
     // What each node makes, found once; and room for every element object at once instead of
     // growing as they come.
     std::vector<Row> rows(nodes_.size(), Row::None);
@@ -866,10 +894,13 @@ bool CXml_Import::BuildObjects(CCompleteXMLObject& data) {
         rows[at] = walk.RowOf(nodes_[at]);
         if (IsElementObject(rows[at])) ++objects;
     }
-    // Buckets for every object at once, so that the index never rehashes during the walk. A
-    // bucket per object spreads the keys well enough with the index's own hash of guid texts;
-    // more only added pages to touch.
+    // The blocks pay where objects are many: the objects of a small data set take the holes that
+    // the read leaves behind one by one, where blocks would take fresh pages (the import's peak
+    // is the read's and the data set's together).
+    walk.inBlocks = objects >= kObjectsInBlocks;
+    // Room for every object at once, so that the index never grows during the walk.
     index.reserve(index.size() + objects);
+    if (ownMap) guids.reserve(objects);
     data.Database.ObjectList.reserve(data.Database.ObjectList.size() + objects);
 
     // Nodes of one read name their parent by index: while no two objects had the same guid, the
@@ -897,17 +928,24 @@ bool CXml_Import::BuildObjects(CCompleteXMLObject& data) {
             if (ofBlock && &parentGuid == lastParentGuid) {
                 parent = lastParent;
             } else if (!parentGuid.IsEmpty()) {
-                parent = findParent(parentGuid);
+                parent = walkMap.Find(parentGuid.view());
                 lastParentGuid = ofBlock ? &parentGuid : nullptr;
                 lastParent = parent;
             }
         }
+        // The index's slot of an element's guid is asked for before the element is filled, which
+        // gives it time to arrive.
+        UnicodeString guid;
+        CObjectPtrMap::Key key{};
+        if (IsElementObject(row)) {
+            guid = node.GuidCopy();
+            key = CObjectPtrMap::KeyOf(guid.view());
+            index.Prefetch(key);
+        }
         if (!walk.Take(node, row, parent, at, rows)) return false;
         if (CStr_DBBase* object = walk.Made()) {
-            data.Database.ObjectList.push_back(object);  // the data set owns it now
-            auto [stored, fresh] = index.try_emplace(node.GuidCopy(), object);
-            if (!fresh) stored->second = object;
-            if (ownMap) fresh = guids.insert_or_assign(stored->first.view(), object).second;
+            bool fresh = index.Assign(key, object);
+            if (ownMap) fresh = guids.Assign(key, object);
             if (!fresh) guidsRepeat = true;
             const uint32_t own = ofBlock ? node.ReadIndex() : XML::CNode::kNoParent;
             if (own != XML::CNode::kNoParent) objectOfNode[own] = object;

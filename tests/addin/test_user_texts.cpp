@@ -37,6 +37,7 @@ const Allowed kAllowed[] = {
     {"xml/XML_XMLReadWriter.cpp", "No random GUID", "the system's random source failed"},
     {"xml/XML_NodeModel.cpp", "No random GUID", "the system's random source failed"},
     {"xml/VARN_M_Xml_Import.cpp", "A field table holds more than", "a fault of the program's own field tables"},
+    {"xml/VARN_M_ObjectPtrMap.cpp", "no element object has that guid", "a map's lookup of a missing key: a fault of the program"},
     {"xml/XML_DLG_XMLReadWriter.cpp", "DLG_XMLReadWriter", "the form's name; it shows only as a diagnostic view"},
     {"xml/XML_DLG_XMLReadWriter.cpp", "OK", "the button of the diagnostic view"},
     {"dialogs/U_VARNM_PROGRESSBAR.cpp", "DLG_PROGRESSBAR", "the designed caption, which each use replaces"},

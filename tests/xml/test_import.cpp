@@ -406,3 +406,75 @@ TEST(XmlImport, AsciiValuesFollowTheRulesOfTheValueHelpers) {
         EXPECT_EQ(r.unit, unit.IsEmpty() ? AnsiString("U") : AnsiString(unit)) << v;
     }
 }
+
+TEST(XmlImport, ElementObjectsOfEveryKindKeepTheirFieldsAndAreFreedWithTheDataSet) {
+    // Every element name again and again, each with texts too long to be kept inside a string, so
+    // that objects that overlapped in the data set's blocks would show in each other's fields and
+    // an object left undestroyed would leak them; a small data set's objects are made one by one,
+    // a large one's (over 16 000 objects) in the blocks.
+    for (const int rounds : {2, 1000}) {
+        SCOPED_TRACE(rounds);
+        const std::pair<const char*, int> kinds[] = {
+            {"CUSTOMER", kCustomer},
+            {"BUILDING", kBuilding},
+            {"INSTALLATION", kBuilding},
+            {"DISTRIBUTIONCABINET", kDistributionCabinet},
+            {"RCD", kRcd},
+            {"RCM", kRcm},
+            {"CIRCUIT", kCircuit},
+            {"RCBO", kCircuit},
+            {"EP_CONDUCTOR", kEpConductor},
+            {"EP_BUSBAR", kEpBusbar},
+            {"ELECTRICALEQUIPMENT", kElectricalEquipment},
+            {"MEASUREMENT", kMeasurement},
+            {"REPORT", kReport},
+            {"MACHINE", kMachine},
+            {"GROUNDING", kGrounding},
+            {"IMD", kImd},
+            {"MEASURINGPOINT", kMeasuringPoint},
+        };
+        auto longText = [](size_t i, const char* field) {
+            return std::string(field) + " of element number " + std::to_string(i) + " in the data set";
+        };
+        std::string database;
+        for (int round = 0; round < rounds; ++round)
+            for (const auto& [name, kind] : kinds) {
+                const size_t i = database.size();  // unique per element
+                database += std::string("<") + name + " id=\"" + std::to_string(i) + "\" txt=\"" +
+                            longText(i, "txt") + "\" comment=\"" + longText(i, "comment") + "\" type=\"" +
+                            longText(i, "type") + "\"";
+                database += kind == kMeasurement ? "><RESULT variable=\"" + longText(i, "variable") +
+                                                       "\" value=\"1\"/></" + name + ">"
+                                                 : "/>";
+            }
+        CCompleteXMLObject data;
+        ASSERT_EQ(ImportDoc(data, Doc(database)), 0);
+        const size_t n = std::size(kinds);
+        const size_t made = static_cast<size_t>(rounds) * n;
+        ASSERT_EQ(data.Database.ObjectList.size(), made);
+        for (size_t k = 0; k < made; ++k) {
+            CStr_DBBase* e = At(data, k);
+            const size_t i = static_cast<size_t>(std::stoul(e->id.str()));
+            EXPECT_EQ(e->GetTypeId(), kinds[k % n].second) << k;
+            EXPECT_EQ(e->txt, longText(i, "txt")) << k;
+            EXPECT_EQ(e->GetParent(), nullptr) << k;
+            EXPECT_EQ(e->guid.Length(), 36) << "the reader's guid, " << k;
+            EXPECT_EQ(data.Database.GuidIndex.at(UnicodeString(e->guid)), e) << k;
+            if (auto* m = dynamic_cast<CMeasurementObject*>(e)) {
+                ASSERT_EQ(m->ResultList.size(), 1u);
+                EXPECT_EQ(m->ResultList[0].variable, longText(i, "variable"));
+                EXPECT_EQ(m->type, longText(i, "type"));
+            }
+            if (k > 0) {
+                EXPECT_LT(std::stoul(At(data, k - 1)->id.str()), i) << "document order";
+            }
+        }
+        EXPECT_EQ(data.Database.GuidIndex.size(), made);
+        EXPECT_EQ(data.Database.InstallationCount, 2 * rounds);
+        EXPECT_EQ(data.Database.MachineCount, rounds);
+        // An object of the caller's own beside them, as the installation-test import adds them.
+        data.Database.ObjectList.insert(data.Database.ObjectList.begin() + 3,
+                                        new CMeasurementObject(At(data, 2)));
+        At(data, 3)->txt = longText(0, "placeholder");
+    }
+}

@@ -184,3 +184,52 @@ TEST(CompleteDataSet, StartsEmptyAndDeletesEachElementOnceLastFirst) {
     EXPECT_EQ(deleted, (std::vector<int>{3, 2, 1}));
     gDeleted = nullptr;
 }
+
+namespace {
+// An element object for the data set's own blocks, numbered as it is made.
+class Numbered : public CStr_DBBase {
+public:
+    explicit Numbered(CStr_DBBase* parent) : CStr_DBBase(3, parent), n_(++made) {
+        txt = "a text too long to be kept inside the string itself";
+    }
+    ~Numbered() override { gDeleted->push_back(n_); }
+    static inline int made = 0;
+
+private:
+    int n_;
+};
+}  // namespace
+
+TEST(CompleteDataSet, ElementsInItsBlocksAndElementsOfNewAreDestroyedOnceInListOrder) {
+    std::vector<int> deleted;
+    gDeleted = &deleted;
+    Numbered::made = 0;
+    {
+        CDatabaseObject db;
+        // Enough for several blocks; objects of new stand between them.
+        for (int i = 1; i <= 600; ++i) {
+            if (i % 100 == 0)
+                db.ObjectList.push_back(new Tracked(-i));
+            else {
+                Numbered* made = db.MakeElement<Numbered>(nullptr);
+                EXPECT_EQ(made, db.ObjectList.back()) << "appended";
+            }
+        }
+        db.ObjectList.push_back(nullptr);
+        ASSERT_EQ(db.ObjectList.size(), 601u);
+        for (size_t i = 0; i + 1 < db.ObjectList.size(); ++i)
+            if ((i + 1) % 100) {
+                EXPECT_EQ(db.ObjectList[i]->txt, "a text too long to be kept inside the string itself");
+            }
+        // Moved about as a caller may move them: the list's order is the order of destruction.
+        std::swap(db.ObjectList[0], db.ObjectList[599]);
+    }
+    // What each place of the list held: the number of its Numbered, or minus the place for new.
+    std::vector<int> numberAt;
+    int n = 0;
+    for (int i = 1; i <= 600; ++i) numberAt.push_back(i % 100 == 0 ? -i : ++n);
+    std::swap(numberAt[0], numberAt[599]);
+    const std::vector<int> expected(numberAt.rbegin(), numberAt.rend());
+    EXPECT_EQ(deleted, expected);
+    gDeleted = nullptr;
+}
