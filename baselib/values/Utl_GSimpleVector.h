@@ -74,7 +74,7 @@ public:
     GSimpleVector& operator=(const GSimpleVector& other) {
         if (this == &other) return *this;
         T* copy = other.capacity_ > 0 ? new T[other.capacity_] : nullptr;
-        if (other.count_ > 0) std::memcpy(copy, other.items_, other.count_ * sizeof(T));
+        if (copy && other.count_ > 0) std::memcpy(copy, other.items_, other.count_ * sizeof(T));
         delete[] items_;
         items_ = copy;
         ASimpleVector::operator=(other);
