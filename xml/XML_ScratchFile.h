@@ -1,7 +1,9 @@
-// The scratch file of a large read, written on a thread of its own while the text is parsed and
+// The scratch file of a large read, written on a worker thread while the text is parsed and
 // deleted there again once the read is done: the parse does not wait for the file system, and a
 // file's pages go back fastest on the thread that took them (deleted from another, the system
-// first collects them from that thread's processor).
+// first collects them from that thread's processor). One worker lives as long as the process, so
+// a read pays no thread's start (its stack's fresh pages included); a read that finds it busy
+// has a thread of its own.
 #pragma once
 
 #include <condition_variable>
@@ -29,14 +31,18 @@ public:
     // Deletes the file (one written in part too) and waits until it is gone.
     void Remove();
 
+    // What a thread does for the file: writes it, waits for Remove(), deletes it.
+    void Run();
+
 private:
     // Writes the file and tells Written() how it went.
-    void Write(const AnsiString& text);
+    void Write();
 
+    const AnsiString& text_;
     const UnicodeString fileName_;
     std::mutex mutex_;
     std::condition_variable changed_;
-    bool written_ = false, failed_ = false, remove_ = false;
+    bool written_ = false, failed_ = false, remove_ = false, done_ = false, elsewhere_ = false;
     UnicodeString error_;
     std::thread thread_;
 };

@@ -143,6 +143,51 @@ TEST(ReaderForm, AScratchFileBesideTheParseIsWrittenAsGivenAndRemoved) {
     std::filesystem::remove(HostName(name));
 }
 
+// The worker that writes the files serves one read after another: a file that cannot be written
+// fails only its own read, and two files at once (the second on a thread of its own) are each
+// written whole and removed.
+TEST(ReaderForm, ScratchFilesOneAfterAnotherAndSideBySide) {
+    CreateDirectoryW(VARN_M::WorkingFolderIn(BTL::GetTempPathW()).c_str(), nullptr);
+    const UnicodeString first = WorkingFile(u"first.xml"), second = WorkingFile(u"second.xml");
+    const AnsiString a(std::string(2 << 20, 'a')), b(std::string((1 << 20) + 3, 'b'));
+    auto contents = [](const UnicodeString& name) {
+        std::ifstream in(HostName(name), std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    std::filesystem::create_directory(HostName(first));
+    for (int round = 0; round < 2; ++round) {
+        {
+            XML::CScratchFile file(a, first);
+            EXPECT_EQ(file.Written(), round == 1) << round;
+            EXPECT_EQ(file.Error().IsEmpty(), round == 1) << round;
+            if (round == 1) {
+                EXPECT_TRUE(contents(first) == a.str());
+            }
+        }
+        if (round == 0) {
+            EXPECT_TRUE(std::filesystem::is_directory(HostName(first)));
+            std::filesystem::remove(HostName(first));
+        }
+        EXPECT_FALSE(Exists(first)) << round;
+    }
+    {
+        XML::CScratchFile one(a, first);
+        XML::CScratchFile two(b, second);
+        ASSERT_TRUE(two.Written()) << two.Error();
+        ASSERT_TRUE(one.Written()) << one.Error();
+        EXPECT_TRUE(contents(first) == a.str());
+        EXPECT_TRUE(contents(second) == b.str());
+        one.Remove();
+        EXPECT_FALSE(Exists(first));
+        EXPECT_TRUE(Exists(second));
+    }
+    EXPECT_FALSE(Exists(second));
+    XML::CScratchFile again(b, first);
+    EXPECT_TRUE(again.Written()) << again.Error();
+    again.Remove();
+    EXPECT_FALSE(Exists(first));
+}
+
 // A text large enough to have its scratch file written beside the parse reads as a small one:
 // the nodes, no file afterwards, the parser's warning once when it does not parse, and the
 // warning of a file that cannot be written (with nothing kept of the parse).
