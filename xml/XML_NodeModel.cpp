@@ -408,24 +408,8 @@ const UnicodeString& CAttributeRef::GetName() const {
     return attribute_ ? attribute_->GetName() : block_->Name(*record_);
 }
 
-uint32_t CAttributeRef::NameId() const {
-    if (attribute_) return attribute_->NameId();
-    const uint32_t name = record_->Name();
-    return name & AttributeRecord::kOwnName ? kNoNameId : name;
-}
-
 AnsiString CAttributeRef::AnsiValue(UINT codePage) const {
     return attribute_ ? attribute_->AnsiValue(codePage) : AnsiString(block_->AnsiValue(*record_, codePage));
-}
-
-bool CAttributeRef::AsciiBytes(std::string_view& bytes) const {
-    if (attribute_ || !record_->Ascii() || record_->GetForm() == AttributeRecord::kMadeGuid) return false;
-    bytes = block_->Bytes(*record_);
-    return true;
-}
-
-bool CAttributeRef::ValueIsEmpty() const {
-    return attribute_ ? attribute_->ValueIsEmpty() : block_->ValueIsEmpty(*record_);
 }
 
 // CAttributes

@@ -356,6 +356,23 @@ AnsiString FindAttributeValue(const UnicodeString& name, const XML::CAttributes&
 
 namespace XML {
 
+// The walk to a data set asks these of every attribute: inline, where a read's record answers.
+inline uint32_t CAttributeRef::NameId() const {
+    if (attribute_) return attribute_->NameId();
+    const uint32_t name = record_->Name();
+    return name & AttributeRecord::kOwnName ? kNoNameId : name;
+}
+
+inline bool CAttributeRef::AsciiBytes(std::string_view& bytes) const {
+    if (attribute_ || !record_->Ascii() || record_->GetForm() == AttributeRecord::kMadeGuid) return false;
+    bytes = block_->Bytes(*record_);
+    return true;
+}
+
+inline bool CAttributeRef::ValueIsEmpty() const {
+    return attribute_ ? attribute_->ValueIsEmpty() : block_->ValueIsEmpty(*record_);
+}
+
 template <typename F>
 void CAttributes::ForEach(F&& f) const {
     if (Read()) {
