@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <exception>
 #include <system_error>
 
@@ -16,6 +17,9 @@ class CWorker {
 public:
     // Hands the file over; false when the worker is busy or cannot be had.
     bool Take(CScratchFile* file) {
+        // A child forked while the worker held the lock would wait for it for ever.
+        const pid_t owner = owner_.load();
+        if (owner != 0 && owner != getpid()) return false;
         std::lock_guard<std::mutex> lock(mutex_);
         if (file_ != nullptr || !Running()) return false;
         file_ = file;
@@ -68,7 +72,7 @@ private:
     std::condition_variable wake_;
     CScratchFile* file_ = nullptr;
     bool stop_ = false;
-    pid_t owner_ = 0;
+    std::atomic<pid_t> owner_{0};
     std::thread thread_;
 };
 

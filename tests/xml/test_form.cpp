@@ -1,6 +1,8 @@
 // The hidden reader and writer form with its scratch file, and a data-set file read with the
 // translation table of the working folder or of the add-in's data folder.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -186,6 +188,34 @@ TEST(ReaderForm, ScratchFilesOneAfterAnotherAndSideBySide) {
     EXPECT_TRUE(again.Written()) << again.Error();
     again.Remove();
     EXPECT_FALSE(Exists(first));
+}
+
+// A process forked after the worker started has no worker of its own: its scratch files are
+// written and removed all the same.
+TEST(ReaderForm, AForkedProcessWritesItsScratchFilesWithoutTheWorker) {
+    CreateDirectoryW(VARN_M::WorkingFolderIn(BTL::GetTempPathW()).c_str(), nullptr);
+    const UnicodeString name = WorkingFile(u"forked.xml");
+    const AnsiString text(std::string((1 << 20) + 7, 'f'));
+    {
+        XML::CScratchFile started(text, name);
+        ASSERT_TRUE(started.Written()) << started.Error();
+    }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        alarm(30);  // a child waiting for the parent's worker ends here instead of hanging
+        bool ok = false;
+        {
+            XML::CScratchFile file(text, name);
+            ok = file.Written() && std::filesystem::file_size(HostName(name)) == text.str().size();
+        }
+        _exit(ok && !Exists(name) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child did not end by itself";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_FALSE(Exists(name));
 }
 
 // A text large enough to have its scratch file written beside the parse reads as a small one:
