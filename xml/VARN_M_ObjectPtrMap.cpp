@@ -168,9 +168,9 @@ CStr_DBBase*& CObjectPtrMap::operator[](const UnicodeString& key) {
 }
 
 CStr_DBBase* CObjectPtrMap::at(const UnicodeString& key) const {
-    if (size_ == 0 || !slots_[Probe<char16_t>(MakeKey(key.view()))].hash)
-        throw std::out_of_range("no element object has that guid");
-    return Find(key.view());
+    const Slot* slot = size_ == 0 ? nullptr : &slots_[Probe<char16_t>(MakeKey(key.view()))];
+    if (!slot || !slot->hash) throw std::out_of_range("no element object has that guid");
+    return slot->object;
 }
 
 CStr_DBBase* CObjectPtrMap::Find(std::u16string_view key) const {

@@ -53,7 +53,7 @@ std::u16string Primary(std::u16string_view s) {
 }
 
 // 0 for a letter without accent, else the character itself: accents sort after the plain letter.
-char16_t Accent(char16_t c) { return Base(c) || Expansion(c) ? LowerChar(c) : 0; }
+char16_t Accent(char16_t c) { return Base(c) ? LowerChar(c) : 0; }
 
 int Sign(int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
 
