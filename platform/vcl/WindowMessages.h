@@ -19,7 +19,6 @@ struct COPYDATASTRUCT {
     void* lpData;
 };
 
-constexpr DWORD ERROR_TIMEOUT = 1460;
 constexpr DWORD ERROR_INVALID_WINDOW_HANDLE = 1400;
 
 // A published window of this process, a visible form of this process, or one published by

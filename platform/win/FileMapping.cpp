@@ -22,22 +22,28 @@ using win::named::NobodyElseHolds;
 
 class Mapping : public win::HandleObject {
 public:
-    Mapping(int fd, std::string name, std::size_t size, bool writable)
-        : fd(fd), name(std::move(name)), size(size), writable(writable) {}
+    Mapping(int fd, std::string name, bool writable) : fd(fd), name(std::move(name)), writable(writable) {}
     ~Mapping() override {
-        NamespaceLock lock;
-        if (NobodyElseHolds(fd)) shm_unlink(name.c_str());
+        // Without the lock the name stays; the next creator finds nobody holding it and takes it.
+        if (NamespaceLock lock; lock && NobodyElseHolds(fd)) shm_unlink(name.c_str());
         close(fd);
     }
     int fd;
     std::string name;
-    std::size_t size;
     bool writable;
 };
 
+// A view keeps its mapping alive, as on the platform: it is a holder of its own (an open file
+// description with the holder's lock) until it is unmapped, also after its handle was closed, so
+// no later creator takes the object for a dead one and cuts it short under the view.
+struct View {
+    std::size_t bytes;
+    int fd;
+};
+
 std::mutex gViewsMutex;
-std::map<const void*, std::size_t>& Views() {
-    static std::map<const void*, std::size_t> views;
+std::map<const void*, View>& Views() {
+    static std::map<const void*, View> views;
     return views;
 }
 
@@ -51,6 +57,17 @@ HANDLE FailFromErrno() {
     return nullptr;
 }
 
+HANDLE CloseAndFail(int fd, DWORD error) {
+    close(fd);
+    return Fail(error);
+}
+
+// The handle of a mapping whose object is open under the namespace lock.
+HANDLE Adopt(int fd, std::string object, bool writable) {
+    if (!win::named::Hold(fd)) return CloseAndFail(fd, GetLastError());
+    return win::AddHandle(std::make_unique<Mapping>(fd, std::move(object), writable));
+}
+
 }  // namespace
 
 HANDLE CreateFileMappingW(HANDLE file, SECURITY_ATTRIBUTES*, DWORD protect, DWORD sizeHigh, DWORD sizeLow,
@@ -61,38 +78,20 @@ HANDLE CreateFileMappingW(HANDLE file, SECURITY_ATTRIBUTES*, DWORD protect, DWOR
     if (size == 0) return Fail(ERROR_INVALID_PARAMETER);
     std::string object = win::named::ObjectName("map", name);
     NamespaceLock lock;
-    bool existed = false;
-    int fd = shm_open(object.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
-    if (fd < 0 && errno == EEXIST) {
-        fd = shm_open(object.c_str(), O_RDWR, 0600);
-        if (fd < 0) return FailFromErrno();
-        if (NobodyElseHolds(fd)) {
-            // Left by a process that died holding it: start afresh, as the platform would.
-            if (ftruncate(fd, 0) != 0) {
-                close(fd);
-                return FailFromErrno();
-            }
-        } else {
-            existed = true;
-        }
-    }
-    if (fd < 0) return FailFromErrno();
-    struct stat st {};
-    if (existed) {
-        if (fstat(fd, &st) != 0) {
-            close(fd);
-            return FailFromErrno();
-        }
-        size = static_cast<std::size_t>(st.st_size);
-    } else if (ftruncate(fd, static_cast<off_t>(size)) != 0) {
+    if (!lock) return nullptr;
+    bool created = false;
+    int fd = win::named::OpenObject(object, true, true, &created);
+    if (fd < 0) return nullptr;
+    // Left by a process that died holding it: start afresh, as the platform would.
+    bool existed = !created && !NobodyElseHolds(fd);
+    if (!existed && ftruncate(fd, 0) != 0) return CloseAndFail(fd, win::ErrorFromErrno(errno));
+    if (!existed && ftruncate(fd, static_cast<off_t>(size)) != 0) {
         DWORD error = win::ErrorFromErrno(errno);
         shm_unlink(object.c_str());
-        close(fd);
-        return Fail(error);
+        return CloseAndFail(fd, error);
     }
-    win::named::Hold(fd);
-    HANDLE h = win::AddHandle(std::make_unique<Mapping>(fd, object, size, protect == PAGE_READWRITE));
-    SetLastError(existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
+    HANDLE h = Adopt(fd, std::move(object), protect == PAGE_READWRITE);
+    if (h) SetLastError(existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
     return h;
 }
 
@@ -101,21 +100,15 @@ HANDLE OpenFileMappingW(DWORD access, BOOL, LPCWSTR name) {
     bool writable = (access & FILE_MAP_WRITE) != 0;
     std::string object = win::named::ObjectName("map", name);
     NamespaceLock lock;
-    int fd = shm_open(object.c_str(), writable ? O_RDWR : O_RDONLY, 0600);
-    if (fd < 0) return errno == ENOENT ? Fail(ERROR_FILE_NOT_FOUND) : FailFromErrno();
+    if (!lock) return nullptr;
+    int fd = win::named::OpenObject(object, false, writable);
+    if (fd < 0) return nullptr;
     if (NobodyElseHolds(fd)) {
         // Its last holder died: on the platform the mapping would be gone with it.
         shm_unlink(object.c_str());
-        close(fd);
-        return Fail(ERROR_FILE_NOT_FOUND);
+        return CloseAndFail(fd, ERROR_FILE_NOT_FOUND);
     }
-    struct stat st {};
-    if (fstat(fd, &st) != 0) {
-        close(fd);
-        return FailFromErrno();
-    }
-    win::named::Hold(fd);
-    return win::AddHandle(std::make_unique<Mapping>(fd, object, static_cast<std::size_t>(st.st_size), writable));
+    return Adopt(fd, std::move(object), writable);
 }
 
 void* MapViewOfFile(HANDLE mapping, DWORD access, DWORD offsetHigh, DWORD offsetLow, std::size_t bytes) {
@@ -134,26 +127,39 @@ void* MapViewOfFile(HANDLE mapping, DWORD access, DWORD offsetHigh, DWORD offset
         SetLastError(ERROR_MAPPED_ALIGNMENT);
         return nullptr;
     }
-    if (offset > m->size || (bytes == 0 && offset == m->size)) {
+    // The object's size now, not when it was opened: touching bytes past its end would raise
+    // SIGBUS, so a view reaches no further than the object does.
+    struct stat st {};
+    if (fstat(m->fd, &st) != 0) return FailFromErrno();
+    std::size_t size = static_cast<std::size_t>(st.st_size);
+    if (offset > size || (bytes == 0 && offset == size)) {
         SetLastError(ERROR_ACCESS_DENIED);
         return nullptr;
     }
-    if (bytes == 0) bytes = m->size - offset;
-    // Touching bytes past the object's end would raise SIGBUS: refuse the view instead.
-    if (bytes > m->size - offset) {
+    if (bytes == 0) bytes = size - offset;
+    if (bytes > size - offset) {
         SetLastError(ERROR_ACCESS_DENIED);
         return nullptr;
     }
+    NamespaceLock lock;
+    if (!lock) return nullptr;
+    int held = open(("/proc/self/fd/" + std::to_string(m->fd)).c_str(), O_RDONLY | O_CLOEXEC);
+    if (held < 0) return FailFromErrno();
+    if (!win::named::Hold(held)) return CloseAndFail(held, GetLastError());
     void* view = mmap(nullptr, bytes, write ? PROT_READ | PROT_WRITE : PROT_READ, MAP_SHARED, m->fd,
                       static_cast<off_t>(offset));
-    if (view == MAP_FAILED) return FailFromErrno();
+    if (view == MAP_FAILED) {
+        win::FailFromErrno();
+        close(held);
+        return nullptr;
+    }
     std::lock_guard<std::mutex> guard(gViewsMutex);
-    Views()[view] = bytes;
+    Views()[view] = {bytes, held};
     return view;
 }
 
 BOOL UnmapViewOfFile(const void* view) {
-    std::size_t bytes = 0;
+    View found{};
     {
         std::lock_guard<std::mutex> guard(gViewsMutex);
         auto it = Views().find(view);
@@ -161,9 +167,10 @@ BOOL UnmapViewOfFile(const void* view) {
             SetLastError(ERROR_INVALID_ADDRESS);
             return FALSE;
         }
-        bytes = it->second;
+        found = it->second;
         Views().erase(it);
     }
-    if (munmap(const_cast<void*>(view), bytes) != 0) return win::FailFromErrno();
-    return TRUE;
+    BOOL ok = munmap(const_cast<void*>(view), found.bytes) == 0 ? TRUE : win::FailFromErrno();
+    close(found.fd);
+    return ok;
 }

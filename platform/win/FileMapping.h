@@ -1,6 +1,7 @@
 // Named file mappings backed by the page file, on POSIX shared memory. As on the platform, a
-// mapping lives while a process holds a handle to it: the last handle closed removes the name,
-// and a name whose holders all died (a crashed owner) counts as gone.
+// mapping lives while a process holds a handle or a view of it: the last one closed removes the
+// name, and a name whose holders all died (a crashed owner) counts as gone. A mapping that
+// another user made under the name is refused (ERROR_ACCESS_DENIED, see NamedObjects.h).
 #pragma once
 
 #include <cstddef>
@@ -20,6 +21,7 @@ constexpr DWORD ERROR_MAPPED_ALIGNMENT = 1132;
 HANDLE CreateFileMappingW(HANDLE file, SECURITY_ATTRIBUTES* security, DWORD protect, DWORD sizeHigh, DWORD sizeLow,
                           LPCWSTR name);
 HANDLE OpenFileMappingW(DWORD access, BOOL inherit, LPCWSTR name);
-// 0 bytes maps the whole mapping; a view past the mapping's end fails (ERROR_ACCESS_DENIED).
+// 0 bytes maps the whole mapping; a view past the end the mapping has now fails
+// (ERROR_ACCESS_DENIED).
 void* MapViewOfFile(HANDLE mapping, DWORD access, DWORD offsetHigh, DWORD offsetLow, std::size_t bytes);
 BOOL UnmapViewOfFile(const void* view);

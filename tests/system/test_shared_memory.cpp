@@ -1,6 +1,10 @@
 // Shared memory between this process and forked children, with real named mappings: what a second
-// process sees, what a crashed owner leaves, and what cannot be mapped.
+// process sees, what a crashed owner leaves, what another user left under the name, and what
+// cannot be mapped.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +13,9 @@
 
 #include "baselib/system/Win_csharedmemory.h"
 #include "baselib/system/Win_exception.h"
+#include "platform/win/NamedObjects.h"
+#include "support/ForkedChild.h"
+#include "support/OtherUser.h"
 
 namespace {
 
@@ -129,4 +136,36 @@ TEST(SharedMemory, MappingMoreThanTheExistingBlockHoldsFailsAtOnce) {
     WIN::CSharedMemory same(name, 16);
     EXPECT_TRUE(same.Open(WIN::kSMA_Read));
     EXPECT_FALSE(same.mExisted);
+}
+
+TEST(SharedMemory, ABlockAnotherUserMadeUnderTheNameIsRefusedWithItsError) {
+    UnicodeString name = UniqueName("squatted");
+    std::string object = win::named::ObjectName("map", name.c_str());
+    testing_support::ForkedChild squatter([&](testing_support::ForkedChild& self) {
+        if (!testing_support::BecomeNobody()) return 10;
+        int fd = shm_open(object.c_str(), O_RDWR | O_CREAT | O_EXCL, 0666);
+        if (fd < 0 || fchmod(fd, 0666) != 0 || ftruncate(fd, 4096) != 0 || flock(fd, LOCK_SH) != 0) return 11;
+        self.Signal();
+        self.Await();
+        return 0;
+    });
+    ASSERT_TRUE(squatter.Await());
+    for (bool create : {true, false}) {
+        WIN::CSharedMemory shm(name, 4096);
+        try {
+            if (create) {
+                shm.CreateOrOpen();
+            } else {
+                shm.Open();
+            }
+            ADD_FAILURE() << "the other user's block was taken";
+        } catch (const WIN::XLastError& e) {
+            EXPECT_EQ(e.ErrorCode, 5u);
+        }
+        EXPECT_EQ(shm.mHandle, nullptr);
+        EXPECT_EQ(shm.mView, nullptr);
+    }
+    squatter.Signal();
+    EXPECT_EQ(squatter.Wait(), 0);
+    shm_unlink(object.c_str());
 }

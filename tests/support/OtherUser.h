@@ -1,0 +1,33 @@
+// Tests of what another local user can do run as root: a forked child becomes the user nobody
+// and acts as that neighbour.
+#pragma once
+
+#include <grp.h>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace testing_support {
+
+struct UserIds {
+    uid_t uid;
+    gid_t gid;
+};
+
+// Looked up once, in the parent, before any child is forked.
+inline const UserIds& Nobody() {
+    static const UserIds ids = [] {
+        const passwd* pw = getpwnam("nobody");
+        return pw ? UserIds{pw->pw_uid, pw->pw_gid} : UserIds{65534, 65534};
+    }();
+    return ids;
+}
+
+// Drops every id of the calling process (real, effective, saved, the groups) to nobody's; false
+// when that did not happen.
+inline bool BecomeNobody() {
+    const UserIds& ids = Nobody();
+    return setgroups(0, nullptr) == 0 && setresgid(ids.gid, ids.gid, ids.gid) == 0 &&
+           setresuid(ids.uid, ids.uid, ids.uid) == 0 && geteuid() == ids.uid;
+}
+
+}  // namespace testing_support
