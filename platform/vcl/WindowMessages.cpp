@@ -7,43 +7,99 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/CopyDataRequest.h"
 #include "platform/vcl/Forms.h"
 #include "platform/win/Handles.h"
 #include "platform/win/Kernel32.h"
+#include "platform/win/PrivateObjects.h"
 
 namespace {
 
-constexpr uint32_t kMagic = 0x3144435A;  // "ZCD1"
-std::atomic<int> gAnswerTimeout{30000};
+using Clock = std::chrono::steady_clock;
+using windowmessages::CopyDataHeader;
+using windowmessages::CopyDataRequest;
 
-// Requests: magic, data number, byte count, then the bytes. Answer: the 64-bit result.
-struct Header {
-    uint32_t magic;
-    uint32_t count;
-    uint64_t data;
+std::atomic<int> gAnswerTimeout{30000};
+// How long a connection may take to bring its whole message to the receiver.
+constexpr int kConnectionDeadline = 2000;
+// Connections a window reads at the same time; more wait in the socket's queue.
+constexpr size_t kMaxConnections = 64;
+// The receiver's mark that it runs the message: from then on the sender waits for its answer.
+constexpr char kTaken = 'T';
+
+Clock::time_point Deadline(int ms) { return Clock::now() + std::chrono::milliseconds(ms); }
+constexpr Clock::time_point kNoDeadline = Clock::time_point::max();
+
+// A socket closed with its owner.
+class Socket {
+public:
+    explicit Socket(int fd = -1) : fd_(fd) {}
+    Socket(Socket&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+    Socket& operator=(Socket&& other) noexcept {
+        std::swap(fd_, other.fd_);
+        return *this;
+    }
+    Socket(const Socket&) = delete;
+    Socket& operator=(const Socket&) = delete;
+    ~Socket() {
+        if (fd_ >= 0) close(fd_);
+    }
+    int fd() const { return fd_; }
+
+private:
+    int fd_;
 };
 
-std::string Folder() {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    std::string base = runtime && *runtime ? runtime : "/tmp";
-    std::string folder = base + "/zenta-" + std::to_string(geteuid()) + "-windows";
-    mkdir(folder.c_str(), 0700);
-    return folder;
+// False (with ERROR_ACCESS_DENIED) when what stands at the folder is not this user's own. The
+// fault is told on standard error once, not at every look for a window, until the folder is fine
+// again.
+bool OwnFolder(const std::string& folder) {
+    static std::map<std::string, std::string> told;
+    std::string why;
+    if (win::owned::MakePrivateFolder(folder, why)) {
+        told.erase(folder);
+        return true;
+    }
+    if (auto& last = told[folder]; last != why) {
+        last = why;
+        std::fprintf(stderr, "window messages: the folder %s %s; it is not this user's own, so no window is "
+                     "published, found or sent a message through it\n", folder.c_str(), why.c_str());
+    }
+    SetLastError(ERROR_ACCESS_DENIED);
+    return false;
 }
 
-// A caption maps to a socket by its hash: any caption fits the socket name's length.
+// The folder of this user's window sockets: in the session's runtime folder, else by the user's id
+// in the shared temporary folder, where another user may have made it first. Empty when it is
+// not this user's own.
+std::string Folder() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const char* temp = std::getenv("TMPDIR");
+    std::string base = runtime && *runtime ? runtime : temp && *temp ? temp : "/tmp";
+    std::string folder = base + "/zenta-" + std::to_string(geteuid()) + "-windows";
+    return OwnFolder(folder) ? folder : std::string();
+}
+
+// A caption maps to a socket by its hash: any caption fits the socket name's length. Empty when
+// the folder is not this user's own.
 std::string SocketPath(const UnicodeString& caption) {
+    std::string folder = Folder();
+    if (folder.empty()) return {};
     uint64_t h = 1469598103934665603ull;
     for (char16_t c : std::u16string(caption.c_str())) {
         h = (h ^ static_cast<uint64_t>(c & 0xFF)) * 1099511628211ull;
@@ -51,44 +107,63 @@ std::string SocketPath(const UnicodeString& caption) {
     }
     char name[32];
     std::snprintf(name, sizeof name, "/%016llx.sock", static_cast<unsigned long long>(h));
-    return Folder() + name;
+    return folder + name;
 }
 
 bool Address(const std::string& path, sockaddr_un& addr) {
     std::memset(&addr, 0, sizeof addr);
     addr.sun_family = AF_UNIX;
-    if (path.size() >= sizeof addr.sun_path) return false;
+    if (path.empty() || path.size() >= sizeof addr.sun_path) return false;
     std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
     return true;
 }
 
-int Connect(const std::string& path) {
+// A connection to the window's socket; none when nobody listens there (a name left by a process
+// that died is removed). A listener whose queue is full is tried again until the deadline; when it
+// stays full, errno is EAGAIN.
+Socket Connect(const std::string& path, Clock::time_point deadline) {
     sockaddr_un addr;
-    if (!Address(path, addr)) return -1;
-    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return -1;
-    if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-        int error = errno;
-        close(fd);
-        // Nobody listens: the window's process is gone and left its name behind.
-        if (error == ECONNREFUSED) unlink(path.c_str());
-        return -1;
+    if (!Address(path, addr)) {
+        errno = ENOENT;
+        return Socket();
     }
-    return fd;
+    for (;;) {
+        Socket s(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+        if (s.fd() < 0) return s;
+        if (connect(s.fd(), reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) return s;
+        int error = errno;
+        if (error == EAGAIN && Clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            continue;
+        }
+        if (error == ECONNREFUSED) unlink(path.c_str());
+        errno = error;
+        return Socket();
+    }
+}
+
+// Whether a process answers on the window's socket (one whose queue is full answers, later).
+bool Alive(const std::string& path) {
+    Socket s = Connect(path, Clock::now());
+    return s.fd() >= 0 || errno == EAGAIN;
 }
 
 // Reads or writes all bytes before the deadline.
-bool Transfer(int fd, void* buffer, size_t size, bool reading, std::chrono::steady_clock::time_point deadline) {
+bool Transfer(int fd, void* buffer, size_t size, bool reading, Clock::time_point deadline) {
     char* p = static_cast<char*>(buffer);
     while (size > 0) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) return false;
+        int wait = -1;
+        if (deadline != kNoDeadline) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            if (left <= 0) return false;
+            wait = static_cast<int>(std::min<long long>(left, INT_MAX));
+        }
         pollfd pfd{fd, static_cast<short>(reading ? POLLIN : POLLOUT), 0};
-        int ready = poll(&pfd, 1, static_cast<int>(left.count()));
+        int ready = poll(&pfd, 1, wait);
         if (ready < 0 && errno == EINTR) continue;
         if (ready <= 0) return false;
-        ssize_t n = reading ? recv(fd, p, size, 0) : send(fd, p, size, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR) continue;
+        ssize_t n = reading ? recv(fd, p, size, MSG_DONTWAIT) : send(fd, p, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
         if (n <= 0) return false;
         p += n;
         size -= static_cast<size_t>(n);
@@ -96,18 +171,24 @@ bool Transfer(int fd, void* buffer, size_t size, bool reading, std::chrono::stea
     return true;
 }
 
-auto Deadline(int ms) { return std::chrono::steady_clock::now() + std::chrono::milliseconds(ms); }
-
 class RemoteWindow : public win::HandleObject {
 public:
     explicit RemoteWindow(std::string path) : path(std::move(path)) {}
     std::string path;
 };
 
+// A connection whose message is still arriving.
+struct Connection {
+    Socket socket;
+    Clock::time_point deadline;
+    CopyDataRequest request;
+};
+
 struct Published {
-    int fd;
+    Socket socket;
     std::string path;
     UnicodeString caption;
+    std::vector<Connection> connections;
 };
 
 std::map<TControl*, Published>& Windows() {
@@ -115,38 +196,94 @@ std::map<TControl*, Published>& Windows() {
     return windows;
 }
 
-void Serve(TControl* window, int connection) {
-    auto deadline = Deadline(5000);
-    Header header{};
-    if (!Transfer(connection, &header, sizeof header, true, deadline) || header.magic != kMagic ||
-        header.count > windowmessages::kMaxCopyData)
-        return;
-    std::vector<char> bytes(header.count);
-    if (header.count && !Transfer(connection, bytes.data(), header.count, true, deadline)) return;
-    COPYDATASTRUCT block{static_cast<uintptr_t>(header.data), header.count, bytes.empty() ? nullptr : bytes.data()};
+// Reads what has arrived without waiting; false when the sender has gone or sent no message.
+bool ReadArrived(Connection& c) {
+    char buffer[16384];
+    while (c.request.state() == CopyDataRequest::State::Incomplete) {
+        ssize_t n = recv(c.socket.fd(), buffer, std::min(sizeof buffer, c.request.Wanted()), MSG_DONTWAIT);
+        if (n > 0) {
+            c.request.Take(buffer, static_cast<size_t>(n));
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+        }
+    }
+    return c.request.state() == CopyDataRequest::State::Complete;
+}
+
+// Runs a whole message, but only while its sender still waits: the sender withdraws by shutting
+// its side for reading, after which the mark cannot be sent, so a sender told that its send failed
+// never has its message run afterwards.
+void Run(TControl* window, Connection c) {
+    if (send(c.socket.fd(), &kTaken, 1, MSG_NOSIGNAL | MSG_DONTWAIT) != 1) return;
+    COPYDATASTRUCT block = c.request.Block();
     TMessage message;
     message.Msg = WM_COPYDATA;
     message.LParam = reinterpret_cast<LPARAM>(&block);
     window->Dispatch(message);
     int64_t result = message.Result;
-    Transfer(connection, &result, sizeof result, false, Deadline(5000));
+    // The sender reads the answer as soon as it comes; its socket has room for these few bytes.
+    send(c.socket.fd(), &result, sizeof result, MSG_NOSIGNAL | MSG_DONTWAIT);
+}
+
+void Serve(TControl* window) {
+    auto found = Windows().find(window);
+    if (found == Windows().end()) return;  // withdrawn by a handler that ran before
+    Published& p = found->second;
+    while (p.connections.size() < kMaxConnections) {
+        int fd = accept4(p.socket.fd(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) break;
+        p.connections.push_back({Socket(fd), Deadline(kConnectionDeadline), {}});
+    }
+    // Whole messages leave the list before any runs: a handler that processes messages (a modal
+    // form) serves the others meanwhile, and none of them twice.
+    std::vector<Connection> whole;
+    auto now = Clock::now();
+    auto& list = p.connections;
+    for (size_t i = 0; i < list.size();) {
+        bool keep = ReadArrived(list[i]);
+        if (list[i].request.state() == CopyDataRequest::State::Complete) {
+            whole.push_back(std::move(list[i]));
+        } else if (keep && now < list[i].deadline) {
+            ++i;
+            continue;
+        }
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    for (Connection& c : whole) {
+        if (!Windows().count(window)) break;  // the handler closed its own window: the rest are not run
+        Run(window, std::move(c));
+    }
 }
 
 LRESULT SendRemote(const RemoteWindow& remote, const COPYDATASTRUCT& block) {
-    int fd = Connect(remote.path);
-    if (fd < 0) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    // The folder is looked at again: it was this user's own when the window was found.
+    if (!OwnFolder(remote.path.substr(0, remote.path.rfind('/')))) return 0;
+    auto deadline = Deadline(gAnswerTimeout.load());
+    Socket s = Connect(remote.path, deadline);
+    if (s.fd() < 0) {
+        SetLastError(errno == EAGAIN ? ERROR_TIMEOUT : ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }
-    auto deadline = Deadline(gAnswerTimeout.load());
-    Header header{kMagic, block.cbData, static_cast<uint64_t>(block.dwData)};
-    int64_t result = 0;
-    bool ok = Transfer(fd, &header, sizeof header, false, deadline) &&
-              (block.cbData == 0 || Transfer(fd, block.lpData, block.cbData, false, deadline)) &&
-              Transfer(fd, &result, sizeof result, true, deadline);
-    close(fd);
-    if (!ok) {
+    CopyDataHeader header{CopyDataHeader::kMagic, block.cbData, static_cast<uint64_t>(block.dwData)};
+    char taken = 0;
+    bool sent = Transfer(s.fd(), &header, sizeof header, false, deadline) &&
+                (block.cbData == 0 || Transfer(s.fd(), block.lpData, block.cbData, false, deadline));
+    if (!(sent && Transfer(s.fd(), &taken, 1, true, deadline))) {
+        // Withdraw the message: once this side is shut for reading the receiver cannot take it any
+        // more; a mark that came just before counts.
+        shutdown(s.fd(), SHUT_RD);
+        if (recv(s.fd(), &taken, 1, MSG_DONTWAIT) != 1) taken = 0;
+    }
+    if (taken != kTaken) {
         SetLastError(ERROR_TIMEOUT);
+        return 0;
+    }
+    // Taken: the handler runs, and the answer is waited for as long as the receiver lives.
+    int64_t result = 0;
+    if (!Transfer(s.fd(), &result, sizeof result, true, kNoDeadline)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }
     return static_cast<LRESULT>(result);
@@ -159,43 +296,29 @@ namespace windowmessages {
 bool Publish(TControl* window, const UnicodeString& caption) {
     Withdraw(window);
     std::string path = SocketPath(caption);
-    if (int live = Connect(path); live >= 0) {
-        close(live);
-        return false;  // another process answers under this caption
-    }
-    unlink(path.c_str());  // left by a process that died
+    if (path.empty()) return false;
+    if (Alive(path)) return false;  // another process answers under this caption
+    unlink(path.c_str());           // left by a process that died
     sockaddr_un addr;
     if (!Address(path, addr)) return false;
-    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0) return false;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(fd, 16) != 0) {
-        close(fd);
-        return false;
-    }
-    Windows()[window] = {fd, path, caption};
+    Socket s(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (s.fd() < 0) return false;
+    if (bind(s.fd(), reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(s.fd(), 16) != 0) return false;
+    Windows()[window] = {std::move(s), path, caption, {}};
     return true;
 }
 
 void Withdraw(TControl* window) {
     auto it = Windows().find(window);
     if (it == Windows().end()) return;
-    close(it->second.fd);
     unlink(it->second.path.c_str());
-    Windows().erase(it);
+    Windows().erase(it);  // its waiting senders see the end of their connections
 }
 
 void ServePending() {
-    std::vector<std::pair<TControl*, int>> listening;
-    for (const auto& [window, p] : Windows()) listening.emplace_back(window, p.fd);
-    for (auto [window, fd] : listening) {
-        for (;;) {
-            int connection = accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
-            if (connection < 0) break;
-            Serve(window, connection);
-            close(connection);
-            if (!Windows().count(window)) break;  // the handler closed its own window
-        }
-    }
+    std::vector<TControl*> windows;
+    for (const auto& entry : Windows()) windows.push_back(entry.first);
+    for (TControl* window : windows) Serve(window);
 }
 
 void SetAnswerTimeout(int milliseconds) { gAnswerTimeout = milliseconds; }
@@ -211,9 +334,7 @@ HWND FindWindowW(LPCWSTR, LPCWSTR caption) {
         for (int i = 0; i < Screen->FormCount(); ++i)
             if (Screen->Forms(i)->GetCaption() == wanted) return Screen->Forms(i);
     std::string path = SocketPath(wanted);
-    int fd = Connect(path);
-    if (fd < 0) return nullptr;
-    close(fd);
+    if (path.empty() || !Alive(path)) return nullptr;
     // One handle per remote window, as the window system gives one handle per window.
     static std::map<std::string, HWND> remotes;
     HWND& handle = remotes[path];

@@ -1,9 +1,15 @@
 // Window messages between processes: finding a window by its caption and sending it a copy-data
 // message. A window that is to be found by other processes is published under its caption on a
 // local socket of this user, which stands for the window system's own namespace of top-level
-// windows; its messages are served while the application processes messages. A send waits for
-// the receiver's answer only so long: a receiver that does not answer fails the send
-// (ERROR_TIMEOUT), instead of blocking the sender for ever.
+// windows. The sockets lie in a folder of this user's: in $XDG_RUNTIME_DIR, else in $TMPDIR (or
+// /tmp) by the user's id; a folder of that name that is not the user's own (another user's, a
+// link, open to others) is refused: nothing is published, found or sent through it, the calls
+// fail with ERROR_ACCESS_DENIED and the folder's fault is told on standard error.
+// A published window's messages are served while the application processes messages, without
+// waiting for any sender: a message is read as its pieces arrive and run once it is whole; a
+// connection that has not brought its whole message within a short while is dropped.
+// A send waits for the receiver to take the message only so long (ERROR_TIMEOUT, the message is
+// then never run); once taken, it waits for the handler's answer as long as the receiver lives.
 #pragma once
 
 #include <cstdint>
@@ -36,7 +42,8 @@ bool Publish(TControl* window, const UnicodeString& caption);
 void Withdraw(TControl* window);
 // Serves the messages other processes sent to this process's published windows.
 void ServePending();
-// How long a send waits for the answer, in milliseconds (default 30 000); for tests.
+// How long a send waits for the receiver to take the message, in milliseconds (default 30 000);
+// for tests.
 void SetAnswerTimeout(int milliseconds);
 // The largest copy-data block taken from another process (1 MiB).
 constexpr DWORD kMaxCopyData = 1u << 20;
