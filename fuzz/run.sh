@@ -26,6 +26,7 @@ targets=(
   "bitmap -max_len=4096"
   "driver_replies -max_len=4096"
   "property_documents -max_len=4096"
+  "window_messages -max_len=4096"
 )
 
 chosen=()

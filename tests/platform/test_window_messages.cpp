@@ -100,9 +100,8 @@ protected:
 
     std::string Folder() const { return temp_.path() + "/zenta-" + std::to_string(geteuid()) + "-windows"; }
 
-    // The socket a caption is published on, from the folder's only socket.
-    std::string SocketOf(TControl* window, const std::u16string& caption) {
-        EXPECT_TRUE(windowmessages::Publish(window, caption.c_str()));
+    // The socket of the only window published in the folder.
+    std::string PublishedSocket() const {
         std::string found;
         if (DIR* d = opendir(Folder().c_str())) {
             while (dirent* e = readdir(d))
@@ -111,6 +110,11 @@ protected:
         }
         EXPECT_FALSE(found.empty());
         return found;
+    }
+    // The socket a caption is published on.
+    std::string SocketOf(TControl* window, const std::u16string& caption) {
+        EXPECT_TRUE(windowmessages::Publish(window, caption.c_str()));
+        return PublishedSocket();
     }
 
     // Serves the published windows until `done` holds or the time is up; answers the longest
@@ -285,15 +289,7 @@ TEST_F(WindowMessages, AMessageRunsOnceAndNeverAfterItsSenderWasToldItFailed) {
     EXPECT_EQ(GetLastError(), ERROR_TIMEOUT);
     windowmessages::SetAnswerTimeout(30000);
     // A crafted sender that leaves as soon as its whole message is written.
-    HWND found = FindWindowW(nullptr, caption.c_str());
-    ASSERT_NE(found, nullptr);
-    std::string path;
-    if (DIR* d = opendir(Folder().c_str())) {
-        while (dirent* e = readdir(d))
-            if (std::strstr(e->d_name, ".sock")) path = Folder() + "/" + e->d_name;
-        closedir(d);
-    }
-    int leaver = Connect(path);
+    int leaver = Connect(PublishedSocket());
     ASSERT_TRUE(WriteAll(leaver, Header(CopyDataHeader::kMagic, 4) + "left"));
     close(leaver);
 
