@@ -7,6 +7,9 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <mutex>
+#include <set>
 #include <thread>
 
 #include "platform/win/CodePage.h"
@@ -27,6 +30,18 @@ std::string Prefix() { return "/" + Stem() + "-" + std::to_string(geteuid()) + "
 int Fail(DWORD error) {
     SetLastError(error);
     return -1;
+}
+
+// An object refused for another user's sake fails its call with Access denied, which a caller may
+// read as "taken" (the start-once guard does): the user is told once per object why.
+int Refuse(const std::string& name) {
+    static std::mutex guard;
+    static std::set<std::string> told;
+    std::lock_guard<std::mutex> lock(guard);
+    if (told.insert(name).second)
+        std::fprintf(stderr, "named objects: %s was made by another user or is open to others; it is refused as an "
+                     "object of another session would be\n", name.c_str());
+    return Fail(ERROR_ACCESS_DENIED);
 }
 
 }  // namespace
@@ -69,12 +84,12 @@ int OpenObject(const std::string& name, bool create, bool writable, bool* create
         if (fd < 0) {
             if (errno == ENOENT && create) continue;
             if (errno == ENOENT) return Fail(ERROR_FILE_NOT_FOUND);
-            return Fail(errno == ELOOP || errno == EACCES || errno == EPERM ? ERROR_ACCESS_DENIED
-                                                                            : ErrorFromErrno(errno));
+            if (errno == ELOOP || errno == EACCES || errno == EPERM) return Refuse(name);
+            return Fail(ErrorFromErrno(errno));
         }
         if (DWORD error = owned::CheckPrivateFile(fd); error != ERROR_SUCCESS) {
             close(fd);
-            return Fail(error);
+            return Refuse(name);
         }
         return fd;
     }

@@ -84,6 +84,7 @@ TEST(NamedObjects, AnObjectAnotherUserLeftUnderTheNameIsRefused) {
             ASSERT_TRUE(squatter.Await()) << "the neighbour could not make the object: " << squatter.Wait();
 
             bool isMutex = std::string(kind) == "mutex";
+            testing::internal::CaptureStderr();
             HANDLE made = isMutex ? CreateMutexW(nullptr, FALSE, name.c_str())
                                   : CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096,
                                                        name.c_str());
@@ -97,6 +98,10 @@ TEST(NamedObjects, AnObjectAnotherUserLeftUnderTheNameIsRefused) {
             HANDLE opened =
                 isMutex ? OpenMutexW(SYNCHRONIZE, FALSE, name.c_str()) : OpenFileMappingW(FILE_MAP_READ, FALSE, name.c_str());
             EXPECT_EQ(Refusal(opened), ERROR_ACCESS_DENIED);
+            // The user learns why, once: a refused object is otherwise read as one in use.
+            const std::string told = testing::internal::GetCapturedStderr();
+            EXPECT_NE(told.find(object + " was made by another user"), std::string::npos) << told;
+            EXPECT_EQ(told.find("named objects:"), told.rfind("named objects:")) << told;
 
             squatter.Signal();
             EXPECT_EQ(squatter.Wait(), 0);
