@@ -1,6 +1,8 @@
 // The steps around the converters: which converters a measurement reaches, the data of the
 // tested object, the choice of measurements, the numbering, the lines the host receives and the
 // report fields, and the module's answers.
+#include <algorithm>
+
 #include "InstTestFixture.h"
 #include "dialogs/U_VARNM_PROGRESSBAR.h"
 #include "instrument/VARN_M_DriverServices.h"
