@@ -4,6 +4,7 @@
 // text, so a benchmark or a sample can be made again at will.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -29,6 +30,26 @@ public:
         return out_;
     }
     int MeasurementsMade() const { return made_; }
+
+    // The same elements in a few installations that grow with the data set (one customer each,
+    // cabinets without end), as a large plant's read-out holds them: numbers stay unique within
+    // an installation, as a tester numbers them.
+    std::string MakeGrowing(int measurements, int installations) {
+        growing_ = true;
+        const int share = (measurements + installations - 1) / installations;
+        out_.clear();
+        out_.reserve(static_cast<size_t>(measurements) * 760 + 8192);
+        made_ = 0;
+        out_ += "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\n";
+        out_ += "<KELDRIX_M version=\"2.1\" date=\"2026-11-28 16:42:10\" language=\"de\" country=\"DE\">\n";
+        Header();
+        out_ += " <DATABASE version=\"2.1\" level=\"3\" size=\"0\" language=\"de\" country=\"DE\">\n";
+        for (int c = 1; made_ < measurements; ++c)
+            Customer(c, std::min(measurements, made_ + share));
+        out_ += " </DATABASE>\n</KELDRIX_M>\n";
+        growing_ = false;
+        return out_;
+    }
 
 private:
     uint32_t Next() {
@@ -281,7 +302,7 @@ private:
         Attr("comment", "");
         EndOpen();
         int measurementId = 0;
-        const int installations = 1 + Pick(3);
+        const int installations = growing_ ? 1 : 1 + Pick(3);
         for (int b = 1; b <= installations && made_ < target; ++b) {
             Open(3, c % 2 ? "BUILDING" : "INSTALLATION");
             Attr("id", Int(b));
@@ -313,7 +334,7 @@ private:
             Close(4, "EP_BUSBAR");
             const int cabinets = 1 + Pick(3);
             int circuitId = 0;
-            for (int v = 1; v <= cabinets && made_ < target; ++v) {
+            for (int v = 1; (growing_ || v <= cabinets) && made_ < target; ++v) {
                 Open(4, "DISTRIBUTIONCABINET");
                 Attr("id", Cat("UV", v));
                 Attr("txt", Cat("Unterverteilung ", v));
@@ -322,7 +343,10 @@ private:
                 const int rcds = 1 + Pick(3);
                 for (int r = 1; r <= rcds && made_ < target; ++r) {
                     Open(5, "RCD");
-                    Attr("id", Cat("Q", r));
+                    std::string rcd = growing_ ? Cat("Q", v) : std::string("Q");
+                    if (growing_) rcd += '.';
+                    rcd += std::to_string(r);
+                    Attr("id", rcd);
                     Attr("txt", Cat("FI ", r));
                     Attr("nominalcurrent", Pick(2) ? "40A" : "63A");
                     Attr("nominalfaultcurrent", Pick(4) ? "30mA" : "300mA");
@@ -361,6 +385,7 @@ private:
     }
 
     uint32_t state_;
+    bool growing_ = false;
     std::string out_;
     int made_ = 0;
 };

@@ -1,14 +1,20 @@
-// The data-set import into a fresh host database in memory: the realistic sample and a generated
-// data set of about 20 000 measurements, read from their text and written installation by
-// installation. Counters: measurements per second; the seconds and shares of the whole spent
-// parsing, in the import's own work, in the host's record layer and in SQLite; and "ratio", the
-// record layer and SQLite together over a bare prepared insert of the same rows into the same
-// schema (goal: within 3).
+// The data-set import into a fresh host database: the realistic sample and generated data sets of
+// 2 000 to 200 000 measurements in two shapes (many small installations; three installations that
+// grow with the set), read from their text and written installation by installation, into a
+// database in memory and into one on disk. Counters: measurements per second; the seconds and
+// shares of the whole spent parsing, in the import's own work, in the host's record layer and in
+// SQLite; "ratio", the record layer and SQLite together over a bare prepared insert of the same
+// rows into the same schema on the same kind of storage in as many transactions; "write_ratio", the whole write over the
+// bare insert (goal: within 3); and "write_us_per_row" (goal: grows less than 10 % from 2 000 to
+// 200 000 measurements).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -115,42 +121,54 @@ std::vector<StoredRows> NewRows(const std::vector<int64_t>& before, int64_t& cou
 }
 
 // The same rows inserted into the same schema (tables and indexes), on a connection set up as the
-// host's, with one prepared statement per table, in one transaction.
-double BareInsert(const std::vector<StoredRows>& tables) {
+// host's, with one prepared statement per table, in as many transactions as the import committed
+// (each takes its share of every table's rows): on disk a commit costs what it costs whoever
+// makes it.
+double BareInsert(const std::vector<StoredRows>& tables, const std::string& path, int64_t transactions) {
     sqlite3* db = nullptr;
-    sqlite3_open(":memory:", &db);
+    sqlite3_open(path.c_str(), &db);
     host::db::Configure(db);
     int count = 0;
     const char* const* schema = host::schema::SchemaSql(count);
     for (int i = 0; i < count; ++i) sqlite3_exec(db, schema[i], nullptr, nullptr, nullptr);
-    auto start = std::chrono::steady_clock::now();
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    std::vector<sqlite3_stmt*> inserts;
     for (const StoredRows& t : tables) {
         std::string sql = "INSERT INTO " + host::db::Quote(t.cls->table) + " VALUES (";
         for (size_t f = 0; f < t.rows.front().size(); ++f) sql += f ? ",?" : "?";
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, (sql + ")").c_str(), -1, &st, nullptr) != SQLITE_OK)
             throw std::runtime_error("the bare insert cannot prepare " + sql + ": " + sqlite3_errmsg(db));
-        for (const auto& row : t.rows) {
-            for (size_t f = 0; f < row.size(); ++f) {
-                const host::db::Cell& v = row[f];
-                int n = static_cast<int>(f + 1);
-                switch (v.type) {
-                    case host::db::Cell::Null: sqlite3_bind_null(st, n); break;
-                    case host::db::Cell::Integer: sqlite3_bind_int64(st, n, v.i); break;
-                    case host::db::Cell::Real: sqlite3_bind_double(st, n, v.d); break;
-                    case host::db::Cell::Text:
-                        sqlite3_bind_text(st, n, v.s.data(), static_cast<int>(v.s.size()), SQLITE_STATIC);
-                        break;
-                }
-            }
-            if (sqlite3_step(st) != SQLITE_DONE) throw std::runtime_error("the bare insert was refused");
-            sqlite3_reset(st);
-        }
-        sqlite3_finalize(st);
+        inserts.push_back(st);
     }
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    const size_t parts = static_cast<size_t>(std::max<int64_t>(1, transactions));
+    auto start = std::chrono::steady_clock::now();
+    for (size_t part = 0; part < parts; ++part) {
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        for (size_t k = 0; k < tables.size(); ++k) {
+            const auto& rows = tables[k].rows;
+            sqlite3_stmt* st = inserts[k];
+            for (size_t r = rows.size() * part / parts; r < rows.size() * (part + 1) / parts; ++r) {
+                const auto& row = rows[r];
+                for (size_t f = 0; f < row.size(); ++f) {
+                    const host::db::Cell& v = row[f];
+                    int n = static_cast<int>(f + 1);
+                    switch (v.type) {
+                        case host::db::Cell::Null: sqlite3_bind_null(st, n); break;
+                        case host::db::Cell::Integer: sqlite3_bind_int64(st, n, v.i); break;
+                        case host::db::Cell::Real: sqlite3_bind_double(st, n, v.d); break;
+                        case host::db::Cell::Text:
+                            sqlite3_bind_text(st, n, v.s.data(), static_cast<int>(v.s.size()), SQLITE_STATIC);
+                            break;
+                    }
+                }
+                if (sqlite3_step(st) != SQLITE_DONE) throw std::runtime_error("the bare insert was refused");
+                sqlite3_reset(st);
+            }
+        }
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    }
     double s = Seconds(std::chrono::steady_clock::now() - start);
+    for (sqlite3_stmt* st : inserts) sqlite3_finalize(st);
     sqlite3_close(db);
     return s;
 }
@@ -162,8 +180,25 @@ struct Round {
     int64_t measurements = 0, results = 0, rows = 0, written = 0, installations = 0, hostCalls = 0, sqliteCalls = 0;
 };
 
-bool ImportRound(const std::string& text, Round& r) {
-    host::db::Open(":memory:");
+// Where a round's databases live: in memory, or in files of the temporary folder made anew.
+struct Storage {
+    bool onDisk;
+    std::string File(const char* which) const {
+        const char* tmp = std::getenv("TMPDIR");
+        return std::string(tmp && *tmp ? tmp : "/tmp") + "/bench_import_" + std::to_string(getpid()) + "_" + which + ".db";
+    }
+    void Remove(const char* which) const {
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"}) std::remove((File(which) + suffix).c_str());
+    }
+    std::string Fresh(const char* which) const {
+        if (!onDisk) return ":memory:";
+        Remove(which);
+        return File(which);
+    }
+};
+
+bool ImportRound(const std::string& text, Round& r, const Storage& storage) {
+    host::db::Open(storage.Fresh("host"));
     std::vector<int64_t> before = LastKeys();
     auto t0 = std::chrono::steady_clock::now();
     CCompleteXMLObject data;
@@ -193,21 +228,20 @@ bool ImportRound(const std::string& text, Round& r) {
     r.sqlite = host.sqliteSeconds;
     host::db::Statement count("SELECT COUNT(*) FROM EI_TRI_Result");
     r.results = count.Step() ? count.ColumnInt(0) : 0;
-    r.bare = BareInsert(NewRows(before, r.rows));
+    r.bare = BareInsert(NewRows(before, r.rows), storage.Fresh("bare"), r.written);
     for (CStr_DBBase* e : data.Database.ObjectList) r.measurements += e && e->GetTypeId() == kMeasurement;
     return true;
 }
 
 // Five rounds, each the import and then the bare insert of its rows; every time is the best of the
 // rounds (the machine is shared, and others only ever add time), the counts are the same in each.
-void RunImport(benchmark::State& state, const std::string& text) {
-    constexpr int kRounds = 5;
+void RunImport(benchmark::State& state, const std::string& text, const Storage& storage, int rounds = 5) {
     Host();
     Round best;
     for (auto _ : state) {
-        for (int i = 0; i < kRounds; ++i) {
+        for (int i = 0; i < rounds; ++i) {
             Round r;
-            if (!ImportRound(text, r)) {
+            if (!ImportRound(text, r, storage)) {
                 state.SkipWithError("the data set did not parse");
                 return;
             }
@@ -221,6 +255,11 @@ void RunImport(benchmark::State& state, const std::string& text) {
             best.sqlite = std::min(best.sqlite, r.sqlite);
             best.bare = std::min(best.bare, r.bare);
         }
+    }
+    if (storage.onDisk) {
+        host::db::Open(":memory:");
+        storage.Remove("host");
+        storage.Remove("bare");
     }
     if (!Quiet::error.empty()) state.SkipWithError(Quiet::error.c_str());
     const Round& b = best;
@@ -251,16 +290,23 @@ void RunImport(benchmark::State& state, const std::string& text) {
 
 void BM_ImportRealisticSample(benchmark::State& state) {
     static const std::string text = ReadFile(ZENTA_SAMPLES_DIR "/dataset-realistic.xml");
-    RunImport(state, text);
+    RunImport(state, text, Storage{state.range(0) != 0});
 }
-BENCHMARK(BM_ImportRealisticSample)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ImportRealisticSample)->ArgName("disk")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The per-row cost of the write from 2 000 to 80 000 measurements.
+// The per-row cost of the write from 2 000 to 200 000 measurements: shape 0 spreads them over many
+// small installations, shape 1 over three that grow; disk 1 writes to files.
 void BM_ImportGenerated(benchmark::State& state) {
-    const std::string text = dataset::Generator(7).Make(static_cast<int>(state.range(0)));
-    RunImport(state, text);
+    const int measurements = static_cast<int>(state.range(1));
+    const std::string text = state.range(0) == 0 ? dataset::Generator(7).Make(measurements)
+                                                 : dataset::Generator(7).MakeGrowing(measurements, 3);
+    RunImport(state, text, Storage{state.range(2) != 0}, measurements > 100000 ? 3 : 5);
 }
-BENCHMARK(BM_ImportGenerated)->Arg(2000)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ImportGenerated)
+    ->ArgNames({"shape", "measurements", "disk"})
+    ->ArgsProduct({{0, 1}, {2000, 20000, 200000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "host/HostDatabase.h"
 #include "host/HostFunctions.h"
 #include "host/HostObjects.h"
+#include "platform/abi/RoObjectAbi.h"
 #include "platform/vcl/UnicodeString.h"
 
 namespace host::insttest {
@@ -27,31 +28,15 @@ struct TesterInfoView {
     int32_t reserved[4];
 };
 
-// The module's tagged value as it lies in memory: two words of data, then its strategy, whose
-// type number follows the strategy's table pointer.
-struct VariantView {
-    union {
-        uint64_t words[2];
-        struct {
-            const void* chars;
-            int32_t length;
-        } str;
-        int32_t i;
-        int64_t i64;
-    } data;
-    const struct StrategyView {
-        const void* table;
-        int32_t type;
-    }* imp;
-};
-
-std::string TextOf(const VariantView* v) {
-    if (!v || !v->imp) return std::string();
-    switch (v->imp->type) {
-        case 2: return std::to_string(v->data.i);
-        case 3: return std::to_string(v->data.i64);
-        case 6: return v->data.str.chars ? UnicodeString(static_cast<const char*>(v->data.str.chars)).ToUtf8() : "";
-        case 7: return v->data.str.chars ? UnicodeString(static_cast<const char16_t*>(v->data.str.chars)).ToUtf8() : "";
+std::string TextOf(const RoValueView* v) {
+    if (!v || !v->strategy) return std::string();
+    switch (v->strategy->kind) {
+        case RO_VALUE_INT: return std::to_string(v->data.i);
+        case RO_VALUE_INT64: return std::to_string(v->data.i64);
+        case RO_VALUE_ASTRING:
+            return v->data.s.text ? UnicodeString(static_cast<const char*>(v->data.s.text)).ToUtf8() : "";
+        case RO_VALUE_WSTRING:
+            return v->data.s.text ? UnicodeString(static_cast<const char16_t*>(v->data.s.text)).ToUtf8() : "";
         default: return std::string();
     }
 }
@@ -111,7 +96,7 @@ void AddResult(intptr_t handle, const ResultView* result) {
     s.Step();
 }
 
-void NewValueGroupFor(intptr_t handle, void* objectKind, const VariantView* number) {
+void NewValueGroupFor(intptr_t handle, void* objectKind, const RoValueView* number) {
     CheckTester(handle);
     NewLine(std::string(), static_cast<int>(reinterpret_cast<intptr_t>(objectKind)), TextOf(number), true);
 }

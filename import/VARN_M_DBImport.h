@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <tuple>
+#include <unordered_set>
 #include <vector>
 
 #include "hostdb/ZVRO_AwCDatabase.h"
@@ -227,7 +228,10 @@ private:
     ZVRO::AwCDatabase db_;
     CFilterObject filter_;
     CStr_TESTDEVICE device_;
-    std::vector<CStr_DBBase*> structureObjects_;
+    // The numbers (or names) of the installation's structure objects handled so far, per kind:
+    // a lookup, not a scan, since an installation can hold many thousands of them.
+    std::unordered_multiset<std::string> structureNumbers_;
+    static std::string StructureKey(int32_t kind, const AnsiString& number);
     int reportItemNo_ = 0;
     std::vector<UnicodeString> testers_;
     int reportState_ = 1;

@@ -166,7 +166,7 @@ const std::vector<size_t>& CDBImport::InstallationElements(CDatabaseObject& data
 void CDBImport::ImportStructure(CDatabaseObject& data, ZVRO::AwCEI_FacilityTree* tree,
                                 ZVRO::AwCEI_Facility* facility) {
     handledElements_.clear();
-    structureObjects_.clear();
+    structureNumbers_.clear();
     walkWarned_ = false;
     const std::vector<size_t> mine = InstallationElements(data);
     const size_t positions = data.ObjectList.size();
@@ -221,25 +221,22 @@ void CDBImport::ImportStructureObject(CStr_DBBase& e, ZVRO::AwCEI_FacilityTree* 
     }
 }
 
+std::string CDBImport::StructureKey(int32_t kind, const AnsiString& number) {
+    std::string key(reinterpret_cast<const char*>(&kind), sizeof kind);
+    key += number.view();
+    return key;
+}
+
 void CDBImport::MakeObjectNumberUnique(CStr_DBBase& e) {
     int mode = settings_.ImportExportNoAs;
-    if (mode == 0 || mode == 1) {
-        auto find = [&]() {
-            return mode == 0 ? FindObjectById(structureObjects_.begin(), structureObjects_.end(), e.GetTypeId(), e.id)
-                             : FindObjectByTxt(structureObjects_.begin(), structureObjects_.end(), e.GetTypeId(),
-                                               e.txt);
-        };
-        for (int tries = 0; find() != structureObjects_.end(); ++tries) {
-            if (tries >= kMaxNumberTries)
-                throw Exception(WithValue(Text(texts::kNoUniqueNumber), UnicodeString(e.id)));
-            handledElements_.push_back(&e);
-            if (mode == 0)
-                e.id += "*";
-            else
-                e.txt += "*";
-        }
+    if (mode != 0 && mode != 1) return;
+    AnsiString& number = mode == 0 ? e.id : e.txt;
+    for (int tries = 0; structureNumbers_.count(StructureKey(e.GetTypeId(), number)) != 0; ++tries) {
+        if (tries >= kMaxNumberTries) throw Exception(WithValue(Text(texts::kNoUniqueNumber), UnicodeString(e.id)));
+        handledElements_.push_back(&e);
+        number += "*";
     }
-    structureObjects_.push_back(&e);
+    structureNumbers_.insert(StructureKey(e.GetTypeId(), number));
 }
 
 void CDBImport::ShowChangedNumbers() {
@@ -267,6 +264,12 @@ AnsiString CDBImport::PartNumber(CStr_DBBase& e, ZVRO::AwCEI_Facility* facility,
     AnsiString number = NumberOf(e);
     if (number.IsEmpty()) {
         number = AnsiString(db_.GenFacilityPartNo(facility->GetK_ID(), partKind));
+        // Later objects are compared with the number the object now has.
+        if (settings_.ImportExportNoAs == 0) {
+            auto empty = structureNumbers_.find(StructureKey(e.GetTypeId(), e.id));
+            if (empty != structureNumbers_.end()) structureNumbers_.erase(empty);
+            structureNumbers_.insert(StructureKey(e.GetTypeId(), number));
+        }
         e.id = number;
     }
     return number;

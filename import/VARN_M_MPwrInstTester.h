@@ -15,6 +15,7 @@
 #include "import/VARN_M_FilterObject.h"
 #include "instrument/VARN_M_DriverServices.h"
 #include "import/VARN_M_ResultWithParameter.h"
+#include "import/VARN_M_StdMeasuringTable.h"
 #include "platform/vcl/DateTime.h"
 #include "xml/VARN_M_CompleteXMLObject.h"
 
@@ -54,35 +55,6 @@ class CMPwrInstTester;
 
 // F_DATE and F_TIME of a result as the system's short date and time forms give them back.
 void SetResultDateTime(ZVRO::AwCEI_TRI_Result* record, TDateTime t);
-
-// One step of a converter's selection: the tests on the upper-cased variable, and what the
-// first row that holds sets.
-struct CConverterRow {
-    enum ETest { Contains, Equals };
-    enum ECaption { NoCaption, Literal, StdText, LangText };
-    // The row holds when the variable contains (or equals) one of these ...
-    const char16_t* any[3] = {nullptr, nullptr, nullptr};
-    // ... and also contains this one.
-    const char16_t* also = nullptr;
-    ETest test = Contains;
-    int code = 0;
-    // Chooses the code instead of `code` (conductor pair, factor code); may be null.
-    int (*codeOf)(const CMPwrInstTester& tester, const UnicodeString& variable) = nullptr;
-    const char16_t* prefix = u"";
-    // Units that contain the first text are converted to the second.
-    const char16_t* unitContains = nullptr;
-    const char16_t* unitTarget = nullptr;
-    // A code from 1000000 up is an extra value field: defined with this caption.
-    ECaption caption = NoCaption;
-    const char16_t* captionText = nullptr;
-    int captionNumber = 0;
-    bool rampSuffix = false;
-};
-
-struct CConverterTable {
-    const CConverterRow* rows;
-    size_t count;
-};
 
 class CMPwrInstTester : public AW::AM_PwrInstTester {
 public:
@@ -166,7 +138,7 @@ public:
     ZVRO::AwCEI_TRI_Result* ConvertVerification(CMeasurementObject& m, int i, TDateTime t);
     ZVRO::AwCEI_TRI_Result* ConvertWaveSignal(CMeasurementObject& m, int i, TDateTime t);
     // The procedure every converter above but the last two runs around its own table.
-    ZVRO::AwCEI_TRI_Result* RunConverter(const CConverterTable& table, CMeasurementObject& m, int i, TDateTime t);
+    ZVRO::AwCEI_TRI_Result* RunConverter(const CStdMeasuringTable& table, CMeasurementObject& m, int i, TDateTime t);
 
     // The host database the converters make their records in; made when an import first needs
     // it, so a module that never imports asks the host for none.

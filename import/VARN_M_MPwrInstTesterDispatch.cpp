@@ -15,9 +15,7 @@ namespace VARN_M {
 namespace {
 
 struct DispatchRow {
-    enum ETest { Contains, Equals, BeginsWith };
-    ETest test;
-    const char16_t* keys[2];
+    CKeywordTest keyword;
     CMPwrInstTester::Converter converter;
 };
 
@@ -25,45 +23,27 @@ using T = CMPwrInstTester;
 
 // First row whose test holds; the order decides between overlapping keywords.
 const DispatchRow kDispatch[] = {
-    {DispatchRow::Contains, {u"RISO", nullptr}, &T::ConvertRISO},
-    {DispatchRow::Equals, {u"RLO", u"RLO-25A"}, &T::ConvertRLO},
-    {DispatchRow::Contains, {u"IMD", nullptr}, &T::ConvertIMD},
-    {DispatchRow::Contains, {u"RCM-UIDN", nullptr}, &T::ConvertRCM_UIDN},
-    {DispatchRow::Contains, {u"URES", nullptr}, &T::ConvertURES},
-    {DispatchRow::Equals, {u"RE", nullptr}, &T::ConvertRE},
-    {DispatchRow::Contains, {u"ZLN", nullptr}, &T::ConvertZLN},
-    {DispatchRow::Contains, {u"ZLPE", u"ZLOOP"}, &T::ConvertZLPE},
-    {DispatchRow::Contains, {u"IF", nullptr}, &T::ConvertIF},
-    {DispatchRow::Contains, {u"IDN", u"I?N"}, &T::ConvertIDN},
-    {DispatchRow::Contains, {u"ZST", nullptr}, &T::ConvertZST},
-    {DispatchRow::Contains, {u"ZAEHLER", nullptr}, &T::ConvertZAEHLER},
-    {DispatchRow::Contains, {u"ZANGE", nullptr}, &T::ConvertZANGE},
-    {DispatchRow::Contains, {u"UISO", nullptr}, &T::ConvertUISO},
-    {DispatchRow::BeginsWith, {u"U", nullptr}, &T::ConvertU},
-    {DispatchRow::Equals, {u"RE-BAT", nullptr}, &T::ConvertRE_BAT},
-    {DispatchRow::Equals, {u"IL", nullptr}, &T::ConvertIL},
-    {DispatchRow::Equals, {u"HV-AC", nullptr}, &T::ConvertHV_AC},
-    {DispatchRow::Contains, {u"PRCD", u"LADES\u00C4ULE"}, &T::ConvertVerification},
-    {DispatchRow::Contains, {u"REISO", nullptr}, &T::ConvertREISO},
+    {{CKeywordTest::Contains, {u"RISO"}}, &T::ConvertRISO},
+    {{CKeywordTest::Equals, {u"RLO", u"RLO-25A"}}, &T::ConvertRLO},
+    {{CKeywordTest::Contains, {u"IMD"}}, &T::ConvertIMD},
+    {{CKeywordTest::Contains, {u"RCM-UIDN"}}, &T::ConvertRCM_UIDN},
+    {{CKeywordTest::Contains, {u"URES"}}, &T::ConvertURES},
+    {{CKeywordTest::Equals, {u"RE"}}, &T::ConvertRE},
+    {{CKeywordTest::Contains, {u"ZLN"}}, &T::ConvertZLN},
+    {{CKeywordTest::Contains, {u"ZLPE", u"ZLOOP"}}, &T::ConvertZLPE},
+    {{CKeywordTest::Contains, {u"IF"}}, &T::ConvertIF},
+    {{CKeywordTest::Contains, {u"IDN", u"I?N"}}, &T::ConvertIDN},
+    {{CKeywordTest::Contains, {u"ZST"}}, &T::ConvertZST},
+    {{CKeywordTest::Contains, {u"ZAEHLER"}}, &T::ConvertZAEHLER},
+    {{CKeywordTest::Contains, {u"ZANGE"}}, &T::ConvertZANGE},
+    {{CKeywordTest::Contains, {u"UISO"}}, &T::ConvertUISO},
+    {{CKeywordTest::BeginsWith, {u"U"}}, &T::ConvertU},
+    {{CKeywordTest::Equals, {u"RE-BAT"}}, &T::ConvertRE_BAT},
+    {{CKeywordTest::Equals, {u"IL"}}, &T::ConvertIL},
+    {{CKeywordTest::Equals, {u"HV-AC"}}, &T::ConvertHV_AC},
+    {{CKeywordTest::Contains, {u"PRCD", u"LADES\u00C4ULE"}}, &T::ConvertVerification},
+    {{CKeywordTest::Contains, {u"REISO"}}, &T::ConvertREISO},
 };
-
-bool Holds(const DispatchRow& row, const UnicodeString& keyword) {
-    for (const char16_t* key : row.keys) {
-        if (!key) continue;
-        switch (row.test) {
-            case DispatchRow::Contains:
-                if (keyword.Contains(key)) return true;
-                break;
-            case DispatchRow::Equals:
-                if (keyword == key) return true;
-                break;
-            case DispatchRow::BeginsWith:
-                if (keyword.StartsWith(key)) return true;
-                break;
-        }
-    }
-    return false;
-}
 
 // The number or name of an element as the settings choose them.
 UnicodeString NumberOf(const CStr_DBBase& e, int noAs) {
@@ -151,7 +131,7 @@ void CMPwrInstTester::ImportMeasurement(CMeasurementObject& m) {
             FactorCode = GetFactorCode(m.ParameterList);
         }
         for (const DispatchRow& row : kDispatch) {
-            if (!Holds(row, keyword)) continue;
+            if (!Holds(row.keyword, keyword)) continue;
             const Converter convert = row.converter;
             AppendResult((this->*convert)(m, i, t), i == 0, p);
             // Meter tests and voltage measurements add their verification after the last result.

@@ -64,19 +64,31 @@ std::vector<size_t> GroupEnds(const CObjectPtrVec& list) {
 
 bool CMPwrInstTester::SelectMeasurements(CCompleteXMLObject& data, CFilterObjects& found) {
     CObjectPtrVec& list = data.Database.ObjectList;
-    CObjectPtrVec copy = list;
-    size_t inserted = 0, start = 0;
+    const size_t original = list.size();
+    std::vector<size_t> lacking;
+    size_t start = 0;
     for (size_t end : GroupEnds(list)) {
         bool hasMeasurement = false;
         for (size_t k = start; k <= end; ++k) hasMeasurement = hasMeasurement || IsKind(list[k], kMeasurement);
-        if (!hasMeasurement) {
-            auto* placeholder = new CMeasurementObject(list[end]);
-            copy.insert(copy.begin() + static_cast<std::ptrdiff_t>(end + inserted + 1), placeholder);
-            ++inserted;
-        }
+        if (!hasMeasurement) lacking.push_back(end);
         start = end + 1;
     }
-    list = std::move(copy);
+    // The placeholders are made as the data set's own elements (at the end of its list, so it
+    // frees them whatever happens next) and then moved behind their groups in one pass.
+    for (size_t end : lacking) data.Database.MakeElement<CMeasurementObject>(list[end]);
+    CObjectPtrVec ordered;
+    ordered.reserve(list.size());
+    start = 0;
+    size_t placeholder = original;
+    for (size_t end : lacking) {
+        ordered.insert(ordered.end(), list.begin() + static_cast<std::ptrdiff_t>(start),
+                       list.begin() + static_cast<std::ptrdiff_t>(end + 1));
+        ordered.push_back(list[placeholder++]);
+        start = end + 1;
+    }
+    ordered.insert(ordered.end(), list.begin() + static_cast<std::ptrdiff_t>(start),
+                   list.begin() + static_cast<std::ptrdiff_t>(original));
+    list.swap(ordered);
     bool any = false;
     for (CStr_DBBase* e : list)
         if (IsKind(e, kMeasurement)) {

@@ -85,12 +85,17 @@ UnicodeString ReplaceSeparator(const UnicodeString& s, char16_t c) {
     return UnicodeString(std::move(r));
 }
 
-// One look at the settings per number: the import reads every measured value through here.
+// Reads s as if its first point, or failing that its first comma, were the settings' separator:
+// that character is then the only separator the float reader accepts, so the text is read where it
+// stands instead of being copied with the character replaced. The import reads every measured
+// value through here; only a text without either character needs the settings.
 bool ReadFloat(const UnicodeString& s, long double& v) {
-    // The float reader looks only at the separator of the settings it is given.
+    const std::u16string_view t = s.view();
+    size_t p = t.find(u'.');
+    if (p == std::u16string_view::npos) p = t.find(u',');
     TFormatSettings fs;
-    fs.DecimalSeparator = DecimalSeparatorNow();
-    return ::TextToFloat(ReplaceSeparator(s, fs.DecimalSeparator), v, fs);
+    fs.DecimalSeparator = p == std::u16string_view::npos ? DecimalSeparatorNow() : t[p];
+    return ::TextToFloat(s, v, fs);
 }
 
 bool IsIdentChar(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_'; }

@@ -517,6 +517,34 @@ TEST_F(Import, DuplicateNumbersInOneInstallationGetAStar) {
     EXPECT_TRUE(ui->Shown(IDBImportServices::Warning, "[300030424]"));
 }
 
+// An object without a number gets one from the facility's counter; the objects after it are
+// compared with that number, not with the empty one it came with.
+TEST_F(Import, ObjectsWithoutNumbersGetCountedNumbersAndLaterObjectsMeetThem) {
+    struct Case {
+        const char* second;
+        std::vector<std::string> stored;
+        bool box;
+    };
+    int installation = 0;
+    for (const Case& c : {Case{"", {"1", "2"}, false}, Case{"1", {"1", "1*"}, true}}) {
+        SCOPED_TRACE(c.second);
+        ui->boxes.clear();
+        DataSet d;
+        // Each case in an installation of its own, so both start from the counter's first number.
+        const std::string number = "N" + std::to_string(++installation);
+        d.cabinet->GetParent()->id = number.c_str();
+        d.filter.Installation.id = number.c_str();
+        d.circuit->id = "";
+        d.Add<CStr_CIRCUIT>(d.cabinet, c.second, "Second circuit");
+        const int64_t before = Count("SELECT COALESCE(MAX(K_ID), 0) FROM EI_Circuit");
+        CDBImport writer;
+        ASSERT_TRUE(writer.Import(d.db, d.filter, d.device));
+        EXPECT_EQ(Column("SELECT F_NO FROM EI_Circuit WHERE K_ID > " + std::to_string(before) + " ORDER BY K_ID"),
+                  c.stored);
+        EXPECT_EQ(ui->Shown(IDBImportServices::Warning, "[300030424]"), c.box);
+    }
+}
+
 // One box per installation names the installation and each element whose number changed once,
 // also one that took two tries; the numbers stand as the instrument had them.
 TEST_F(Import, TheBoxOfChangedNumbersNamesTheInstallationAndEachChangeOnce) {

@@ -1,6 +1,8 @@
 // The steps around the converters: which converters a measurement reaches, the data of the
 // tested object, the choice of measurements, the numbering, the lines the host receives and the
 // report fields, and the module's answers.
+#include <algorithm>
+
 #include "InstTestFixture.h"
 #include "dialogs/U_VARNM_PROGRESSBAR.h"
 #include "instrument/VARN_M_DriverServices.h"
@@ -139,6 +141,36 @@ TEST_F(Steps, TheDesignationWarningComesOncePerImportAndItsCancelEndsTheWrite) {
     script->ExpectMessage(u"als Bezeichnung \"-\"", "Cancel");
     EXPECT_FALSE(t.WriteInstallationData(set.data, chosen));
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM InstTestValue"), std::vector<std::string>{"0"});
+}
+
+// Every group without a measurement gets its placeholder right behind it, the last one too, and
+// the rest of the list keeps its order.
+TEST_F(Steps, EachGroupWithoutMeasurementGetsItsPlaceholderBehindIt) {
+    DataSet set;
+    auto* customer = set.Add<VARN_M::CStr_CUSTOMER>(nullptr, "K1", "Kunde");
+    auto* building = set.Add<VARN_M::CStr_BUILDING>(customer, "A1", "Anlage");
+    auto* cabinet = set.Add<VARN_M::CStr_DISTRIBUTIONCABINET>(building, "UV1", "UV1");
+    auto* rcd = set.Add<VARN_M::CStr_RCD>(cabinet, "Q1", "Q1");
+    auto* c1 = set.Add<VARN_M::CStr_CIRCUIT>(rcd, "F1", "F1");
+    auto* c2 = set.Add<VARN_M::CStr_CIRCUIT>(rcd, "F2", "F2");
+    auto* m2 = set.Measurement(c2, "RISO");
+    auto* cabinet2 = set.Add<VARN_M::CStr_DISTRIBUTIONCABINET>(building, "UV2", "UV2");
+    auto* c3 = set.Add<VARN_M::CStr_CIRCUIT>(cabinet2, "F3", "F3");
+    const std::vector<VARN_M::CStr_DBBase*> before = set.data.Database.ObjectList;
+    Tester t;
+    VARN_M::CFilterObjects found;
+    ASSERT_TRUE(t.SelectMeasurements(set.data, found));
+    std::vector<std::pair<const VARN_M::CStr_DBBase*, const VARN_M::CStr_DBBase*>> seen;  // element or placeholder's parent
+    for (const VARN_M::CStr_DBBase* e : set.data.Database.ObjectList) {
+        const bool placeholder = std::find(before.begin(), before.end(), e) == before.end();
+        ASSERT_TRUE(!placeholder || e->GetTypeId() == VARN_M::kMeasurement);
+        seen.emplace_back(placeholder ? nullptr : e, placeholder ? e->GetParent() : nullptr);
+    }
+    using P = std::pair<const VARN_M::CStr_DBBase*, const VARN_M::CStr_DBBase*>;
+    const std::vector<P> expected = {{customer, nullptr}, {building, nullptr}, {cabinet, nullptr}, {rcd, nullptr},
+                                     {c1, nullptr},       {nullptr, c1},        {c2, nullptr},     {m2, nullptr},
+                                     {cabinet2, nullptr}, {c3, nullptr},        {nullptr, c3}};
+    EXPECT_EQ(seen, expected);
 }
 
 // The groups of the element list, as the instrument writes customer, installation and their parts.
