@@ -150,3 +150,46 @@ TEST_F(Mails, AFailureIsShownWithTheTextOfItsCodeAndAnswered) {
     ASSERT_EQ(dialogs->texts.size(), 1u);
     EXPECT_EQ(dialogs->texts[0], Catalogue("kIDS_MAPI_E_FAILURE"));
 }
+
+// A display name is one quoted string whatever it holds, so it adds no mailbox to the header.
+TEST_F(Mails, NamesAreQuotedStringsThatAddNoMailbox) {
+    setenv("ZENTA_TEST_MAIL_CODE", "0", 1);
+    ASSERT_EQ(BTL::SendEMail("Subject", "Body", "Name\" <evil@example.org>, \"X", "me@example.org", "Back\\slash",
+                             "to@example.org", "", "", false),
+              0);
+    const std::string mail = Read(outFile);
+    EXPECT_NE(mail.find("From: \"Name\\\" <evil@example.org>, \\\"X\" <me@example.org>\r\n"), std::string::npos) << mail;
+    EXPECT_NE(mail.find("To: \"Back\\\\slash\" <to@example.org>\r\n"), std::string::npos) << mail;
+    EXPECT_EQ(mail.find("\"Name\" <evil"), std::string::npos) << mail;
+}
+
+// An address that holds header syntax is refused as a bad recipient: nothing reaches the mail
+// program and the user is told, whichever mailbox holds it.
+TEST_F(Mails, AddressesThatHoldHeaderSyntaxAreRefused) {
+    setenv("ZENTA_TEST_MAIL_CODE", "0", 1);
+    const char* const bad[] = {"f@example.org>, <evil@example.org", "<f@example.org>", "two words@example.org",
+                               "a,b@example.org", "quote\"@example.org", "tab\t@example.org", "bell\x07@example.org",
+                               "del\x7F@example.org", "line\r\nBcc: evil@example.org"};
+    for (const char* address : bad) {
+        for (int slot = 0; slot < 3; ++slot) {
+            SCOPED_TRACE(std::string(address) + " in mailbox " + std::to_string(slot));
+            dialogs->texts.clear();
+            mapi::ClearRecorded();
+            std::filesystem::remove(outFile);
+            const AnsiString a = address, good = "ok@example.org";
+            int result = BTL::SendEMail("S", "B", "Sender", slot == 0 ? a : good, "First", slot == 1 ? a : good,
+                                        "Second", slot == 2 ? a : AnsiString(), false);
+            EXPECT_EQ(result, static_cast<int>(MAPI_E_INVALID_RECIPS));
+            EXPECT_FALSE(std::filesystem::exists(outFile)) << "the mail program was not started";
+            ASSERT_EQ(mapi::Recorded().size(), 1u);
+            EXPECT_EQ(mapi::Recorded()[0].result, MAPI_E_INVALID_RECIPS);
+            ASSERT_EQ(dialogs->texts.size(), 1u);
+            EXPECT_EQ(dialogs->texts[0], Catalogue("kIDS_MAPI_E_FAILURE"));
+        }
+    }
+    // What addresses may hold: anything else, letters beyond ASCII too.
+    for (const char* address : {"first.last+tag@example.org", "o'neil@example.org", "m\xFCller@example.org"}) {
+        EXPECT_TRUE(mapi::IsPlainAddress(address)) << address;
+        EXPECT_EQ(BTL::SendEMail("S", "B", "Sender", "s@example.org", "First", address, "", "", false), 0) << address;
+    }
+}
