@@ -1,13 +1,13 @@
 #include "platform/win/Version.h"
 
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "platform/win/CodePage.h"
+#include "platform/win/DataFile.h"
 #include "platform/win/DriveMap.h"
 #include "platform/win/Kernel32.h"
 
@@ -23,15 +23,9 @@ std::string Magic() {
 }
 
 bool FindRecord(const std::string& hostPath, std::string& lines) {
-    std::ifstream in(hostPath, std::ios::binary);
-    if (!in) return false;
     // Read in one piece: modules are megabytes, and byte-wise reading makes every start slow.
-    in.seekg(0, std::ios::end);
-    std::streamoff size = in.tellg();
-    if (size < 0) return false;
-    in.seekg(0, std::ios::beg);
-    std::string bytes(static_cast<size_t>(size), '\0');
-    if (!in.read(bytes.data(), size)) return false;
+    std::string bytes;
+    if (!win::ReadDataFile(hostPath, bytes)) return false;
     std::string magic = Magic();
     size_t p = bytes.find(magic);
     if (p == std::string::npos) return false;
