@@ -1,5 +1,6 @@
 #include "platform/win/Version.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <map>
@@ -72,7 +73,11 @@ Parsed Parse(const std::string& lines) {
         }
         if (key == "FileVersion") fileVersion = value;
         if (key == "ProductVersion") productVersion = value;
-        r.strings.emplace_back(codepage::Utf8ToUtf16(key), codepage::Utf8ToUtf16(value));
+        // A length word of the block counts the terminator too: longer texts are cut to fit it.
+        std::u16string name = codepage::Utf8ToUtf16(key), text = codepage::Utf8ToUtf16(value);
+        name.resize(std::min<size_t>(name.size(), 0xFFFE));
+        text.resize(std::min<size_t>(text.size(), 0xFFFE));
+        r.strings.emplace_back(std::move(name), std::move(text));
     }
     r.fixed.dwSignature = 0xFEEF04BD;
     r.fixed.dwStrucVersion = 0x00010000;
