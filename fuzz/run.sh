@@ -23,6 +23,7 @@ targets=(
   "numbers -max_len=256"
   "rtf -max_len=4096"
   "rich_text -max_len=4096"
+  "style_and_version -max_len=4096"
   "graphics -max_len=8192"
   "bitmap -max_len=4096"
   "driver_replies -max_len=4096"
