@@ -186,10 +186,11 @@ bool CopyPathExt(const UnicodeString& source, const UnicodeString& target, TProg
     bool allCopied = true;
     for (const Entry& e : List(source + u"*.*", faAnyFile)) {
         if (e.IsDots()) continue;
+        // A link is left out, to a folder or to a file: what it points to may lie outside the tree
+        // (or be a device that never ends), and a copy of its contents is no copy of the link.
+        if (e.attr & kSymLink) continue;
         if (e.IsFolder()) {
-            // A linked folder is not followed: its contents lie outside the tree.
-            if (e.IsSubFolder() && !CopyPathExt(source + e.name + u"\\", target + e.name + u"\\", dialog))
-                allCopied = false;
+            if (!CopyPathExt(source + e.name + u"\\", target + e.name + u"\\", dialog)) allCopied = false;
         } else if (!(e.attr & faVolumeID)) {
             if (!CopyFileW((source + e.name).c_str(), (target + e.name).c_str(), FALSE)) allCopied = false;
             Advance(dialog);
@@ -286,13 +287,15 @@ int DirSetAttr(const UnicodeString& folder, int attributes, bool on) {
     FindClose(rec);
     for (const Entry& e : entries) {
         if (Application) Application->ProcessMessages();
-        if (e.IsDots()) continue;
+        // A link is passed over: a change through it would reach what it points to, outside the tree.
+        if (e.IsDots() || (e.attr & kSymLink)) continue;
         if (e.IsFolder()) {
-            if (e.IsSubFolder()) result = DirSetAttr(folder + u"\\" + e.name, attributes, on);
+            result = DirSetAttr(folder + u"\\" + e.name, attributes, on);
             continue;
         }
         int attr = on ? (e.attr | attributes) : (e.attr & ~attributes);
-        result = FileSetAttr(folder + u"\\" + e.name, attr & ~kSymLink, false);
+        // Never through a link, also one put in the file's place since it was listed.
+        result = FileSetAttr(folder + u"\\" + e.name, attr, false);
     }
     return result;
 }

@@ -1,6 +1,7 @@
 // Folder walks of the file utilities: listing, counting, searching, copying, moving, deleting and
 // changing attributes over a folder tree. Symbolic links are never descended, so a walk stays
-// inside the tree it was given.
+// inside the tree it was given: a copy leaves links out (to a folder or a file alike), and an
+// attribute change passes them over; deleting removes a link as a link.
 #pragma once
 
 #include "platform/vcl/UnicodeString.h"
@@ -30,7 +31,8 @@ bool SearchDirForFilesExt(const UnicodeString& folder, const UnicodeString& mask
 bool SearchDirForFilesProgressed(const UnicodeString& folder, const UnicodeString& mask, TStrings* list,
                                  const UnicodeString& caption);
 
-// Folders with a trailing backslash. False when a file could not be copied (the rest is copied).
+// Folders with a trailing backslash. False when a file could not be copied (the rest is copied);
+// a FIFO, device or socket in the tree is such a file, refused without waiting on it.
 bool CopyPath(const UnicodeString& source, const UnicodeString& target);
 bool CopyPathExt(const UnicodeString& source, const UnicodeString& target, TProgressDLG* dialog);
 bool CopyPathProgressed(const UnicodeString& source, const UnicodeString& target, const UnicodeString& caption);

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "baselib/forms/BTL_MessageBox.h"
+#include "baselib/system/WIN_Shell.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/Shell.h"
 
@@ -31,9 +33,13 @@ UnicodeString PercentEncoded(const UnicodeString& text) {
 
 }  // namespace
 
+// A browser that cannot be started is told with the shell's explanation: the help and web
+// entries that open a page would otherwise do nothing at all.
 void ExecHttp(const UnicodeString& address) {
     UnicodeString link = UnicodeString(u"http://") + address;
-    ShellExecuteW(nullptr, u"open", link.c_str(), nullptr, nullptr, kShowDefault);
+    HINSTANCE started = ShellExecuteW(nullptr, u"open", link.c_str(), nullptr, nullptr, kShowDefault);
+    UnicodeString failure = WIN::ShellErrorMessage(started, link);
+    if (!failure.IsEmpty()) MessageBoxW(failure.c_str(), MB_ICONERROR);
 }
 
 void ExecEMailTo(const UnicodeString& address) {

@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "platform/vcl/Classes_Streams.h"
+#include "platform/vcl/PictureLimits.h"
+#include "platform/vcl/SysUtils.h"
 #include "platform/win/Resources.h"
 
 namespace {
@@ -37,6 +39,9 @@ void TBitmap::Resize(int width, int height) {
     if (width < 0) width = 0;
     if (height < 0) height = 0;
     if (width == width_ && height == height_) return;
+    if (width > 0 && height > 0 && !vcl::PictureSizeAllowed(static_cast<uint32_t>(width), static_cast<uint32_t>(height)))
+        throw EInvalidGraphicOperation(u"A bitmap of " + IntToStr(width) + u" x " + IntToStr(height) +
+                                       u" pixels is larger than this platform makes");
     std::vector<TColor> resized(static_cast<size_t>(width) * height, clBlack);
     for (int y = 0; y < std::min(height, height_); ++y)
         for (int x = 0; x < std::min(width, width_); ++x)
@@ -161,8 +166,9 @@ void TBitmap::LoadFromDib(const unsigned char* data, size_t size) {
     const uint32_t compression = U32(data + 16);
     const uint32_t coloursUsed = U32(data + 32);
     const bool knownDepth = bits == 1 || bits == 4 || bits == 8 || bits == 24 || bits == 32;
-    if (planes != 1 || !knownDepth || compression != 0 || width <= 0 || width > 32768 || height == 0 ||
-        std::abs(static_cast<long>(height)) > 32768)
+    // The picture's size is bounded before anything of that size is made.
+    if (planes != 1 || !knownDepth || compression != 0 || width <= 0 || height == INT32_MIN ||
+        !vcl::PictureSizeAllowed(static_cast<uint32_t>(width), static_cast<uint32_t>(std::abs(height))))
         Invalid();
     const uint64_t colours = bits <= 8 ? (coloursUsed ? coloursUsed : (1u << bits)) : coloursUsed;
     if (bits <= 8 && colours > (1u << bits)) Invalid();

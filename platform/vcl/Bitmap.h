@@ -37,7 +37,7 @@ public:
     int GetWidth() const override { return width_; }
     int GetHeight() const override { return height_; }
     // A new size keeps the top-left part of the pixels, new pixels are black; the loaded bytes
-    // no longer describe the picture.
+    // no longer describe the picture. A size past PictureLimits.h raises EInvalidGraphicOperation.
     void SetWidth(int v) override;
     void SetHeight(int v) override;
     void SetSize(int width, int height);
@@ -72,7 +72,8 @@ public:
     // The bitmap resource of that name of the module; EResNotFound when the module has none,
     // EInvalidGraphic when its bytes are no bitmap. A failed load keeps the picture it had.
     void LoadFromResourceName(HINSTANCE instance, const UnicodeString& name);
-    // Takes a bitmap's bytes (EInvalidGraphic when they are none).
+    // Takes a bitmap's bytes (EInvalidGraphic when they are none, or a picture larger than
+    // PictureLimits.h allows).
     void LoadFromDib(const unsigned char* data, size_t size);
     // A bitmap file ("BM" and its file header before the bitmap's bytes) from the stream's
     // position: EInvalidGraphic when it holds no bitmap. Files: EFOpenError when the file cannot

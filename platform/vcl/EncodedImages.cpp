@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/vcl/PictureLimits.h"
 #include "platform/vcl/PngCodec.h"
 
 namespace {
@@ -24,7 +25,7 @@ bool JpegSize(const std::vector<unsigned char>& b, int& width, int& height) {
             if (at + 9 > b.size()) return false;
             height = b[at + 5] << 8 | b[at + 6];
             width = b[at + 7] << 8 | b[at + 8];
-            return width > 0 && height > 0;
+            return vcl::PictureSizeAllowed(width, height);
         }
         at += 2 + length;
     }
@@ -50,7 +51,7 @@ bool TiffSize(const std::vector<unsigned char>& b, int& width, int& height) {
         if (tag == 256) width = value;
         if (tag == 257) height = value;
     }
-    return width > 0 && height > 0;
+    return width > 0 && height > 0 && vcl::PictureSizeAllowed(width, height);
 }
 
 std::unique_ptr<TBitmap> BitmapOf(const png::Image& image) {
@@ -186,7 +187,7 @@ bool TWICImage::Read(const std::vector<unsigned char>& b, Header& header) {
         format = wifGif;
         header.width = b[6] | b[7] << 8;
         header.height = b[8] | b[9] << 8;
-        ok = header.width > 0 && header.height > 0;
+        ok = vcl::PictureSizeAllowed(header.width, header.height);
     } else if (starts("II*\0", 4) || starts("MM\0*", 4)) {
         format = wifTiff;
         ok = TiffSize(b, header.width, header.height);

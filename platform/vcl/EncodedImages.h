@@ -1,7 +1,7 @@
 // Pictures kept in a compressed file format: JPEG, PNG and the imaging-component picture that
 // reads any of several formats. Each keeps the bytes it was loaded from and writes them back
 // unchanged; its size comes from the format's header. Pixels are known where this platform
-// decodes the format (PNG of the common kinds, a bitmap inside the imaging picture) or where the
+// decodes the format (PNG, a bitmap inside the imaging picture) or where the
 // picture was made from a bitmap; otherwise drawing it is recorded only. Writing a picture made
 // from a bitmap encodes it where this platform can (PNG, bitmap) and says plainly where it
 // cannot (JPEG, TIFF, GIF).

@@ -1,5 +1,6 @@
 #include "platform/vcl/FileSearch.h"
 
+#include "platform/win/FileAttributes.h"
 #include "platform/win/Kernel32.h"
 
 namespace {
@@ -55,6 +56,9 @@ int FileGetAttr(const UnicodeString& fileName, bool) {
     return a == INVALID_FILE_ATTRIBUTES ? faInvalid : static_cast<int>(a);
 }
 
-int FileSetAttr(const UnicodeString& fileName, int attr, bool) {
-    return SetFileAttributesW(fileName.c_str(), static_cast<DWORD>(attr)) ? 0 : static_cast<int>(GetLastError());
+int FileSetAttr(const UnicodeString& fileName, int attr, bool followLink) {
+    const DWORD attributes = static_cast<DWORD>(attr);
+    const BOOL done = followLink ? SetFileAttributesW(fileName.c_str(), attributes)
+                                 : win::SetEntryAttributes(fileName.c_str(), attributes);
+    return done ? 0 : static_cast<int>(GetLastError());
 }

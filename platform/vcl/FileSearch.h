@@ -36,5 +36,6 @@ void FindClose(TSearchRec& rec);
 
 // The attribute word, faInvalid for a missing file.
 int FileGetAttr(const UnicodeString& fileName, bool followLink = true);
-// 0 on success, else the platform's error code.
+// 0 on success, else the platform's error code. Without followLink a link is never passed
+// through: the entry itself is changed, and a link answers ERROR_NOT_SUPPORTED.
 int FileSetAttr(const UnicodeString& fileName, int attr, bool followLink = true);

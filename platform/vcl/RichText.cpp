@@ -1,5 +1,7 @@
 #include "platform/vcl/RichText.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,20 @@ int HexValue(char16_t c) {
     if (c >= u'a' && c <= u'f') return c - u'a' + 10;
     if (c >= u'A' && c <= u'F') return c - u'A' + 10;
     return -1;
+}
+
+// A control word's parameter: an optional hyphen and digits; a hyphen without a digit is no
+// parameter and stays in the text. A longer number than 32 bits hold is cut to that range.
+bool ReadParameter(const std::u16string& s, size_t& i, int32_t& value) {
+    const bool negative = i < s.size() && s[i] == u'-';
+    const size_t first = negative ? i + 1 : i;
+    if (first >= s.size() || !IsDigit(s[first])) return false;
+    const int64_t limit = negative ? -int64_t(INT32_MIN) : INT32_MAX;
+    int64_t magnitude = 0;
+    for (i = first; i < s.size() && IsDigit(s[i]); ++i)
+        if (magnitude < limit) magnitude = std::min<int64_t>(limit, magnitude * 10 + (s[i] - u'0'));
+    value = static_cast<int32_t>(negative ? -magnitude : magnitude);
+    return true;
 }
 
 // Groups whose text is no part of the document's text.
@@ -82,13 +98,9 @@ UnicodeString RichTextToPlain(const UnicodeString& rtf) {
         } else if (IsLetter(c)) {
             std::u16string word;
             while (i < s.size() && IsLetter(s[i])) word += s[i++];
-            std::u16string number;
-            if (i < s.size() && (s[i] == u'-' || IsDigit(s[i]))) {
-                number += s[i++];
-                while (i < s.size() && IsDigit(s[i])) number += s[i++];
-            }
+            int32_t value = 0;
+            ReadParameter(s, i, value);
             if (i >= s.size() || s[i] != u' ') --i;  // the delimiting blank belongs to the word
-            const int value = number.empty() ? 0 : std::stoi(std::string(number.begin(), number.end()));
             if (atGroupStart && IsSkippedDestination(word)) {
                 skipping.back() = true;
             } else if (word == u"par" || word == u"line") {
@@ -100,7 +112,8 @@ UnicodeString RichTextToPlain(const UnicodeString& rtf) {
             } else if (word == u"ansicpg" && value > 0) {
                 codePage = static_cast<UINT>(value);
             } else if (word == u"u") {
-                char16_t wide = static_cast<char16_t>(value < 0 ? value + 65536 : value);
+                // A 16-bit number, negative above 32767.
+                char16_t wide = static_cast<char16_t>(static_cast<uint32_t>(value) & 0xFFFFu);
                 emit(std::u16string_view(&wide, 1));
                 // The stand-in character for readers without \u follows: one character here.
                 if (i + 1 < s.size() && s[i + 1] == u'\\' && i + 2 < s.size() && s[i + 2] == u'\'') {

@@ -1,13 +1,14 @@
 #include "platform/vcl/Themes.h"
 
 #include <algorithm>
-#include <fstream>
+#include <sstream>
 #include <set>
 #include <string>
 
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/Forms.h"
 #include "platform/win/CodePage.h"
+#include "platform/win/DataFile.h"
 #include "platform/win/DriveMap.h"
 
 TSystemHooks TStyleManager::SystemHooks = TSystemHooks() << shMenus << shDialogs << shToolTips;
@@ -52,8 +53,9 @@ std::string Trim(std::string s) {
 bool ReadStyleFile(const UnicodeString& fileName, TStyleInfo& info, std::map<TColor, TColor>* colors) {
     std::string host = drivemap::ToHost(fileName.c_str());
     if (host.empty()) return false;
-    std::ifstream in(host, std::ios::binary);
-    if (!in) return false;
+    std::string bytes;
+    if (!win::ReadDataFile(host, bytes)) return false;
+    std::istringstream in(bytes);
     std::string line, section;
     TStyleInfo read;
     bool sawHeader = false;

@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "platform/win/CodePage.h"
+#include "platform/win/DataFile.h"
 #include "platform/win/DriveMap.h"
 #include "platform/win/ErrnoMap.h"
+#include "platform/win/FileAttributes.h"
 #include "platform/win/FileShare.h"
 #include "platform/win/Files.h"
 #include "platform/win/Handles.h"
@@ -193,22 +195,16 @@ HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD share, SECURITY_ATTRIBUTES*
         return INVALID_HANDLE_VALUE;
     }
     if (truncate && !wr) flags = (flags & ~(O_RDONLY | O_WRONLY | O_RDWR)) | O_RDWR;
-    int fd = ::open(path.c_str(), flags, 0666);
-    if (fd < 0) {
-        DWORD e = win::ErrorFromErrno(errno);
-        if (errno == EEXIST) e = ERROR_FILE_EXISTS;
-        SetLastError(e);
-        return INVALID_HANDLE_VALUE;
-    }
+    // Only a regular file is opened for its data, and a FIFO or device is refused without blocking.
+    int fd = win::OpenDataFile(path, flags, 0666);
+    if (fd < 0) return INVALID_HANDLE_VALUE;
     // Truncated only once the share modes of the other opens allow this one.
     win::ShareClaim claim;
     if (!claim.Place(fd, wanted, share)) {
         ::close(fd);
         return INVALID_HANDLE_VALUE;
     }
-    // Devices (a terminal, /dev/null) have no length to cut, as O_TRUNC ignores them.
-    struct stat opened;
-    if (truncate && fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ftruncate(fd, 0) != 0) {
+    if (truncate && ftruncate(fd, 0) != 0) {
         DWORD e = win::ErrorFromErrno(errno);
         ::close(fd);
         SetLastError(e);
@@ -441,13 +437,7 @@ BOOL SetFileAttributesW(LPCWSTR name, DWORD attributes) {
     if (!HostPath(name, path)) return FALSE;
     struct stat st;
     if (stat(path.c_str(), &st) != 0) return win::FailFromErrno();
-    mode_t mode = st.st_mode & 07777;
-    if (attributes & FILE_ATTRIBUTE_READONLY) {
-        mode &= static_cast<mode_t>(~(S_IWUSR | S_IWGRP | S_IWOTH));
-    } else {
-        mode |= S_IWUSR;
-    }
-    return chmod(path.c_str(), mode) == 0 ? TRUE : win::FailFromErrno();
+    return chmod(path.c_str(), win::ModeForAttributes(st.st_mode, attributes)) == 0 ? TRUE : win::FailFromErrno();
 }
 
 DWORD GetFullPathNameW(LPCWSTR name, DWORD size, LPWSTR buffer, LPWSTR* filePart) {

@@ -37,9 +37,32 @@ std::string HeaderText(const std::string& ansi) {
     return s;
 }
 
-std::string Mailbox(const std::string& name, const std::string& address) {
-    return name.empty() ? "<" + HeaderText(address) + ">" : "\"" + HeaderText(name) + "\" <" + HeaderText(address) + ">";
+// A display name is one quoted string, whatever it holds: a quote or a comma in it adds no mailbox.
+std::string QuotedName(const std::string& name) {
+    std::string quoted = "\"";
+    for (char c : HeaderText(name)) {
+        if (c == '"' || c == '\\') quoted += '\\';
+        quoted += c;
+    }
+    return quoted + "\"";
 }
+
+std::string Mailbox(const std::string& name, const std::string& address) {
+    const std::string angled = "<" + Utf8(address) + ">";
+    return name.empty() ? angled : QuotedName(name) + " " + angled;
+}
+
+}  // namespace
+
+// Nothing that ends the angle brackets, separates mailboxes or quotes, no blank and no control
+// character: such an address would be header syntax, not one address.
+bool IsPlainAddress(const std::string& address) {
+    for (unsigned char c : address)
+        if (c <= ' ' || c == 0x7F || c == '<' || c == '>' || c == ',' || c == '"') return false;
+    return true;
+}
+
+namespace {
 
 // The message as a mail file the configured program can open.
 std::string WriteMessage(const Sent& sent) {
@@ -58,6 +81,9 @@ std::string WriteMessage(const Sent& sent) {
 }
 
 ULONG Deliver(const Sent& sent) {
+    if (!IsPlainAddress(sent.fromAddress)) return MAPI_E_INVALID_RECIPS;
+    for (const auto& [name, address] : sent.to)
+        if (!IsPlainAddress(address)) return MAPI_E_INVALID_RECIPS;
     const char* program = std::getenv("ZENTA_MAIL_COMMAND");
     if (!program || !*program) return MAPI_E_FAILURE;
     std::string file = WriteMessage(sent);

@@ -2,7 +2,9 @@
 // ZENTA_MAIL_COMMAND (started without a shell, with the path of the message written as an
 // RFC 822 file as its one argument), whose exit status is the mail system's answer (0 sent,
 // 1 cancelled by the user, anything else a failure of that number). Without such a program the
-// answer is MAPI_E_FAILURE. Every call is recorded for tests.
+// answer is MAPI_E_FAILURE. Names are written as quoted strings; an address that holds header
+// syntax (IsPlainAddress) is refused with MAPI_E_INVALID_RECIPS and nothing is handed on. Every
+// call is recorded for tests.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +16,7 @@
 constexpr ULONG SUCCESS_SUCCESS = 0;
 constexpr ULONG MAPI_USER_ABORT = 1;
 constexpr ULONG MAPI_E_FAILURE = 2;
+constexpr ULONG MAPI_E_INVALID_RECIPS = 25;
 constexpr ULONG MAPI_ORIG = 0;
 constexpr ULONG MAPI_TO = 1;
 constexpr ULONG MAPI_LOGON_UI = 0x1;
@@ -56,6 +59,9 @@ struct Sent {
     ULONG flags = 0;
     ULONG result = 0;
 };
+
+// False for an address holding "<", ">", ",", a quote, a blank or a control character.
+bool IsPlainAddress(const std::string& address);
 
 std::vector<Sent> Recorded();
 void ClearRecorded();

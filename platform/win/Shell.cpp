@@ -4,9 +4,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <mutex>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "platform/ui/UiDriver.h"
 #include "platform/win/CodePage.h"
@@ -29,6 +32,9 @@ std::vector<Start>& Log() {
     return log;
 }
 
+constexpr intptr_t kStarted = 42;
+constexpr intptr_t kBadFormat = 11;  // no program the system can run
+
 bool IsLink(const std::u16string& s) {
     for (const char16_t* scheme : {u"http://", u"https://", u"mailto:", u"file://"})
         if (s.rfind(scheme, 0) == 0) return true;
@@ -37,11 +43,20 @@ bool IsLink(const std::u16string& s) {
 
 }  // namespace
 
-// ZENTA_SHELL_COMMAND names the program that stands for the desktop's associations; unset, the
-// desktop's own opener serves when it is installed, and set empty, none does.
-const char* HandlerProgram() {
-    const char* program = std::getenv("ZENTA_SHELL_COMMAND");
-    if (program) return *program ? program : nullptr;
+// ZENTA_SHELL_COMMAND names the program that stands for the desktop's associations, with its
+// arguments after it, split at blanks; unset, the desktop's own opener serves when it is
+// installed, and set empty (or blank), none does.
+std::vector<std::string> HandlerCommand() {
+    if (const char* command = std::getenv("ZENTA_SHELL_COMMAND")) {
+        std::vector<std::string> words;
+        for (const char* p = command; *p;) {
+            while (*p == ' ' || *p == '\t') ++p;
+            const char* start = p;
+            while (*p && *p != ' ' && *p != '\t') ++p;
+            if (p > start) words.emplace_back(start, p);
+        }
+        return words;
+    }
     static const bool desktop = [] {
         const char* path = std::getenv("PATH");
         std::string rest = path ? path : "";
@@ -54,7 +69,12 @@ const char* HandlerProgram() {
         }
         return false;
     }();
-    return desktop ? "xdg-open" : nullptr;
+    return desktop ? std::vector<std::string>{"xdg-open"} : std::vector<std::string>{};
+}
+
+std::string HandlerProgram() {
+    std::vector<std::string> command = HandlerCommand();
+    return command.empty() ? std::string() : command.front();
 }
 
 namespace {
@@ -93,14 +113,15 @@ bool SameLetters(const std::u16string& a, const char16_t* b) {
 // A document needs a program associated with it, unless a handler program is configured: that
 // one stands for the desktop's own associations. Folders are explored, programs run themselves.
 bool WithoutProgram(const std::u16string& file, DWORD attributes, const std::u16string& verb) {
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) || SameLetters(verb, u"explore") || HandlerProgram()) return false;
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) || SameLetters(verb, u"explore") || !HandlerProgram().empty())
+        return false;
     char16_t program[MAX_PATH] = {};
     return reinterpret_cast<intptr_t>(FindExecutableW(file.c_str(), nullptr, program)) == SE_ERR_NOASSOC;
 }
 
 bool IsProgram(const std::u16string& file) {
-    const char* handler = HandlerProgram();
-    if (handler && file == codepage::Utf8ToUtf16(handler)) return true;
+    const std::string handler = HandlerProgram();
+    if (!handler.empty() && file == codepage::Utf8ToUtf16(handler)) return true;
     size_t dot = file.find_last_of(u".\\");
     if (dot == std::u16string::npos || file[dot] != u'.') return false;
     std::u16string ext = file.substr(dot);
@@ -109,16 +130,43 @@ bool IsProgram(const std::u16string& file) {
     return false;
 }
 
-// Hands the target to the configured program as one argument; no shell is involved.
-void Hand(const std::string& target) {
-    const char* program = HandlerProgram();
-    if (!program) return;
-    char* argv[] = {const_cast<char*>(program), const_cast<char*>(target.c_str()), nullptr};
-    pid_t pid;
-    if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) == 0) {
-        int status;
-        waitpid(pid, &status, 0);
+// The shell's answer for a program that cannot be started.
+intptr_t StartError(int error) {
+    switch (error) {
+        case ENOENT: return SE_ERR_FNF;
+        case ENOTDIR: return SE_ERR_PNF;
+        case EACCES:
+        case EPERM: return SE_ERR_ACCESSDENIED;
+        case ENOMEM: return SE_ERR_OOM;
+        case ENOEXEC: return kBadFormat;
+        default: return SE_ERR_FNF;
     }
+}
+
+// Starts the configured program with the target as its last argument (no shell is involved)
+// and returns once it runs: a browser may stay open for as long as the user likes. A thread of
+// its own reaps it when it ends. Above 32 when it started (or none is configured), else the
+// shell's error.
+intptr_t Hand(const std::string& target) {
+    std::vector<std::string> command = HandlerCommand();
+    if (command.empty()) return kStarted;
+    command.push_back(target);
+    std::vector<char*> argv;
+    for (std::string& word : command) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    pid_t pid;
+    if (int error = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ); error != 0)
+        return StartError(error);
+    try {
+        std::thread([pid] {
+            int status;
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+        }).detach();
+    } catch (const std::system_error&) {
+        // Without a thread to spare the child is reaped with the process; it runs all the same.
+    }
+    return kStarted;
 }
 
 }  // namespace
@@ -155,12 +203,13 @@ HINSTANCE ShellExecuteW(HWND, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LP
     } else {
         target = drivemap::ToHost(f);
     }
+    const intptr_t started = shell::Hand(target);
+    if (started <= 32) return reinterpret_cast<HINSTANCE>(started);
     {
         std::lock_guard<std::mutex> lock(shell::Lock());
         shell::Log().push_back({v, f, p});
     }
     ui::Transcript("[shell] " + codepage::Utf16ToUtf8(v.empty() ? u"open" : v) + " " + codepage::Utf16ToUtf8(f) +
                    (p.empty() ? std::string() : " " + codepage::Utf16ToUtf8(p)));
-    shell::Hand(target);
-    return reinterpret_cast<HINSTANCE>(static_cast<intptr_t>(42));
+    return reinterpret_cast<HINSTANCE>(started);
 }

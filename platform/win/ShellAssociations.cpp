@@ -82,7 +82,7 @@ HINSTANCE FindExecutableW(LPCWSTR file, LPCWSTR directory, LPWSTR result) {
         if (!type.empty()) program = Program(ClassValue(type + u"\\shell\\open\\command"));
     }
     // A configured handler program stands for the desktop's associations.
-    if (program.empty() && shell::HandlerProgram()) program = codepage::Utf8ToUtf16(shell::HandlerProgram());
+    if (program.empty()) program = codepage::Utf8ToUtf16(shell::HandlerProgram());
     if (program.empty()) return Result(SE_ERR_NOASSOC);
     if (result) {
         size_t n = std::min<size_t>(program.size(), MAX_PATH - 1);

@@ -1,14 +1,18 @@
 #include "platform/win/ShellIcons.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <vector>
 
 #include "platform/vcl/Bitmap.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/win/CodePage.h"
+#include "platform/win/DataFile.h"
 #include "platform/win/DriveMap.h"
 #include "platform/win/Handles.h"
 #include "platform/win/Kernel32.h"
@@ -51,18 +55,18 @@ std::vector<Image> IconImagesOf(const unsigned char* bytes, size_t available, ui
 std::vector<Image> IconImages(const std::u16string& file) {
     std::string host = drivemap::ToHost(file);
     if (host.empty()) return {};
-    std::ifstream in(host, std::ios::binary);
-    if (!in) return {};
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0);
+    const int fd = win::OpenDataFile(host, O_RDONLY);
+    if (fd < 0) return {};
+    struct stat st;
+    const off_t size = fstat(fd, &st) == 0 ? st.st_size : 0;
     unsigned char head[6];
-    if (size < 6 || !in.read(reinterpret_cast<char*>(head), 6)) return {};
-    const size_t entries = 6 + 16 * static_cast<size_t>(head[4] | head[5] << 8);
-    if (static_cast<uint64_t>(size) < entries) return {};
-    std::vector<unsigned char> bytes(entries);
-    std::copy(head, head + 6, bytes.begin());
-    if (!in.read(reinterpret_cast<char*>(bytes.data() + 6), static_cast<std::streamsize>(entries - 6))) return {};
+    std::vector<unsigned char> bytes;
+    if (size >= 6 && pread(fd, head, 6, 0) == 6) {
+        const size_t entries = 6 + 16 * static_cast<size_t>(head[4] | head[5] << 8);
+        bytes.resize(static_cast<uint64_t>(size) < entries ? 0 : entries);
+        if (!bytes.empty() && pread(fd, bytes.data(), entries, 0) != static_cast<ssize_t>(entries)) bytes.clear();
+    }
+    ::close(fd);
     return IconImagesOf(bytes.data(), bytes.size(), static_cast<uint64_t>(size));
 }
 

@@ -1,13 +1,14 @@
 #include "platform/win/Version.h"
 
+#include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "platform/win/CodePage.h"
+#include "platform/win/DataFile.h"
 #include "platform/win/DriveMap.h"
 #include "platform/win/Kernel32.h"
 
@@ -23,15 +24,9 @@ std::string Magic() {
 }
 
 bool FindRecord(const std::string& hostPath, std::string& lines) {
-    std::ifstream in(hostPath, std::ios::binary);
-    if (!in) return false;
     // Read in one piece: modules are megabytes, and byte-wise reading makes every start slow.
-    in.seekg(0, std::ios::end);
-    std::streamoff size = in.tellg();
-    if (size < 0) return false;
-    in.seekg(0, std::ios::beg);
-    std::string bytes(static_cast<size_t>(size), '\0');
-    if (!in.read(bytes.data(), size)) return false;
+    std::string bytes;
+    if (!win::ReadDataFile(hostPath, bytes)) return false;
     std::string magic = Magic();
     size_t p = bytes.find(magic);
     if (p == std::string::npos) return false;
@@ -78,7 +73,11 @@ Parsed Parse(const std::string& lines) {
         }
         if (key == "FileVersion") fileVersion = value;
         if (key == "ProductVersion") productVersion = value;
-        r.strings.emplace_back(codepage::Utf8ToUtf16(key), codepage::Utf8ToUtf16(value));
+        // A length word of the block counts the terminator too: longer texts are cut to fit it.
+        std::u16string name = codepage::Utf8ToUtf16(key), text = codepage::Utf8ToUtf16(value);
+        name.resize(std::min<size_t>(name.size(), 0xFFFE));
+        text.resize(std::min<size_t>(text.size(), 0xFFFE));
+        r.strings.emplace_back(std::move(name), std::move(text));
     }
     r.fixed.dwSignature = 0xFEEF04BD;
     r.fixed.dwStrucVersion = 0x00010000;

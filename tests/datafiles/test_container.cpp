@@ -7,6 +7,7 @@
 #include "instrument/VARN_M_Container.h"
 #include "instrument/VARN_M_WorkingFiles.h"
 #include "platform/vcl/Exceptions.h"
+#include "support/ForkedChild.h"
 #include "support/TempFolder.h"
 #include "tests/datafiles/ZipTestSupport.h"
 
@@ -55,7 +56,15 @@ TEST(WorkingFiles, TextIsWrittenAsUtf8OnlyWhenItSaysSo) {
         EXPECT_TRUE(ReadBytes(tmp / "t.txt") == c.written) << c.text;
     }
     EXPECT_THROW(VARN_M::WriteTextFile("x", Win(tmp / "missing/t.txt")), EFCreateError);
-    EXPECT_THROW(VARN_M::WriteTextFile("x", u"Z:\\dev\\full"), EWriteError);
+    EXPECT_EQ(testing_support::InChildWithFullDisk(0, [&] {
+                  try {
+                      VARN_M::WriteTextFile("x", Win(tmp / "full.txt"));
+                  } catch (const EWriteError&) {
+                      return true;
+                  }
+                  return false;
+              }),
+              0);
 }
 
 TEST(Container, ArchiveNameChangesOnlyTheExtension) {

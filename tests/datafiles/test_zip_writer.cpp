@@ -6,6 +6,7 @@
 #include <utime.h>
 
 #include "instrument/AWU_ZipWriter.h"
+#include "support/ForkedChild.h"
 #include "support/TempFolder.h"
 #include "tests/datafiles/ZipTestSupport.h"
 
@@ -237,12 +238,15 @@ TEST(ZipWriter, ResultCodes) {
 TEST(ZipWriter, WriteFailuresAreReported) {
     TempFolder tmp;
     WriteText(tmp / "f.txt", InstrumentXml(100000));
-    // A device that takes no byte: every write fails.
+    // A full disk takes no byte: every write fails.
     for (const char* password : {static_cast<const char*>(nullptr), "pw"}) {
-        HZIP z = AWU::CreateZipFile(u"Z:\\dev\\full", password);
-        ASSERT_NE(z, nullptr);
-        EXPECT_EQ(AWU::AddFileToZip(z, u"f.txt", Win(tmp / "f.txt")), AWU::kZipWriteFailed);
-        EXPECT_EQ(AWU::CloseZipFile(z), AWU::kZipWriteFailed);
+        EXPECT_EQ(testing_support::InChildWithFullDisk(0, [&] {
+                      HZIP z = AWU::CreateZipFile(Win(tmp / "full.zip"), password);
+                      return z != nullptr && AWU::AddFileToZip(z, u"f.txt", Win(tmp / "f.txt")) == AWU::kZipWriteFailed &&
+                             AWU::CloseZipFile(z) == AWU::kZipWriteFailed;
+                  }),
+                  0)
+            << (password ? password : "no password");
     }
 }
 

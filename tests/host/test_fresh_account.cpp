@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "support/Eventually.h"
 #include "support/RunCommand.h"
 #include "support/TempFolder.h"
 
@@ -189,8 +190,13 @@ TEST_F(FreshAccount, TheShippedDocumentsAreShownAndOpened) {
         Result help = testing_support::RunCommand(desktop + "HOME=" + home + " ZENTA_SERIAL_SCAN=0 " + ZENTA_HOST_PATH +
                                                   " --ui default click 204");
         EXPECT_EQ(help.status, 0) << help.out;
-        std::ifstream in(tmp / "opened");
-        std::string opened((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // The shell does not wait for the opener, which may still be writing after the host ended.
+        std::string opened;
+        testing_support::Eventually([&] {
+            std::ifstream in(tmp / "opened");
+            opened.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            return opened.find(std::string("/lib/Docs/") + c.help) != std::string::npos;
+        });
         EXPECT_NE(opened.find(std::string("/lib/Docs/") + c.help), std::string::npos) << opened << help.out;
     }
 }

@@ -8,6 +8,7 @@
 #include "platform/vcl/SysUtils.h"
 #include "platform/win/Shell.h"
 #include "support/ClassAssociation.h"
+#include "support/Eventually.h"
 #include "support/MessageBoxRecorder.h"
 
 namespace {
@@ -135,7 +136,10 @@ TEST_F(Help, TheConfiguredHandlerGetsTheHostFileLink) {
     AddIn().ShowHelp(150000);
     unsetenv("ZENTA_SHELL_COMMAND");
     EXPECT_TRUE(boxes.rec->boxes.empty()) << boxes.rec->boxes[0].text;
-    EXPECT_EQ(ReadFile(out), "1\nfile://" + *tmp / "add%20in/Docs/Help_German/HTML/Help_German.html" + "?contextid=150000\n");
+    // The shell does not wait for the handler, which writes in its own time.
+    const std::string expected = "1\nfile://" + *tmp / "add%20in/Docs/Help_German/HTML/Help_German.html" + "?contextid=150000\n";
+    testing_support::Eventually([&] { return ReadFile(out) == expected; });
+    EXPECT_EQ(ReadFile(out), expected);
 }
 
 }  // namespace

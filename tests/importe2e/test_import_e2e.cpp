@@ -1,6 +1,8 @@
 // The data-set import through the host program: from a file or from the instrument simulator,
 // into a host database file, checked with SQL.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -248,6 +250,21 @@ TEST_F(HostImport, FilesThatCannotBeImportedWriteNothing) {
         HostResult r = Import(FromFile(c.name) + ", " + c.steps);
         ASSERT_EQ(r.status, c.status) << c.name << "\n" << r.out;
         EXPECT_EQ(Written(), "") << c.name;
+    }
+}
+
+// A data file that is a FIFO or a device (a link to the zero device) does not hang the host: the
+// import refuses it with an error that names it, and writes nothing.
+TEST_F(HostImport, AFifoOrADeviceAsADataFileIsRefusedWithItsName) {
+    launcher = "timeout 120 ";  // without the refusal the host would wait on the FIFO for ever
+    ASSERT_EQ(mkfifo((tmp / "pipe.xml").c_str(), 0666), 0);
+    ASSERT_EQ(mkfifo((tmp / "pipe.zrq").c_str(), 0666), 0);
+    ASSERT_EQ(symlink("/dev/zero", (tmp / "zero.xml").c_str()), 0);
+    ASSERT_EQ(symlink("/dev/zero", (tmp / "zero.zrq").c_str()), 0);
+    for (const char* name : {"pipe.xml", "pipe.zrq", "zero.xml", "zero.zrq"}) {
+        HostResult r = Import(FromFile(name) + ", " + Box(name));
+        EXPECT_EQ(r.status, 3) << name << "\n" << r.out;
+        EXPECT_EQ(Written(), "") << name;
     }
 }
 

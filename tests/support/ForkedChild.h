@@ -3,6 +3,8 @@
 // at steps of their own (Signal on one side, Await on the other).
 #pragma once
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -64,5 +66,27 @@ private:
     bool isChild_ = false;
     int status_ = -2;
 };
+
+// 0 when the check holds, 1 when not, run in a child that is ended after the given seconds (-1
+// then): a call that blocks fails the test instead of hanging it.
+inline int InChildWithin(unsigned seconds, const std::function<bool()>& check) {
+    ForkedChild child([&](ForkedChild&) {
+        alarm(seconds);
+        return check() ? 0 : 1;
+    });
+    return child.Wait();
+}
+
+// The same on a disk that is full past the given size: no file grows beyond it, and a write
+// that would make one grow fails (EFBIG) as a write to a full disk fails.
+inline int InChildWithFullDisk(off_t bytes, const std::function<bool()>& check) {
+    return InChildWithin(20, [&] {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        if (getrlimit(RLIMIT_FSIZE, &limit) != 0) return false;
+        limit.rlim_cur = static_cast<rlim_t>(bytes);
+        return setrlimit(RLIMIT_FSIZE, &limit) == 0 && check();
+    });
+}
 
 }  // namespace testing_support

@@ -1,10 +1,14 @@
 // Tests of what another local user can do run as root: a forked child becomes the user nobody
-// and acts as that neighbour.
+// (group and user, real, effective and saved ids) and acts as that neighbour.
 #pragma once
 
 #include <grp.h>
 #include <pwd.h>
 #include <unistd.h>
+
+#include <functional>
+
+#include "support/ForkedChild.h"
 
 namespace testing_support {
 
@@ -28,6 +32,14 @@ inline bool BecomeNobody() {
     const UserIds& ids = Nobody();
     return setgroups(0, nullptr) == 0 && setresgid(ids.gid, ids.gid, ids.gid) == 0 &&
            setresuid(ids.uid, ids.uid, ids.uid) == 0 && geteuid() == ids.uid;
+}
+
+// The function's answer (0 for success) as the other user; 125 when the drop failed, -1 when
+// the child did not end by itself.
+inline int AsOtherUser(const std::function<int()>& body) {
+    Nobody();
+    ForkedChild child([&](ForkedChild&) { return BecomeNobody() ? body() : 125; });
+    return child.Wait();
 }
 
 }  // namespace testing_support

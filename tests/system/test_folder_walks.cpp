@@ -16,7 +16,10 @@
 #include "platform/vcl/FileSearch.h"
 #include "platform/vcl/StringList.h"
 #include "platform/win/Kernel32.h"
+#include "support/ForkedChild.h"
 #include "support/MessageBoxRecorder.h"
+#include "support/OtherUser.h"
+#include "support/SpecialFiles.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -182,6 +185,42 @@ TEST_F(FolderWalks, AttributesChangeOverTheTreeWithoutMovingTheCurrentFolder) {
     EXPECT_EQ(BTL::DirSetAttrOff(u"C:\\tree", faReadOnly), 0);
     EXPECT_EQ(FileGetAttr(u"C:\\tree\\sub\\c.txt") & faReadOnly, 0);
     EXPECT_NE(BTL::DirSetAttr(u"C:\\missing", faReadOnly, true), 0);
+}
+
+// Another user leaves a FIFO, a socket and links (to the zero device, to a file of ours outside
+// the tree) in a tree that everybody may write. A copy neither waits on the FIFO nor writes
+// without end nor copies what the links point to, and says that not everything was copied; an
+// attribute change over the tree never reaches through a link.
+TEST_F(FolderWalks, ANeighboursFifoSocketAndLinksInASharedTreeAreNeitherFollowedNorWaitedOn) {
+    Write(temp / "outside/secret.txt", "keep me");
+    chmod(temp.path().c_str(), 0755);
+    chmod((temp / "tree").c_str(), 01777);
+    const std::string tree = temp / "tree", outside = temp / "outside";
+    ASSERT_EQ(testing_support::AsOtherUser([&] {
+                  const bool made = mkfifo((tree + "/pipe.dat").c_str(), 0666) == 0 &&
+                                    symlink("/dev/zero", (tree + "/zero.bin").c_str()) == 0 &&
+                                    symlink((outside + "/secret.txt").c_str(), (tree + "/secret.txt").c_str()) == 0 &&
+                                    symlink(outside.c_str(), (tree + "/outside").c_str()) == 0 &&
+                                    testing_support::MakeSocketFile(tree + "/socket");
+                  return made ? 0 : 1;
+              }),
+              0);
+
+    // The answer is false: the FIFO and the socket are no files to copy.
+    EXPECT_EQ(testing_support::InChildWithin(20, [] { return !BTL::CopyPath(u"C:\\tree\\", u"C:\\target\\"); }), 0)
+        << "-1: the copy did not end";
+    EXPECT_EQ(Read(temp / "target/a.txt"), "x");
+    EXPECT_TRUE(fs::exists(temp / "target/sub/e.log"));
+    for (const char* left : {"pipe.dat", "zero.bin", "secret.txt", "outside", "socket"})
+        EXPECT_FALSE(fs::exists(fs::symlink_status(temp / ("target/" + std::string(left))))) << left;
+
+    EXPECT_EQ(BTL::DirSetAttrOn(u"C:\\tree", faReadOnly), 0);
+    EXPECT_NE(FileGetAttr(u"C:\\tree\\a.txt") & faReadOnly, 0);
+    EXPECT_NE(FileGetAttr(u"C:\\tree\\sub\\c.txt") & faReadOnly, 0);
+    EXPECT_EQ(FileGetAttr(u"C:\\outside\\secret.txt") & faReadOnly, 0) << "changed through the link";
+    EXPECT_EQ(BTL::DirSetAttrOff(u"C:\\tree", faReadOnly), 0);
+    EXPECT_EQ(FileGetAttr(u"C:\\tree\\a.txt") & faReadOnly, 0);
+    EXPECT_EQ(Read(temp / "outside/secret.txt"), "keep me");
 }
 
 TEST_F(FolderWalks, DeletingOneFileAsksFirst) {

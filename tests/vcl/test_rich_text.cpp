@@ -21,6 +21,17 @@ TEST(RichText, TheDocumentsTextWithoutItsFormatting) {
         {u"{\\rtf1 \\{braces\\} and \\\\}", u"{braces} and \\"},
         {u"{\\rtf1 \\u937?\\u916\\'3f 10\\u8201?k}", u"\u03A9\u0394 10\u2009k"},
         {u"{\\rtf1\\ansi\\ansicpg1252 \\'84Anf\\'fchrung\\'93\\'85}", u"\u201EAnführung\u201C\u2026"},
+        // Numbers of control words as the format reads them: a hyphen without digits is no number
+        // and stays text, a number too long for 32 bits is cut to that range, \u takes 16 bits of it.
+        {u"{\\rtf1 \\b- x}", u"- x"},
+        {u"{\\rtf1 \\b-}", u"-"},
+        {u"{\\rtf1 \\fs99999999999 x}", u"x"},
+        {u"{\\rtf1 \\fs-99999999999999999999999 x}", u"x"},
+        {u"{\\rtf1 \\ansicpg99999999999 \\'41}", u"A"},
+        {u"{\\rtf1 \\u-3913?}", u"\uF0B7"},
+        {u"{\\rtf1 \\u65601? x}", u"A x"},
+        {u"{\\rtf1 \\u99999999999?}", u"\uFFFF"},
+        {u"{\\rtf1 \\par-1 a}", u"\na"},
     };
     for (const Case& c : cases) {
         EXPECT_TRUE(IsRichText(c.rtf));
