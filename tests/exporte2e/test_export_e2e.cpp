@@ -49,6 +49,8 @@ std::string WithDatabase(const std::string& dataSet, const std::string& uploaded
 
 TEST_F(ExportRun, WhatTheInstrumentReceivedImportsBackToTheSameStructure) {
     ImportSample();
+    // A designation with the signs that close a tag: the upload cuts its lines there.
+    HostSql("UPDATE EI_Circuit SET F_DSGN = 'Keller ->  UV 2>Garage' WHERE F_NO = 'F10'");
     const std::vector<std::string> exported = Structure(db);
     ASSERT_GT(exported.size(), 10u);
     FillFromDefaults();
@@ -65,6 +67,7 @@ TEST_F(ExportRun, WhatTheInstrumentReceivedImportsBackToTheSameStructure) {
     // UTF-8 once, as declared: the umlauts of the host arrive as themselves.
     EXPECT_NE(received.find("txt=\"Stadtwerke Südheide GmbH\""), std::string::npos) << received;
     EXPECT_NE(received.find("crosssection=\"1.5mm²\""), std::string::npos) << received;
+    EXPECT_NE(received.find("txt=\"Keller -&gt;  UV 2&gt;Garage\""), std::string::npos) << received;
 
     // Into a fresh host database through the import of the add-in.
     db = tmp / "round-trip.sqlite";
