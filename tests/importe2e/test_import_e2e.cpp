@@ -102,6 +102,13 @@ TEST_F(HostImport, FirstImportOfTheSmallSampleWritesItsInstallationsTableByTable
     EXPECT_GT(sql.Count("SELECT COUNT(*) FROM EI_TRI_Result r JOIN EI_Circuit c ON r.K_TREE_PART_ID = c.K_ID "
                         "WHERE r.K_TREE_PART_CID = 228 AND c.F_NO = 'F1'"),
               0);
+    // The verdicts: the network impedance measurement of the administration building failed,
+    // which fails its report; a result without limits is not rated.
+    EXPECT_EQ(sql.Column("SELECT F_TEST_RSLT || ': ' || COUNT(*) FROM EI_TRI_Result GROUP BY F_TEST_RSLT ORDER BY 1"),
+              (std::vector<std::string>{"0: 2", "1: 15", "2: 2"}));
+    EXPECT_EQ(sql.Column("SELECT f.F_DSGN || ': ' || r.F_RESULT FROM EI_TestReport r "
+                         "JOIN EI_Facility f ON f.K_TEST_REPORT_ID = r.K_ID ORDER BY f.F_DSGN"),
+              (std::vector<std::string>{"Backstube: 1", "Verwaltungsgebäude: 3"}));
 }
 
 TEST_F(HostImport, RepeatedImportAsAnExtensionAddsNoRow) {
