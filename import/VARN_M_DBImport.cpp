@@ -46,16 +46,20 @@ const int kDBImportTables[29] = {
 
 namespace {
 
-// A table without a refusal text of its own is named by its class.
-UnicodeString RefusalText(int cls, int privilege) {
-    int number = PrivilegeRefusalTextNumber(cls, privilege);
-    if (number != 0) return DBImportServices().Text(number);
-    return UnicodeString();
-}
-
 UnicodeString TableName(int cls) {
     const char* name = ZVRO::ClassName(cls);
     return UnicodeString::FromUtf8(name ? name : "") + u" (" + UnicodeString::FromUtf8(std::to_string(cls)) + u")";
+}
+
+// What the user is told of a refused right on a table: the kind's own text, which every table
+// the import writes has; a table without one is named by its class.
+UnicodeString RefusalText(int cls, int privilege) {
+    int number = PrivilegeRefusalTextNumber(cls, privilege);
+    if (number != 0) return DBImportServices().Text(number);
+    return WithValue(DBImportServices().Text(privilege == kPrivilegeInsert ? texts::kNoRightToCreate
+                                                                           : texts::kNoRightToChange),
+                     TableName(cls)) +
+           u"\n";
 }
 
 }  // namespace
@@ -74,10 +78,7 @@ bool CheckWrittenTablePrivileges(AW::CRoDatabase& db) {
         for (int privilege : {kPrivilegeInsert, kPrivilegeUpdate}) {
             if (db.HasPrivilege(cls, privilege)) continue;
             granted = false;
-            lines += u"\n" + WithValue(DBImportServices().Text(privilege == kPrivilegeInsert
-                                                                   ? texts::kNoRightToCreate
-                                                                   : texts::kNoRightToChange),
-                                       TableName(cls));
+            lines += u"\n" + RefusalText(cls, privilege);
         }
     }
     if (granted) return true;

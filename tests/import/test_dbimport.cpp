@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ImportFixture.h"
+#include "instrument/VARN_M_Privileges.h"
 #include "xml/VARN_M_Xml_Import.h"
 
 namespace {
@@ -207,10 +208,17 @@ TEST_F(Import, RefusedCreatePrivilegeRollsEverythingBack) {
     CDBImport writer;
     EXPECT_FALSE(writer.Import(d.db, d.filter, d.device));
     EXPECT_TRUE(ui->Shown(IDBImportServices::YesNoWarning, "[600020090]")) << "the pre-check names the refusal";
-    // A table without a refusal text of its own is named with the text of the refused right.
-    EXPECT_TRUE(ui->Shown(IDBImportServices::YesNoWarning, "\n[600020092] AwCEI_TestReport (255)"));
-    EXPECT_TRUE(ui->Shown(IDBImportServices::Error, "[600020090]"));
+    // The report's tables have refusal texts of their own, as the others.
+    EXPECT_TRUE(ui->Shown(IDBImportServices::YesNoWarning, "\n[600020102]"));
+    EXPECT_TRUE(ui->Shown(IDBImportServices::Error, "[600020090][600020102]"));
     ExpectNothingWritten();
+}
+
+// Every table the import writes names a refused right in the user's words.
+TEST(ImportTables, EveryWrittenTableHasRefusalTexts) {
+    for (int table : kDBImportTables)
+        for (int privilege : {kPrivilegeInsert, kPrivilegeUpdate})
+            EXPECT_NE(PrivilegeRefusalTextNumber(table, privilege), 0) << table << " privilege " << privilege;
 }
 
 TEST_F(Import, RefusedChangeSkipsThatRecordOnly) {

@@ -198,24 +198,36 @@ TEST_F(HostImport, ExtensionJoinsTheLastReportAndANewTestStartsAnother) {
 
 TEST_F(HostImport, RefusedPrivilegeWritesNothingAndSaysSo) {
     WriteAll(tmp / "one.xml", OneInstallation(kOneMeasurement));
-    // No right to create test reports.
-    WriteAll(tmp / "privileges.txt", "* = 1, 2, 5\nEI_TestReport = 2, 5\n");
     extraOptions = " --privileges " + tmp / "privileges.txt";
-    const std::string warning = "Ihre Rechte in der Datenbank erlauben nicht alles";
-    struct Case {
-        std::string steps;  // after the warning of the pre-check
-        int status;
-    } const cases[] = {
-        // Declined at the warning: no transaction at all.
-        {Box(warning, "No"), 0},
-        // Gone on anyway: the report's creation is refused, the installation rolled back, and the
-        // run fails with that error.
-        {Box(warning, "Yes") + ", " + Box(warning), 3},
+    // No right to create records of one table: the warning of the pre-check and the error of the
+    // refused creation name it in words.
+    struct Refused {
+        const char* table;
+        const char* named;
+    } const refusals[] = {
+        {"EI_TestReport", "Sie dürfen keine Prüfberichte anlegen"},
+        {"EI_TRI_Result", "Sie dürfen keine Prüfergebnisse anlegen"},
+        {"EI_TRI_Defect", "Sie dürfen keine Mängel von Prüfberichten anlegen"},
+        {"EI_Circuit", "Sie dürfen keine Stromkreise anlegen"},
     };
-    for (const Case& c : cases) {
-        HostResult r = Import(FromFile("one.xml") + ", " + CompatibleModel() + ", " + c.steps);
-        ASSERT_EQ(r.status, c.status) << c.steps << "\n" << r.out;
-        EXPECT_EQ(Written(), "") << c.steps;
+    for (const Refused& refused : refusals) {
+        WriteAll(tmp / "privileges.txt", std::string("* = 1, 2, 5\n") + refused.table + " = 2, 5\n");
+        const std::string named = refused.named;
+        struct Case {
+            std::string steps;  // after the warning of the pre-check
+            int status;
+        } const cases[] = {
+            // Declined at the warning: no transaction at all.
+            {Box(named, "No"), 0},
+            // Gone on anyway: the creation is refused, the installation rolled back, and the run
+            // fails with that error.
+            {Box(named, "Yes") + ", " + Box(named), 3},
+        };
+        for (const Case& c : cases) {
+            HostResult r = Import(FromFile("one.xml") + ", " + CompatibleModel() + ", " + c.steps);
+            ASSERT_EQ(r.status, c.status) << c.steps << "\n" << r.out;
+            EXPECT_EQ(Written(), "") << c.steps;
+        }
     }
 }
 
