@@ -210,7 +210,9 @@ TEST_F(Import, RefusedCreatePrivilegeRollsEverythingBack) {
     EXPECT_TRUE(ui->Shown(IDBImportServices::YesNoWarning, "[600020090]")) << "the pre-check names the refusal";
     // The report's tables have refusal texts of their own, as the others.
     EXPECT_TRUE(ui->Shown(IDBImportServices::YesNoWarning, "\n[600020102]"));
-    EXPECT_TRUE(ui->Shown(IDBImportServices::Error, "[600020090][600020102]"));
+    // The error names the installation that is not written first, then why.
+    EXPECT_TRUE(ui->Shown(IDBImportServices::Error, "[300010186] \""));
+    EXPECT_TRUE(ui->Shown(IDBImportServices::Error, "\"\n[600020090][600020102]"));
     ExpectNothingWritten();
 }
 
