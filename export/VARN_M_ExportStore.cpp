@@ -87,11 +87,22 @@ void CExport::StoreParameters(CStr_DBBase& element) {
         }
         if (record) {
             record->Save(true);
-            // The tree no longer stands as it went into the history: the add-in's own comment goes.
+            // The record's tree is the one the values belong to. When the history entry of this
+            // export has just made a copy the facility's current tree, this tree becomes current
+            // again without the add-in's history comment (the copy keeps it and stands in the
+            // history as what went to the instrument), so that the next export finds the values.
             ZVRO::AwCEI_FacilityTree* tree = record->GetFacilityTree();
             if (tree && IsHistoryComment(tree->GetF_COMMENT())) {
                 tree->SetF_COMMENT(AnsiString());
                 tree->Save(true);
+            }
+            ZVRO::AwCEI_Facility* facility = tree ? tree->GetFacility() : nullptr;
+            if (facility && facility->GetK_CUR_TREE_ID() != tree->GetK_ID()) {
+                UnicodeString refusal;
+                if (!CheckUpdatePrivilege(ZVRO::AwCEI_Facility::kClass, refusal, db))
+                    throw Exception(refusal.IsEmpty() ? DialogText(texts::kNoRightForChange) : refusal);
+                facility->SetFacilityTree(tree);
+                facility->Save(true);
             }
         }
         db.Commit();

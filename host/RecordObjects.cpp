@@ -217,7 +217,13 @@ struct DateForm {
     std::u16string order;
     char16_t dateSeparator = 0;
     char16_t timeSeparator = 0;
+    std::u16string am, pm;  // the 12-hour designators, upper case
 };
+
+std::u16string Upper(std::u16string s) {
+    for (char16_t& c : s) c = (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c;
+    return s;
+}
 
 const DateForm& CurrentDateForm() {
     static DateForm form;
@@ -232,6 +238,8 @@ const DateForm& CurrentDateForm() {
     if (form.order.size() != 3) form.order = u"dmy";
     form.dateSeparator = rs.dateSeparator;
     form.timeSeparator = rs.timeSeparator;
+    form.am = Upper(rs.timeAMString);
+    form.pm = Upper(rs.timePMString);
     form.version = version;
     return form;
 }
@@ -257,7 +265,24 @@ bool ParseDate(const std::u16string& t, size_t& pos, const DateForm& rs, double&
     return true;
 }
 
+// The 12-hour designator at pos (the regional one or AM/PM, with the blanks before it): 1 for
+// the morning, 2 for the afternoon, 0 for none.
+int ParseHalf(const std::u16string& t, size_t& pos, const DateForm& rs) {
+    size_t at = pos;
+    while (at < t.size() && t[at] == u' ') ++at;
+    for (int half : {1, 2}) {
+        for (const std::u16string& word : {half == 1 ? rs.am : rs.pm, std::u16string(half == 1 ? u"AM" : u"PM")}) {
+            if (word.empty() || t.size() - at < word.size() || Upper(t.substr(at, word.size())) != word) continue;
+            pos = at + word.size();
+            while (pos < t.size() && t[pos] == u' ') ++pos;
+            return half;
+        }
+    }
+    return 0;
+}
+
 bool ParseTime(const std::u16string& t, size_t& pos, const DateForm& rs, double& out) {
+    int half = ParseHalf(t, pos, rs);
     int parts[3] = {0, 0, 0};
     int n = 0;
     while (n < 3) {
@@ -270,6 +295,11 @@ bool ParseTime(const std::u16string& t, size_t& pos, const DateForm& rs, double&
         break;
     }
     if (n < 2) return false;
+    if (!half) half = ParseHalf(t, pos, rs);
+    if (half) {
+        if (parts[0] < 1 || parts[0] > 12) return false;
+        parts[0] = parts[0] % 12 + (half == 2 ? 12 : 0);
+    }
     TDateTime dt;
     if (!TryEncodeTime(static_cast<uint16_t>(parts[0]), static_cast<uint16_t>(parts[1]), static_cast<uint16_t>(parts[2]), 0, dt))
         return false;

@@ -2,6 +2,7 @@
 // that check the table's privilege, and the refresh of the host's data sets.
 #include "import/VARN_M_DBImport.h"
 
+#include <new>
 
 #include "addin/VARN_M_Ci18n.h"
 #include "baselib/forms/U_btl_progressdlg.h"
@@ -46,16 +47,20 @@ const int kDBImportTables[29] = {
 
 namespace {
 
-// A table without a refusal text of its own is named by its class.
-UnicodeString RefusalText(int cls, int privilege) {
-    int number = PrivilegeRefusalTextNumber(cls, privilege);
-    if (number != 0) return DBImportServices().Text(number);
-    return UnicodeString();
-}
-
 UnicodeString TableName(int cls) {
     const char* name = ZVRO::ClassName(cls);
     return UnicodeString::FromUtf8(name ? name : "") + u" (" + UnicodeString::FromUtf8(std::to_string(cls)) + u")";
+}
+
+// What the user is told of a refused right on a table: the kind's own text, which every table
+// the import writes has; a table without one is named by its class.
+UnicodeString RefusalText(int cls, int privilege) {
+    int number = PrivilegeRefusalTextNumber(cls, privilege);
+    if (number != 0) return DBImportServices().Text(number);
+    return WithValue(DBImportServices().Text(privilege == kPrivilegeInsert ? texts::kNoRightToCreate
+                                                                           : texts::kNoRightToChange),
+                     TableName(cls)) +
+           u"\n";
 }
 
 }  // namespace
@@ -74,10 +79,7 @@ bool CheckWrittenTablePrivileges(AW::CRoDatabase& db) {
         for (int privilege : {kPrivilegeInsert, kPrivilegeUpdate}) {
             if (db.HasPrivilege(cls, privilege)) continue;
             granted = false;
-            lines += u"\n" + WithValue(DBImportServices().Text(privilege == kPrivilegeInsert
-                                                                   ? texts::kNoRightToCreate
-                                                                   : texts::kNoRightToChange),
-                                       TableName(cls));
+            lines += u"\n" + RefusalText(cls, privilege);
         }
     }
     if (granted) return true;
@@ -115,6 +117,8 @@ bool CDBImport::Import(CDatabaseObject& data, const CFilterObject& filter, const
     db_.StartTransaction();
     IDBImportServices& ui = DBImportServices();
     ui.PrepareDatabaseImport(static_cast<int>(data.ObjectList.size()) + 1);
+    // Whether the user has been told why the installation is not written.
+    bool told = false;
     try {
         // The phase has stopped before any handler below shows a box.
         CProgressPhase phase(ui);
@@ -127,28 +131,35 @@ bool CDBImport::Import(CDatabaseObject& data, const CFilterObject& filter, const
         success = false;
         cancelled_ = true;
     } catch (const Exception& e) {
-        ui.MessageBox(e.Message, e.Message == ui.Text(texts::kImportCancelled)
-                                     ? IDBImportServices::Information
-                                     : IDBImportServices::Error);
+        if (e.Message == ui.Text(texts::kImportCancelled))
+            ui.MessageBox(e.Message, IDBImportServices::Information);
+        else
+            SayNotWritten(e.Message);
         success = false;
+        told = true;
+    } catch (const std::exception& e) {
+        // Not one of the platform's: out of memory, say. Told in words, the reason after them.
+        if (!ui.ShowLastError())
+            SayNotWritten(dynamic_cast<const std::bad_alloc*>(&e) ? Text(texts::kNotEnoughMemory)
+                                                                  : UnicodeString::FromUtf8(e.what()));
+        success = false;
+        told = true;
     } catch (...) {
         if (!ui.ShowLastError()) {
-            db_.Rollback();
-            takenNumbers_.clear();
-            takenRuns_.clear();
+            RollBack(true);  // the failure itself goes on to the caller
             throw;
         }
         success = false;
+        told = true;
     }
-    if (success) success = CommitOrSay();
     if (success) {
-        RefreshHostTables();
-    } else {
-        db_.Rollback();
-        // What the rolled-back installation took is free again.
-        takenNumbers_.clear();
-        takenRuns_.clear();
+        success = CommitOrSay();
+        told = !success;
     }
+    if (success)
+        RefreshHostTables();
+    else
+        RollBack(told);
     // A Cancel pressed after the last step (while a box was up, say) still ends the pass.
     if (ui.CancelPressed()) cancelled_ = true;
     return success;
@@ -161,11 +172,26 @@ bool CDBImport::CommitOrSay() {
         db_.Commit();
         return true;
     } catch (const Exception& e) {
-        DBImportServices().MessageBox(Text(texts::kInstallationNotWritten) + u" \"" +
-                                          UnicodeString(filter_.Installation.txt) + u"\"\n" + e.Message,
-                                      IDBImportServices::Error);
+        SayNotWritten(e.Message);
         return false;
     }
+}
+
+void CDBImport::SayNotWritten(const UnicodeString& reason) {
+    DBImportServices().MessageBox(Text(texts::kInstallationNotWritten) + u" \"" +
+                                      UnicodeString(filter_.Installation.txt) + u"\"\n" + reason,
+                                  IDBImportServices::Error);
+}
+
+void CDBImport::RollBack(bool told) {
+    try {
+        db_.Rollback();
+    } catch (const Exception& e) {
+        if (!told) SayNotWritten(e.Message);
+    }
+    // What the rolled-back installation took is free again.
+    takenNumbers_.clear();
+    takenRuns_.clear();
 }
 
 void CDBImport::RefreshHostTables() {

@@ -112,6 +112,12 @@ public:
 private:
     // Commits the installation; false (and the user told) when the host refused.
     bool CommitOrSay();
+    // Rolls the installation back; a rollback the host cannot make either (its database went
+    // read-only, say) leaves nothing of it written all the same, and is told only when the user
+    // has not been told of the failure already.
+    void RollBack(bool told);
+    // The error box of an installation that is not written: which one, in words, and why.
+    void SayNotWritten(const UnicodeString& reason);
     // Saving with the privilege check of the table (mode 0 nothing, 1 change, 2 create).
     void Save(int cls, AW::ARoObject* record, int mode);
     void Save(int cls, AW::ARoObject* record) { Save(cls, record, Mode(cls)); }

@@ -90,7 +90,9 @@ ZVRO::AwCEI_RCD_Type* CDBImport::FindOrCreateRcdType(const CStr_DBBase& e) {
     }
     int selective = IsSelectiveRcd(characteristic);
     if (name.IsEmpty()) name = "RCD";
-    if (e.GetTypeId() == kRcm) name = "[RCM]";
+    // A monitor: read from a data set it is an RCM element, collected by the export an RCD
+    // written as RCM; either way its type must keep the marker that makes it a monitor.
+    if (e.GetTypeId() == kRcm || e.writeKind == kRcm) name = "[RCM]";
     double r = static_cast<double>(BTL::ToDoubleDef(idn, 0)) / 1000.0;
     AnsiString dsgn = name + suffix + " " + in + "/" + AnsiString(FloatToStr(r)) + " A" + " " +
                       AnsiString(Text(selective == 1 ? texts::kRcdSelective : texts::kRcdGeneral));

@@ -97,6 +97,9 @@ bool CImport::ReadDataSet(CCompleteXMLObject& data, bool checkFirmware) {
     } catch (const Exception& e) {
         TellAboutFile(texts::kFileNotReadable, fileName_, e.Message);
         return false;
+    } catch (const std::bad_alloc&) {
+        TellAboutFile(texts::kFileNotReadable, fileName_, DialogText(texts::kNotEnoughMemory));
+        return false;
     }
     if (fileName_.IsEmpty()) return false;  // said already
     // What the reader could not take (bytes that are no container, text that is no XML; it may

@@ -22,6 +22,7 @@ constexpr int kImportCancelled = 700020212;
 constexpr int kCancelledWrittenSoFar = 300010184;
 constexpr int kNoInstallation = 300010185;
 constexpr int kInstallationNotWritten = 300010186;  // the import ends here
+constexpr int kNotEnoughMemory = 300010187;
 constexpr int kNewlyCreated = 300030051;
 constexpr int kAlreadyPresent = 300030052;
 constexpr int kColonSeparator = 300030053;  // ": "

@@ -43,8 +43,8 @@ constexpr int kNoFileChosen = 300010120;
 // ---- the refusals of the table rights, one row per kind of record ----
 struct TRightRefusals {
     int create;
-    int change;    // 0: the kind has no such text
-    int takeOver;  // taking the records over from the instrument
+    int change;
+    int takeOver;  // taking the records over from the instrument; 0: not asked of the kind
 };
 
 constexpr TRightRefusals kCustomerRefusals{600020042, 600020041, 700020258};
@@ -54,9 +54,9 @@ constexpr TRightRefusals kProtectiveDeviceCategoryRefusals{600020029, 600020028,
 constexpr TRightRefusals kProtectiveDeviceTypeRefusals{600020027, 600020026, 700020281};
 constexpr TRightRefusals kDistributorTypeRefusals{600020021, 600020020, 700020275};
 constexpr TRightRefusals kRcdTypeRefusals{600020019, 600020018, 700020277};
-constexpr TRightRefusals kCircuitTypeRefusals{600020097, 0, 700020276};
-constexpr TRightRefusals kBondingConductorTypeRefusals{600020069, 0, 700020271};
-constexpr TRightRefusals kEquipmentTypeRefusals{600020023, 0, 700020279};
+constexpr TRightRefusals kCircuitTypeRefusals{600020097, 600020096, 700020276};
+constexpr TRightRefusals kBondingConductorTypeRefusals{600020069, 600020068, 700020271};
+constexpr TRightRefusals kEquipmentTypeRefusals{600020023, 600020022, 700020279};
 constexpr TRightRefusals kDistributorRefusals{600020059, 600020058, 700020265};
 constexpr TRightRefusals kRcdRefusals{600020061, 600020060, 700020266};
 constexpr TRightRefusals kCircuitRefusals{600020063, 600020062, 700020267};
@@ -66,5 +66,16 @@ constexpr TRightRefusals kEquipmentRefusals{600020074, 600020073, 700020278};
 constexpr TRightRefusals kFacilityRefusals{600020015, 600020014, 700020273};
 constexpr TRightRefusals kFacilityTreeRefusals{600020017, 600020016, 700020274};
 constexpr TRightRefusals kDueDateRefusals{600020077, 600020078, 700020284};
+// The kinds the import writes without taking them over from the instrument.
+constexpr TRightRefusals kLocationRefusals{600020100, 600020101, 0};
+constexpr TRightRefusals kTestReportRefusals{600020102, 600020103, 0};
+constexpr TRightRefusals kResultGroupRefusals{600020104, 600020105, 0};
+constexpr TRightRefusals kResultRefusals{600020106, 600020107, 0};
+constexpr TRightRefusals kReportDefectRefusals{600020108, 600020109, 0};
+constexpr TRightRefusals kUsedTestEquipmentRefusals{600020110, 600020111, 0};
+constexpr TRightRefusals kTestEquipmentTypeRefusals{600020112, 600020113, 0};
+constexpr TRightRefusals kTestEquipmentRefusals{600020114, 600020115, 0};
+constexpr TRightRefusals kDefectCatalogueRefusals{600020116, 600020117, 0};
+constexpr TRightRefusals kDefectGroupRefusals{600020118, 600020119, 0};
 
 }  // namespace VARN_M::texts

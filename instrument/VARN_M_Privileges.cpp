@@ -21,6 +21,8 @@ struct TKindRefusals {
 
 constexpr TKindRefusals kTexts[] = {
     {1, texts::kCustomerRefusals},
+    {21, texts::kTestEquipmentTypeRefusals},
+    {23, texts::kTestEquipmentRefusals},
     {164, texts::kCableTypeRefusals},
     {165, texts::kTrippingCharacteristicRefusals},
     {166, texts::kProtectiveDeviceCategoryRefusals},
@@ -30,6 +32,7 @@ constexpr TKindRefusals kTexts[] = {
     {173, texts::kCircuitTypeRefusals},
     {176, texts::kBondingConductorTypeRefusals},
     {177, texts::kEquipmentTypeRefusals},
+    {218, texts::kLocationRefusals},
     {222, texts::kDistributorRefusals},
     {224, texts::kRcdRefusals},
     {228, texts::kCircuitRefusals},
@@ -38,6 +41,13 @@ constexpr TKindRefusals kTexts[] = {
     {238, texts::kEquipmentRefusals},
     {244, texts::kFacilityRefusals},
     {246, texts::kFacilityTreeRefusals},
+    {255, texts::kTestReportRefusals},
+    {257, texts::kResultGroupRefusals},
+    {260, texts::kReportDefectRefusals},
+    {263, texts::kResultRefusals},
+    {266, texts::kUsedTestEquipmentRefusals},
+    {270, texts::kDefectGroupRefusals},
+    {271, texts::kDefectCatalogueRefusals},
     {466, texts::kDueDateRefusals},
 };
 

@@ -57,6 +57,10 @@ SELECT '  installations: ' || (SELECT COUNT(*) FROM EI_Facility);
 SELECT '  cabinets:      ' || (SELECT COUNT(*) FROM EI_Distributor);
 SELECT '  circuits:      ' || (SELECT COUNT(*) FROM EI_Circuit);
 SELECT '  results:       ' || (SELECT COUNT(*) FROM EI_TRI_Result);
+SELECT '  verdicts:      ' || IFNULL(SUM(F_TEST_RSLT = 1), 0) || ' passed, ' || IFNULL(SUM(F_TEST_RSLT = 2), 0) ||
+       ' failed, ' || IFNULL(SUM(IFNULL(F_TEST_RSLT, 0) NOT IN (1, 2)), 0) || ' not rated' FROM EI_TRI_Result;
+SELECT '  test reports:  ' || IFNULL(SUM(F_RESULT = 1), 0) || ' passed, ' || IFNULL(SUM(F_RESULT = 3), 0) ||
+       ' failed' FROM EI_TestReport;
 SELECT '  defects:       ' || (SELECT COUNT(*) FROM EI_TRI_Defect);
 SELECT '  equipment kinds (the data set names them by translation key): ' ||
     (SELECT group_concat(kind, ', ') FROM (SELECT t.F_DSGN || ' (' || COUNT(*) || ')' AS kind FROM EI_Equipment e

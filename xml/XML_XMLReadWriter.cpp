@@ -44,6 +44,23 @@ UnicodeString GuidText(const GUID& g) {
     return UnicodeString(std::move(text));
 }
 
+// The DOM writes ">" in an attribute value as it is, and the upload cuts a document into lines
+// at every ">": within the values it becomes "&gt;". The writer's document holds nothing but
+// the declaration and elements with their attributes, so a ">" between quotes is a value's.
+UnicodeString WithGreaterThanEscapedInValues(const UnicodeString& document) {
+    std::u16string out;
+    out.reserve(document.str().size() + 16);
+    bool inValue = false;
+    for (char16_t c : document.str()) {
+        if (c == u'"') inValue = !inValue;
+        if (c == u'>' && inValue)
+            out += u"&gt;";
+        else
+            out += c;
+    }
+    return UnicodeString(std::move(out));
+}
+
 }  // namespace
 
 void ShowWarning(const UnicodeString& text) {
@@ -433,9 +450,12 @@ UnicodeString CXMLReadWriter::WriteXml(const UnicodeString& version, const Unico
         document_.clear();
         document_.setDeclaration(version, encoding, standalone);
         std::unordered_map<UnicodeString, msxml::XMLDOMNode> elements;
-        auto setAttributes = [](msxml::XMLDOMNode element, const CNode& node) {
-            for (const CAttribute& a : node.Attributes().List())
+        bool greaterThanInValue = false;
+        auto setAttributes = [&greaterThanInValue](msxml::XMLDOMNode element, const CNode& node) {
+            for (const CAttribute& a : node.Attributes().List()) {
                 element.setAttribute(a.GetName(), a.GetValue());
+                greaterThanInValue = greaterThanInValue || a.GetValue().Contains(u">");
+            }
         };
         for (const CNode& node : nodes) {
             if (node.GetParentGuid().IsEmpty()) {
@@ -454,6 +474,7 @@ UnicodeString CXMLReadWriter::WriteXml(const UnicodeString& version, const Unico
             elements[node.GetGuid()] = e;
         }
         result = document_.xml();
+        if (greaterThanInValue) result = WithGreaterThanEscapedInValues(result);
     } catch (const Exception& e) {
         result = UnicodeString();
         writeError_ = e.Message;

@@ -49,6 +49,7 @@ void Append(std::u16string& out, const std::u16string& pattern, TDateTime t, con
     std::u16string lowerPattern;
     for (char16_t c : pattern) lowerPattern += Lower(c);
     bool twelve = lowerPattern.find(u"am/pm") != std::u16string::npos ||
+                  lowerPattern.find(u"ampm") != std::u16string::npos ||
                   lowerPattern.find(u"a/p") != std::u16string::npos;
     bool lastHour = false;
     size_t i = 0;
@@ -61,6 +62,11 @@ void Append(std::u16string& out, const std::u16string& pattern, TDateTime t, con
             size_t j = i + 1;
             while (j < pattern.size() && pattern[j] != c) out += pattern[j++];
             i = j < pattern.size() ? j + 1 : j;
+            continue;
+        }
+        if (l == u'a' && StartsWithIC(pattern, i, u"ampm")) {
+            out += (h < 12 ? fs.TimeAMString : fs.TimePMString).str();
+            i += 4;
             continue;
         }
         if (l == u'a' && StartsWithIC(pattern, i, u"am/pm")) {
@@ -250,8 +256,17 @@ bool ScanDate(Scanner& sc, const TFormatSettings& fs, TDateTime& out) {
     return TryEncodeDate(static_cast<uint16_t>(y), static_cast<uint16_t>(m), static_cast<uint16_t>(d), out);
 }
 
+// 1 for the morning's designator (the settings' or "AM"), 2 for the afternoon's, 0 for none.
+int ScanHalf(Scanner& sc, const TFormatSettings& fs) {
+    if (sc.Word(fs.TimeAMString.str()) || sc.Word(u"AM")) return 1;
+    if (sc.Word(fs.TimePMString.str()) || sc.Word(u"PM")) return 2;
+    return 0;
+}
+
 bool ScanTime(Scanner& sc, const TFormatSettings& fs, TDateTime& out) {
     int h = 0, mi = 0, s = 0, ms = 0, dg = 0;
+    // The designator may stand before the time, as some regional settings write it.
+    int half = ScanHalf(sc, fs);
     if (!sc.Number(h, dg)) return false;
     bool minute = false;
     if (sc.Char(fs.TimeSeparator)) {
@@ -264,9 +279,7 @@ bool ScanTime(Scanner& sc, const TFormatSettings& fs, TDateTime& out) {
             }
         }
     }
-    int half = 0;  // 1 AM, 2 PM
-    if (sc.Word(fs.TimeAMString.str()) || sc.Word(u"AM")) half = 1;
-    else if (sc.Word(fs.TimePMString.str()) || sc.Word(u"PM")) half = 2;
+    if (!half) half = ScanHalf(sc, fs);
     if (!minute && !half) return false;
     if (half) {
         if (h < 1 || h > 12) return false;

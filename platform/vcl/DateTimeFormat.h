@@ -10,11 +10,12 @@
 //   ddddd       the short date format;              dddddd    the long date format
 //   m mm        month (minute when it follows an hour field);  mmm mmmm  short / long month name
 //   yy yyyy     two-digit / four-digit year (a run of 1-2 "y" is two digits, 3 or more four)
-//   h hh        hour (12-hour when the pattern holds am/pm or a/p);  n nn  minute;  s ss  second
+//   h hh        hour (12-hour when the pattern holds a 12-hour mark);  n nn  minute;  s ss  second
 //   z zzz       millisecond without / with leading zeros
 //   t tt        the short / long time format;       c  short date, then a blank and the long
 //                                                      time format unless the time is midnight
-//   am/pm a/p   the 12-hour mark;  /  the date separator;  :  the time separator
+//   am/pm a/p   the 12-hour mark in the pattern's letters;  ampm  the settings' AM or PM text
+//   /  the date separator;  :  the time separator
 //   '...' "..." copied literally; any other character is copied as it stands.
 // Day and month names are German when the locale name begins with "de", English otherwise.
 UnicodeString FormatDateTime(const UnicodeString& pattern, TDateTime t);
@@ -31,8 +32,8 @@ UnicodeString DateTimeToStr(TDateTime t);
 //   day); with two numbers the year is the current one; a year of one or two digits is put in
 //   the hundred years that begin 50 years before the current year.
 // - a time is hour, time separator, minute, optionally time separator and second, optionally the
-//   decimal separator and milliseconds, optionally followed by the AM or PM text (or "AM"/"PM"),
-//   which may also follow a lone hour.
+//   decimal separator and milliseconds, optionally followed or preceded by the AM or PM text
+//   (or "AM"/"PM"), which may also go with a lone hour.
 // - a date and time is a date, blanks and a time; a date alone or a time alone is accepted too.
 // Failures raise EConvertError "'<text>' is not a valid date" (time, date and time).
 bool TryStrToDate(const UnicodeString& s, TDateTime& value);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <mutex>
 
+#include "platform/vcl/RegionalPatterns.h"
 #include "platform/win/International.h"
 
 namespace {
@@ -13,10 +14,11 @@ TFormatSettings FromRegional(const RegionalSettings& r) {
     f.ThousandSeparator = r.thousandSeparator;
     f.DateSeparator = r.dateSeparator;
     f.TimeSeparator = r.timeSeparator;
-    f.ShortDateFormat = UnicodeString(r.shortDateFormat);
-    f.LongDateFormat = UnicodeString(r.longDateFormat);
-    f.ShortTimeFormat = UnicodeString(r.shortTimeFormat);
-    f.LongTimeFormat = UnicodeString(r.longTimeFormat);
+    // The regional patterns are in the Windows letters; the conversions read the engine's.
+    f.ShortDateFormat = UnicodeString(EngineDatePattern(r.shortDateFormat));
+    f.LongDateFormat = UnicodeString(EngineDatePattern(r.longDateFormat));
+    f.ShortTimeFormat = UnicodeString(EngineTimePattern(r.shortTimeFormat, r.timeAMString, r.timePMString));
+    f.LongTimeFormat = UnicodeString(EngineTimePattern(r.longTimeFormat, r.timeAMString, r.timePMString));
     f.TimeAMString = UnicodeString(r.timeAMString);
     f.TimePMString = UnicodeString(r.timePMString);
     f.CurrencyString = UnicodeString(r.currencyString);

@@ -43,7 +43,7 @@ TEST_F(HostChecks, UserRightsOfTheCommands) {
 
 TEST_F(HostChecks, PrivilegeChecksGiveTheTableTexts) {
     ASSERT_FALSE(VARN_M::Text(600020059).IsEmpty()) << "the add-in's language file has the refusal texts";
-    TablePrivileges("* = 1, 2, 5\n222 = 2, 5\n263 = 1\n");
+    TablePrivileges("* = 1, 2, 5\n222 = 2, 5\n263 = 1\n268 = 1\n");
     ZVRO::AwCDatabase db;
     EXPECT_FALSE(VARN_M::HasInsertPrivilege(222, db));
     EXPECT_TRUE(VARN_M::HasUpdatePrivilege(222, db));
@@ -54,11 +54,15 @@ TEST_F(HostChecks, PrivilegeChecksGiveTheTableTexts) {
     EXPECT_EQ(refusal, VARN_M::Text(600020059));
     EXPECT_TRUE(VARN_M::CheckUpdatePrivilege(222, refusal, db));
     EXPECT_EQ(refusal, u"") << "emptied also when granted";
-    // A table outside the list has no text of its own.
+    // The results, which the import writes but does not take over, have texts for creating
+    // and changing.
     EXPECT_FALSE(VARN_M::CheckUpdatePrivilege(263, refusal, db));
-    EXPECT_EQ(refusal, u"");
+    EXPECT_EQ(refusal, VARN_M::Text(600020107));
     EXPECT_TRUE(VARN_M::CheckInsertPrivilege(263, refusal, db));
     EXPECT_FALSE(VARN_M::CheckPrivilegeFive(263, refusal, db));
+    EXPECT_EQ(refusal, u"");
+    // A table the import does not write has no text of its own.
+    EXPECT_FALSE(VARN_M::CheckUpdatePrivilege(268, refusal, db));
     EXPECT_EQ(refusal, u"");
 }
 
@@ -90,14 +94,16 @@ TEST_F(HostChecks, ImportPrivilegesAskOnceAndTheAnswerDecides) {
     ASSERT_EQ(driver->boxes.size(), 1u);
     EXPECT_EQ(driver->boxes[0].text, VARN_M::Text(600020090) + VARN_M::Text(600020015) + VARN_M::Text(600020059) +
                                          VARN_M::Text(700020265) + VARN_M::Text(600020091));
-    // A refusal without a text stops the import without a question.
+    // Every refusal is named: also the change of circuit types.
     TablePrivileges("* = 1, 2, 5\n173 = 1, 5\n");
     driver->boxes.clear();
+    driver->answers = {IDNO};
     {
         ZVRO::AwCDatabase db;
         EXPECT_FALSE(VARN_M::CheckImportPrivileges(db));
     }
-    EXPECT_TRUE(driver->boxes.empty());
+    ASSERT_EQ(driver->boxes.size(), 1u);
+    EXPECT_EQ(driver->boxes[0].text, VARN_M::Text(600020090) + VARN_M::Text(600020096) + VARN_M::Text(600020091));
 }
 
 VARN_M::CStr_TESTDEVICE Device(const char* manufacturer, const char* type, const char* orderNo) {

@@ -12,14 +12,13 @@ TEST(Privileges, RefusalTextsPerTable) {
     struct Case {
         int table, privilege, text;
     } cases[] = {{222, 1, 600020059}, {222, 2, 600020058}, {222, 5, 700020265}, {1, 2, 600020041},
-                 {173, 2, 0},         {176, 2, 0},         {177, 1, 600020023}, {466, 2, 600020078},
+                 {173, 2, 600020096}, {176, 2, 600020068}, {177, 2, 600020022}, {177, 1, 600020023},
+                 {466, 2, 600020078}, {263, 1, 600020106}, {255, 2, 600020103}, {263, 5, 0},
                  {999, 1, 0},         {244, 3, 0}};
     for (const Case& c : cases) EXPECT_EQ(VARN_M::PrivilegeRefusalTextNumber(c.table, c.privilege), c.text);
-    // Every import table has texts for privileges 1 and 5.
-    for (int table : VARN_M::kImportPrivilegeTables) {
-        EXPECT_NE(VARN_M::PrivilegeRefusalTextNumber(table, 1), 0) << table;
-        EXPECT_NE(VARN_M::PrivilegeRefusalTextNumber(table, 5), 0) << table;
-    }
+    // Every import table has texts for all three privileges.
+    for (int table : VARN_M::kImportPrivilegeTables)
+        for (int privilege : {1, 2, 5}) EXPECT_NE(VARN_M::PrivilegeRefusalTextNumber(table, privilege), 0) << table;
 }
 
 TEST(Privileges, ImportAsksEveryTableInOrderAndCollectsTexts) {
@@ -43,9 +42,9 @@ TEST(Privileges, ImportAsksEveryTableInOrderAndCollectsTexts) {
     EXPECT_FALSE(VARN_M::CollectImportRefusals([](int t, int p) { return !(t == 222 && p == 1); }, texts));
     EXPECT_EQ(texts, std::vector<int>{600020059});
 
-    // A refusal without a text still stops the import, and adds nothing.
+    // Every refusal has its text: also the change of circuit types.
     EXPECT_FALSE(VARN_M::CollectImportRefusals([](int t, int p) { return !(t == 173 && p == 2); }, texts));
-    EXPECT_TRUE(texts.empty());
+    EXPECT_EQ(texts, std::vector<int>{600020096});
 
     // Several refusals come in the order they were asked.
     EXPECT_FALSE(VARN_M::CollectImportRefusals([](int t, int p) { return !((t == 1 && p == 5) || t == 244); }, texts));

@@ -49,6 +49,8 @@ std::string WithDatabase(const std::string& dataSet, const std::string& uploaded
 
 TEST_F(ExportRun, WhatTheInstrumentReceivedImportsBackToTheSameStructure) {
     ImportSample();
+    // A designation with the signs that close a tag: the upload cuts its lines there.
+    HostSql("UPDATE EI_Circuit SET F_DSGN = 'Keller ->  UV 2>Garage' WHERE F_NO = 'F10'");
     const std::vector<std::string> exported = Structure(db);
     ASSERT_GT(exported.size(), 10u);
     FillFromDefaults();
@@ -65,6 +67,7 @@ TEST_F(ExportRun, WhatTheInstrumentReceivedImportsBackToTheSameStructure) {
     // UTF-8 once, as declared: the umlauts of the host arrive as themselves.
     EXPECT_NE(received.find("txt=\"Stadtwerke Südheide GmbH\""), std::string::npos) << received;
     EXPECT_NE(received.find("crosssection=\"1.5mm²\""), std::string::npos) << received;
+    EXPECT_NE(received.find("txt=\"Keller -&gt;  UV 2&gt;Garage\""), std::string::npos) << received;
 
     // Into a fresh host database through the import of the add-in.
     db = tmp / "round-trip.sqlite";
@@ -226,6 +229,10 @@ TEST_F(ExportRun, AParameterFilledInTheDialogIsSentAndStoredWhenTheUserSaysSo) {
         << received;
     EXPECT_NE(before, "2");
     EXPECT_EQ(rcmType(), "2") << "type B is the host's RCD type 2";
+    // The type it now has still makes it a monitor.
+    const std::string designation = Sql(db).Text("SELECT t.F_DSGN FROM EI_RCD r JOIN EI_RCD_Type t "
+                                                 "ON t.K_ID = r.K_RCD_TYPE_ID WHERE r.F_NO = 'RCM1'");
+    EXPECT_EQ(designation.rfind("[RCM] B ", 0), 0u) << designation;
 }
 
 // The same gap filled in its row: the pick list placed on the row's value cell.
@@ -291,6 +298,46 @@ TEST_F(ExportRun, TheInstallationWithAGapIsFrozenIntoTheHistoryWhenTheUserSaysSo
     EXPECT_NE(comment.find(": In das Messgerät exportiert"), std::string::npos) << comment;
     EXPECT_EQ(after.Text("SELECT K_FACILITY_ID FROM EI_FacilityTree WHERE K_ID = " + newTree),
               after.Text("SELECT K_ID FROM EI_Facility WHERE F_DSGN = 'Verwaltungsgebäude'"));
+}
+
+// Values completed for an installation that went into the history belong to its current tree:
+// the tree they were written into is the facility's tree again, and the copy with the dated
+// comment stays behind as the history. The next export needs nothing more and sends them.
+TEST_F(ExportRun, ValuesKeptAfterTheHistoryEntryAreNotAskedForAgain) {
+    ImportSample();
+    const long trees = Sql(db).Rows("EI_FacilityTree");
+    const std::string facility = "(SELECT K_ID FROM EI_Facility WHERE F_DSGN = 'Verwaltungsgebäude')";
+    const std::string rcm = "<RCM id=\"RCM1\" txt=\"Differenzstromüberwachung\" nominalcurrent=\"63A\" "
+                            "nominalfaultcurrent=\"300mA\" comment=\"\" type=\"B\"/>";
+    StartSim();
+    HostResult r = Export(Confirm() + ", " + Confirm() + ", " + Trees(2) + ", " + Box("Anlagen in die Historie", "Yes") +
+                          ", " + FillRcdType("B") + ", " + Box("in der Datenbank gespeichert", "Yes") + ", " + Finish());
+    sim.reset();
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(Uploaded("database.xml").find(rcm), std::string::npos) << Uploaded("database.xml");
+    {
+        Sql sql(db);
+        EXPECT_EQ(sql.Rows("EI_FacilityTree"), trees + 1);
+        const std::string current = sql.Text("SELECT K_CUR_TREE_ID FROM EI_Facility WHERE K_ID = " + facility);
+        EXPECT_EQ(sql.Text("SELECT IFNULL(t.F_RCD_TYPE, '-') FROM EI_RCD r JOIN EI_Distributor d ON d.K_ID = r.K_DISTRIBUTOR_ID "
+                           "LEFT JOIN EI_RCD_Type t ON t.K_ID = r.K_RCD_TYPE_ID "
+                           "WHERE r.F_NO = 'RCM1' AND d.K_FACILITY_TREE_ID = " + current),
+                  "2")
+            << "the current tree holds the value";
+        EXPECT_EQ(sql.Text("SELECT IFNULL(F_COMMENT, '') FROM EI_FacilityTree WHERE K_ID = " + current), "");
+        const std::string history = sql.Text("SELECT F_COMMENT FROM EI_FacilityTree WHERE K_FACILITY_ID = " + facility +
+                                             " AND K_ID <> " + current);
+        EXPECT_NE(history.find(": In das Messgerät exportiert"), std::string::npos) << history;
+    }
+
+    // Nothing is missing now: no history question, no dialog, and the value goes out.
+    const auto rows = Sql(db).AllRows();
+    StartSim();
+    r = Export(Confirm() + ", " + Confirm() + ", " + Trees(2) + ", " + Finish());
+    sim.reset();
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(Uploaded("database.xml").find(rcm), std::string::npos) << Uploaded("database.xml");
+    EXPECT_EQ(RowChanges(rows, Sql(db).AllRows()), "");
 }
 
 TEST_F(ExportRun, DecliningTheHistoryLeavesTheTreesAsTheyWere) {

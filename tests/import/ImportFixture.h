@@ -7,6 +7,7 @@
 #include <deque>
 #include <fstream>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -43,8 +44,10 @@ public:
         boxes.push_back({kind, text.ToUtf8()});
         return kind == YesNoWarning ? answerYes : true;
     }
+    bool outOfMemoryAtQuestion = false;  // the question finds no memory
     int AskNewTestOrExtension() override {
         ++askedNewTest;
+        if (outOfMemoryAtQuestion) throw std::bad_alloc();
         return newTestAnswer;
     }
     VARN_M::EResultFilter FilterResults(std::vector<VARN_M::CEI_TRI_ResultWithParameter>& rows,

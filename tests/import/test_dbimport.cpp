@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ImportFixture.h"
+#include "instrument/VARN_M_Privileges.h"
 #include "xml/VARN_M_Xml_Import.h"
 
 namespace {
@@ -207,10 +208,43 @@ TEST_F(Import, RefusedCreatePrivilegeRollsEverythingBack) {
     CDBImport writer;
     EXPECT_FALSE(writer.Import(d.db, d.filter, d.device));
     EXPECT_TRUE(ui->Shown(IDBImportServices::YesNoWarning, "[600020090]")) << "the pre-check names the refusal";
-    // A table without a refusal text of its own is named with the text of the refused right.
-    EXPECT_TRUE(ui->Shown(IDBImportServices::YesNoWarning, "\n[600020092] AwCEI_TestReport (255)"));
-    EXPECT_TRUE(ui->Shown(IDBImportServices::Error, "[600020090]"));
+    // The report's tables have refusal texts of their own, as the others.
+    EXPECT_TRUE(ui->Shown(IDBImportServices::YesNoWarning, "\n[600020102]"));
+    // The error names the installation that is not written first, then why.
+    EXPECT_TRUE(ui->Shown(IDBImportServices::Error, "[300010186] \""));
+    EXPECT_TRUE(ui->Shown(IDBImportServices::Error, "\"\n[600020090][600020102]"));
     ExpectNothingWritten();
+}
+
+// Out of memory in the middle of the write: the installation is rolled back, and the user is
+// told which one is not written and why, in words.
+TEST_F(Import, RunningOutOfMemoryWhileWritingIsToldInWords) {
+    {
+        DataSet d;
+        CDBImport writer;
+        ASSERT_TRUE(writer.Import(d.db, d.filter, d.device));
+    }
+    const int64_t results = Rows("EI_TRI_Result"), reports = Rows("EI_TestReport");
+    DataSet d;
+    d.Measure(d.circuit, "RISO", "RISO", "550", "kOhm", "true", "28.11.2026 11:00:00");
+    ui->outOfMemoryAtQuestion = true;  // asked within the transaction
+    CDBImport writer;
+    bool written = true;
+    EXPECT_NO_THROW(written = writer.Import(d.db, d.filter, d.device));
+    EXPECT_FALSE(written);
+    ASSERT_EQ(ui->boxes.size(), 1u);
+    EXPECT_EQ(ui->boxes[0].kind, IDBImportServices::Error);
+    EXPECT_EQ(ui->boxes[0].text.rfind("[300010186] \"", 0), 0u) << ui->boxes[0].text;
+    EXPECT_NE(ui->boxes[0].text.find("\"\n[300010187]"), std::string::npos) << ui->boxes[0].text;
+    EXPECT_EQ(Rows("EI_TRI_Result"), results);
+    EXPECT_EQ(Rows("EI_TestReport"), reports);
+}
+
+// Every table the import writes names a refused right in the user's words.
+TEST(ImportTables, EveryWrittenTableHasRefusalTexts) {
+    for (int table : kDBImportTables)
+        for (int privilege : {kPrivilegeInsert, kPrivilegeUpdate})
+            EXPECT_NE(PrivilegeRefusalTextNumber(table, privilege), 0) << table << " privilege " << privilege;
 }
 
 TEST_F(Import, RefusedChangeSkipsThatRecordOnly) {

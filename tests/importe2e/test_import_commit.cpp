@@ -7,6 +7,8 @@
 
 #include "DataSets.h"
 #include "HostRun.h"
+#include "support/ImmutableFile.h"
+#include "support/TerminalHost.h"
 
 using namespace importe2e;
 
@@ -39,6 +41,64 @@ TEST_F(HostImport, ACommitOnAFullDiskFailsTheInstallationAndEndsThePass) {
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(Sql(db).Column("SELECT F_DSGN FROM EI_Facility ORDER BY F_DSGN"),
               (std::vector<std::string>{"Verkauf", "Werkstatt"}));
+}
+
+// The database file, or its folder, made read-only while the import writes an installation:
+// the commit fails, and the user is told once, in words, with the reason after them; the pass
+// ends there as a handled command and the database keeps what it held.
+TEST_F(HostImport, ADatabaseThatTurnsReadOnlyDuringTheWriteIsToldOnce) {
+    const auto dataSet = [](int measurements) {
+        return DataSetOf(Building(
+            "3", "Werkstatt", Cabinet("UV3", Circuit("F3", "Hebebühne", ManyMeasurements(measurements)))));
+    };
+    for (const char* what : {"file", "folder"}) {
+        db = tmp / (std::string(what) + "/host.sqlite");
+        std::filesystem::create_directories(tmp / what);
+        ASSERT_EQ(Host("db").status, 0);
+        WriteAll(tmp / "one.xml", dataSet(20));
+        HostResult r = Import(FromFile("one.xml") + ", " + CompatibleModel() + ", " + Messages());
+        ASSERT_EQ(r.status, 0) << r.out;
+        const auto before = Sql(db).AllRows();
+
+        // Measured again with more results: the extension writes them in one transaction, and
+        // the question of new test or extension comes while it is open.
+        WriteAll(tmp / "one.xml", dataSet(60));
+        {
+            testing_support::TerminalHost host(ZENTA_HOST_PATH,
+                                               {"--db", db, "--ui", "terminal", "message", "Import"});
+            ASSERT_TRUE(host.WaitFor("TDLG_Choice")) << host.screen;
+            ASSERT_TRUE(host.WaitFor("> ")) << host.screen;
+            host.Type("check fcxRB_File2DB\n");
+            ASSERT_TRUE(host.WaitFor("> ")) << host.screen;
+            host.Type("press fcxBtn_OK\n");
+            ASSERT_TRUE(host.WaitFor("file> ")) << host.screen;
+            host.Type("C:\\one.xml\n");
+            ASSERT_TRUE(host.WaitFor("kompatibles Modell")) << host.screen;
+            ASSERT_TRUE(host.WaitFor("> ")) << host.screen;
+            host.Type("Yes\n");
+            ASSERT_TRUE(host.WaitFor("(TDLG_Msg)")) << host.screen;
+            ASSERT_TRUE(host.WaitFor("> ")) << host.screen;
+            testing_support::ImmutableFile locked(std::string(what) == "file" ? db : std::string(tmp / what));
+            if (!locked.Made()) GTEST_SKIP() << "the file system cannot make a " << what << " immutable here";
+            host.Type("press fB_OldTest\n");  // the extension
+            ASSERT_TRUE(host.WaitFor("Nichts von dieser Anlage wurde in die Datenbank geschrieben"))
+                << host.screen;
+            ASSERT_TRUE(host.WaitFor("> ")) << host.screen;
+            // Enter for this box, and for any box that would follow it.
+            host.Type("\n\n\n");
+            const int status = host.Wait();
+            EXPECT_EQ(status, 3) << "the failed commit is an error shown to the user\n" << host.screen;
+            const std::string after = host.screen.substr(host.screen.find("Nichts von dieser Anlage"));
+            EXPECT_EQ(after.find("+-- "), std::string::npos) << "a second box:\n" << host.screen;
+            EXPECT_EQ(host.screen.find("OnReceiveFrom"), std::string::npos) << host.screen;
+            EXPECT_NE(host.screen.find("Werkstatt"), std::string::npos) << host.screen;
+            EXPECT_NE(host.screen.find("the add-in answered 1"), std::string::npos) << host.screen;
+        }
+        // Writable again: the host, opening it, finds the database as it was before.
+        ASSERT_EQ(Host("db").status, 0);
+        EXPECT_EQ(RowChanges(before, Sql(db).AllRows()), "") << what;
+        EXPECT_EQ(Sql(db).Text("PRAGMA integrity_check"), "ok") << what;
+    }
 }
 
 }  // namespace

@@ -104,6 +104,13 @@ TEST_F(HostImport, FirstImportOfTheSmallSampleWritesItsInstallationsTableByTable
     EXPECT_GT(sql.Count("SELECT COUNT(*) FROM EI_TRI_Result r JOIN EI_Circuit c ON r.K_TREE_PART_ID = c.K_ID "
                         "WHERE r.K_TREE_PART_CID = 228 AND c.F_NO = 'F1'"),
               0);
+    // The verdicts: the network impedance measurement of the administration building failed,
+    // which fails its report; a result without limits is not rated.
+    EXPECT_EQ(sql.Column("SELECT F_TEST_RSLT || ': ' || COUNT(*) FROM EI_TRI_Result GROUP BY F_TEST_RSLT ORDER BY 1"),
+              (std::vector<std::string>{"0: 2", "1: 15", "2: 2"}));
+    EXPECT_EQ(sql.Column("SELECT f.F_DSGN || ': ' || r.F_RESULT FROM EI_TestReport r "
+                         "JOIN EI_Facility f ON f.K_TEST_REPORT_ID = r.K_ID ORDER BY f.F_DSGN"),
+              (std::vector<std::string>{"Backstube: 1", "Verwaltungsgebäude: 3"}));
 }
 
 TEST_F(HostImport, RepeatedImportAsAnExtensionAddsNoRow) {
@@ -193,24 +200,36 @@ TEST_F(HostImport, ExtensionJoinsTheLastReportAndANewTestStartsAnother) {
 
 TEST_F(HostImport, RefusedPrivilegeWritesNothingAndSaysSo) {
     WriteAll(tmp / "one.xml", OneInstallation(kOneMeasurement));
-    // No right to create test reports.
-    WriteAll(tmp / "privileges.txt", "* = 1, 2, 5\nEI_TestReport = 2, 5\n");
     extraOptions = " --privileges " + tmp / "privileges.txt";
-    const std::string warning = "Ihre Rechte in der Datenbank erlauben nicht alles";
-    struct Case {
-        std::string steps;  // after the warning of the pre-check
-        int status;
-    } const cases[] = {
-        // Declined at the warning: no transaction at all.
-        {Box(warning, "No"), 0},
-        // Gone on anyway: the report's creation is refused, the installation rolled back, and the
-        // run fails with that error.
-        {Box(warning, "Yes") + ", " + Box(warning), 3},
+    // No right to create records of one table: the warning of the pre-check and the error of the
+    // refused creation name it in words.
+    struct Refused {
+        const char* table;
+        const char* named;
+    } const refusals[] = {
+        {"EI_TestReport", "Sie dürfen keine Prüfberichte anlegen"},
+        {"EI_TRI_Result", "Sie dürfen keine Prüfergebnisse anlegen"},
+        {"EI_TRI_Defect", "Sie dürfen keine Mängel von Prüfberichten anlegen"},
+        {"EI_Circuit", "Sie dürfen keine Stromkreise anlegen"},
     };
-    for (const Case& c : cases) {
-        HostResult r = Import(FromFile("one.xml") + ", " + CompatibleModel() + ", " + c.steps);
-        ASSERT_EQ(r.status, c.status) << c.steps << "\n" << r.out;
-        EXPECT_EQ(Written(), "") << c.steps;
+    for (const Refused& refused : refusals) {
+        WriteAll(tmp / "privileges.txt", std::string("* = 1, 2, 5\n") + refused.table + " = 2, 5\n");
+        const std::string named = refused.named;
+        struct Case {
+            std::string steps;  // after the warning of the pre-check
+            int status;
+        } const cases[] = {
+            // Declined at the warning: no transaction at all.
+            {Box(named, "No"), 0},
+            // Gone on anyway: the creation is refused, the installation rolled back, and the run
+            // fails with that error.
+            {Box(named, "Yes") + ", " + Box(named), 3},
+        };
+        for (const Case& c : cases) {
+            HostResult r = Import(FromFile("one.xml") + ", " + CompatibleModel() + ", " + c.steps);
+            ASSERT_EQ(r.status, c.status) << c.steps << "\n" << r.out;
+            EXPECT_EQ(Written(), "") << c.steps;
+        }
     }
 }
 

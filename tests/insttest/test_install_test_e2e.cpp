@@ -61,6 +61,13 @@ TEST_F(HostInstallTest, KindZeroStartsALinePerResultAndFillsTheReport) {
     EXPECT_EQ(Values(sql), kSampleValues);
     EXPECT_EQ(sql.Count("SELECT COUNT(*) FROM InstTestLine WHERE K_INST_TEST_ID = " + LastTest()), 19)
         << "every result starts its own line";
+    // The verdicts as the instrument wrote them, in the same order: the network impedance and
+    // its short-circuit current failed, everything else passed.
+    std::vector<std::string> verdicts(kSampleValues.size(), "1");
+    verdicts[13] = verdicts[14] = "2";
+    EXPECT_EQ(sql.Column("SELECT v.F_TEXT FROM InstTestValue v JOIN InstTestLine l ON l.K_ID = v.K_LINE_ID "
+                         "WHERE l.K_INST_TEST_ID = " + LastTest() + " AND v.F_CODE = 2000 ORDER BY v.K_ID"),
+              verdicts);
     EXPECT_EQ(sql.Column("SELECT F_KIND || '|' || F_ANLAGE || '|' || F_ERDUNGS_WIDERSTAND || '|' || F_RCD_U_L || '|' || "
                          "IFNULL(F_ERPROBUNG_10, '-') FROM InstTest WHERE K_ID = " + LastTest()),
               std::vector<std::string>{"0|Verwaltungsgebäude|12,4|3,2|-"});

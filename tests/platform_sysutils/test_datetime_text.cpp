@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/vcl/DateTimeFormat.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/win/International.h"
+#include "support/International.h"
 
 namespace {
+
+using testing_support::WriteInternational;
 
 class DateTimeText : public ::testing::Test {
 protected:
@@ -100,6 +107,79 @@ TEST_F(DateTimeText, MonthSteps) {
     ReplaceDate(r, EncodeDate(2020, 6, 6));
     EXPECT_DOUBLE_EQ(r.Val, EncodeDate(2020, 6, 6).Val + 0.5);
     EXPECT_EQ(DayOfWeek(EncodeDate(2024, 3, 10)), 1);  // a Sunday
+}
+
+// Every time and date pattern of the regional settings writes texts that read back to the same
+// moment: the time of day is never lost, whether the clock has 24 or 12 hours and whatever
+// designators the settings name.
+TEST_F(DateTimeText, EveryRegionalPatternReadsBackWhatItWrote) {
+    struct Case {
+        const char* name;
+        testing_support::InternationalValues values;
+        const char16_t* afternoon;  // DateTimeToStr of 1 December 2026, 15:04:05
+    };
+    const std::u16string am = u"AM", pm = u"PM";
+    const Case cases[] = {
+        {"German defaults", {}, u"01.12.2026 15:04:05"},
+        {"24 hours without a leading zero", {{u"sTimeFormat", u"H:mm:ss"}}, u"01.12.2026 15:04:05"},
+        {"12 hours with tt, the date month first without its separator",
+         {{u"sTimeFormat", u"h:mm:ss tt"}, {u"sShortTime", u"h:mm tt"}, {u"s1159", am}, {u"s2359", pm},
+          {u"sShortDate", u"M/d/yyyy"}},
+         u"12.1.2026 3:04:05 PM"},
+        {"12 hours with hh, as in the United States",
+         {{u"sTimeFormat", u"hh:mm:ss tt"}, {u"sShortTime", u"hh:mm tt"}, {u"s1159", am}, {u"s2359", pm},
+          {u"sShortDate", u"M/d/yyyy"}, {u"sDate", u"/"}},
+         u"12/1/2026 03:04:05 PM"},
+        {"12 hours with one t", {{u"sTimeFormat", u"h:mm:ss t"}, {u"s1159", am}, {u"s2359", pm}},
+         u"01.12.2026 3:04:05 PM"},
+        {"12 hours without designators", {{u"sTimeFormat", u"h:mm:ss tt"}, {u"s1159", u""}, {u"s2359", u""}},
+         u"01.12.2026 3:04:05 PM"},
+        {"12 hours with designators of their own, before the time",
+         {{u"sTimeFormat", u"tt h:mm:ss"}, {u"s1159", u"vorm."}, {u"s2359", u"nachm."}},
+         u"01.12.2026 nachm. 3:04:05"},
+        {"24 hours with a designator", {{u"sTimeFormat", u"HH:mm:ss tt"}, {u"s1159", am}, {u"s2359", pm}},
+         u"01.12.2026 03:04:05 PM"},
+        {"points between the time's fields", {{u"sTimeFormat", u"HH.mm.ss"}, {u"sTime", u"."}},
+         u"01.12.2026 15.04.05"},
+        {"year first", {{u"sShortDate", u"yyyy-MM-dd"}, {u"sDate", u"-"}}, u"2026-12-01 15:04:05"},
+        {"day first with slashes and a two-digit year", {{u"sShortDate", u"dd/MM/yy"}, {u"sDate", u"/"}},
+         u"01/12/26 15:04:05"},
+    };
+    const TDateTime day = EncodeDate(2026, 12, 1);
+    const TDateTime times[] = {EncodeTime(15, 4, 5, 0), EncodeTime(9, 30, 0, 0), EncodeTime(12, 0, 1, 0),
+                               EncodeTime(0, 30, 59, 0), EncodeTime(23, 59, 59, 0)};
+    for (const Case& c : cases) {
+        ResetRegionalSettings();
+        WriteInternational(c.values);
+        EXPECT_EQ(DateTimeToStr(day + times[0]), c.afternoon) << c.name;
+        for (TDateTime time : times) {
+            const TDateTime t = day + time;
+            const UnicodeString text = DateTimeToStr(t);
+            TDateTime back;
+            ASSERT_TRUE(TryStrToDateTime(text, back)) << c.name << ": " << text;
+            EXPECT_DOUBLE_EQ(back.Val, t.Val) << c.name << ": " << text;
+            // The time alone, and the short time without its seconds.
+            ASSERT_TRUE(TryStrToTime(TimeToStr(t), back)) << c.name << ": " << TimeToStr(t);
+            EXPECT_DOUBLE_EQ(back.Val, time.Val) << c.name << ": " << TimeToStr(t);
+            ASSERT_TRUE(TryStrToTime(FormatDateTime(u"t", t), back)) << c.name << ": " << FormatDateTime(u"t", t);
+            uint16_t h, m, s, ms, bh, bm, bs, bms;
+            DecodeTime(t, h, m, s, ms);
+            DecodeTime(back, bh, bm, bs, bms);
+            EXPECT_EQ(bh * 60 + bm, h * 60 + m) << c.name << ": " << FormatDateTime(u"t", t);
+            ASSERT_TRUE(TryStrToDate(DateToStr(t), back)) << c.name << ": " << DateToStr(t);
+            EXPECT_DOUBLE_EQ(back.Val, day.Val) << c.name << ": " << DateToStr(t);
+        }
+    }
+    // Literals stay themselves, letters that are fields elsewhere too. (The readers, the
+    // platform's as well, do not skip literals: such patterns are for showing only.)
+    ResetRegionalSettings();
+    WriteInternational({{u"sTimeFormat", u"HH' h 'mm' min 'ss's'"},
+                        {u"sLongDate", u"dddd, d' de 'MMMM' de 'yyyy"},
+                        {u"sShortDate", u"dd.MM.yyyy ''yy"}});
+    EXPECT_EQ(TimeToStr(day + times[0]), u"15 h 04 min 05s");
+    EXPECT_EQ(FormatDateTime(u"dddddd", day), u"Dienstag, 1 de Dezember de 2026");
+    EXPECT_EQ(DateToStr(day), u"01.12.2026 '26");
+    ResetRegionalSettings();
 }
 
 }  // namespace

@@ -1,7 +1,4 @@
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
-#include <signal.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -14,6 +11,7 @@
 #include "instrument/PtyLine.h"
 #include "support/RunCommand.h"
 #include "support/TempFolder.h"
+#include "support/TerminalHost.h"
 
 namespace {
 
@@ -43,57 +41,7 @@ TEST(HostTerminal, TheTerminalDriverIsAUiMode) {
 
 namespace {
 
-// zenta-host on a pseudo-terminal of its own, as a user runs it.
-class TerminalHost {
-public:
-    explicit TerminalHost(const std::vector<std::string>& args) {
-        pid_ = forkpty(&master_, nullptr, nullptr, nullptr);
-        if (pid_ == 0) {
-            testing_support::ExecProgram(ZENTA_HOST_PATH, args);
-        }
-    }
-    ~TerminalHost() {
-        if (pid_ > 0 && !ended_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        if (master_ >= 0) ::close(master_);
-    }
-    void Type(const std::string& text) { (void)!::write(master_, text.data(), text.size()); }
-    // Reads until the screen holds the text (true) or the program ends (false).
-    bool WaitFor(const std::string& text) {
-        while (screen.find(text, seen_) == std::string::npos) {
-            if (!ReadSome()) return false;
-        }
-        seen_ = screen.find(text, seen_) + text.size();
-        return true;
-    }
-    // Reads to the end; the exit status.
-    int Wait() {
-        while (ReadSome()) {
-        }
-        int st = 0;
-        waitpid(pid_, &st, 0);
-        ended_ = true;
-        return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    }
-    std::string screen;
-
-private:
-    bool ReadSome() {
-        pollfd p{master_, POLLIN, 0};
-        if (::poll(&p, 1, 120000) <= 0) return false;
-        char buf[4096];
-        ssize_t n = ::read(master_, buf, sizeof buf);
-        if (n <= 0) return false;
-        screen.append(buf, static_cast<size_t>(n));
-        return true;
-    }
-    pid_t pid_ = -1;
-    int master_ = -1;
-    bool ended_ = false;
-    size_t seen_ = 0;
-};
+using testing_support::TerminalHost;
 
 // The progress window's Cancel, typed while the detection waits on a silent instrument, ends it
 // there: no further probe goes out and no "not found" follows.
@@ -106,7 +54,7 @@ TEST(HostTerminal, CancelTypedDuringTheDetectionEndsIt) {
     std::filesystem::create_directories(tmp / ("public/KALVOR/" + root));
     setenv("XDG_PUBLICSHARE_DIR", (tmp / "public").c_str(), 1);
     testing_support::SimProcess sim("COM5", {"--fault", "silence", "--fault-on", "IDN", "--log", tmp / "sim.log"});
-    TerminalHost host({"--db", ":memory:", "--ui", "terminal", "message", "Import"});
+    TerminalHost host(ZENTA_HOST_PATH, {"--db", ":memory:", "--ui", "terminal", "message", "Import"});
     ASSERT_TRUE(host.WaitFor("fCB_DontShowAgain")) << host.screen;
     ASSERT_TRUE(host.WaitFor("> ")) << host.screen;
     host.Type("\n");

@@ -236,6 +236,26 @@ TEST(XmlWriter, WritesElementsWithAttributesByParentGuid) {
                             u"S\u00F6hne\" id=\"2\"><BUILDING/></CUSTOMER></DATABASE></KELDRIX>"));
 }
 
+// The upload cuts the document into lines at every ">": in a value it is written "&gt;", and
+// the value reads back whole.
+TEST(XmlWriter, AGreaterThanSignInAValueIsEscaped) {
+    CNodes nodes;
+    nodes.emplace_back(u"DATABASE", u"d", u"");
+    nodes.emplace_back(u"CIRCUIT", u"c", u"d");
+    nodes[1].AddAttribute(u"txt", u"Keller ->  UV 2>\"Garage\" <3", 2);
+    nodes[1].AddAttribute(u"comment", u"", 2);
+    CXMLReadWriter rw;
+    UnicodeString out;
+    rw.WriteXml(u"1.0", u"utf-8", out, u"yes", nodes);
+    EXPECT_EQ(out, UnicodeString(u"<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\r\n<DATABASE>"
+                                 u"<CIRCUIT txt=\"Keller -&gt;  UV 2&gt;&quot;Garage&quot; &lt;3\" comment=\"\"/>"
+                                 u"</DATABASE>"));
+    CXMLReadWriter back;
+    ASSERT_TRUE(back.ReadXml(AnsiString(out.ToUtf8()), false));
+    ASSERT_EQ(back.GetNodes().size(), 2u);
+    EXPECT_EQ(back.GetNodes()[1].Attributes().List().front().GetValue(), u"Keller ->  UV 2>\"Garage\" <3");
+}
+
 TEST(XmlWriter, ALaterRootReplacesTheEarlierAndARepeatedGuidMapsToTheLaterElement) {
     CNodes nodes;
     nodes.emplace_back(u"FIRST", u"1", u"");
