@@ -58,7 +58,7 @@ public:
 
     UnicodeString ReadString(const UnicodeString& section, const UnicodeString& ident,
                              const UnicodeString& defaultValue) override;
-    // Raises EIniFileException when the file cannot be written.
+    // Raises EIniFileException when the file cannot be written, or could not give the write back.
     void WriteString(const UnicodeString& section, const UnicodeString& ident, const UnicodeString& value) override;
     std::vector<UnicodeString> SectionNames() override;
     std::vector<UnicodeString> KeyNames(const UnicodeString& section) override;
@@ -82,7 +82,8 @@ private:
         std::u16string section, ident, value;
     };
     void Keep(Change change);
-    static void Apply(profile::Document& doc, const Change& change);
+    // False where the file could not give the write back (Document::Write).
+    static bool Apply(profile::Document& doc, const Change& change);
 
     int updates_ = 0;
     std::vector<Change> changes_;
@@ -95,6 +96,7 @@ public:
 
     UnicodeString ReadString(const UnicodeString& section, const UnicodeString& ident,
                              const UnicodeString& defaultValue) override;
+    // Raises EIniFileException for a write the file could not give back (Document::Write).
     void WriteString(const UnicodeString& section, const UnicodeString& ident, const UnicodeString& value) override;
     std::vector<UnicodeString> SectionNames() override;
     std::vector<UnicodeString> KeyNames(const UnicodeString& section) override;

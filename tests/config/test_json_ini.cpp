@@ -114,7 +114,6 @@ TEST(JsonIni, MembersOfAnotherKindAreNoFilesOrSections) {
         TStringList names;
         ini.ReadKeys(c.section, &names);
         EXPECT_EQ(names.Count(), 0) << c.document;
-        ini.WriteInt(u"k", 1);
         ini.DeleteKey(u"k");
         ini.Save();
         EXPECT_EQ(Parse(ReadBytes(tmp / "odd.json")), Parse(c.document)) << "the value of another kind is kept";
