@@ -38,8 +38,9 @@ Try TryFolder(int fd) {
     return errno == EWOULDBLOCK || errno == EINTR ? Try::kBusy : Try::kNoLocks;
 }
 
-// Tries until the deadline, first often, then at most every few milliseconds: a turn is held for
-// the few milliseconds of one write, and a waiter must find the gap between two of them.
+// Tries until the deadline, at first every tenth of a millisecond, then every millisecond: a turn
+// is held for the millisecond or two of one write, and a waiter must find the gap between the
+// turns of a writer that writes again and again.
 template <class Attempt>
 Try Wait(Attempt attempt, Clock::time_point deadline) {
     auto pause = std::chrono::microseconds(100);
@@ -49,7 +50,7 @@ Try Wait(Attempt attempt, Clock::time_point deadline) {
         Clock::time_point now = Clock::now();
         if (now >= deadline) return Try::kBusy;
         std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
-        pause = std::min(pause * 2, std::chrono::microseconds(4000));
+        pause = std::min(pause * 2, std::chrono::microseconds(1000));
     }
 }
 

@@ -120,6 +120,56 @@ TEST(JsonIni, MembersOfAnotherKindAreNoFilesOrSections) {
     }
 }
 
+// A write into a section that is no JSON object (or a file, or a document, that is none) cannot
+// be made: the library's error says so, and neither the document nor the file changes.
+TEST(JsonIni, AWriteThatCannotGoRaisesAndChangesNothing) {
+    testing_support::TempFolder tmp;
+    const struct {
+        const char* document;
+        const char16_t* file;
+        const char16_t* section;
+    } documents[] = {
+        {"{\"G\": 5}", u"G", u"S"},
+        {"{\"H\": [1, 2]}", u"H", u"S"},
+        {"{\"I\": {\"T\": 3}}", u"I", u"T"},
+        {"{\"J\": {\"T\": \"text\"}}", u"J", u"T"},
+        {"{\"K\": {\"T\": [true]}}", u"K", u"T"},
+        {"[1, 2]", u"F", u"S"},
+        {"7", u"F", u"S"},
+    };
+    const struct {
+        const char* what;
+        void (*write)(BTL::CJsonIni&);
+    } writers[] = {
+        {"bool", [](BTL::CJsonIni& ini) { ini.WriteBool(u"k", true); }},
+        {"integer", [](BTL::CJsonIni& ini) { ini.WriteInt(u"k", 1); }},
+        {"64-bit integer", [](BTL::CJsonIni& ini) { ini.WriteInt64(u"k", 1); }},
+        {"float", [](BTL::CJsonIni& ini) { ini.WriteFloat(u"k", 1.5); }},
+        {"string", [](BTL::CJsonIni& ini) { ini.WriteString(u"k", u"v"); }},
+        {"UTF-8 string", [](BTL::CJsonIni& ini) { ini.WriteUTF8String(u"k", u"v"); }},
+    };
+    for (const auto& d : documents) {
+        for (const auto& w : writers) {
+            SCOPED_TRACE(std::string(d.document) + ", " + w.what);
+            WriteBytes(tmp / "odd.json", d.document);
+            BTL::CJsonIni ini(u"C:\\odd.json");
+            ini.Load();
+            ini.setFile(d.file);
+            ini.setSection(d.section);
+            EXPECT_THROW(w.write(ini), Json::LogicError);
+            EXPECT_EQ(ini.ReadString(u"k", u"d"), u"d");
+            ini.Save();
+            EXPECT_EQ(Parse(ReadBytes(tmp / "odd.json")), Parse(d.document)) << "the file holds what it held";
+            if (d.document[0] != '{') continue;
+            // A section that is an object takes the write as before.
+            ini.setFile(u"New");
+            ini.setSection(u"S");
+            w.write(ini);
+            EXPECT_TRUE(ini.KeyExists(u"S", u"k"));
+        }
+    }
+}
+
 TEST(JsonIni, LoadRebindsAndParseErrorsNameTheFile) {
     testing_support::TempFolder tmp;
     WriteBytes(tmp / "d.json", "{\"F\": {\"S\": {\"k\": \"v\"}}}");
