@@ -88,21 +88,25 @@ TEST(JsonIni, BindingsAndTypedValues) {
     EXPECT_EQ(ini.ReadInt(u"x", 9), 9) << "cleared, and the ignored write left nothing";
 }
 
+// Hand-edited documents with a value of another kind where a file or section belongs, and the
+// file and section that name it.
+const struct OddDocument {
+    const char* document;
+    const char16_t* file;
+    const char16_t* section;
+} kOddDocuments[] = {
+    {"{\"G\": 5}", u"G", u"S"},
+    {"{\"H\": [1, 2]}", u"H", u"S"},
+    {"{\"I\": {\"T\": 3}}", u"I", u"T"},
+    {"{\"J\": {\"T\": \"text\"}}", u"J", u"T"},
+    {"{\"K\": {\"T\": [true]}}", u"K", u"T"},
+    {"[1, 2]", u"F", u"S"},
+    {"7", u"F", u"S"},
+};
+
 TEST(JsonIni, MembersOfAnotherKindAreNoFilesOrSections) {
     testing_support::TempFolder tmp;
-    const struct {
-        const char* document;
-        const char16_t* file;
-        const char16_t* section;
-    } cases[] = {
-        {"{\"G\": 5}", u"G", u"S"},
-        {"{\"H\": [1, 2]}", u"H", u"S"},
-        {"{\"I\": {\"T\": 3}}", u"I", u"T"},
-        {"{\"J\": {\"T\": \"text\"}}", u"J", u"T"},
-        {"[1, 2]", u"F", u"S"},
-        {"7", u"F", u"S"},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : kOddDocuments) {
         WriteBytes(tmp / "odd.json", c.document);
         BTL::CJsonIni ini(u"C:\\odd.json");
         ini.Load();
@@ -125,19 +129,6 @@ TEST(JsonIni, MembersOfAnotherKindAreNoFilesOrSections) {
 TEST(JsonIni, AWriteThatCannotGoRaisesAndChangesNothing) {
     testing_support::TempFolder tmp;
     const struct {
-        const char* document;
-        const char16_t* file;
-        const char16_t* section;
-    } documents[] = {
-        {"{\"G\": 5}", u"G", u"S"},
-        {"{\"H\": [1, 2]}", u"H", u"S"},
-        {"{\"I\": {\"T\": 3}}", u"I", u"T"},
-        {"{\"J\": {\"T\": \"text\"}}", u"J", u"T"},
-        {"{\"K\": {\"T\": [true]}}", u"K", u"T"},
-        {"[1, 2]", u"F", u"S"},
-        {"7", u"F", u"S"},
-    };
-    const struct {
         const char* what;
         void (*write)(BTL::CJsonIni&);
     } writers[] = {
@@ -148,7 +139,7 @@ TEST(JsonIni, AWriteThatCannotGoRaisesAndChangesNothing) {
         {"string", [](BTL::CJsonIni& ini) { ini.WriteString(u"k", u"v"); }},
         {"UTF-8 string", [](BTL::CJsonIni& ini) { ini.WriteUTF8String(u"k", u"v"); }},
     };
-    for (const auto& d : documents) {
+    for (const auto& d : kOddDocuments) {
         for (const auto& w : writers) {
             SCOPED_TRACE(std::string(d.document) + ", " + w.what);
             WriteBytes(tmp / "odd.json", d.document);

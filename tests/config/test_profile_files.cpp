@@ -7,16 +7,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/vcl/IniFiles.h"
 #include "platform/win/Kernel32.h"
 #include "platform/win/Profile.h"
+#include "support/FileBytes.h"
 #include "support/ForkedChild.h"
 #include "support/OtherUser.h"
 #include "support/TempFolder.h"
@@ -25,18 +25,9 @@ namespace {
 
 using testing_support::ForkedChild;
 using testing_support::OtherUser;
+using testing_support::ReadBytes;
 using testing_support::TempFolder;
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
+using testing_support::WriteBytes;
 
 std::u16string Get(const char16_t* section, const char16_t* key, const char16_t* file) {
     std::u16string buf(256, u'\0');
