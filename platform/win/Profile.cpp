@@ -119,21 +119,18 @@ namespace {
 
 using Encoding = Document::Encoding;
 
-// Without a mark, a file is UTF-16 when its bytes plainly are: in an ini file the brackets, "="
-// and line ends are ASCII, so one byte of many a character is zero. 8-bit text holds no zeros.
+// Without a mark, a file is UTF-16 when its first character plainly is: an ini file begins with
+// an ASCII character ("[", ";", a letter, a blank or a line end), one of whose two bytes is then
+// zero, and 8-bit text holds no zero bytes.
 Encoding Detect(std::string_view bytes) {
-    auto at = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
-    if (bytes.size() >= 2 && at(0) == 0xFF && at(1) == 0xFE) return Encoding::kUtf16LE;
-    if (bytes.size() >= 2 && at(0) == 0xFE && at(1) == 0xFF) return Encoding::kUtf16BE;
-    size_t units = std::min<size_t>(bytes.size(), 4096) / 2;
-    size_t evenZeros = 0, oddZeros = 0;
-    for (size_t i = 0; i < units; ++i) {
-        evenZeros += at(2 * i) == 0;
-        oddZeros += at(2 * i + 1) == 0;
-    }
-    size_t zeros = std::max(evenZeros, oddZeros);
-    if (units == 0 || zeros * 8 < units) return Encoding::kAnsi;
-    return oddZeros >= evenZeros ? Encoding::kUtf16LENoMark : Encoding::kUtf16BENoMark;
+    if (bytes.size() < 2) return Encoding::kAnsi;
+    auto ascii = [](unsigned char c) { return c != 0 && c < 0x80; };
+    unsigned char first = static_cast<unsigned char>(bytes[0]), second = static_cast<unsigned char>(bytes[1]);
+    if (first == 0xFF && second == 0xFE) return Encoding::kUtf16LE;
+    if (first == 0xFE && second == 0xFF) return Encoding::kUtf16BE;
+    if (ascii(first) && second == 0) return Encoding::kUtf16LENoMark;
+    if (first == 0 && ascii(second)) return Encoding::kUtf16BENoMark;
+    return Encoding::kAnsi;
 }
 
 bool BigEndian(Encoding e) { return e == Encoding::kUtf16BE || e == Encoding::kUtf16BENoMark; }

@@ -23,9 +23,9 @@
 // - Writers of one file take turns, in this process and in others (FileLock.h): each change is
 //   made to the file as it is then.
 // - A new file is written in the ANSI code page. A file that starts with a UTF-16 byte-order mark
-//   (FF FE or FE FF) is read as UTF-16 of that byte order, and so is one without a mark whose
-//   bytes are plainly UTF-16 (every other byte zero); each is written back as it was read, with or
-//   without its mark. Lines end in CR LF when written.
+//   (FF FE or FE FF) is read as UTF-16 of that byte order, and so is one without a mark whose first
+//   character is plainly UTF-16 (an ASCII character beside a zero byte); each is written back as it
+//   was read, with or without its mark. Lines end in CR LF when written.
 // - A read delivers at most 65534 characters, whatever the buffer size. A value that does not fit
 //   the buffer is cut and ended with a zero (the count is size - 1); a list that does not fit ends
 //   with two zeros (the count is size - 2).
