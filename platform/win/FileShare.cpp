@@ -149,9 +149,8 @@ bool MayAccess(const std::string& path, DWORD access) {
 }
 
 bool MayAccess(int fd, DWORD access) {
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return true;
     // A test alone needs no gate: what it sees may change the moment after, with or without one.
+    // A descriptor that cannot hold locks (no regular file) meets none.
     if (!Conflicts(fd, access, kShareAll)) return true;
     SetLastError(ERROR_SHARING_VIOLATION);
     return false;

@@ -10,6 +10,7 @@
 #include <ctime>
 #include <mutex>
 #include <new>
+#include <utility>
 
 #include "platform/win/CodePage.h"
 #include "platform/win/DriveMap.h"
@@ -463,8 +464,25 @@ std::u16string DefaultText(LPCWSTR def) {
 
 const char16_t kWinIni[] = u"win.ini";
 
-// A parsed file kept for reading, with what identified the file when it was read.
+// An open descriptor, closed with its owner.
+struct OpenFile {
+    int fd = -1;
+    explicit OpenFile(int f) : fd(f) {}
+    ~OpenFile() {
+        if (fd >= 0) ::close(fd);
+    }
+    OpenFile(OpenFile&& other) noexcept : fd(std::exchange(other.fd, -1)) {}
+    OpenFile& operator=(OpenFile&& other) noexcept {
+        std::swap(fd, other.fd);
+        return *this;
+    }
+};
+
+// A parsed file kept for reading, with what identified the file when it was read, and the file
+// held open: the share modes of other opens are seen through it, and while it is open no other
+// file can take its inode number.
 struct CachedFile {
+    OpenFile file;
     std::string host;
     dev_t dev = 0;
     ino_t ino = 0;
@@ -485,25 +503,23 @@ bool Unchanged(const CachedFile& c, const struct stat& st) {
 
 // The parsed file for a read, with the read's error (ERROR_SUCCESS, or why the file reads as
 // empty). A file is parsed again only when its identity, size or times changed (a write replaces
-// the file, so it always shows); a few files are kept, the one used longest ago goes first. Each
-// read opens the file as the platform does, so it is refused while another open denies reading.
+// the file, so it always shows); a few files are kept, the one used longest ago goes first. Every
+// read, of a kept file too, is refused while another open denies reading, as the platform's open
+// for the read would be.
 std::shared_ptr<const profile::Document> ReadDocument(const char16_t* fileName, DWORD& error) {
     constexpr size_t kKeptFiles = 8;
     static std::vector<CachedFile> cache;
     static uint64_t tick = 0;
     std::lock_guard<std::mutex> lock(profile::CacheLock());
     std::string host = profile::HostPath(fileName);
-    int fd = host.empty() ? -1 : ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     struct stat st;
-    bool regular = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    bool refused = regular && !win::MayAccess(fd, win::kAccessRead);
-    if (fd >= 0) ::close(fd);
-    if (refused) {
-        error = ERROR_SHARING_VIOLATION;
-        return std::make_shared<profile::Document>();
-    }
+    bool regular = !host.empty() && ::stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
     auto it = std::find_if(cache.begin(), cache.end(), [&](const CachedFile& c) { return c.host == host; });
     if (regular && it != cache.end() && Unchanged(*it, st)) {
+        if (!win::MayAccess(it->file.fd, win::kAccessRead)) {
+            error = ERROR_SHARING_VIOLATION;
+            return std::make_shared<profile::Document>();
+        }
         it->used = ++tick;
         error = ERROR_SUCCESS;
         return it->doc;
@@ -527,10 +543,15 @@ std::shared_ptr<const profile::Document> ReadDocument(const char16_t* fileName, 
     // again with the same time and size, so such a copy is not kept.
     constexpr int64_t kTimeTick = 100000000;  // well above the coarsest tick
     if (Nanoseconds(now) - std::max(Nanoseconds(st.st_mtim), Nanoseconds(st.st_ctim)) < kTimeTick) return doc;
+    OpenFile file(::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    struct stat opened;
+    if (file.fd < 0 || ::fstat(file.fd, &opened) != 0 || opened.st_dev != st.st_dev || opened.st_ino != st.st_ino)
+        return doc;
     if (cache.size() >= kKeptFiles)
         cache.erase(std::min_element(cache.begin(), cache.end(),
                                      [](const CachedFile& a, const CachedFile& b) { return a.used < b.used; }));
-    cache.push_back(CachedFile{host, st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim, doc, ++tick});
+    cache.push_back(
+        CachedFile{std::move(file), host, st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim, doc, ++tick});
     return doc;
 }
 
