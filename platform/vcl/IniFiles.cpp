@@ -169,7 +169,12 @@ void TIniFile::DeleteKey(const UnicodeString& section, const UnicodeString& iden
 }
 
 TMemIniFile::TMemIniFile(const UnicodeString& fileName) : TCustomIniFile(fileName) {
-    if (!fileName.IsEmpty()) doc_.Load(fileName.str());
+    if (fileName.IsEmpty() || doc_.Load(fileName.str())) return;
+    // A file that is there but may not be read now (another open denies it) would come back
+    // empty, and UpdateFile would then put that in place of what it holds.
+    DWORD error = GetLastError();
+    if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
+        throw EIniFileException(u"Unable to read " + FileName);
 }
 
 UnicodeString TMemIniFile::ReadString(const UnicodeString& section, const UnicodeString& ident,

@@ -92,6 +92,8 @@ private:
 
 class TMemIniFile : public TCustomIniFile {
 public:
+    // Reads the file; a missing one is empty. Raises EIniFileException for a file that is there
+    // but cannot be read (another open denies reading it, it may not be read).
     explicit TMemIniFile(const UnicodeString& fileName);
 
     UnicodeString ReadString(const UnicodeString& section, const UnicodeString& ident,

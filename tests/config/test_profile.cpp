@@ -527,8 +527,12 @@ TEST(Profile, ReadsAndWritesHonourShareModes) {
         EXPECT_EQ(GetLastError(), readError);
         EXPECT_EQ(Walk(nullptr, u"C:\\h.ini"), h.readRefused ? std::vector<std::u16string>{} : std::vector<std::u16string>{u"S"});
         EXPECT_EQ(GetLastError(), readError);
-        TMemIniFile mem(u"C:\\h.ini");
-        EXPECT_EQ(mem.ReadString(u"S", u"k", u"d"), h.readRefused ? u"d" : u"1");
+        if (h.readRefused) {
+            // Its copy would be empty, and its UpdateFile would put that in the file's place.
+            EXPECT_THROW(TMemIniFile(u"C:\\h.ini"), EIniFileException);
+        } else {
+            EXPECT_EQ(TMemIniFile(u"C:\\h.ini").ReadString(u"S", u"k", u"d"), u"1");
+        }
         EXPECT_EQ(WritePrivateProfileStringW(u"S", u"k", u"2", u"C:\\h.ini"), h.writeRefused ? FALSE : TRUE);
         EXPECT_EQ(GetLastError(), h.writeRefused ? ERROR_SHARING_VIOLATION : ERROR_SUCCESS);
         EXPECT_EQ(ReadBytes(path), h.writeRefused ? "[S]\r\nk=1\r\n" : "[S]\r\nk=2\r\n");
