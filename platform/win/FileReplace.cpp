@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "platform/win/ErrnoMap.h"
 #include "platform/win/FileShare.h"
@@ -72,25 +74,40 @@ std::string FolderOf(const std::string& hostPath) {
     return slash == 0 ? "/" : hostPath.substr(0, slash);
 }
 
-std::string LinkTarget(const std::string& hostPath) {
+std::string LinkTarget(const std::string& hostPath, bool* trusted) {
     std::string path = hostPath;
-    for (int hops = 0; hops < 40; ++hops) {
+    std::vector<uid_t> linkOwners;
+    for (int hops = 0;; ++hops) {
         struct stat st;
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+        if (hops == 40) {
+            errno = ELOOP;
+            return std::string();
+        }
         char buf[PATH_MAX];
         ssize_t n = ::readlink(path.c_str(), buf, sizeof buf - 1);
-        if (n < 0) return path;
+        if (n < 0) break;
+        linkOwners.push_back(st.st_uid);
         std::string to(buf, static_cast<size_t>(n));
         path = !to.empty() && to[0] == '/' ? to : FolderOf(path) + "/" + to;
     }
-    errno = ELOOP;
-    return std::string();
+    if (trusted) {
+        struct stat target;
+        uid_t owner = ::stat(path.c_str(), &target) == 0 || ::stat(FolderOf(path).c_str(), &target) == 0
+                          ? target.st_uid
+                          : ::geteuid();
+        *trusted = std::all_of(linkOwners.begin(), linkOwners.end(),
+                               [&](uid_t uid) { return uid == ::geteuid() || uid == owner; });
+    }
+    return path;
 }
 
 DWORD ReplaceFileContent(const std::string& hostPath, std::string_view bytes) {
     if (hostPath.empty()) return Failed(ERROR_PATH_NOT_FOUND, ENOENT);
-    const std::string path = LinkTarget(hostPath);
+    bool trusted = true;
+    const std::string path = LinkTarget(hostPath, &trusted);
     if (path.empty()) return FailedFromErrno(errno);
+    if (!trusted) return Failed(ERROR_ACCESS_DENIED, EACCES);
     struct stat st;
     bool exists = ::stat(path.c_str(), &st) == 0;
     if (exists && !S_ISREG(st.st_mode)) return Failed(ERROR_ACCESS_DENIED, S_ISDIR(st.st_mode) ? EISDIR : EACCES);

@@ -10,7 +10,8 @@
 namespace win {
 
 // Puts bytes in place of the file's content, as the platform's in-place write leaves the file:
-// a link is followed and its target written; the file keeps its owner, group and permission
+// a link is followed and its target written (a link of another user than the target's owner is
+// refused with ERROR_ACCESS_DENIED); the file keeps its owner, group and permission
 // bits, and its other hard links (a new one gets 0666 less the umask). The bytes go to a new file
 // beside it, written through to the disk, which is then renamed over it, so a reader sees the old
 // or the new content whole and a failure (or a crash) leaves the old file as it was, with no
@@ -25,7 +26,10 @@ DWORD ReplaceFileContent(const std::string& hostPath, std::string_view bytes);
 
 // The file that a host path names once its symbolic links are followed: the path itself when it
 // is no link, else the last target, which need not exist. Empty, with errno ELOOP, for a circle.
-std::string LinkTarget(const std::string& hostPath);
+// With trusted given, it tells whether every link on the way belongs to this process's user or to
+// the owner of the file it leads to (of its folder, for a file not made yet): a link that another
+// user put there is no way to that file.
+std::string LinkTarget(const std::string& hostPath, bool* trusted = nullptr);
 
 // The folder part of a host path: "/" for a name in the root, "." for a bare name.
 std::string FolderOf(const std::string& hostPath);

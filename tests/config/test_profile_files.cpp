@@ -142,6 +142,37 @@ TEST(ProfileFiles, AWriteKeepsTheFileWhatItIs) {
     }
 }
 
+// Root follows a link to write its target only when the link is its own or the target's owner's:
+// another user's link to root's file is refused, and both stay as they were.
+TEST(ProfileFiles, ALinkIsFollowedOnlyWhenItsOwnerCouldWriteTheTarget) {
+    const OtherUser other;
+    const struct {
+        const char* what;
+        bool usersLink, usersFile;
+        bool written;
+    } cases[] = {
+        {"another user's link to root's file", true, false, false},
+        {"a user's link to his own file", true, true, true},
+        {"root's link to a user's file", false, true, true},
+        {"root's link to its own file", false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder tmp;
+        std::filesystem::create_directory(tmp / "real");
+        WriteBytes(tmp / "real/s.ini", "[S]\r\nold=1\r\n");
+        std::filesystem::create_symlink(tmp / "real/s.ini", tmp / "s.ini");
+        ASSERT_EQ(::chown((tmp / "real/s.ini").c_str(), c.usersFile ? other.uid : 0, c.usersFile ? other.gid : 0), 0);
+        ASSERT_EQ(::lchown((tmp / "s.ini").c_str(), c.usersLink ? other.uid : 0, c.usersLink ? other.gid : 0), 0);
+        SetLastError(0);
+        EXPECT_EQ(WritePrivateProfileStringW(u"S", u"k", u"new", u"C:\\s.ini"), c.written ? TRUE : FALSE);
+        EXPECT_EQ(GetLastError(), c.written ? ERROR_SUCCESS : ERROR_ACCESS_DENIED);
+        EXPECT_EQ(ReadBytes(tmp / "real/s.ini"), c.written ? "[S]\r\nold=1\r\nk=new\r\n" : "[S]\r\nold=1\r\n");
+        EXPECT_TRUE(std::filesystem::is_symlink(tmp / "s.ini"));
+        EXPECT_EQ(StatOf(tmp / "real/s.ini").st_uid, c.usersFile ? other.uid : 0u);
+    }
+}
+
 // A user who is not root writes where the platform lets him: his file in a folder he may not
 // write (in place, as the platform writes), a file of his group that stays its owner's; and not
 // where it does not: another's file he may not write, in a folder he may.
