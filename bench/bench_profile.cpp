@@ -1,6 +1,8 @@
 // Private-profile reads on a settings file of about 30 MB: a key read while the file stays as it
 // is (the parsed file is kept, so a read costs a lookup), and the same read after every change of
 // the file (each read parses it again). Goal: the first in microseconds, far below the second.
+// Beside them, for the record, what one key written into a small settings file costs: its turn,
+// the read, the new file written through to the disk and renamed over the old one.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -72,6 +74,24 @@ void BM_ReadKeyAfterEveryChange(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReadKeyAfterEveryChange)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_WriteKeyOfSmallFile(benchmark::State& state) {
+    Settings();
+    {
+        std::ofstream out(Settings().folder + "/small.ini", std::ios::binary);
+        for (int s = 0; s < 5; ++s) {
+            out << "[Section" << s << "]\r\n";
+            for (int k = 0; k < 10; ++k) out << "Key" << k << "=value " << k << "\r\n";
+        }
+    }
+    int i = 0;
+    for (auto _ : state) {
+        std::u16string value = (++i & 1) ? u"one" : u"two";
+        BOOL ok = WritePrivateProfileStringW(u"Section4", u"Key9", value.c_str(), u"C:\\small.ini");
+        benchmark::DoNotOptimize(ok);
+    }
+}
+BENCHMARK(BM_WriteKeyOfSmallFile)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,8 +1,8 @@
 // Any bytes as the JSON ini document: loaded, every file, section and key read with every typed
 // read, a key written and the document saved and loaded again (the key read back when the
-// document's root can hold files). A parse error raises the
-// platform's Exception and a typed read of a value of another type raises Json::LogicError, as
-// the ini front end promises; nothing else may raise, crash or leak.
+// document's root can hold files). A parse error raises the platform's Exception, a typed read of
+// a value of another type and a write where no section can be raise Json::LogicError, as the ini
+// front end promises; nothing else may raise, crash or leak.
 #include <json/json.h>
 
 #include <cstddef>
@@ -59,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;  // a parse error, reported with the file's name
     }
     ReadEverything(ini);
-    // A root, file or section of another kind than object holds nothing: the write is left out then.
+    // A root, file or section of another kind than object cannot take the write: it raises the
+    // library's error and leaves the document as it was.
     const auto holds = [](const Json::Value& v) { return v.isObject() || v.isNull(); };
     const Json::Value& root = ini.GetJsonImp()->Document();
     const bool holdsFiles = holds(root) && (!root.isObject() || !root.isMember("fuzz") ||
@@ -67,7 +68,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                                                      holds(root["fuzz"]["section"]))));
     ini.setFile(u"fuzz");
     ini.setSection(u"section");
-    ini.WriteString(u"key", u"value");
+    const Json::Value before = root;
+    bool raised = false;
+    try {
+        ini.WriteString(u"key", u"value");
+    } catch (const Json::LogicError&) {
+        raised = true;
+    }
+    if (raised == holdsFiles || (raised && !(root == before))) std::abort();
     ini.Save();
     BTL::CJsonIni again{UnicodeString(file)};
     again.Load();

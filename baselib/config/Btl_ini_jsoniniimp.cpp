@@ -26,7 +26,7 @@ bool ReadWholeFile(const UnicodeString& name, std::string& out) {
 
 // The member of a file or section by name, made when missing. A hand-edited document may hold
 // any value where a file or section belongs: a parent or member that is no object (and not yet
-// null) is no file or section, so reads give defaults and writes are left out.
+// null) is no file or section, so reads give defaults (writes go through SectionToWrite).
 Json::Value* Child(Json::Value* parent, const std::string& name) {
     if (!parent || (!parent->isObject() && !parent->isNull())) return nullptr;
     Json::Value* child = &(*parent)[name];
@@ -49,6 +49,13 @@ Json::Value* CJsonIniImp::BoundFile() { return fileBound_ ? Child(&doc_, fileKey
 Json::Value* CJsonIniImp::BoundSection() {
     if (!sectionBound_ || !fileBound_) return nullptr;
     return Child(BoundFile(), sectionKey_);
+}
+
+Json::Value* CJsonIniImp::SectionToWrite() {
+    if (!sectionBound_ || !fileBound_) return nullptr;
+    // Selected as the library selects: where the document, the file or (at the assignment) the
+    // section is no object, it raises its Json::LogicError and changes nothing.
+    return &doc_[fileKey_][sectionKey_];
 }
 
 void CJsonIniImp::BindFile() {
@@ -216,23 +223,23 @@ UnicodeString CJsonIniImp::ReadString(const UnicodeString& key, const UnicodeStr
 }
 
 void CJsonIniImp::WriteBool(const UnicodeString& key, bool value) {
-    if (Json::Value* s = BoundSection()) (*s)[U8(key)] = value;
+    if (Json::Value* s = SectionToWrite()) (*s)[U8(key)] = value;
 }
 
 void CJsonIniImp::WriteInteger(const UnicodeString& key, int value) {
-    if (Json::Value* s = BoundSection()) (*s)[U8(key)] = value;
+    if (Json::Value* s = SectionToWrite()) (*s)[U8(key)] = value;
 }
 
 void CJsonIniImp::WriteInt64(const UnicodeString& key, int64_t value) {
-    if (Json::Value* s = BoundSection()) (*s)[U8(key)] = Json::Int64(value);
+    if (Json::Value* s = SectionToWrite()) (*s)[U8(key)] = Json::Int64(value);
 }
 
 void CJsonIniImp::WriteFloat(const UnicodeString& key, double value) {
-    if (Json::Value* s = BoundSection()) (*s)[U8(key)] = value;
+    if (Json::Value* s = SectionToWrite()) (*s)[U8(key)] = value;
 }
 
 void CJsonIniImp::WriteString(const UnicodeString& key, const UnicodeString& value) {
-    if (Json::Value* s = BoundSection()) (*s)[U8(key)] = U8(value);
+    if (Json::Value* s = SectionToWrite()) (*s)[U8(key)] = U8(value);
 }
 
 }  // namespace BTL

@@ -39,6 +39,8 @@ public:
     int64_t ReadInt64(const UnicodeString& key, int64_t defaultValue) override;
     double ReadFloat(const UnicodeString& key, double defaultValue) override;
     UnicodeString ReadString(const UnicodeString& key, const UnicodeString& defaultValue) override;
+    // Without a section binding nothing is written; a section (or file, or document) that is no
+    // JSON object raises Json::LogicError and leaves the document as it was.
     void WriteBool(const UnicodeString& key, bool value) override;
     void WriteInteger(const UnicodeString& key, int value) override;
     void WriteInt64(const UnicodeString& key, int64_t value) override;
@@ -58,6 +60,10 @@ private:
     // outlive what it names.
     Json::Value* BoundFile();
     Json::Value* BoundSection();
+    // The bound section for a write, or null without a binding; raises the library's
+    // Json::LogicError where a write cannot go, as selecting a member of a value that is no
+    // object does.
+    Json::Value* SectionToWrite();
     const Json::Value* Found(const Json::Value* parent, const std::string& name) const;
     void BindFile();
     void BindSection();

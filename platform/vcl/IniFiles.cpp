@@ -4,6 +4,7 @@
 
 #include "platform/vcl/StringList.h"
 #include "platform/vcl/SysUtils.h"
+#include "platform/win/FileLock.h"
 #include "platform/win/Kernel32.h"
 
 namespace {
@@ -102,13 +103,12 @@ void TIniFile::EndUpdate() {
     std::vector<Change> changes = std::move(changes_);
     changes_.clear();
     if (changes.empty()) return;
-    profile::Document doc;
-    bool existed = doc.Load(FileName.str());
-    const std::u16string before = doc.Text();
-    for (const Change& c : changes) Apply(doc, c);
-    if (existed && doc.Text() == before) return;
-    if (!existed && doc.Text().empty()) return;
-    if (!doc.Save(FileName.str())) throw EIniFileException(u"Unable to write to " + FileName);
+    bool written = profile::ChangeFile(FileName.str(), [&](profile::Document& doc, bool existed) {
+        const std::u16string before = doc.Text();
+        for (const Change& c : changes) Apply(doc, c);
+        return existed ? doc.Text() != before : !doc.Text().empty();
+    });
+    if (!written) throw EIniFileException(u"Unable to write to " + FileName);
 }
 
 void TIniFile::AbandonUpdate() {
@@ -116,16 +116,18 @@ void TIniFile::AbandonUpdate() {
     changes_.clear();
 }
 
-void TIniFile::Apply(profile::Document& doc, const Change& c) {
+bool TIniFile::Apply(profile::Document& doc, const Change& c) {
     switch (c.kind) {
-        case Change::Write: doc.Write(c.section, c.ident, c.value); break;
+        case Change::Write: return doc.Write(c.section, c.ident, c.value);
         case Change::Delete: doc.DeleteKey(c.section, c.ident); break;
         case Change::Erase: doc.EraseSection(c.section); break;
     }
+    return true;
 }
 
 void TIniFile::Keep(Change change) {
-    Apply(view_, change);
+    // Refused at once, as the write without an update is: the file could not give it back.
+    if (!Apply(view_, change)) throw EIniFileException(u"Unable to write to " + FileName);
     changes_.push_back(std::move(change));
 }
 
@@ -167,7 +169,12 @@ void TIniFile::DeleteKey(const UnicodeString& section, const UnicodeString& iden
 }
 
 TMemIniFile::TMemIniFile(const UnicodeString& fileName) : TCustomIniFile(fileName) {
-    if (!fileName.IsEmpty()) doc_.Load(fileName.str());
+    if (fileName.IsEmpty() || doc_.Load(fileName.str())) return;
+    // A file that is there but may not be read now (another open denies it) would come back
+    // empty, and UpdateFile would then put that in place of what it holds.
+    DWORD error = GetLastError();
+    if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
+        throw EIniFileException(u"Unable to read " + FileName);
 }
 
 UnicodeString TMemIniFile::ReadString(const UnicodeString& section, const UnicodeString& ident,
@@ -177,7 +184,8 @@ UnicodeString TMemIniFile::ReadString(const UnicodeString& section, const Unicod
 }
 
 void TMemIniFile::WriteString(const UnicodeString& section, const UnicodeString& ident, const UnicodeString& value) {
-    doc_.Write(section.view(), ident.view(), value.view());
+    if (!doc_.Write(section.view(), ident.view(), value.view()))
+        throw EIniFileException(u"Unable to write to " + FileName);
 }
 
 std::vector<UnicodeString> TMemIniFile::SectionNames() { return Names(doc_.Sections()); }
@@ -191,5 +199,8 @@ void TMemIniFile::DeleteKey(const UnicodeString& section, const UnicodeString& i
 }
 
 void TMemIniFile::UpdateFile() {
-    if (!doc_.Save(FileName.str())) throw EIniFileException(u"Unable to write to " + FileName);
+    // In the file's turn, so that it does not land in the middle of another writer's change.
+    win::FileLock turn(profile::HostPath(FileName.view()), win::FileLock::kExclusive);
+    if (turn.Error() != ERROR_SUCCESS || !doc_.Save(FileName.str()))
+        throw EIniFileException(u"Unable to write to " + FileName);
 }

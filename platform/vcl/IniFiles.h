@@ -58,7 +58,7 @@ public:
 
     UnicodeString ReadString(const UnicodeString& section, const UnicodeString& ident,
                              const UnicodeString& defaultValue) override;
-    // Raises EIniFileException when the file cannot be written.
+    // Raises EIniFileException when the file cannot be written, or could not give the write back.
     void WriteString(const UnicodeString& section, const UnicodeString& ident, const UnicodeString& value) override;
     std::vector<UnicodeString> SectionNames() override;
     std::vector<UnicodeString> KeyNames(const UnicodeString& section) override;
@@ -82,7 +82,8 @@ private:
         std::u16string section, ident, value;
     };
     void Keep(Change change);
-    static void Apply(profile::Document& doc, const Change& change);
+    // False where the file could not give the write back (Document::Write).
+    static bool Apply(profile::Document& doc, const Change& change);
 
     int updates_ = 0;
     std::vector<Change> changes_;
@@ -91,10 +92,13 @@ private:
 
 class TMemIniFile : public TCustomIniFile {
 public:
+    // Reads the file; a missing one is empty. Raises EIniFileException for a file that is there
+    // but cannot be read (another open denies reading it, it may not be read).
     explicit TMemIniFile(const UnicodeString& fileName);
 
     UnicodeString ReadString(const UnicodeString& section, const UnicodeString& ident,
                              const UnicodeString& defaultValue) override;
+    // Raises EIniFileException for a write the file could not give back (Document::Write).
     void WriteString(const UnicodeString& section, const UnicodeString& ident, const UnicodeString& value) override;
     std::vector<UnicodeString> SectionNames() override;
     std::vector<UnicodeString> KeyNames(const UnicodeString& section) override;

@@ -148,4 +148,12 @@ bool MayAccess(const std::string& path, DWORD access) {
     return !conflict;
 }
 
+bool MayAccess(int fd, DWORD access) {
+    // A test alone needs no gate: what it sees may change the moment after, with or without one.
+    // A descriptor that cannot hold locks (no regular file) meets none.
+    if (!Conflicts(fd, access, kShareAll)) return true;
+    SetLastError(ERROR_SHARING_VIOLATION);
+    return false;
+}
+
 }  // namespace win

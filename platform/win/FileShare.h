@@ -40,5 +40,7 @@ private:
 // True when the file at path may be given the access asked (kAccess* bits) while its other opens
 // stay: false with ERROR_SHARING_VIOLATION when one forbids it. A missing file is no conflict.
 bool MayAccess(const std::string& path, DWORD access);
+// The same for a file that this process holds open for reading (fd); nothing is claimed.
+bool MayAccess(int fd, DWORD access);
 
 }  // namespace win

@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -18,7 +17,6 @@
 #include "platform/win/ErrnoMap.h"
 #include "platform/win/FileAttributes.h"
 #include "platform/win/FileShare.h"
-#include "platform/win/Files.h"
 #include "platform/win/Handles.h"
 #include "platform/win/Kernel32.h"
 #include "platform/win/Serial.h"
@@ -619,53 +617,3 @@ BOOL FindClose(HANDLE find) {
     }
     return win::RemoveHandle(find) ? TRUE : FALSE;
 }
-
-namespace win {
-
-namespace {
-
-DWORD Failed(DWORD error, int err) {
-    errno = err;
-    SetLastError(error);
-    return error;
-}
-
-}  // namespace
-
-DWORD ReplaceFileContent(const std::string& hostPath, std::string_view bytes) {
-    if (hostPath.empty()) return Failed(ERROR_PATH_NOT_FOUND, ENOENT);
-    struct stat st;
-    bool exists = ::stat(hostPath.c_str(), &st) == 0;
-    if (exists && (S_ISDIR(st.st_mode) || !(st.st_mode & S_IWUSR))) return Failed(ERROR_ACCESS_DENIED, EACCES);
-    if (exists && !MayAccess(hostPath, kAccessWrite)) return Failed(ERROR_SHARING_VIOLATION, EBUSY);
-    // Beside the file, so the rename stays on one file system; unique per process and call.
-    static std::atomic<unsigned> serial{0};
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temp = hostPath + ".~" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    if (fd < 0) {
-        int err = errno;
-        return Failed(err == ENOENT || err == ENOTDIR ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(err), err);
-    }
-    int err = exists && ::fchmod(fd, st.st_mode & 07777) != 0 ? errno : 0;
-    for (size_t done = 0; err == 0 && done < bytes.size();) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) err = n < 0 ? errno : EIO;
-        else done += static_cast<size_t>(n);
-    }
-    if (::close(fd) != 0 && err == 0) err = errno;
-    if (err == 0 && ::rename(temp.c_str(), hostPath.c_str()) != 0) err = errno;
-    if (err != 0) {
-        ::unlink(temp.c_str());
-        return Failed(ErrorFromErrno(err), err);
-    }
-    SetLastError(ERROR_SUCCESS);
-    return ERROR_SUCCESS;
-}
-
-}  // namespace win

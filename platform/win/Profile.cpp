@@ -10,20 +10,22 @@
 #include <ctime>
 #include <mutex>
 #include <new>
+#include <utility>
 
 #include "platform/win/CodePage.h"
 #include "platform/win/DriveMap.h"
 #include "platform/win/ErrnoMap.h"
-#include "platform/win/Files.h"
+#include "platform/win/FileLock.h"
+#include "platform/win/FileReplace.h"
+#include "platform/win/FileShare.h"
 #include "platform/vcl/UnicodeString.h"
 #include "platform/win/Kernel32.h"
 
 namespace profile {
 namespace {
 
-// Every read-modify-write of a file runs under this lock, so two threads cannot lose each
-// other's change.
-std::mutex& FileLock() {
+// The parsed files kept for reading. Writers do not take it: they take turns on the file itself.
+std::mutex& CacheLock() {
     static std::mutex m;
     return m;
 }
@@ -45,12 +47,12 @@ bool SameName(std::u16string_view a, std::u16string_view b) {
     return true;
 }
 
-// A header line: "[name]" after blanks; the name runs to the first "]".
+// A header line: "[name]" between blanks; the name is all between the first "[" and the last
+// "]", so that any name a write puts in brackets reads back.
 bool HeaderName(std::u16string_view line, std::u16string_view& name) {
     std::u16string_view t = TrimView(line);
-    if (t.empty() || t[0] != u'[') return false;
-    size_t close = t.find(u']');
-    name = TrimView(close == std::u16string_view::npos ? t.substr(1) : t.substr(1, close - 1));
+    if (t.size() < 2 || t.front() != u'[' || t.back() != u']') return false;
+    name = TrimView(t.substr(1, t.size() - 2));
     return true;
 }
 
@@ -89,6 +91,8 @@ std::u16string ProfilePath(std::u16string_view fileName) {
     return std::u16string(fileName);
 }
 
+std::string HostPath(std::u16string_view fileName) { return drivemap::ToHost(ProfilePath(fileName)); }
+
 void Document::SetText(const std::u16string& text) {
     lines_.clear();
     index_.reset();
@@ -112,56 +116,95 @@ std::u16string Document::Text() const {
     return out;
 }
 
+namespace {
+
+using Encoding = Document::Encoding;
+
+// Without a mark, a file is UTF-16 when its first character plainly is: an ini file begins with
+// an ASCII character ("[", ";", a letter, a blank or a line end), one of whose two bytes is then
+// zero, and 8-bit text holds no zero bytes.
+Encoding Detect(std::string_view bytes) {
+    if (bytes.size() < 2) return Encoding::kAnsi;
+    auto ascii = [](unsigned char c) { return c != 0 && c < 0x80; };
+    unsigned char first = static_cast<unsigned char>(bytes[0]), second = static_cast<unsigned char>(bytes[1]);
+    if (first == 0xFF && second == 0xFE) return Encoding::kUtf16LE;
+    if (first == 0xFE && second == 0xFF) return Encoding::kUtf16BE;
+    if (ascii(first) && second == 0) return Encoding::kUtf16LENoMark;
+    if (first == 0 && ascii(second)) return Encoding::kUtf16BENoMark;
+    return Encoding::kAnsi;
+}
+
+bool BigEndian(Encoding e) { return e == Encoding::kUtf16BE || e == Encoding::kUtf16BENoMark; }
+bool Marked(Encoding e) { return e == Encoding::kUtf16LE || e == Encoding::kUtf16BE; }
+
+std::u16string Decode(std::string_view bytes, Encoding e) {
+    if (e == Encoding::kAnsi) return codepage::ToUtf16(std::string(bytes), CP_ACP);
+    if (Marked(e)) bytes.remove_prefix(2);
+    int high = BigEndian(e) ? 0 : 1;
+    std::u16string text(bytes.size() / 2, u'\0');
+    for (size_t i = 0; i < text.size(); ++i)
+        text[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i + 1 - high]) |
+                                        (static_cast<unsigned char>(bytes[2 * i + high]) << 8));
+    return text;
+}
+
+std::string Encode(const std::u16string& text, Encoding e) {
+    if (e == Encoding::kAnsi) return codepage::FromUtf16(text, CP_ACP);
+    std::string bytes;
+    bytes.reserve(2 + 2 * text.size());
+    bool big = BigEndian(e);
+    auto put = [&](char16_t c) {
+        char low = static_cast<char>(c & 0xFF), high = static_cast<char>(c >> 8);
+        bytes += big ? high : low;
+        bytes += big ? low : high;
+    };
+    if (Marked(e)) put(u'\uFEFF');
+    for (char16_t c : text) put(c);
+    return bytes;
+}
+
+}  // namespace
+
 bool Document::Load(const std::u16string& fileName) {
     lines_.clear();
     index_.reset();
-    utf16_ = false;
-    std::string host = drivemap::ToHost(ProfilePath(fileName));
-    int fd = host.empty() ? -1 : ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        SetLastError(host.empty() ? ERROR_PATH_NOT_FOUND : win::ErrorFromErrno(errno));
+    encoding_ = Encoding::kAnsi;
+    std::string host = HostPath(fileName);
+    if (host.empty()) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
         return false;
     }
+    // Shared with other readers; a writer rewriting the file in place is waited for.
+    win::FileLock turn(host, win::FileLock::kShared);
+    if (turn.Fd() < 0) {
+        SetLastError(turn.Error());
+        return false;
+    }
+    return LoadFrom(turn.Fd());
+}
+
+bool Document::LoadFrom(int fd) {
+    lines_.clear();
+    index_.reset();
+    encoding_ = Encoding::kAnsi;
+    if (!win::MayAccess(fd, win::kAccessRead)) return false;
     std::string bytes;
     char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
+    for (off_t at = 0;;) {
+        ssize_t n = ::pread(fd, buf, sizeof buf, at);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         bytes.append(buf, static_cast<size_t>(n));
+        at += n;
     }
-    ::close(fd);
-    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
-        static_cast<unsigned char>(bytes[1]) == 0xFE) {
-        utf16_ = true;
-        std::u16string text((bytes.size() - 2) / 2, u'\0');
-        for (size_t i = 0; i < text.size(); ++i)
-            text[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 + 2 * i]) |
-                                            (static_cast<unsigned char>(bytes[3 + 2 * i]) << 8));
-        SetText(text);
-    } else {
-        SetText(codepage::ToUtf16(bytes, CP_ACP));
-    }
+    encoding_ = Detect(bytes);
+    SetText(Decode(bytes, encoding_));
     SetLastError(ERROR_SUCCESS);
     return true;
 }
 
 bool Document::Save(const std::u16string& fileName) const {
-    std::string host = drivemap::ToHost(ProfilePath(fileName));
-    std::string bytes;
-    std::u16string text = Text();
-    if (utf16_) {
-        bytes.reserve(2 + 2 * text.size());
-        bytes += '\xFF';
-        bytes += '\xFE';
-        for (char16_t c : text) {
-            bytes += static_cast<char>(c & 0xFF);
-            bytes += static_cast<char>(c >> 8);
-        }
-    } else {
-        bytes = codepage::FromUtf16(text, CP_ACP);
-    }
-    return win::ReplaceFileContent(host, bytes) == ERROR_SUCCESS;
+    return win::ReplaceFileContent(HostPath(fileName), Encode(Text(), encoding_)) == ERROR_SUCCESS;
 }
 
 void Document::BuildIndex() {
@@ -174,7 +217,7 @@ void Document::BuildIndex() {
             if (open) open->end = i;
             open = nullptr;
             keys = nullptr;
-            index->sections.emplace_back(name);
+            if (!name.empty()) index->sections.emplace_back(name);
             auto [it, added] = index->firstSection.try_emplace(Folded(name), Range{i, lines_.size()});
             // Only the first section of a name is read; later ones are skipped.
             if (added) {
@@ -238,7 +281,7 @@ std::vector<std::u16string> Document::Sections() const {
     std::vector<std::u16string> out;
     for (const auto& l : lines_) {
         std::u16string_view name;
-        if (HeaderName(l, name)) out.emplace_back(name);
+        if (HeaderName(l, name) && !name.empty()) out.emplace_back(name);
     }
     return out;
 }
@@ -255,7 +298,7 @@ std::vector<std::u16string> Document::Keys(std::u16string_view section) const {
     for (size_t i = r.header + 1; i < r.end; ++i) {
         if (IsCommentOrBlank(lines_[i])) continue;
         std::u16string_view k, v;
-        if (SplitKeyLine(lines_[i], k, v)) out.emplace_back(k);
+        if (SplitKeyLine(lines_[i], k, v) && !k.empty()) out.emplace_back(k);
     }
     return out;
 }
@@ -279,7 +322,18 @@ std::vector<std::u16string> Document::SectionLines(std::u16string_view section) 
     return out;
 }
 
-void Document::Write(std::u16string_view section, std::u16string_view key, std::u16string_view value) {
+bool Document::ReadsBack(std::u16string_view section, std::u16string_view key, std::u16string_view value) {
+    auto breaks = [](std::u16string_view t) { return t.find_first_of(u"\r\n") != std::u16string_view::npos; };
+    if (breaks(section) || breaks(key) || breaks(value)) return false;
+    std::u16string_view k = TrimView(key);
+    if (k.find(u'=') != std::u16string_view::npos) return false;
+    if (!k.empty() && k.front() == u';') return false;
+    std::u16string_view v = TrimView(value);
+    return k.empty() || k.front() != u'[' || v.empty() || v.back() != u']';
+}
+
+bool Document::Write(std::u16string_view section, std::u16string_view key, std::u16string_view value) {
+    if (!ReadsBack(section, key, value)) return false;
     index_.reset();
     std::u16string_view sect = TrimView(section);
     std::u16string_view k = TrimView(key);
@@ -287,19 +341,20 @@ void Document::Write(std::u16string_view section, std::u16string_view key, std::
     if (!FindSection(sect, r)) {
         lines_.push_back(u"[" + std::u16string(sect) + u"]");
         lines_.push_back(std::u16string(k) + u"=" + std::u16string(value));
-        return;
+        return true;
     }
     size_t line;
     if (FindKey(r, k, line)) {
         std::u16string_view oldKey, oldValue;
         SplitKeyLine(lines_[line], oldKey, oldValue);
         lines_[line] = std::u16string(oldKey) + u"=" + std::u16string(value);
-        return;
+        return true;
     }
     // After the last line of the section that is not blank.
     size_t at = r.end;
     while (at > r.header + 1 && TrimView(lines_[at - 1]).empty()) --at;
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), std::u16string(k) + u"=" + std::u16string(value));
+    return true;
 }
 
 void Document::DeleteKey(std::u16string_view section, std::u16string_view key) {
@@ -316,6 +371,23 @@ void Document::EraseSection(std::u16string_view section) {
     while (FindSection(section, r))
         lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(r.header),
                      lines_.begin() + static_cast<std::ptrdiff_t>(r.end));
+}
+
+bool ChangeFile(const std::u16string& fileName, const std::function<bool(Document&, bool existed)>& change) {
+    std::string host = HostPath(fileName);
+    win::FileLock turn(host, win::FileLock::kExclusive);
+    if (turn.Error() != ERROR_SUCCESS) {
+        SetLastError(turn.Error());
+        return false;
+    }
+    Document doc;
+    bool existed = turn.Fd() >= 0;
+    if (existed && !doc.LoadFrom(turn.Fd())) return false;
+    if (!change(doc, existed)) {
+        SetLastError(ERROR_SUCCESS);
+        return true;
+    }
+    return doc.Save(fileName);
 }
 
 }  // namespace profile
@@ -392,8 +464,25 @@ std::u16string DefaultText(LPCWSTR def) {
 
 const char16_t kWinIni[] = u"win.ini";
 
-// A parsed file kept for reading, with what identified the file when it was read.
+// An open descriptor, closed with its owner.
+struct OpenFile {
+    int fd = -1;
+    explicit OpenFile(int f) : fd(f) {}
+    ~OpenFile() {
+        if (fd >= 0) ::close(fd);
+    }
+    OpenFile(OpenFile&& other) noexcept : fd(std::exchange(other.fd, -1)) {}
+    OpenFile& operator=(OpenFile&& other) noexcept {
+        std::swap(fd, other.fd);
+        return *this;
+    }
+};
+
+// A parsed file kept for reading, with what identified the file when it was read, and the file
+// held open: the share modes of other opens are seen through it, and while it is open no other
+// file can take its inode number.
 struct CachedFile {
+    OpenFile file;
     std::string host;
     dev_t dev = 0;
     ino_t ino = 0;
@@ -412,22 +501,27 @@ bool Unchanged(const CachedFile& c, const struct stat& st) {
            SameTime(c.mtime, st.st_mtim) && SameTime(c.ctime, st.st_ctim);
 }
 
-// The parsed file for a read. A file is parsed again only when its identity, size or times
-// changed (a write replaces the file, so it always shows); a few files are kept, the one used
-// longest ago goes first. Sets the last error as Document::Load does.
-std::shared_ptr<const profile::Document> ReadDocument(const char16_t* fileName, bool& loaded) {
+// The parsed file for a read, with the read's error (ERROR_SUCCESS, or why the file reads as
+// empty). A file is parsed again only when its identity, size or times changed (a write replaces
+// the file, so it always shows); a few files are kept, the one used longest ago goes first. Every
+// read, of a kept file too, is refused while another open denies reading, as the platform's open
+// for the read would be.
+std::shared_ptr<const profile::Document> ReadDocument(const char16_t* fileName, DWORD& error) {
     constexpr size_t kKeptFiles = 8;
     static std::vector<CachedFile> cache;
     static uint64_t tick = 0;
-    std::lock_guard<std::mutex> lock(profile::FileLock());
-    std::string host = drivemap::ToHost(profile::ProfilePath(fileName));
+    std::lock_guard<std::mutex> lock(profile::CacheLock());
+    std::string host = profile::HostPath(fileName);
     struct stat st;
     bool regular = !host.empty() && ::stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
     auto it = std::find_if(cache.begin(), cache.end(), [&](const CachedFile& c) { return c.host == host; });
     if (regular && it != cache.end() && Unchanged(*it, st)) {
+        if (!win::MayAccess(it->file.fd, win::kAccessRead)) {
+            error = ERROR_SHARING_VIOLATION;
+            return std::make_shared<profile::Document>();
+        }
         it->used = ++tick;
-        loaded = true;
-        SetLastError(ERROR_SUCCESS);
+        error = ERROR_SUCCESS;
         return it->doc;
     }
     if (it != cache.end()) cache.erase(it);
@@ -435,24 +529,29 @@ std::shared_ptr<const profile::Document> ReadDocument(const char16_t* fileName, 
     clock_gettime(CLOCK_REALTIME, &now);
     auto doc = std::make_shared<profile::Document>();
     try {
-        loaded = doc->Load(fileName);
+        bool loaded = doc->Load(fileName);
+        error = loaded ? ERROR_SUCCESS : GetLastError();
         if (!loaded || !regular) return doc;
         doc->BuildIndex();
     } catch (const std::bad_alloc&) {
         // A file too large for memory reads as an unreadable one; nothing is raised to the caller.
         doc->Clear();
-        loaded = false;
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        error = ERROR_NOT_ENOUGH_MEMORY;
         return doc;
     }
     // File times advance by clock ticks: a file changed just before it was read could change
     // again with the same time and size, so such a copy is not kept.
     constexpr int64_t kTimeTick = 100000000;  // well above the coarsest tick
     if (Nanoseconds(now) - std::max(Nanoseconds(st.st_mtim), Nanoseconds(st.st_ctim)) < kTimeTick) return doc;
+    OpenFile file(::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    struct stat opened;
+    if (file.fd < 0 || ::fstat(file.fd, &opened) != 0 || opened.st_dev != st.st_dev || opened.st_ino != st.st_ino)
+        return doc;
     if (cache.size() >= kKeptFiles)
         cache.erase(std::min_element(cache.begin(), cache.end(),
                                      [](const CachedFile& a, const CachedFile& b) { return a.used < b.used; }));
-    cache.push_back(CachedFile{host, st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim, doc, ++tick});
+    cache.push_back(
+        CachedFile{std::move(file), host, st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim, doc, ++tick});
     return doc;
 }
 
@@ -465,18 +564,18 @@ struct ReadAnswer {
 };
 
 ReadAnswer ReadString(LPCWSTR section, LPCWSTR key, LPCWSTR defaultValue, LPCWSTR fileName) {
-    bool loaded = false;
-    auto doc = ReadDocument(fileName ? fileName : kWinIni, loaded);
+    DWORD error = ERROR_SUCCESS;
+    auto doc = ReadDocument(fileName ? fileName : kWinIni, error);
     ReadAnswer a;
     if (!section || !key) {
         a.list = true;
         a.names = section ? doc->Keys(section) : doc->Sections();
-        a.error = GetLastError();
+        a.error = error;
         return a;
     }
     if (doc->Read(section, key, a.value)) return a;
     a.value = DefaultText(defaultValue);
-    a.error = loaded ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
+    a.error = error;
     return a;
 }
 
@@ -513,10 +612,11 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, 
 
 UINT GetPrivateProfileIntW(LPCWSTR section, LPCWSTR key, int defaultValue, LPCWSTR fileName) {
     if (!section || !key) return static_cast<UINT>(defaultValue);
-    bool loaded = false;
-    auto doc = ReadDocument(fileName ? fileName : kWinIni, loaded);
+    DWORD error = ERROR_SUCCESS;
+    auto doc = ReadDocument(fileName ? fileName : kWinIni, error);
     std::u16string value;
     bool found = doc->Read(section, key, value);
+    SetLastError(error);
     return ParseProfileInt(value, defaultValue, found);
 }
 
@@ -536,27 +636,24 @@ BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPC
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    const char16_t* file = fileName ? fileName : kWinIni;
-    std::lock_guard<std::mutex> lock(profile::FileLock());
-    profile::Document doc;
-    bool existed = doc.Load(file);
-    if (!key) {
-        if (!existed || !doc.HasSection(section)) {
-            SetLastError(ERROR_SUCCESS);
-            return TRUE;
-        }
-        doc.EraseSection(section);
-    } else if (!value) {
-        std::u16string old;
-        if (!existed || !doc.Read(section, key, old)) {
-            SetLastError(ERROR_SUCCESS);
-            return TRUE;
-        }
-        doc.DeleteKey(section, key);
-    } else {
-        doc.Write(section, key, value);
+    // A line the file would give back as something else is not written at all.
+    if (key && value && !profile::Document::ReadsBack(section, key, value)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
     }
-    return doc.Save(file) ? TRUE : FALSE;
+    return profile::ChangeFile(fileName ? fileName : kWinIni, [&](profile::Document& doc, bool existed) {
+        if (!key) {
+            if (!existed || !doc.HasSection(section)) return false;
+            doc.EraseSection(section);
+        } else if (!value) {
+            std::u16string old;
+            if (!existed || !doc.Read(section, key, old)) return false;
+            doc.DeleteKey(section, key);
+        } else {
+            doc.Write(section, key, value);
+        }
+        return true;
+    }) ? TRUE : FALSE;
 }
 
 BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName) {
@@ -567,9 +664,11 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
 
 DWORD GetPrivateProfileSectionW(LPCWSTR section, LPWSTR buffer, DWORD size, LPCWSTR fileName) {
     if (!buffer || size == 0) return 0;
-    bool loaded = false;
-    auto doc = ReadDocument(fileName ? fileName : kWinIni, loaded);
-    return CopyList(section ? doc->SectionLines(section) : std::vector<std::u16string>{}, buffer, size);
+    DWORD error = ERROR_SUCCESS;
+    auto doc = ReadDocument(fileName ? fileName : kWinIni, error);
+    DWORD n = CopyList(section ? doc->SectionLines(section) : std::vector<std::u16string>{}, buffer, size);
+    SetLastError(error);
+    return n;
 }
 
 DWORD GetPrivateProfileSectionNamesW(LPWSTR buffer, DWORD size, LPCWSTR fileName) {

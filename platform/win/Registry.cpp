@@ -1,7 +1,6 @@
 #include "platform/win/Registry.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,7 +21,8 @@
 #include "platform/vcl/UnicodeString.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/DriveMap.h"
-#include "platform/win/Files.h"
+#include "platform/win/FileLock.h"
+#include "platform/win/FileReplace.h"
 #include "platform/win/ShellFolders.h"
 
 struct HKEY__ {
@@ -465,31 +465,29 @@ Hive& Loaded(int index, bool forWrite = false) {
     return h;
 }
 
-// Writers of one hive, in this process and in others, take turns: each reads the file as it is
-// now, changes it and writes it back before the next one reads it, so no change is lost.
+// Writers of one hive, in this process and in others, take turns on its file: each reads the
+// file as it is now, changes it and writes it back before the next one reads it, so no change is
+// lost. A turn not had in time fails the change.
 class HiveWriteLock {
 public:
     explicit HiveWriteLock(int hive) {
         if (hive < 0) return;
         const std::string& file = FileOf(hive);
         if (file.empty()) return;
-        std::string folder = file.substr(0, file.find_last_of('/'));
+        std::string folder = win::FolderOf(file);
         for (size_t p = 1; p <= folder.size(); ++p)
             if (p == folder.size() || folder[p] == '/') ::mkdir(folder.substr(0, p).c_str(), 0777);
-        // A lock file of its own, since the hive's file is replaced at every write.
-        fd_ = ::open((file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (fd_ >= 0)
-            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
-            }
+        turn_ = std::make_unique<win::FileLock>(file, win::FileLock::kExclusive);
     }
-    ~HiveWriteLock() {
-        if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+    // ERROR_SUCCESS, or why the hive may not be changed now.
+    LSTATUS Error() const {
+        DWORD e = turn_ ? turn_->Error() : ERROR_SUCCESS;
+        // A hive file that cannot be opened is refused by its write, as before.
+        return static_cast<LSTATUS>(e == ERROR_SHARING_VIOLATION ? e : ERROR_SUCCESS);
     }
-    HiveWriteLock(const HiveWriteLock&) = delete;
-    HiveWriteLock& operator=(const HiveWriteLock&) = delete;
 
 private:
-    int fd_ = -1;
+    std::unique_ptr<win::FileLock> turn_;
 };
 
 // Writes the hive under its write lock; on failure the next use reads the file again, so the
@@ -649,6 +647,7 @@ LSTATUS RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD options, 
     LSTATUS st = Resolve(key, subKey, access, hive, path);
     if (st != ERROR_SUCCESS) return st;
     HiveWriteLock fileLock(hive);
+    if (fileLock.Error() != ERROR_SUCCESS) return fileLock.Error();
     Hive& h = Loaded(hive, true);
     Node* n = h.root.get();
     bool created = false;
@@ -737,6 +736,7 @@ LSTATUS RegGetValueW(HKEY key, LPCWSTR subKey, LPCWSTR valueName, DWORD flags, D
 LSTATUS RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD, DWORD type, const BYTE* data, DWORD dataSize) {
     std::lock_guard<std::mutex> lock(TheStore().lock);
     HiveWriteLock fileLock(HiveOfKey(key));
+    if (fileLock.Error() != ERROR_SUCCESS) return fileLock.Error();
     LSTATUS st;
     Hive* h = nullptr;
     Node* n = NodeOf(key, st, &h, KEY_SET_VALUE);
@@ -760,6 +760,7 @@ LSTATUS RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD, DWORD type, const BYT
 LSTATUS RegDeleteValueW(HKEY key, LPCWSTR valueName) {
     std::lock_guard<std::mutex> lock(TheStore().lock);
     HiveWriteLock fileLock(HiveOfKey(key));
+    if (fileLock.Error() != ERROR_SUCCESS) return fileLock.Error();
     LSTATUS st;
     Hive* h = nullptr;
     Node* n = NodeOf(key, st, &h, KEY_SET_VALUE);
@@ -784,6 +785,7 @@ LSTATUS DeleteKey(HKEY key, LPCWSTR subKey, REGSAM access, bool tree) {
     LSTATUS st = Resolve(key, subKey, access, hive, path);
     if (st != ERROR_SUCCESS) return st;
     HiveWriteLock fileLock(hive);
+    if (fileLock.Error() != ERROR_SUCCESS) return fileLock.Error();
     Hive& h = Loaded(hive, true);
     Node* target = Find(h.root.get(), path);
     if (!target) return static_cast<LSTATUS>(ERROR_FILE_NOT_FOUND);

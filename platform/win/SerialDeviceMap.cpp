@@ -14,7 +14,7 @@
 #include <sstream>
 
 #include "platform/win/CodePage.h"
-#include "platform/win/Files.h"
+#include "platform/win/FileReplace.h"
 
 namespace serialmap {
 namespace {

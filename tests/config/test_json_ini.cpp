@@ -88,21 +88,25 @@ TEST(JsonIni, BindingsAndTypedValues) {
     EXPECT_EQ(ini.ReadInt(u"x", 9), 9) << "cleared, and the ignored write left nothing";
 }
 
+// Hand-edited documents with a value of another kind where a file or section belongs, and the
+// file and section that name it.
+const struct OddDocument {
+    const char* document;
+    const char16_t* file;
+    const char16_t* section;
+} kOddDocuments[] = {
+    {"{\"G\": 5}", u"G", u"S"},
+    {"{\"H\": [1, 2]}", u"H", u"S"},
+    {"{\"I\": {\"T\": 3}}", u"I", u"T"},
+    {"{\"J\": {\"T\": \"text\"}}", u"J", u"T"},
+    {"{\"K\": {\"T\": [true]}}", u"K", u"T"},
+    {"[1, 2]", u"F", u"S"},
+    {"7", u"F", u"S"},
+};
+
 TEST(JsonIni, MembersOfAnotherKindAreNoFilesOrSections) {
     testing_support::TempFolder tmp;
-    const struct {
-        const char* document;
-        const char16_t* file;
-        const char16_t* section;
-    } cases[] = {
-        {"{\"G\": 5}", u"G", u"S"},
-        {"{\"H\": [1, 2]}", u"H", u"S"},
-        {"{\"I\": {\"T\": 3}}", u"I", u"T"},
-        {"{\"J\": {\"T\": \"text\"}}", u"J", u"T"},
-        {"[1, 2]", u"F", u"S"},
-        {"7", u"F", u"S"},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : kOddDocuments) {
         WriteBytes(tmp / "odd.json", c.document);
         BTL::CJsonIni ini(u"C:\\odd.json");
         ini.Load();
@@ -114,10 +118,46 @@ TEST(JsonIni, MembersOfAnotherKindAreNoFilesOrSections) {
         TStringList names;
         ini.ReadKeys(c.section, &names);
         EXPECT_EQ(names.Count(), 0) << c.document;
-        ini.WriteInt(u"k", 1);
         ini.DeleteKey(u"k");
         ini.Save();
         EXPECT_EQ(Parse(ReadBytes(tmp / "odd.json")), Parse(c.document)) << "the value of another kind is kept";
+    }
+}
+
+// A write into a section that is no JSON object (or a file, or a document, that is none) cannot
+// be made: the library's error says so, and neither the document nor the file changes.
+TEST(JsonIni, AWriteThatCannotGoRaisesAndChangesNothing) {
+    testing_support::TempFolder tmp;
+    const struct {
+        const char* what;
+        void (*write)(BTL::CJsonIni&);
+    } writers[] = {
+        {"bool", [](BTL::CJsonIni& ini) { ini.WriteBool(u"k", true); }},
+        {"integer", [](BTL::CJsonIni& ini) { ini.WriteInt(u"k", 1); }},
+        {"64-bit integer", [](BTL::CJsonIni& ini) { ini.WriteInt64(u"k", 1); }},
+        {"float", [](BTL::CJsonIni& ini) { ini.WriteFloat(u"k", 1.5); }},
+        {"string", [](BTL::CJsonIni& ini) { ini.WriteString(u"k", u"v"); }},
+        {"UTF-8 string", [](BTL::CJsonIni& ini) { ini.WriteUTF8String(u"k", u"v"); }},
+    };
+    for (const auto& d : kOddDocuments) {
+        for (const auto& w : writers) {
+            SCOPED_TRACE(std::string(d.document) + ", " + w.what);
+            WriteBytes(tmp / "odd.json", d.document);
+            BTL::CJsonIni ini(u"C:\\odd.json");
+            ini.Load();
+            ini.setFile(d.file);
+            ini.setSection(d.section);
+            EXPECT_THROW(w.write(ini), Json::LogicError);
+            EXPECT_EQ(ini.ReadString(u"k", u"d"), u"d");
+            ini.Save();
+            EXPECT_EQ(Parse(ReadBytes(tmp / "odd.json")), Parse(d.document)) << "the file holds what it held";
+            if (d.document[0] != '{') continue;
+            // A section that is an object takes the write as before.
+            ini.setFile(u"New");
+            ini.setSection(u"S");
+            w.write(ini);
+            EXPECT_TRUE(ini.KeyExists(u"S", u"k"));
+        }
     }
 }
 

@@ -80,6 +80,12 @@ TEST(Profile, ReadRules) {
         {"line without = is no key", "[S]\r\nflag\r\nk=v\r\n", u"S", nullptr, nullptr, u"k\0"},
         {"line without = reads the default", "[S]\r\nflag\r\n", u"S", u"flag", u"d", u"d"},
         {"key after a line without =", "[S]\r\nk\r\nk=v\r\n", u"S", u"k", u"d", u"v"},
+        {"header runs to the last ]", "[a]b]\r\nk=v\r\n", u"a]b", u"k", u"d", u"v"},
+        {"header within blanks", "  [ a]b ]  \r\nk=v\r\n", u"a]b", u"k", u"d", u"v"},
+        {"[ without ] at the end is a key", "[S]\r\n[k=v3\r\n", u"S", u"[k", u"d", u"v3"},
+        {"[ without ] opens no section", "[S]\r\n[k=v3\r\nm=2\r\n", u"S", u"m", u"d", u"2"},
+        {"text after ] makes no header", "[S]\r\n[T]x\r\nm=2\r\n", u"S", nullptr, nullptr, u"m\0"},
+        {"sections of such lines", "[S]\r\n[k=v3\r\n[a]b]\r\n", nullptr, nullptr, nullptr, u"S\0a]b\0"},
     };
     testing_support::TempFolder tmp;
     for (const auto& c : cases) {
@@ -296,6 +302,130 @@ TEST(Profile, WriteRules) {
     }
 }
 
+// The names of the section list, or of a section's key list, as a reader walks them: name after
+// name until an empty one ends the list.
+std::vector<std::u16string> Walk(const char16_t* section, const char16_t* file) {
+    std::u16string buf(4096, u'#');
+    DWORD n = GetPrivateProfileStringW(section, nullptr, nullptr, buf.data(), 4096, file);
+    std::vector<std::u16string> names;
+    for (size_t at = 0; at < n && buf[at];) {
+        size_t end = buf.find(u'\0', at);
+        names.push_back(buf.substr(at, end - at));
+        at = end + 1;
+    }
+    return names;
+}
+
+// Every name a write puts in the file reads back as that name; where the reading rules would
+// make the line something else, the write is refused and the file stays as it was.
+TEST(Profile, WrittenNamesReadBack) {
+    const char* const kBefore = "[A]\r\nx=1\r\n";
+    const struct {
+        const char* what;
+        const char16_t* section;
+        const char16_t* key;
+        const char16_t* value;
+        const char* after;  // null: refused with ERROR_INVALID_PARAMETER
+    } cases[] = {
+        {"] inside a section name", u"a]b", u"k", u"v", "[A]\r\nx=1\r\n[a]b]\r\nk=v\r\n"},
+        {"] ending a section name", u"a]", u"k", u"v", "[A]\r\nx=1\r\n[a]]\r\nk=v\r\n"},
+        {"[ opening a section name", u"[a", u"k", u"v", "[A]\r\nx=1\r\n[[a]\r\nk=v\r\n"},
+        {"[ opening a key", u"A", u"[k", u"v3", "[A]\r\nx=1\r\n[k=v3\r\n"},
+        {"[ opening a key with ] in it", u"A", u"[k]", u"v", "[A]\r\nx=1\r\n[k]=v\r\n"},
+        {"[ opening a key, blank value", u"A", u"[k", u" ", "[A]\r\nx=1\r\n[k= \r\n"},
+        {"; inside a key", u"A", u"k;", u"v", "[A]\r\nx=1\r\nk;=v\r\n"},
+        {"= in a value", u"A", u"k", u"a=b", "[A]\r\nx=1\r\nk=a=b\r\n"},
+        {"[ key whose value ends in ]", u"A", u"[k", u"v]", nullptr},
+        {"[ key whose value ends in ] and blanks", u"A", u" [k", u"v] ", nullptr},
+        {"; opening a key", u"A", u";k", u"v", nullptr},
+        {"; after blanks", u"A", u"  ;k", u"v", nullptr},
+        {"= in a key", u"A", u"a=b", u"v", nullptr},
+        {"line break in a key", u"A", u"k\r\ny", u"v", nullptr},
+        {"line feed in a section", u"S\n[A]", u"k", u"v", nullptr},
+        {"line break in a value", u"A", u"k", u"1\r\n[B]", nullptr},
+        {"carriage return in a value", u"A", u"k", u"1\r2", nullptr},
+    };
+    testing_support::TempFolder tmp;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(tmp / "n.ini", kBefore);
+        SetLastError(0);
+        BOOL ok = WritePrivateProfileStringW(c.section, c.key, c.value, u"C:\\n.ini");
+        if (!c.after) {
+            EXPECT_FALSE(ok);
+            EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+            EXPECT_EQ(ReadBytes(tmp / "n.ini"), kBefore) << "nothing written";
+            std::string narrowSection = codepage::FromUtf16(c.section, CP_ACP);
+            std::string narrowKey = codepage::FromUtf16(c.key, CP_ACP), narrowValue = codepage::FromUtf16(c.value, CP_ACP);
+            EXPECT_FALSE(WritePrivateProfileStringA(narrowSection.c_str(), narrowKey.c_str(), narrowValue.c_str(), "C:\\n.ini"));
+            EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+            TMemIniFile mem(u"C:\\n.ini");
+            EXPECT_THROW(mem.WriteString(c.section, c.key, c.value), EIniFileException);
+            TIniFile ini(u"C:\\n.ini");
+            EXPECT_THROW(ini.WriteString(c.section, c.key, c.value), EIniFileException);
+            ini.BeginUpdate();
+            EXPECT_THROW(ini.WriteString(c.section, c.key, c.value), EIniFileException);
+            ini.EndUpdate();
+            EXPECT_EQ(ReadBytes(tmp / "n.ini"), kBefore) << "nothing written";
+            continue;
+        }
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(ReadBytes(tmp / "n.ini"), c.after);
+        std::u16string trimmed = c.value;
+        while (!trimmed.empty() && trimmed.back() == u' ') trimmed.pop_back();
+        EXPECT_EQ(Get(c.section, c.key, u"default", u"C:\\n.ini"), trimmed);
+        std::vector<std::u16string> sections = Walk(nullptr, u"C:\\n.ini");
+        std::vector<std::u16string> wantSections{u"A"}, wantKeys{c.key};
+        if (std::u16string_view(c.section) != u"A") wantSections.push_back(c.section);
+        if (std::u16string_view(c.section) == u"A") wantKeys.insert(wantKeys.begin(), u"x");
+        EXPECT_EQ(sections, wantSections);
+        EXPECT_EQ(Walk(c.section, u"C:\\n.ini"), wantKeys);
+        EXPECT_EQ(Get(u"A", u"x", u"", u"C:\\n.ini"), u"1");
+        // Written again, the line is found and replaced, not added.
+        ASSERT_TRUE(WritePrivateProfileStringW(c.section, c.key, u"2", u"C:\\n.ini"));
+        EXPECT_EQ(Get(c.section, c.key, u"default", u"C:\\n.ini"), u"2");
+        EXPECT_EQ(Walk(nullptr, u"C:\\n.ini"), sections);
+    }
+}
+
+// A reader of the double-zero list stops at the first empty name: an empty section or key
+// name is left out of the lists, and what follows it is all there. The values stay readable.
+TEST(Profile, ListsLeaveEmptyNamesOut) {
+    const struct {
+        const char* what;
+        const char* content;
+        const char16_t* section;  // null: the section names
+        std::vector<std::u16string> names;
+    } cases[] = {
+        {"empty key", "[S]\r\na=1\r\n=x\r\nb=2\r\n", u"S", {u"a", u"b"}},
+        {"blank key", "[S]\r\n  =x\r\nb=2\r\n", u"S", {u"b"}},
+        {"empty section", "[A]\r\n[]\r\nk=1\r\n[B]\r\n", nullptr, {u"A", u"B"}},
+        {"blank section first", "[ ]\r\nk=1\r\n[B]\r\nm=2\r\n", nullptr, {u"B"}},
+        {"only empty names", "[]\r\n=x\r\n", u"", {}},
+    };
+    testing_support::TempFolder tmp;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(tmp / "e.ini", c.content);
+        EXPECT_EQ(Walk(c.section, u"C:\\e.ini"), c.names);
+        DWORD n = 0;
+        Get(c.section, nullptr, nullptr, u"C:\\e.ini", 4096, &n);
+        size_t full = 0;
+        for (const auto& name : c.names) full += name.size() + 1;
+        EXPECT_EQ(n, full) << "no empty name inside the count either";
+        std::string narrow(4096, '#');
+        std::string sectionA = c.section ? codepage::FromUtf16(c.section, CP_ACP) : std::string();
+        EXPECT_EQ(GetPrivateProfileStringA(c.section ? sectionA.c_str() : nullptr, nullptr, nullptr, narrow.data(), 4096,
+                                           "C:\\e.ini"),
+                  full);
+    }
+    WriteBytes(tmp / "e.ini", "[]\r\n=x\r\n");
+    EXPECT_EQ(Get(u"", u"", u"d", u"C:\\e.ini"), u"x") << "an empty name still finds its value";
+    TMemIniFile mem(u"C:\\e.ini");
+    EXPECT_TRUE(mem.SectionNames().empty());
+    EXPECT_TRUE(mem.KeyNames(u"").empty());
+}
+
 TEST(Profile, Utf16FileStaysUtf16) {
     testing_support::TempFolder tmp;
     WriteBytes(tmp / "u.ini", Utf16File(u"[S]\r\nk=\u03A9\r\n"));
@@ -308,6 +438,53 @@ TEST(Profile, Utf16FileStaysUtf16) {
     EXPECT_EQ(ReadBytes(tmp / "bom.ini"), Utf16File(u"[S]\r\nk=v\r\n"));
 }
 
+// Text as UTF-16 bytes of either byte order, with or without the byte-order mark.
+std::string Utf16Bytes(const std::u16string& text, bool bigEndian, bool mark) {
+    std::string b;
+    auto put = [&](char16_t c) {
+        char low = static_cast<char>(c & 0xFF), high = static_cast<char>(c >> 8);
+        b += bigEndian ? high : low;
+        b += bigEndian ? low : high;
+    };
+    if (mark) put(u'\uFEFF');
+    for (char16_t c : text) put(c);
+    return b;
+}
+
+// Each UTF-16 form is read as the text it holds and written back in the same form.
+TEST(Profile, Utf16FilesOfEitherByteOrderStayAsTheyWere) {
+    const struct {
+        const char* what;
+        bool bigEndian, mark;
+    } forms[] = {
+        {"little-endian with mark", false, true},
+        {"big-endian with mark", true, true},
+        {"little-endian without mark", false, false},
+        {"big-endian without mark", true, false},
+    };
+    const std::u16string before = u"[S]\r\nk=\u03A9\r\n[\u00C4]\r\nm=1\r\n";
+    const std::u16string after = u"[S]\r\nk=\u03A9\r\nn=\u4E2D\r\n[\u00C4]\r\nm=1\r\n[T]\r\nx=y\r\n";
+    testing_support::TempFolder tmp;
+    for (const auto& f : forms) {
+        SCOPED_TRACE(f.what);
+        WriteBytes(tmp / "u.ini", Utf16Bytes(before, f.bigEndian, f.mark));
+        EXPECT_EQ(Get(u"S", u"k", u"", u"C:\\u.ini"), u"\u03A9");
+        EXPECT_EQ(Walk(nullptr, u"C:\\u.ini"), (std::vector<std::u16string>{u"S", u"\u00C4"}));
+        EXPECT_EQ(GetPrivateProfileIntW(u"\u00C4", u"m", 0, u"C:\\u.ini"), 1u);
+        ASSERT_TRUE(WritePrivateProfileStringW(u"S", u"n", u"\u4E2D", u"C:\\u.ini"));
+        ASSERT_TRUE(WritePrivateProfileStringA("T", "x", "y", "C:\\u.ini"));
+        EXPECT_EQ(ReadBytes(tmp / "u.ini"), Utf16Bytes(after, f.bigEndian, f.mark));
+        TMemIniFile mem(u"C:\\u.ini");
+        mem.WriteString(u"T", u"x", u"z");
+        mem.UpdateFile();
+        EXPECT_EQ(ReadBytes(tmp / "u.ini"), Utf16Bytes(after.substr(0, after.size() - 3) + u"z\r\n", f.bigEndian, f.mark));
+    }
+    // Only the big-endian mark: the file is taken as big-endian UTF-16 from the start.
+    WriteBytes(tmp / "be.ini", "\xFE\xFF");
+    ASSERT_TRUE(WritePrivateProfileStringW(u"S", u"k", u"v", u"C:\\be.ini"));
+    EXPECT_EQ(ReadBytes(tmp / "be.ini"), Utf16Bytes(u"[S]\r\nk=v\r\n", true, true));
+}
+
 TEST(Profile, WriteFailures) {
     testing_support::TempFolder tmp;
     EXPECT_FALSE(WritePrivateProfileStringW(u"S", u"k", u"v", u"C:\\no\\such\\folder\\a.ini"));
@@ -317,6 +494,52 @@ TEST(Profile, WriteFailures) {
     EXPECT_FALSE(WritePrivateProfileStringW(u"S", u"k", u"2", u"C:\\ro.ini"));
     EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
     EXPECT_EQ(ReadBytes(tmp / "ro.ini"), "[S]\r\nk=1\r\n");
+}
+
+// An open of another handle that denies reading refuses the reads, as one that denies writing
+// refuses the writes; the file is read again as soon as it is given back.
+TEST(Profile, ReadsAndWritesHonourShareModes) {
+    const struct {
+        const char* what;
+        DWORD access, share;
+        bool readRefused, writeRefused;
+    } holders[] = {
+        {"exclusive", GENERIC_READ, 0, true, true},
+        {"denies reading", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_WRITE, true, true},
+        {"denies writing", GENERIC_READ, FILE_SHARE_READ, false, true},
+        {"shares both", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, false, false},
+    };
+    testing_support::TempFolder tmp;
+    const std::string path = tmp / "h.ini";
+    for (const auto& h : holders) {
+        SCOPED_TRACE(h.what);
+        WriteBytes(path, "[S]\r\nk=1\r\n");
+        // Old enough for its parsed copy to be kept: a kept copy must not answer past the refusal.
+        timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), old, 0), 0);
+        EXPECT_EQ(Get(u"S", u"k", u"d", u"C:\\h.ini"), u"1");
+        HANDLE held = CreateFileW(u"C:\\h.ini", h.access, h.share, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        const DWORD readError = h.readRefused ? ERROR_SHARING_VIOLATION : ERROR_SUCCESS;
+        EXPECT_EQ(Get(u"S", u"k", u"d", u"C:\\h.ini"), h.readRefused ? u"d" : u"1");
+        EXPECT_EQ(GetLastError(), readError);
+        EXPECT_EQ(GetPrivateProfileIntW(u"S", u"k", 7, u"C:\\h.ini"), h.readRefused ? 7u : 1u);
+        EXPECT_EQ(GetLastError(), readError);
+        EXPECT_EQ(Walk(nullptr, u"C:\\h.ini"), h.readRefused ? std::vector<std::u16string>{} : std::vector<std::u16string>{u"S"});
+        EXPECT_EQ(GetLastError(), readError);
+        if (h.readRefused) {
+            // Its copy would be empty, and its UpdateFile would put that in the file's place.
+            EXPECT_THROW(TMemIniFile(u"C:\\h.ini"), EIniFileException);
+        } else {
+            EXPECT_EQ(TMemIniFile(u"C:\\h.ini").ReadString(u"S", u"k", u"d"), u"1");
+        }
+        EXPECT_EQ(WritePrivateProfileStringW(u"S", u"k", u"2", u"C:\\h.ini"), h.writeRefused ? FALSE : TRUE);
+        EXPECT_EQ(GetLastError(), h.writeRefused ? ERROR_SHARING_VIOLATION : ERROR_SUCCESS);
+        EXPECT_EQ(ReadBytes(path), h.writeRefused ? "[S]\r\nk=1\r\n" : "[S]\r\nk=2\r\n");
+        CloseHandle(held);
+        EXPECT_EQ(Get(u"S", u"k", u"d", u"C:\\h.ini"), h.writeRefused ? u"1" : u"2");
+        EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
+    }
 }
 
 TEST(Profile, BareNameLiesInTheWindowsFolder) {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win/Files.h"
+#include "platform/win/FileReplace.h"
 #include "platform/win/Kernel32.h"
 #include "platform/win/Profile.h"
 #include "platform/win/Registry.h"

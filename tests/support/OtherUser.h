@@ -42,4 +42,15 @@ inline int AsOtherUser(const std::function<int()>& body) {
     return child.Wait();
 }
 
+// The same user as an object, for tests that also need its ids (to give it a file).
+struct OtherUser {
+    uid_t uid = Nobody().uid;
+    gid_t gid = Nobody().gid;
+
+    // Only root can become another user; the tests that need it are skipped otherwise.
+    static bool Possible() { return geteuid() == 0; }
+    // In a forked child: becomes this user; false when that fails.
+    bool Become() const { return BecomeNobody(); }
+};
+
 }  // namespace testing_support

@@ -28,6 +28,8 @@ TEST(IniUpdate, WritesReachTheFileOnceAtTheLastEnd) {
     testing_support::TempFolder tmp;
     std::ofstream(tmp / "s.ini", std::ios::binary) << "[A]\r\nx=1\r\n";
     const ino_t first = Inode(tmp / "s.ini");
+    // Held open, the first file keeps its inode number: a later file cannot be given it again.
+    std::ifstream holdFirst(tmp / "s.ini");
     TIniFile ini(u"C:\\s.ini");
     ini.BeginUpdate();
     ini.BeginUpdate();
