@@ -176,4 +176,4 @@ void TDLG_Filter::MI_DeselectAllClick(TObject*) {
 
 void TDLG_Filter::fCLB_AnlageClickCheck(TObject*) {}
 
-void TDLG_Filter::FormKeyDown(TObject*, WORD& key, TShiftState) { VARN_M::HelpKey(*this, key); }
+void TDLG_Filter::FormKeyDown(TObject*, WORD& key, TShiftState) { VARN_M::HelpKey(key); }

@@ -82,4 +82,4 @@ void TDLG_MFilter::MI_DeselectAllClick(TObject*) {
 
 void TDLG_MFilter::fCLB_AnlageClickCheck(TObject*) {}
 
-void TDLG_MFilter::FormKeyDown(TObject*, WORD& key, TShiftState) { VARN_M::HelpKey(*this, key); }
+void TDLG_MFilter::FormKeyDown(TObject*, WORD& key, TShiftState) { VARN_M::HelpKey(key); }

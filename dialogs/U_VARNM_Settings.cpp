@@ -6,6 +6,7 @@
 #include "baselib/config/BTL_SettingRange.h"
 #include "baselib/forms/BTL_HourGlassCursor.h"
 #include "baselib/forms/BTL_MessageBox.h"
+#include "dialogs/VARN_M_DialogHelp.h"
 #include "dialogs/VARN_M_DialogTexts.h"
 #include "dialogs/VARN_M_FormControls.h"
 #include "hostdb/AW_CRoCursor.h"
@@ -467,13 +468,10 @@ void TDLG_Settings::fcxBtn_OKClick(TObject*) {
 }
 
 void TDLG_Settings::fcxBtn_HelpClick(TObject*) {
-    if (AWU::AAddIn* fw = AWU::AAddIn::CurrentFramework()) fw->ShowHelp(GetHelpContext());
+    VARN_M::ShowDialogHelp(GetHelpContext());
 }
 
-void TDLG_Settings::FormKeyDown(TObject*, WORD& key, TShiftState) {
-    if (key == 112)
-        if (AWU::AAddIn* fw = AWU::AAddIn::CurrentFramework()) fw->ShowHelp(0);
-}
+void TDLG_Settings::FormKeyDown(TObject*, WORD& key, TShiftState) { VARN_M::HelpKey(key); }
 
 void TDLG_Settings::PageControl1Change(TObject*) {
     const int contexts[3] = {300000, 300010, 300020};
