@@ -27,7 +27,12 @@ int DefaultEditWidth(EEditValueType type, int current) {
     }
 }
 
+// The date-time numbers of the years 1 to 9999.
+constexpr double kFirstDay = -693593, kDayAfterLast = 2958466;
+
+// A number that names no day is written as the number it is.
 UnicodeString DateTimeText(double t) {
+    if (!std::isfinite(t) || t < kFirstDay || t >= kDayAfterLast) return FloatToStr(t);
     if (t < 1) return TimeToStr(TDateTime(t));
     if (t == std::floor(t)) return DateToStr(TDateTime(t));
     return DateTimeToStr(TDateTime(t));
@@ -54,12 +59,16 @@ bool IsNumberKind(const Variant& value) {
 
 // A number in the form of the edit's value type: the time of day of a time, the date of a date,
 // a whole number as such. False where the type has no form for it (a fraction in a whole-number
-// edit, any number in a text edit).
+// edit, a day outside the calendar, any number in a text edit).
 bool TypedText(EEditValueType type, double n, UnicodeString& text) {
+    if (!std::isfinite(n)) return false;
     switch (type) {
         case kEVT_Time: text = TimeToStr(TDateTime(std::fabs(n - std::trunc(n)))); return true;
         case kEVT_Date:
-        case kEVT_DateTime: text = DateToStr(TDateTime(n)); return true;
+        case kEVT_DateTime:
+            if (n < kFirstDay || n >= kDayAfterLast) return false;
+            text = DateToStr(TDateTime(n));
+            return true;
         case kEVT_Int:
         case kEVT_Bool:
             if (n != std::trunc(n) || std::fabs(n) > 9.2e18) return false;

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <iterator>
+#include <limits>
 
 #include "baselib/forms/BTL_ControlLineManager.h"
 #include "baselib/forms/Btl_controllinemanager_contollines.h"
@@ -305,6 +306,15 @@ TEST(ControlLines, EveryKindOfValueIsKeptByEveryKindOfLine) {
             EXPECT_EQ(read, UnicodeString(r.read[k]));
         }
     }
+    // A number that names no day, or no number at all, has no form in a date or time line.
+    Host h;
+    CControlLineManager m(h.panel);
+    m.AddEdit(u"D", kEVT_Date, 0, u"", 0, 0, u"", 0);
+    m.AddEdit(u"T", kEVT_Time, 0, u"", 0, 0, u"", 0);
+    m.CalcLayout(1, 0);
+    EXPECT_THROW(m.SetValue(0, Variant(1e300)), EConvertError);
+    EXPECT_THROW(m.SetValue(0, Variant(-1e7 - 0.5)), EConvertError);
+    EXPECT_THROW(m.SetValue(1, Variant(std::numeric_limits<double>::infinity())), EConvertError);
 }
 
 }  // namespace
