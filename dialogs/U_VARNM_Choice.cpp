@@ -156,4 +156,4 @@ void TDLG_Choice::fcxBtn_CancelClick(TObject*) {
 
 void TDLG_Choice::fcxBtn_HelpClick(TObject*) { VARN_M::ShowDialogHelp(GetHelpContext()); }
 
-void TDLG_Choice::FormKeyDown(TObject*, WORD& key, TShiftState) { VARN_M::HelpKey(*this, key); }
+void TDLG_Choice::FormKeyDown(TObject*, WORD& key, TShiftState) { VARN_M::HelpKey(key); }

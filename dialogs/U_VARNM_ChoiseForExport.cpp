@@ -56,4 +56,4 @@ bool TDLG_ChoiseForExport::Execute(int& index) {
     return true;
 }
 
-void TDLG_ChoiseForExport::FormKeyDown(TObject*, WORD& key, TShiftState) { VARN_M::HelpKey(*this, key); }
+void TDLG_ChoiseForExport::FormKeyDown(TObject*, WORD& key, TShiftState) { VARN_M::HelpKey(key); }

@@ -46,4 +46,4 @@ bool TTDLG_ExportChoice::Execute(int& answer) {
     return true;
 }
 
-void TTDLG_ExportChoice::FormKeyDown(TObject*, WORD& key, TShiftState) { VARN_M::HelpKey(*this, key); }
+void TTDLG_ExportChoice::FormKeyDown(TObject*, WORD& key, TShiftState) { VARN_M::HelpKey(key); }

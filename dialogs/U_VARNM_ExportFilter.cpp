@@ -288,4 +288,4 @@ void TTDLG_ExportFilter::FormResize(TObject*) {
     if (GetWidth() < 415) SetWidth(415);
 }
 
-void TTDLG_ExportFilter::FormKeyDown(TObject*, WORD& key, TShiftState) { VARN_M::HelpKey(*this, key); }
+void TTDLG_ExportFilter::FormKeyDown(TObject*, WORD& key, TShiftState) { VARN_M::HelpKey(key); }

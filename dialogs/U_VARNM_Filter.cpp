@@ -1,9 +1,10 @@
 #include "dialogs/U_VARNM_Filter.h"
-#include "dialogs/VARN_M_FormControls.h"
 
 #include "dialogs/VARN_M_DialogHelp.h"
 #include "dialogs/VARN_M_DialogServices.h"
 #include "dialogs/VARN_M_DialogTexts.h"
+#include "dialogs/VARN_M_FilterPage.h"
+#include "dialogs/VARN_M_FormControls.h"
 #include "platform/vcl/Exceptions.h"
 
 namespace texts = VARN_M::texts;
@@ -29,6 +30,16 @@ void TVARNM_CheckListBox::DriverAction(const std::string& verb, const UnicodeStr
     TCheckListBox::DriverAction(verb, value);
 }
 
+void TVARNM_CheckListBox::SetAllChecked(bool on) {
+    for (int i = 0; i < GetItems()->Count(); ++i) SetChecked(i, on);
+}
+
+bool TVARNM_CheckListBox::AnyChecked() const {
+    for (int i = 0; i < GetItems()->Count(); ++i)
+        if (Checked(i)) return true;
+    return false;
+}
+
 UnicodeString TVARNM_CheckListBox::Describe() const {
     UnicodeString r = GetName() + u":";
     for (int i = 0; i < GetItems()->Count(); ++i) {
@@ -40,46 +51,8 @@ UnicodeString TVARNM_CheckListBox::Describe() const {
 }
 
 TDLG_Filter::TDLG_Filter(TComponent* owner) : TForm(owner) {
-    SetName(u"DLG_Filter");
-    SetCaption(DialogText(texts::kInstallationChoiceCaption) + VARN_M::kInstrumentCaption);
-    SetBorderStyle(bsSizeable);
-    SetPosition(poScreenCenter);
-    SetKeyPreview(true);
-    SetClientWidth(520);
-    SetClientHeight(360);
-
-    fRE_Info = VARN_M::MakeComponent<TRichEdit>(this, this, u"fRE_Info");
-    fRE_Info->SetAlign(alTop);
-    fRE_Info->SetHeight(60);
-    fRE_Info->SetReadOnly(true);
-    fRE_Info->SetEnabled(false);
-    fRE_Info->SetColor(clWhite);
-    fRE_Info->SetText(DialogText(texts::kInstallationsOfDataSet));
-
-    TPanel* bottom = VARN_M::MakeComponent<TPanel>(this, this, u"fPnl_Bottom");
-    bottom->SetAlign(alBottom);
-    bottom->SetHeight(40);
-    bottom->SetCaption(UnicodeString());
-    fcxB_SelectAll = VARN_M::MakeComponent<TButton>(this, bottom, u"fcxB_SelectAll");
-    fcxB_SelectAll->SetCaption(DialogText(texts::kSelectAll));
-    fcxB_SelectAll->SetBounds(8, 8, 110, 25);
-    fcxB_DeselectAll = VARN_M::MakeComponent<TButton>(this, bottom, u"fcxB_DeselectAll");
-    fcxB_DeselectAll->SetCaption(DialogText(texts::kDeselectAll));
-    fcxB_DeselectAll->SetBounds(124, 8, 110, 25);
-    fcxBtn_OK = VARN_M::MakeComponent<TButton>(this, bottom, u"fcxBtn_OK");
-    fcxBtn_OK->SetCaption(DialogText(texts::kOk));
-    fcxBtn_OK->SetDefault(true);
-    fcxBtn_OK->SetBounds(320, 8, 90, 25);
-    fcxBtn_Cancel = VARN_M::MakeComponent<TButton>(this, bottom, u"fcxBtn_Cancel");
-    fcxBtn_Cancel->SetCaption(DialogText(texts::kCancel));
-    fcxBtn_Cancel->SetCancel(true);
-    fcxBtn_Cancel->SetBounds(418, 8, 90, 25);
-
-    fcxGB_Anlage = VARN_M::MakeComponent<TPanel>(this, this, u"fcxGB_Anlage");
-    fcxGB_Anlage->SetAlign(alClient);
-    fcxGB_Anlage->SetCaption(DialogText(texts::kInstallations));
-    fCLB_Anlage = VARN_M::MakeComponent<TVARNM_CheckListBox>(this, fcxGB_Anlage, u"fCLB_Anlage");
-    fCLB_Anlage->SetAlign(alClient);
+    VARN_M::BuildFilterPage(this, u"DLG_Filter", DialogText(texts::kInstallationsOfDataSet),
+                            DialogText(texts::kInstallations), u"fcxB_DeselectAll", &TDLG_Filter::fcxB_DeselectAll);
     PM_CLB_Anlage = VARN_M::MakeComponent<TPopupMenu>(this, this, u"PM_CLB_Anlage");
     MI_SelectAll = VARN_M::MakeComponent<TMenuItem>(this, this, u"MI_SelectAll");
     MI_SelectAll->SetCaption(DialogText(texts::kSelectAll));
@@ -87,15 +60,8 @@ TDLG_Filter::TDLG_Filter(TComponent* owner) : TForm(owner) {
     MI_DeselectAll->SetCaption(DialogText(texts::kDeselectAll));
     PM_CLB_Anlage->GetItems()->Add(MI_SelectAll);
     PM_CLB_Anlage->GetItems()->Add(MI_DeselectAll);
-
-    fcxBtn_OK->OnClick = TNotifyEvent(this, &TDLG_Filter::fcxBtn_OKClick);
-    fcxBtn_Cancel->OnClick = TNotifyEvent(this, &TDLG_Filter::fcxBtn_CancelClick);
-    fcxB_SelectAll->OnClick = TNotifyEvent(this, &TDLG_Filter::MI_SelectAllClick);
-    fcxB_DeselectAll->OnClick = TNotifyEvent(this, &TDLG_Filter::MI_DeselectAllClick);
-    fCLB_Anlage->OnClickCheck = TNotifyEvent(this, &TDLG_Filter::fCLB_AnlageClickCheck);
     MI_SelectAll->OnClick = TNotifyEvent(this, &TDLG_Filter::MI_SelectAllClick);
     MI_DeselectAll->OnClick = TNotifyEvent(this, &TDLG_Filter::MI_DeselectAllClick);
-    OnKeyDown = TKeyEvent(this, &TDLG_Filter::FormKeyDown);
 }
 
 UnicodeString TDLG_Filter::ItemText(const VARN_M::CFilterObject& o) {
@@ -152,12 +118,10 @@ bool TDLG_Filter::Execute(VARN_M::CFilterObjects& input, VARN_M::CFilterObjects&
 }
 
 void TDLG_Filter::fcxBtn_OKClick(TObject*) {
-    for (int i = 0; i < fCLB_Anlage->GetItems()->Count(); ++i)
-        if (fCLB_Anlage->Checked(i)) {
-            SetModalResult(mrOk);
-            return;
-        }
-    VARN_M::DialogMessageBox(DialogText(texts::kSelectOneInstallation), MB_OK | MB_ICONINFORMATION);
+    if (fCLB_Anlage->AnyChecked())
+        SetModalResult(mrOk);
+    else
+        VARN_M::DialogMessageBox(DialogText(texts::kSelectOneInstallation), MB_OK | MB_ICONINFORMATION);
 }
 
 void TDLG_Filter::fcxBtn_CancelClick(TObject*) {
@@ -165,15 +129,11 @@ void TDLG_Filter::fcxBtn_CancelClick(TObject*) {
         SetModalResult(mrCancel);
 }
 
-void TDLG_Filter::MI_SelectAllClick(TObject*) {
-    for (int i = 0; i < fCLB_Anlage->GetItems()->Count(); ++i) fCLB_Anlage->SetChecked(i, true);
-}
+void TDLG_Filter::MI_SelectAllClick(TObject*) { fCLB_Anlage->SetAllChecked(true); }
 
 // Greyed entries are unchecked too; OK then refuses an empty choice.
-void TDLG_Filter::MI_DeselectAllClick(TObject*) {
-    for (int i = 0; i < fCLB_Anlage->GetItems()->Count(); ++i) fCLB_Anlage->SetChecked(i, false);
-}
+void TDLG_Filter::MI_DeselectAllClick(TObject*) { fCLB_Anlage->SetAllChecked(false); }
 
 void TDLG_Filter::fCLB_AnlageClickCheck(TObject*) {}
 
-void TDLG_Filter::FormKeyDown(TObject*, WORD& key, TShiftState) { VARN_M::HelpKey(*this, key); }
+void TDLG_Filter::FormKeyDown(TObject*, WORD& key, TShiftState) { VARN_M::HelpKey(key); }

@@ -17,6 +17,9 @@ public:
     explicit TVARNM_CheckListBox(TComponent* owner = nullptr) : TCheckListBox(owner) {}
     bool ItemEnabled(int index) const;
     void SetItemEnabled(int index, bool on);
+    // Every entry, greyed ones included.
+    void SetAllChecked(bool on);
+    bool AnyChecked() const;
     void DriverAction(const std::string& verb, const UnicodeString& value) override;
     UnicodeString Describe() const override;
 

@@ -97,4 +97,4 @@ void TDLG_ImportInfo::fcxBtn_CancelClick(TObject*) {
     if (VARN_M::ConfirmCancel(texts::kReallyCancel)) SetModalResult(mrCancel);
 }
 
-void TDLG_ImportInfo::FormKeyDown(TObject*, WORD& key, TShiftState) { VARN_M::HelpKey(*this, key); }
+void TDLG_ImportInfo::FormKeyDown(TObject*, WORD& key, TShiftState) { VARN_M::HelpKey(key); }

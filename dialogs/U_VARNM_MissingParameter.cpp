@@ -5,6 +5,7 @@
 #include "addin/AWU_AAddIn.h"
 #include "baselib/forms/BTL_FormCreator.h"
 #include "dialogs/U_VARNM_PROGRESSBAR.h"
+#include "dialogs/VARN_M_DialogHelp.h"
 #include "dialogs/VARN_M_DialogServices.h"
 #include "dialogs/VARN_M_DialogTexts.h"
 #include "dialogs/VARN_M_FormControls.h"
@@ -498,10 +499,7 @@ void TDLG_MissingParameter::fB_OkClick(TObject*) {
         SetModalResult(mrOk);
 }
 
-void TDLG_MissingParameter::FormKeyDown(TObject*, WORD& key, TShiftState) {
-    if (key == VK_F1)
-        if (AWU::AAddIn* fw = AWU::AAddIn::CurrentFramework()) fw->ShowHelp(0);
-}
+void TDLG_MissingParameter::FormKeyDown(TObject*, WORD& key, TShiftState) { VARN_M::HelpKey(key); }
 
 namespace VARN_M {
 

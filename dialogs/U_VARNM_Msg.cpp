@@ -56,4 +56,4 @@ void TDLG_Msg::fB_OldTestClick(TObject*) {
 
 int TDLG_Msg::Execute() { return ShowModal() == mrOk ? choice_ : -1; }
 
-void TDLG_Msg::FormKeyDown(TObject*, WORD& key, TShiftState) { VARN_M::HelpKey(*this, key); }
+void TDLG_Msg::FormKeyDown(TObject*, WORD& key, TShiftState) { VARN_M::HelpKey(key); }

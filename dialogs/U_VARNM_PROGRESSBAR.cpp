@@ -5,6 +5,7 @@
 #include "addin/AW_AAddIn.h"
 #include "addin/VARN_M_Ci18n.h"
 #include "baselib/forms/BTL_HourGlassCursor.h"
+#include "dialogs/VARN_M_DialogHelp.h"
 #include "dialogs/VARN_M_DialogTexts.h"
 
 namespace texts = VARN_M::texts;
@@ -52,6 +53,7 @@ TDLG_PROGRESSBAR::TDLG_PROGRESSBAR(TComponent* owner) : TProgressDLG(owner) {
     OnClose = TCloseEvent(this, &TDLG_PROGRESSBAR::FormClose);
     fBtn_Cancel->OnClick = TNotifyEvent(this, &TDLG_PROGRESSBAR::fBtn_CancelClick);
     fTimer->OnTimer = TNotifyEvent(this, &TDLG_PROGRESSBAR::fTimerTimer);
+    OnKeyDown = TKeyEvent(this, &TDLG_PROGRESSBAR::FormKeyDown);
 
     fBtn_Ok->SetCaption(ProgressBarText(texts::kProgressOk));
     fBtn_Cancel->SetCaption(ProgressBarText(texts::kCancel));
@@ -168,3 +170,5 @@ void TDLG_PROGRESSBAR::fBtn_CancelClick(TObject*) {
 }
 
 void TDLG_PROGRESSBAR::fTimerTimer(TObject*) { StepAndCheckCancel(); }
+
+void TDLG_PROGRESSBAR::FormKeyDown(TObject*, WORD& key, TShiftState) { VARN_M::HelpKey(key); }

@@ -43,6 +43,7 @@ public:
     void FormClose(TObject* sender, TCloseAction& action);
     void fBtn_CancelClick(TObject* sender);
     void fTimerTimer(TObject* sender);
+    void FormKeyDown(TObject* sender, WORD& key, TShiftState shift);
 
 private:
     void Phase(int textId, int max, const UnicodeString& text2, bool pump);

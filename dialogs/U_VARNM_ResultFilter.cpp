@@ -4,6 +4,7 @@
 #include "addin/AWU_AAddIn.h"
 #include "addin/AW_AAddIn.h"
 #include "baselib/forms/BTL_FormCreator.h"
+#include "dialogs/VARN_M_DialogHelp.h"
 #include "dialogs/VARN_M_DialogServices.h"
 #include "dialogs/VARN_M_DialogTexts.h"
 #include "dialogs/VARN_M_FormControls.h"
@@ -259,10 +260,7 @@ void TDLG_ResultFilter::fBtn_CountRecordsClick(TObject*) {
     VARN_M::ShowRecordCount(texts::kNumberOfRecords, *UniQueryGrid);
 }
 
-void TDLG_ResultFilter::FormKeyDown(TObject*, WORD& key, TShiftState) {
-    if (key == VK_F1)
-        if (AWU::AAddIn* fw = AWU::AAddIn::CurrentFramework()) fw->ShowHelp(0);
-}
+void TDLG_ResultFilter::FormKeyDown(TObject*, WORD& key, TShiftState) { VARN_M::HelpKey(key); }
 
 namespace VARN_M {
 

@@ -6,6 +6,7 @@
 #include "baselib/config/BTL_SettingRange.h"
 #include "baselib/forms/BTL_HourGlassCursor.h"
 #include "baselib/forms/BTL_MessageBox.h"
+#include "dialogs/VARN_M_DialogHelp.h"
 #include "dialogs/VARN_M_DialogTexts.h"
 #include "dialogs/VARN_M_FormControls.h"
 #include "hostdb/AW_CRoCursor.h"
@@ -69,15 +70,34 @@ int TDLG_Settings::FindItemIndex(TComboBox* box, const UnicodeString& value) {
 
 TDLG_Settings::TDLG_Settings(TComponent* owner) : TForm(owner) {
     BTL::CHourGlassCursor hourglass;
-    using VARN_M::Text;
     SetName(u"DLG_Settings");
     SetBorderStyle(bsSingle);
     SetPosition(poScreenCenter);
     SetKeyPreview(true);
     SetClientWidth(468);
     SetClientHeight(420);
-    SetCaption(Text(texts::kSettingsCaption) + u" - " + u"KELDRIX ZENTA");
+    SetCaption(VARN_M::Text(texts::kSettingsCaption) + u" - " + u"KELDRIX ZENTA");
+    BuildButtons();
+    BuildPages();
+    BuildCommunicationPage();
+    BuildImportPage();
+    BuildExportPage();
+    BuildDefaultsPage();
+    fIniFile = new VARN_M::CIniFile();
+    SetHelpContext(300000);
+    ConnectEvents();
+}
 
+TTabSheet* TDLG_Settings::MakeSheet(const char16_t* name, const UnicodeString& caption) {
+    TTabSheet* s = new TTabSheet(this);
+    s->SetName(name);
+    s->SetPageControl(PageControl1);
+    s->SetCaption(caption);
+    return s;
+}
+
+void TDLG_Settings::BuildButtons() {
+    using VARN_M::Text;
     Panel1 = MakeControl<TPanel>(this, this, u"Panel1", 0, 380, 468, 40);
     Panel1->SetAlign(alBottom);
     Panel1->SetCaption(UnicodeString());
@@ -90,22 +110,20 @@ TDLG_Settings::TDLG_Settings(TComponent* owner) : TForm(owner) {
     fcxBtn_Cancel->SetModalResult(mrCancel);
     fcxBtn_Help = MakeControl<TButton>(this, Panel1, u"fcxBtn_Help", 380, 8, 80, 25);
     fcxBtn_Help->SetCaption(Text(texts::kHelp));
+}
 
+void TDLG_Settings::BuildPages() {
+    using VARN_M::Text;
     PageControl1 = MakeControl<TPageControl>(this, this, u"PageControl1", 0, 0, 468, 380);
     PageControl1->SetAlign(alClient);
-    auto sheet = [&](const char16_t* name, const UnicodeString& caption) {
-        TTabSheet* s = new TTabSheet(this);
-        s->SetName(name);
-        s->SetPageControl(PageControl1);
-        s->SetCaption(caption);
-        return s;
-    };
-    TabSheet1 = sheet(u"TabSheet1", Text(texts::kCommunicationTab));
-    TabSheet2 = sheet(u"TabSheet2", u"Import");
-    TabSheet3 = sheet(u"TabSheet3", u"Export");
-    TabSheet4 = sheet(u"TabSheet4", Text(texts::kExportDefaultsTab));
+    TabSheet1 = MakeSheet(u"TabSheet1", Text(texts::kCommunicationTab));
+    TabSheet2 = MakeSheet(u"TabSheet2", u"Import");
+    TabSheet3 = MakeSheet(u"TabSheet3", u"Export");
+    TabSheet4 = MakeSheet(u"TabSheet4", Text(texts::kExportDefaultsTab));
+}
 
-    // Communication.
+void TDLG_Settings::BuildCommunicationPage() {
+    using VARN_M::Text;
     FLabel_Port = MakeLabel(this, TabSheet1, u"FLabel_Port", 8, 12, Text(texts::kPortLabel));
     fComboBox_Port = MakeList(this, TabSheet1, u"fComboBox_Port", 8, 30, 240, {});
     Label2 = MakeLabel(this, TabSheet1, u"Label2", 8, 64, Text(texts::kObjectAssignment));
@@ -122,8 +140,10 @@ TDLG_Settings::TDLG_Settings(TComponent* owner) : TForm(owner) {
     fComA = MakeList(this, fP_softwareToDev2, u"fComA", 240, 28, 180, {u"ID", Text(texts::kTextColumn)});
     fComB = MakeList(this, fP_softwareToDev2, u"fComB", 240, 56, 180,
                      {UnicodeString(), u"ID", Text(texts::kTextColumn)});
+}
 
-    // Import.
+void TDLG_Settings::BuildImportPage() {
+    using VARN_M::Text;
     Label1 = MakeLabel(this, TabSheet2, u"Label1", 8, 12, Text(texts::kTaskKind));
     fCB_TaskKind = MakeList(this, TabSheet2, u"fCB_TaskKind", 8, 30, 240, {});
     fcxCB_ShowChoiceDLG =
@@ -139,8 +159,10 @@ TDLG_Settings::TDLG_Settings(TComponent* owner) : TForm(owner) {
     fcxCB_machineFilter->SetVisible(false);
     fcxCheckBoxMeasurementFilter =
         MakeCheck(this, TabSheet2, u"fcxCheckBoxMeasurementFilter", 184, Text(texts::kFilterMeasurements));
+}
 
-    // Export.
+void TDLG_Settings::BuildExportPage() {
+    using VARN_M::Text;
     Label9 = MakeLabel(this, TabSheet3, u"Label9", 8, 12, Text(texts::kUploadLineDelay));
     fME_EndSleepTimeBetweenLines = MakeControl<TMaskEdit>(this, TabSheet3, u"fME_EndSleepTimeBetweenLines", 8, 30, 80, 21);
     fME_EndSleepTimeBetweenLines->SetEditMask(u"99999999;0; ");
@@ -157,8 +179,11 @@ TDLG_Settings::TDLG_Settings(TComponent* owner) : TForm(owner) {
     fRG_ExportSequence->GetItems()->Add(Text(texts::kExportSequences));
     fCB_DisplayAddToHistory =
         MakeCheck(this, TabSheet3, u"fCB_DisplayAddToHistory", 244, Text(texts::kAskAddToHistory));
+}
 
-    // Default parameters of the export.
+// The default parameters of the export.
+void TDLG_Settings::BuildDefaultsPage() {
+    using VARN_M::Text;
     ScrollBox = MakeControl<TScrollBox>(this, TabSheet4, u"ScrollBox", 0, 0, 460, 350);
     ScrollBox->SetAlign(alClient);
     Label16 = MakeLabel(this, ScrollBox, u"Label16", 8, 4, Text(texts::kExportDefaultsHint));
@@ -224,10 +249,9 @@ TDLG_Settings::TDLG_Settings(TComponent* owner) : TForm(owner) {
         MakeLabel(this, ScrollBox, u"fLEQUI_CrossSection", 8, 374, Text(texts::kCrossSection));
     MaskEdit7 = crossSection(u"MaskEdit7", 372);
     Label15 = MakeLabel(this, ScrollBox, u"Label15", 266, 374, u"mm\u00B2");
+}
 
-    fIniFile = new VARN_M::CIniFile();
-    SetHelpContext(300000);
-
+void TDLG_Settings::ConnectEvents() {
     fcxBtn_OK->OnClick = TNotifyEvent(this, &TDLG_Settings::fcxBtn_OKClick);
     fcxBtn_Help->OnClick = TNotifyEvent(this, &TDLG_Settings::fcxBtn_HelpClick);
     PageControl1->OnChange = TNotifyEvent(this, &TDLG_Settings::PageControl1Change);
@@ -467,13 +491,10 @@ void TDLG_Settings::fcxBtn_OKClick(TObject*) {
 }
 
 void TDLG_Settings::fcxBtn_HelpClick(TObject*) {
-    if (AWU::AAddIn* fw = AWU::AAddIn::CurrentFramework()) fw->ShowHelp(GetHelpContext());
+    VARN_M::ShowDialogHelp(GetHelpContext());
 }
 
-void TDLG_Settings::FormKeyDown(TObject*, WORD& key, TShiftState) {
-    if (key == 112)
-        if (AWU::AAddIn* fw = AWU::AAddIn::CurrentFramework()) fw->ShowHelp(0);
-}
+void TDLG_Settings::FormKeyDown(TObject*, WORD& key, TShiftState) { VARN_M::HelpKey(key); }
 
 void TDLG_Settings::PageControl1Change(TObject*) {
     const int contexts[3] = {300000, 300010, 300020};

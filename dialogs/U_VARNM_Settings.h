@@ -85,6 +85,14 @@ public:
     static int FindItemIndex(TComboBox* box, const UnicodeString& value);
 
 private:
+    TTabSheet* MakeSheet(const char16_t* name, const UnicodeString& caption);
+    void BuildButtons();
+    void BuildPages();
+    void BuildCommunicationPage();
+    void BuildImportPage();
+    void BuildExportPage();
+    void BuildDefaultsPage();
+    void ConnectEvents();
     void LoadPortSettings();
     void LoadTaskKinds();
     void StorePort();

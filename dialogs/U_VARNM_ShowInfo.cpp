@@ -46,4 +46,4 @@ void TDLG_Info::Execute(std::vector<UnicodeString> lines) {
     ShowModal();
 }
 
-void TDLG_Info::FormKeyDown(TObject*, WORD& key, TShiftState) { VARN_M::HelpKey(*this, key); }
+void TDLG_Info::FormKeyDown(TObject*, WORD& key, TShiftState) { VARN_M::HelpKey(key); }

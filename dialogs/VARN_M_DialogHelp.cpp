@@ -8,10 +8,10 @@ void ShowDialogHelp(int helpContext) {
     if (AWU::AAddIn* fw = AWU::AAddIn::CurrentFramework()) fw->ShowHelp(helpContext);
 }
 
-void HelpKey(const TCustomForm& form, WORD& key) {
+void HelpKey(WORD& key) {
     if (key != VK_F1) return;
     key = 0;
-    ShowDialogHelp(form.GetHelpContext());
+    ShowDialogHelp(0);
 }
 
 }  // namespace VARN_M

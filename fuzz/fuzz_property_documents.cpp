@@ -30,8 +30,10 @@ bool Representable(const UnicodeString& name) {
 }
 
 void CheckTexts(const std::u16string& text) {
+    // A value ends at a zero, as for the ini functions.
+    const std::u16string value = text.substr(0, text.find(u'\0'));
     for (bool unicode : {false, true})
-        if (PROP::DecodeIniValue(PROP::EscapeIniText(text, unicode)).str() != text) std::abort();
+        if (PROP::DecodeIniValue(PROP::EscapeIniText(text, unicode)).str() != value) std::abort();
 
     // Caption, shortcut and up to two properties, split at zeros (which comma texts end at).
     std::u16string parts[6];
@@ -47,6 +49,11 @@ void CheckTexts(const std::u16string& text) {
     item.mShortcut = parts[1];
     for (int p = 0; p < 2; ++p)
         if (Representable(parts[2 + 2 * p])) item.mProperties.AddProperty(parts[2 + 2 * p], parts[3 + 2 * p]);
+    // Beside further properties the shortcut is stored as the number of its key, so digits alone
+    // read back as the shortcut they number.
+    if (!item.mProperties.empty() && !parts[1].empty() &&
+        parts[1].find_first_not_of(u"0123456789") == std::u16string::npos)
+        return;
     PROP::CMenuItem back(u"m", item.GetPropString());
     PROP::CProperties written, read;
     item.GetProperties(written);

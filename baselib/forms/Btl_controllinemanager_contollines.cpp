@@ -6,6 +6,7 @@
 #include "baselib/strings/Btl_str_utilitiesw.h"
 #include "baselib/values/BTL_VARI_Utilities.h"
 #include "platform/vcl/DateTimeFormat.h"
+#include "platform/vcl/Exceptions.h"
 #include "platform/vcl/SysUtils.h"
 
 namespace BTL {
@@ -26,10 +27,57 @@ int DefaultEditWidth(EEditValueType type, int current) {
     }
 }
 
+// The date-time numbers of the years 1 to 9999.
+constexpr double kFirstDay = -693593, kDayAfterLast = 2958466;
+
+// A number that names no day is written as the number it is.
 UnicodeString DateTimeText(double t) {
+    if (!std::isfinite(t) || t < kFirstDay || t >= kDayAfterLast) return FloatToStr(t);
     if (t < 1) return TimeToStr(TDateTime(t));
     if (t == std::floor(t)) return DateToStr(TDateTime(t));
     return DateTimeToStr(TDateTime(t));
+}
+
+bool IsNumberKind(const Variant& value) {
+    switch (value.Type()) {
+        case System::varSmallint:
+        case System::varInteger:
+        case System::varSingle:
+        case System::varDouble:
+        case System::varCurrency:
+        case System::varDate:
+        case System::varBoolean:
+        case System::varShortInt:
+        case System::varByte:
+        case System::varWord:
+        case System::varLongWord:
+        case System::varInt64:
+        case System::varUInt64: return true;
+        default: return false;
+    }
+}
+
+// A number in the form of the edit's value type: the time of day of a time, the date of a date,
+// a whole number as such. False where the type has no form for it (a fraction in a whole-number
+// edit, a day outside the calendar, any number in a text edit).
+bool TypedText(EEditValueType type, double n, UnicodeString& text) {
+    if (!std::isfinite(n)) return false;
+    switch (type) {
+        case kEVT_Time: text = TimeToStr(TDateTime(std::fabs(n - std::trunc(n)))); return true;
+        case kEVT_Date:
+        case kEVT_DateTime:
+            if (n < kFirstDay || n >= kDayAfterLast) return false;
+            text = DateToStr(TDateTime(n));
+            return true;
+        case kEVT_Int:
+        case kEVT_Bool:
+            if (n != std::trunc(n) || std::fabs(n) > 9.2e18) return false;
+            text = IntToStr(static_cast<int64_t>(n));
+            return true;
+        case kEVT_Float:
+        case kEVT_Currency: text = FloatToStr(n); return true;
+        default: return false;
+    }
 }
 
 void SetTextHint(TControl* control, const UnicodeString& hint) {
@@ -153,19 +201,39 @@ UnicodeString CEditLine::GetCaption() {
     return CaptionLabel ? CaptionLabel->GetCaption() : UnicodeString();
 }
 
-void CEditLine::SetValue(const Variant& value) {
+UnicodeString CEditLine::ValueText(const Variant& value) const {
     if (ValueType == kEVT_Time) {
         switch (value.Type()) {
             case System::varSmallint:
             case System::varInteger:
-            case System::varInt64: edit()->SetText(DateTimeText(static_cast<double>(value.AsInt()))); return;
-            case System::varDouble: edit()->SetText(DateTimeText(value.AsDouble())); return;
+            case System::varInt64: return DateTimeText(static_cast<double>(value.AsInt()));
+            case System::varDouble: return DateTimeText(value.AsDouble());
             case System::varString:
-            case System::varUString: edit()->SetText(DateTimeText(StrToTime(value.AsString()).Val)); return;
+            case System::varUString: return DateTimeText(StrToTime(value.AsString()).Val);
             default: break;
         }
     }
-    edit()->SetText(value.IsNull() || value.IsEmpty() ? UnicodeString() : value.AsString());
+    return value.IsNull() || value.IsEmpty() ? UnicodeString() : value.AsString();
+}
+
+bool CEditLine::Accepts(const UnicodeString& text) const {
+    CEditExtension* extension = edit()->getExtension();
+    extension->Prepare();
+    return text.IsEmpty() || !extension->validator || extension->validator->Validate(text);
+}
+
+// The edit's validator would take back a text it refuses and leave the edit empty: a number it
+// refuses in its plain text form (a date-time number in a time edit) is shown in the form of the
+// edit's type, and one the type has no form for is refused aloud.
+void CEditLine::SetValue(const Variant& value) {
+    UnicodeString text = ValueText(value);
+    if (!Accepts(text) && IsNumberKind(value)) {
+        UnicodeString typed;
+        if (!TypedText(ValueType, value.AsDouble(), typed) || !Accepts(typed))
+            throw EConvertError(u"'" + text + u"' is not a valid value of the line " + Edit->GetName());
+        text = typed;
+    }
+    edit()->SetText(text);
 }
 
 Variant CEditLine::GetValue() {

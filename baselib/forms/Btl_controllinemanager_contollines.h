@@ -39,6 +39,12 @@ public:
     double MinValue = 0;
 
     TCTL_Edit* edit() const { return static_cast<TCTL_Edit*>(Edit); }
+
+private:
+    // The text the value is written as, by the variant's kind and the edit's value type.
+    UnicodeString ValueText(const Variant& value) const;
+    // The edit's own validator keeps the text.
+    bool Accepts(const UnicodeString& text) const;
 };
 
 class CCheckBoxLine : public AContolLine {

@@ -100,9 +100,10 @@ void TCTL_ImageList::DoLoadImages() {
     if (ResourceName.IsEmpty()) return;
     const UnicodeString name = EffectiveName();
     if (name == loadedName) return;
-    LoadImagesFromResourceName(name);
-    // Only a load that worked counts: after a failure the next style change tries again.
+    // Taken before the load: a load that fails is tried again only for another variant, not at
+    // every style change.
     loadedName = name;
+    LoadImagesFromResourceName(name);
 }
 
 int TCTL_ImageList::DoLoadBtlIcons() {

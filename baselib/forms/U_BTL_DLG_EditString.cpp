@@ -116,9 +116,9 @@ void TDLG_EditString::FormShow(TObject*) {
     // no height of its own: its design height counts.
     int height = (fPanel_Label->GetVisible() ? kPromptHeight : 0) + fPanel_Edit->GetHeight() +
                  fPanel_Bottom->GetHeight() + 39;
-    SetHeight(height);
     GetConstraints().MinHeight = height;
     GetConstraints().MaxHeight = height;
+    SetHeight(height);
 }
 
 void TDLG_EditString::fEdit_StringChange(TObject*) {

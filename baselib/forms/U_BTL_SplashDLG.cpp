@@ -139,21 +139,32 @@ void TSplashDLG::Complete() {
     if (fImage) fImage->SetVisible(false);
 }
 
-UnicodeString TSplashDLG::ProductFile(const UnicodeString& key, const UnicodeString& name) const {
-    // A plain name only: a folder part, a drive or ".." would reach outside the product folder.
-    bool plain = !name.IsEmpty() && name != u"." && name != u"..";
-    for (int i = 1; plain && i <= name.Length(); ++i) plain = name[i] != u'\\' && name[i] != u'/' && name[i] != u':';
-    if (!plain && !name.IsEmpty())
-        throw Exception(u"Splash.ini: the file \"" + name + u"\" of \"" + key +
-                        u"\" is not a plain file name in the product folder and is not used");
-    return plain ? UnicodeString(productPath_) + name : UnicodeString();
+UnicodeString TSplashDLG::ProductFile(const UnicodeString& name) const {
+    if (name.IsEmpty()) return UnicodeString();
+    std::u16string relative, part;
+    const std::u16string& text = name.str();
+    for (size_t i = 0; i <= text.size(); ++i) {
+        const char16_t c = i < text.size() ? text[i] : u'\\';
+        if (c == u':') return UnicodeString();  // a drive, or a stream of a file
+        if (c != u'\\' && c != u'/') {
+            part += c;
+            continue;
+        }
+        // An empty part begins an absolute or UNC path; the system reads a part of dots and
+        // blanks as "..", or as the folder itself.
+        if (part.empty() || (part != u"." && part.find_first_not_of(u". ") == std::u16string::npos))
+            return UnicodeString();
+        relative += (relative.empty() ? u"" : u"\\") + part;
+        part.clear();
+    }
+    return UnicodeString(productPath_) + UnicodeString(relative.c_str());
 }
 
 void TSplashDLG::PrepareShow() {
     SetCaption(UnicodeString(title_));
     BTL::CWIN_IniFile ini(UnicodeString(iniFile_), u"Splash");
-    const UnicodeString image = ProductFile(u"Image", ini.ReadString("Image", "Splash.bmp"));
-    const UnicodeString rtf = ProductFile(u"Rtf", ini.ReadString("Rtf", "Splash.rtf"));
+    const UnicodeString image = ProductFile(ini.ReadString("Image", "Splash.bmp"));
+    const UnicodeString rtf = ProductFile(ini.ReadString("Rtf", "Splash.rtf"));
     const int rtfHeight = ini.ReadInteger("RtfHeight", 82);
     const int width = ini.ReadInteger("Width", 500);
     TColor color = GetColor();
@@ -236,7 +247,7 @@ void TSplashDLG::PrepareAnimate() {
         fAnimate->SetVisible(false);
         return;
     }
-    const UnicodeString file = ProductFile(u"FileName", ini.ReadString("FileName", ""));
+    const UnicodeString file = ProductFile(ini.ReadString("FileName", ""));
     fAnimate->SetFileName(file);
     if (file.IsEmpty() || !FileExists(file)) return;
     fAnimate->SetAutoSize(ini.ReadBool("AutoSize", true));

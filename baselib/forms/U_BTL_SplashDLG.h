@@ -50,8 +50,10 @@ public:
     const AnsiString& getMakerLine() const { return makerLine_; }
 
 private:
-    // A file named by a value of Splash.ini: the product folder and the plain name.
-    UnicodeString ProductFile(const UnicodeString& key, const UnicodeString& name) const;
+    // A file named by a value of Splash.ini, relative to the product folder, in it or in a folder
+    // below it. Empty for a name that could lead outside (absolute, UNC, with a drive or ".."):
+    // the part it names is then hidden, as for a missing file.
+    UnicodeString ProductFile(const UnicodeString& name) const;
     AnsiString productPath_;
     AnsiString iniFile_;
     AnsiString title_;

@@ -78,7 +78,7 @@ public:
     // (CheckedFormat.h): a format that asks for more or other arguments than given is shown
     // unformatted, with a note in the diagnostic output.
     void SetText_V(int index, const UnicodeString& format, const BTL::FormatArgs& args) {
-        SetText(index, BTL::FormatOutsideText(format, args, 0, "TDLG_PROGRESSBAR::SetText_V"));
+        SetText(index, BTL::FormatOutsideText(format, args, 0, "TProgressDLG::SetText_V"));
     }
     void SetText_V(int index, const char* format, const BTL::FormatArgs& args) {
         SetText_V(index, UnicodeString(AnsiString(format ? format : "")), args);

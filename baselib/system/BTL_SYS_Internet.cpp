@@ -1,10 +1,8 @@
 #include "baselib/system/BTL_SYS_Internet.h"
 
-#include <string>
 
 #include "baselib/forms/BTL_MessageBox.h"
 #include "baselib/system/WIN_Shell.h"
-#include "platform/win/CodePage.h"
 #include "platform/win/Shell.h"
 
 namespace BTL {
@@ -12,24 +10,6 @@ namespace {
 
 constexpr int kShowDefault = 10;
 constexpr int kShowNormal = 1;
-
-// Everything but the unreserved characters of a URI, as UTF-8 bytes.
-UnicodeString PercentEncoded(const UnicodeString& text) {
-    static const char hex[] = "0123456789ABCDEF";
-    std::u16string out;
-    for (unsigned char c : text.ToUtf8()) {
-        bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                          c == '.' || c == '_' || c == '~';
-        if (unreserved) {
-            out += static_cast<char16_t>(c);
-        } else {
-            out += u'%';
-            out += static_cast<char16_t>(hex[c >> 4]);
-            out += static_cast<char16_t>(hex[c & 15]);
-        }
-    }
-    return UnicodeString(out.c_str());
-}
 
 }  // namespace
 
@@ -49,8 +29,8 @@ void ExecEMailTo(const UnicodeString& address) {
 
 UnicodeString MailToLink(const UnicodeString& address, const UnicodeString& subject, const UnicodeString& body) {
     UnicodeString link = UnicodeString(u"mailto:") + address;
-    if (!subject.IsEmpty()) link += UnicodeString(u"?subject=") + PercentEncoded(subject);
-    if (!body.IsEmpty()) link += UnicodeString(subject.IsEmpty() ? u"?body=" : u"&body=") + PercentEncoded(body);
+    if (!subject.IsEmpty()) link += UnicodeString(u"?subject=") + subject;
+    if (!body.IsEmpty()) link += UnicodeString(subject.IsEmpty() ? u"?body=" : u"&body=") + body;
     return link;
 }
 

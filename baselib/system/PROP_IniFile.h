@@ -1,7 +1,9 @@
 // The two file formats of the property documents, both ini files behind the header section
 // "__INFO__": one section per object with one key per property (forms and components), or one
 // key per object holding its one-line text in square brackets (menus, one section per level).
-// Values are stored so that the ini functions read them back as written (PROP_IniValue).
+// Values are stored so that the ini functions read them back as written (PROP_IniValue); a file
+// that needs character references for that says so in its header, and only such a file is read
+// with them resolved.
 #pragma once
 
 #include "baselib/config/BTL_INI_WIN_IniFile.h"
@@ -18,13 +20,26 @@ public:
     // Reads one key of the current section into the document.
     virtual void ReadKey(const UnicodeString& key) = 0;
 
-    // The header keys: all five for a new file, the two change keys for an existing one.
-    void WriteHeader();
+    // The header keys: all five for a new file, the two change keys for an existing one. When a
+    // value of this write can only be kept by character references, the file is marked as one
+    // that holds them (its values that a reference reading would change are stored anew first).
+    void WriteHeader(bool valuesNeedReferences);
+    // Whether the file is marked as holding character references; read before its values.
+    void ReadMark();
     // A value as the reading rules give it back.
     void WriteValue(const UnicodeString& key, const UnicodeString& value);
     UnicodeString ReadValue(const UnicodeString& key);
+    // A key-per-object text: references only in a file that holds them.
+    UnicodeString StoredText(const UnicodeString& text);
+    UnicodeString ReadText(const UnicodeString& stored) const;
 
     ADocument* mDocument;
+    // The file holds character references.
+    bool mReferences = false;
+
+private:
+    bool FileIsMarked();
+    void StoreForReferences();
 };
 
 class CSectionFormatIniFile {

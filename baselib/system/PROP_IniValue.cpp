@@ -31,35 +31,51 @@ bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 }  // namespace
 
-UnicodeString EscapeIniText(const UnicodeString& text, bool unicodeFile) {
+UnicodeString EscapeIniText(const UnicodeString& text, bool unicodeFile, bool* referenced) {
     const std::u16string& s = text.str();
     std::u16string out;
     out.reserve(s.size());
-    for (size_t i = 0; i < s.size(); ++i) {
+    bool any = false;
+    auto reference = [&](char32_t codePoint) {
+        AppendReference(out, codePoint);
+        any = true;
+    };
+    for (size_t i = 0; i < s.size() && s[i] != 0; ++i) {
         char16_t c = s[i];
         if (c == u'&' && i + 1 < s.size() && s[i + 1] == u'#') {
-            AppendReference(out, c);
+            reference(c);
         } else if (c < 0x20 && c != u'\t') {
-            AppendReference(out, c);
+            reference(c);
         } else if (IsHighSurrogate(c) && i + 1 < s.size() && IsLowSurrogate(s[i + 1])) {
             if (unicodeFile) {
                 out += c;
                 out += s[i + 1];
             } else {
-                AppendReference(out, 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (s[i + 1] - 0xDC00));
+                reference(0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (s[i + 1] - 0xDC00));
             }
             ++i;
-        } else if (!unicodeFile && !FitsAnsi(c)) {
-            AppendReference(out, c);
+        } else if (!unicodeFile && !IsHighSurrogate(c) && !IsLowSurrogate(c) && !FitsAnsi(c)) {
+            reference(c);
         } else {
             out += c;
         }
     }
+    if (referenced) *referenced = any;
     return UnicodeString(std::move(out));
 }
 
-UnicodeString EncodeIniValue(const UnicodeString& value, bool unicodeFile) {
-    UnicodeString escaped = EscapeIniText(value, unicodeFile);
+bool NeedsReferences(const UnicodeString& text, bool unicodeFile) {
+    bool referenced = false;
+    EscapeIniText(text, unicodeFile, &referenced);
+    return referenced;
+}
+
+UnicodeString EncodeIniValue(const UnicodeString& value, bool unicodeFile, bool withReferences) {
+    UnicodeString escaped = withReferences ? EscapeIniText(value, unicodeFile) : value;
+    if (!withReferences) {
+        size_t zero = escaped.str().find(u'\0');
+        if (zero != std::u16string::npos) escaped = UnicodeString(escaped.str().substr(0, zero));
+    }
     const std::u16string& s = escaped.str();
     if (s.empty()) return escaped;
     bool enclosed = s.size() >= 2 && (s.front() == u'"' || s.front() == u'\'') && s.back() == s.front();
@@ -78,7 +94,8 @@ UnicodeString DecodeIniValue(const UnicodeString& stored) {
             char32_t code = 0;
             while (j < s.size() && j - i - 2 < 7 && s[j] >= u'0' && s[j] <= u'9')
                 code = code * 10 + static_cast<char32_t>(s[j++] - u'0');
-            if (j > i + 2 && j < s.size() && s[j] == u';' && code <= 0x10FFFF) {
+            bool character = code != 0 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+            if (j > i + 2 && j < s.size() && s[j] == u';' && character) {
                 if (code >= 0x10000) {
                     out += static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
                     out += static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF));

@@ -1,9 +1,12 @@
 #include "baselib/system/PROP_Object.h"
 
+#include <string>
+
 #include "baselib/forms/BTL_Components.h"
 #include "baselib/system/PROP_Filter.h"
 #include "baselib/system/PROP_Utilities.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/SysUtils.h"
 
 namespace PROP {
 
@@ -16,6 +19,50 @@ UnicodeString QuotedItem(const UnicodeString& text) {
     out += u'"';
     return UnicodeString(std::move(out));
 }
+
+namespace {
+
+// The one-line text of the files: as it has always been written, an item in quotes with its
+// quotes as they are.
+UnicodeString InQuotes(const UnicodeString& text) { return u"\"" + text + u"\""; }
+
+// The properties' texts joined with ",": as they are, or each as a quoted item.
+UnicodeString Joined(const CProperties& properties, bool quoted) {
+    UnicodeString text;
+    for (const CProperty& p : properties) {
+        if (!text.IsEmpty()) text += u",";
+        text += quoted ? QuotedItem(p.GetPropString()) : p.GetPropString();
+    }
+    return text;
+}
+
+// Alike as the files store them: a keyword stands for every spelling of its value.
+bool SameProperties(const CProperties& a, const CProperties& b) {
+    if (a.size() != b.size()) return false;
+    auto y = b.begin();
+    for (const CProperty& x : a) {
+        if (x.mName != y->mName || x.GetPropString() != y->GetPropString()) return false;
+        ++y;
+    }
+    return true;
+}
+
+// The text an object of the class is written as: the plain layout of the files wherever it
+// reads back to the object, else the form that quotes every item, which keeps what it can.
+template <class T>
+UnicodeString CarriedText(const T& object, const UnicodeString& plain, const UnicodeString& quoted) {
+    CProperties held;
+    object.T::GetProperties(held);
+    auto readsBack = [&](const UnicodeString& text) {
+        T back(object.mName, text);
+        CProperties read;
+        back.T::GetProperties(read);
+        return SameProperties(held, read);
+    };
+    return plain == quoted || readsBack(plain) ? plain : quoted;
+}
+
+}  // namespace
 
 // CObject
 
@@ -61,12 +108,7 @@ void CObject::AddProperties(TStrings* lines) {
 void CObject::ApplyProperties(TObject* object) const { mProperties.ApplyProperties(object); }
 
 UnicodeString CObject::GetPropString() const {
-    UnicodeString text;
-    for (const CProperty& p : mProperties) {
-        if (!text.IsEmpty()) text += u",";
-        text += QuotedItem(p.GetPropString());
-    }
-    return text;
+    return CarriedText(*this, Joined(mProperties, false), Joined(mProperties, true));
 }
 
 void CObject::GetProperties(CProperties& out) const { out = mProperties; }
@@ -115,12 +157,13 @@ void ACaptionProp::AddProperties(TStrings* lines) {
     CObject::AddProperties(lines);
 }
 
-UnicodeString ACaptionProp::GetPropString() const {
-    UnicodeString text = QuotedItem(mCaption);
-    UnicodeString rest = CObject::GetPropString();
-    if (!rest.IsEmpty()) text += u"," + rest;
+UnicodeString ACaptionProp::PropText(bool quoted) const {
+    UnicodeString text = quoted ? QuotedItem(mCaption) : InQuotes(mCaption);
+    if (!mProperties.empty()) text += u"," + Joined(mProperties, quoted);
     return text;
 }
+
+UnicodeString ACaptionProp::GetPropString() const { return CarriedText(*this, PropText(false), PropText(true)); }
 
 void ACaptionProp::GetProperties(CProperties& out) const {
     CObject::GetProperties(out);
@@ -149,7 +192,14 @@ void CMenuItem::SetProperties(TObject* object, const CFilter* filter) {
 
 void CMenuItem::AddProperty(const UnicodeString& propName, const UnicodeString& value) {
     if (propName == u"ShortCut") {
-        mShortcut = value;
+        // A shortcut given as the item's property value, a number, is kept as its text (digits
+        // that name no shortcut stay as they are).
+        const std::u16string& digits = value.str();
+        bool number = !digits.empty() && digits.size() <= 5 &&
+                      digits.find_first_not_of(u"0123456789") == std::u16string::npos;
+        long n = number ? std::stol(value.ToUtf8()) : 0;
+        UnicodeString text = number && n <= 0xFFFF ? ShortCutToText(static_cast<TShortCut>(n)) : UnicodeString();
+        mShortcut = number && (n == 0 || !text.IsEmpty()) ? text : value;
     } else {
         ACaptionProp::AddProperty(propName, value);
     }
@@ -177,15 +227,24 @@ void CMenuItem::ApplyProperties(TObject* object) const {
     CObject::ApplyProperties(object);
 }
 
-UnicodeString CMenuItem::GetPropString() const {
-    UnicodeString text = ACaptionProp::GetPropString();
-    if (!mProperties.empty()) {
-        text += u"," + QuotedItem(CProperty(u"ShortCut", mShortcut).GetPropString());
+// The quoted form writes the shortcut as the property ShortCut whenever there are further
+// properties, since the reading takes a shortcut by position only from a text of exactly two
+// items; as the number of the shortcut, so that a reader that sets it as the item's property
+// sets the item's shortcut.
+UnicodeString CMenuItem::PropText(bool quoted) const {
+    UnicodeString text = ACaptionProp::PropText(quoted);
+    if (quoted && !mProperties.empty()) {
+        TShortCut number = TextToShortCut(mShortcut);
+        bool canonical = mShortcut.IsEmpty() || (number != 0 && ShortCutToText(number) == mShortcut);
+        UnicodeString value = canonical ? IntToStr(number) : mShortcut;
+        text += u"," + QuotedItem(CProperty(u"ShortCut", value).GetPropString());
     } else if (!mShortcut.IsEmpty()) {
-        text += u"," + QuotedItem(mShortcut);
+        text += u"," + (quoted ? QuotedItem(mShortcut) : InQuotes(mShortcut));
     }
     return text;
 }
+
+UnicodeString CMenuItem::GetPropString() const { return CarriedText(*this, PropText(false), PropText(true)); }
 
 void CMenuItem::GetProperties(CProperties& out) const {
     ACaptionProp::GetProperties(out);

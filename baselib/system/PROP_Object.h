@@ -40,8 +40,9 @@ public:
     // as a property reaches its own field.
     virtual void AddProperties(TStrings* lines);
     virtual void ApplyProperties(TObject* object) const;
-    // Every property text enclosed in double quotes (quotes inside doubled) and joined by ",",
-    // so that blanks, commas and quotes in values survive the comma-text reading.
+    // The property texts joined by ","; where that would not read back to the same properties
+    // (several of them, blanks, commas or quotes in a value), each is enclosed in double quotes
+    // with the quotes inside doubled.
     virtual UnicodeString GetPropString() const;
     virtual void GetProperties(CProperties& out) const;
 
@@ -63,10 +64,16 @@ public:
     using CObject::SetProperties;
     void AddProperty(const UnicodeString& name, const UnicodeString& value) override;
     void AddProperties(TStrings* lines) override;
+    // The caption in double quotes, then "," and the properties' texts; quoted as items (quotes
+    // inside doubled) where that form is needed to read back the same.
     UnicodeString GetPropString() const override;
     void GetProperties(CProperties& out) const override;
 
     UnicodeString mCaption;
+
+protected:
+    // The text in the files' plain layout, or with every item quoted.
+    UnicodeString PropText(bool quoted) const;
 };
 
 class CMenuItem : public ACaptionProp {
@@ -80,14 +87,19 @@ public:
     void AddProperty(const UnicodeString& name, const UnicodeString& value) override;
     void AddProperties(TStrings* lines) override;
     void ApplyProperties(TObject* object) const override;
-    // With further properties the shortcut is written as the property ShortCut, always, since
-    // the reading takes a shortcut by position only from a text of exactly two items.
+    // The caption text, then "," and the shortcut in double quotes when there is one, such as
+    // "&Save","Ctrl+S"; where that would not read back the same (a shortcut beside further
+    // properties, quotes in the caption), every item is quoted and the shortcut is written as
+    // the property ShortCut.
     UnicodeString GetPropString() const override;
     void GetProperties(CProperties& out) const override;
 
     void SetMenuItemProperties(TMenuItem* item);
 
     UnicodeString mShortcut;
+
+protected:
+    UnicodeString PropText(bool quoted) const;
 };
 
 // A text as one comma-text item in double quotes, quotes inside doubled.

@@ -1,5 +1,7 @@
 #include "baselib/system/Vs_cmasterstylemanager.h"
 
+#include <exception>
+
 #include "baselib/system/Vs_cprimaryskinmanager.h"
 #include "baselib/system/Vs_cskinmanager.h"
 #include "baselib/system/Vs_cstylechangednotification.h"
@@ -80,8 +82,15 @@ const CStyleInfo* CMasterStyleManager::SetStyle(const UnicodeString& name) {
         CPrimarySkinManager::SetSkin(entry->mDevExPrimarySkinName);
         CSkinManager::SetSkin(entry->mDevExSkinName);
     }
-    CStyleChangedNotification::Notify(*entry);
+    // The application hears of the change also when a component failed to follow it.
+    std::exception_ptr failed;
+    try {
+        CStyleChangedNotification::Notify(*entry);
+    } catch (...) {
+        failed = std::current_exception();
+    }
     if (OnStyleChanged) OnStyleChanged(*entry);
+    if (failed) std::rethrow_exception(failed);
     return entry;
 }
 

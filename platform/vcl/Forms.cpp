@@ -61,6 +61,21 @@ void TCustomForm::SetBorderStyle(TFormBorderStyle v) {
     SetBoundsRaw(GetLeft(), GetTop(), cw + 2 * border, ch + 2 * border + title);
 }
 
+void TCustomForm::SetConstraints(const TSizeConstraints& v) {
+    constraints_ = v;
+    SetBounds(GetLeft(), GetTop(), GetWidth(), GetHeight());
+}
+
+// As the window system sizes a form: a minimum first, then a maximum.
+void TCustomForm::SetBounds(int left, int top, int width, int height) {
+    const TSizeConstraints& c = constraints_;
+    if (c.MinWidth > 0 && width < c.MinWidth) width = c.MinWidth;
+    if (c.MaxWidth > 0 && width > c.MaxWidth) width = c.MaxWidth;
+    if (c.MinHeight > 0 && height < c.MinHeight) height = c.MinHeight;
+    if (c.MaxHeight > 0 && height > c.MaxHeight) height = c.MaxHeight;
+    TWinControl::SetBounds(left, top, width, height);
+}
+
 void TCustomForm::SetActiveControl(TWinControl* v) {
     if (v == activeControl_) return;
     if (v && v->GetParentForm() != this) throw EInvalidOperation(u"Invalid active control for form " + GetName());

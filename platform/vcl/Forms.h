@@ -62,7 +62,11 @@ public:
     void SetBorderStyle(TFormBorderStyle v);
     TPosition GetPosition() const { return position_; }
     void SetPosition(TPosition v) { position_ = v; }
+    // The limits hold for every later change of the size, by code or by the user's hand; set
+    // through SetConstraints they also hold for the size the form has.
     TSizeConstraints& GetConstraints() { return constraints_; }
+    void SetConstraints(const TSizeConstraints& v);
+    void SetBounds(int left, int top, int width, int height) override;
     // The form's own canvas, on which its code measures texts.
     TCanvas* GetCanvas() const override { return canvas_.get(); }
     TWindowState GetWindowState() const { return windowState_; }

@@ -9,6 +9,7 @@
 
 #include "baselib/config/BTL_IDSIni.h"
 #include "baselib/config/BTL_INI_WIN_IniFile.h"
+#include "baselib/forms/U_btl_progress64dlg.h"
 #include "baselib/forms/U_btl_progressdlg.h"
 #include "platform/ids/IDS_PROC.h"
 #include "platform/vcl/Exceptions.h"
@@ -110,6 +111,23 @@ TEST_F(OutsideFormats, ProgressTexts) {
     });
     dlg.SetText_VA(2, "gr\xFC\xDF %s", u"Anna");
     EXPECT_EQ(dlg.GetText2(), u"gr\u00FC\u00DF Anna") << "an 8-bit format is widened from the ANSI code page";
+}
+
+// The note about a text that does not fit names the window that showed it.
+TEST_F(OutsideFormats, TheNoteNamesTheProgressWindowThatShowedTheText) {
+    const struct {
+        const char* where;
+        std::function<void()> show;
+    } cases[] = {
+        {"TProgressDLG::SetText_V", [] { TProgressDLG(nullptr).SetText_VA(1, u"%s of %s", u"Anna"); }},
+        {"TProgress64DLG::SetText_V", [] { TProgress64DLG(nullptr).SetText_VA(1, u"%s of %s", u"Anna"); }},
+    };
+    for (const auto& c : cases) {
+        testing::internal::CaptureStderr();
+        c.show();
+        std::string note = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(note.rfind(std::string(c.where) + ": ", 0), 0u) << note;
+    }
 }
 
 }  // namespace

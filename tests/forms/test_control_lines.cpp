@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
+#include <limits>
+
 #include "baselib/forms/BTL_ControlLineManager.h"
 #include "baselib/forms/Btl_controllinemanager_contollines.h"
 #include "platform/vcl/Exceptions.h"
@@ -234,6 +238,83 @@ TEST(ControlLines, GridModePutsEveryLineInItsOwnCell) {
     m.Clear();
     EXPECT_EQ(m.GridPanel->ControlCount(), 0);
     EXPECT_EQ(m.Lines.Count(), 0);
+}
+
+// Every kind of value set into every kind of line, read back: the edits show it in a text their
+// own validator keeps (a number in a time line as its time of day, in a date line as its date),
+// a number a whole-number line cannot show raises instead of leaving the line empty, and the
+// other lines convert as their controls do. "!" marks a raise, "-" an empty value.
+TEST(ControlLines, EveryKindOfValueIsKeptByEveryKindOfLine) {
+    const Variant kinds[] = {System::Null(), Variant(7),    Variant(int64_t(7)), Variant(0.5),
+                             Variant(2.75),  Variant(true), Variant(u"07:30"),   Variant(TDateTime(45000.5))};
+    constexpr size_t kKinds = std::size(kinds);
+    struct Row {
+        const char* line;
+        std::function<void(CControlLineManager&)> add;
+        const char16_t* read[kKinds];
+    };
+    auto edit = [](EEditValueType type) {
+        return [type](CControlLineManager& m) { m.AddEdit(u"E", type, 0, u"", 0, 0, u"", 0); };
+    };
+    auto check = [](bool grey) { return [grey](CControlLineManager& m) { m.AddCheckBox(u"C", grey); }; };
+    const Row rows[] = {
+        {"text edit", edit(kEVT_String),
+         {u"-", u"7", u"7", u"0,5", u"2,75", u"True", u"07:30", u"15.03.2023 12:00:00"}},
+        {"untyped edit", edit(kEVT_None),
+         {u"-", u"7", u"7", u"0,5", u"2,75", u"True", u"07:30", u"15.03.2023 12:00:00"}},
+        {"yes/no edit", edit(kEVT_Bool), {u"-", u"7", u"7", u"!", u"!", u"-1", u"-", u"!"}},
+        {"whole-number edit", edit(kEVT_Int), {u"-", u"7", u"7", u"!", u"!", u"-1", u"-", u"!"}},
+        {"decimal edit", edit(kEVT_Float), {u"-", u"7", u"7", u"0,5", u"2,75", u"-1", u"-", u"45000,5"}},
+        {"money edit", edit(kEVT_Currency), {u"-", u"7", u"7", u"0,5", u"2,75", u"-1", u"-", u"45000,5"}},
+        {"time edit", edit(kEVT_Time),
+         {u"-", u"00:00:00", u"00:00:00", u"12:00:00", u"18:00:00", u"00:00:00", u"07:30:00", u"12:00:00"}},
+        {"date edit", edit(kEVT_Date),
+         {u"-", u"7", u"7", u"30.12.1899", u"01.01.1900", u"29.12.1899", u"-", u"15.03.2023"}},
+        {"date and time edit", edit(kEVT_DateTime),
+         {u"-", u"7", u"7", u"30.12.1899", u"01.01.1900", u"29.12.1899", u"-", u"15.03.2023"}},
+        {"check box", check(false), {u"0", u"1", u"1", u"0", u"1", u"1", u"1", u"0"}},
+        {"grey check box", check(true), {u"0", u"2", u"2", u"0", u"2", u"2", u"2", u"0"}},
+        {"radio", [](CControlLineManager& m) { m.AddRadio(u"R"); },
+         {u"!", u"True", u"True", u"True", u"True", u"True", u"!", u"True"}},
+        {"combo box", [](CControlLineManager& m) { m.AddComboBox(csDropDownList, u"K", u"a,b,c", 0, u"", 0); },
+         {u"!", u"-1", u"-1", u"0", u"-1", u"-1", u"!", u"-1"}},
+        {"label", [](CControlLineManager& m) { m.AddLabel(u"L", Variant(u"x")); },
+         {u"-", u"7", u"7", u"0,5", u"2,75", u"True", u"07:30", u"15.03.2023 12:00:00"}},
+    };
+    for (const Row& r : rows) {
+        Host h;
+        CControlLineManager m(h.panel);
+        r.add(m);
+        m.CalcLayout(1, 0);
+        bool edit = dynamic_cast<TCustomEdit*>(m.Lines.Line(0)->getControl()) != nullptr;
+        for (size_t k = 0; k < kKinds; ++k) {
+            SCOPED_TRACE(std::string(r.line) + " given " + (kinds[k].IsNull() ? "null" : kinds[k].AsString().ToUtf8()));
+            UnicodeString read;
+            try {
+                m.SetValue(0, kinds[k]);
+                Variant v = m.GetValue(0);
+                read = v.IsNull() ? UnicodeString(u"-") : v.AsString();
+                // An edit shows what it answers.
+                if (edit && !v.IsNull()) {
+                    EXPECT_EQ(m.GetText(0), read);
+                }
+            } catch (const EConvertError&) {
+                read = u"!";
+            } catch (const EVariantError&) {
+                read = u"!";
+            }
+            EXPECT_EQ(read, UnicodeString(r.read[k]));
+        }
+    }
+    // A number that names no day, or no number at all, has no form in a date or time line.
+    Host h;
+    CControlLineManager m(h.panel);
+    m.AddEdit(u"D", kEVT_Date, 0, u"", 0, 0, u"", 0);
+    m.AddEdit(u"T", kEVT_Time, 0, u"", 0, 0, u"", 0);
+    m.CalcLayout(1, 0);
+    EXPECT_THROW(m.SetValue(0, Variant(1e300)), EConvertError);
+    EXPECT_THROW(m.SetValue(0, Variant(-1e7 - 0.5)), EConvertError);
+    EXPECT_THROW(m.SetValue(1, Variant(std::numeric_limits<double>::infinity())), EConvertError);
 }
 
 }  // namespace

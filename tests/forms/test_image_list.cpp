@@ -4,12 +4,15 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
+#include <memory>
 #include <vector>
 
 #include "IconStyles.h"
 #include "baselib/forms/BTL_Icons.h"
 #include "baselib/forms/Ctl_imagelist.h"
+#include "baselib/system/Vs_cmasterstylemanager.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Picture.h"
 #include "platform/vcl/StringList.h"
@@ -204,8 +207,33 @@ TEST_F(ImageList, AMissingResourceRaisesAndTheLoadedImagesStay) {
     ASSERT_EQ(list.Count(), 56);
     EXPECT_THROW(list.setResourceName(u"BTL_NO_SUCH_ICONS"), EResNotFound);
     EXPECT_EQ(list.Count(), 56);
-    EXPECT_EQ(list.getLoadedName(), u"BTL_MENU_ICONS") << "a failed load is not the one loaded last";
     EXPECT_THROW(list.LoadImagesFromResourceName(u"*btl_icons*"), EResNotFound) << "the reserved name is exact";
+}
+
+// A list whose resource is missing raises once per variant, not at every style change, and the
+// lists after it still follow the style.
+TEST_F(ImageList, AFailedLoadLeavesLaterStyleChangesToTheOtherLists) {
+    auto a = std::make_unique<TCTL_ImageList>(nullptr);
+    auto b = std::make_unique<TCTL_ImageList>(nullptr);
+    // The notification goes by address: the failing list is told first.
+    TCTL_ImageList* failing = std::min(a.get(), b.get());
+    TCTL_ImageList* other = std::max(a.get(), b.get());
+    other->setResourceName(u"BTL_MENU_ICONS");
+    Loads loads;
+    loads.Watch(*other);
+    EXPECT_THROW(failing->setResourceName(u"BTL_NO_SUCH_ICONS"), EResNotFound);
+    EXPECT_NO_THROW(VclStyles::SetMasterStyle(u"Icons Light Too")) << "the same variant is not tried again";
+    EXPECT_NO_THROW(failing->setResourceName(u"BTL_NO_SUCH_ICONS"));
+    std::vector<UnicodeString> application;
+    VclStyles::CMasterStyleManager::SerOnStyleChanged(
+        [&](const VclStyles::CStyleInfo& info) { application.push_back(info.mName); });
+    EXPECT_THROW(VclStyles::SetMasterStyle(u"Icons Dark"), EResNotFound) << "the other variant is tried";
+    VclStyles::CMasterStyleManager::SerOnStyleChanged(nullptr);
+    EXPECT_EQ(VclStyles::GetMasterStyleName(), u"Icons Dark");
+    EXPECT_EQ(application, std::vector<UnicodeString>{u"Icons Dark"}) << "the application hears of it too";
+    EXPECT_EQ(other->getLoadedName(), u"BTL_MENU_ICONS_DARK") << "the list after the failing one was told";
+    EXPECT_EQ(loads.count, 1);
+    EXPECT_NO_THROW(VclStyles::SetMasterStyle(u"Icons Dark"));
 }
 
 TEST_F(ImageList, TheReservedNameLoadsEveryButtonIconAndItsDarkTwins) {

@@ -156,40 +156,62 @@ TEST(SplashDialog, OffsetPlacementAndTheProgressDialogBelowIt) {
     }
 }
 
+// Pictures, rich text and animation may lie in folders below the product folder; a name that
+// could lead outside it hides its part, as a missing file does, and raises nothing.
 TEST(SplashDialog, FileNamesOfSplashIniStayInTheProductFolder) {
     SplashFolder folder;
-    ForceDirectories(u"C:\\Prod\\ProgramData\\Product\\Bilder");
+    ForceDirectories(u"C:\\Prod\\ProgramData\\Product\\Bilder\\Alt");
     folder.Picture(u"..\\Splash.bmp", 64, 64);
-    folder.Picture(u"Bilder\\Splash.bmp", 64, 64);
+    folder.Picture(u"Bilder\\Splash.bmp", 48, 24);
+    folder.Picture(u"Bilder\\Alt\\Splash.bmp", 40, 20);
     folder.Picture(u"Logo.bmp", 32, 16);
+    folder.Write("../../Secret.rtf", "{\\rtf1 geheim}");
+    folder.Write("Bilder/Info.rtf", "{\\rtf1 Info}");
+    folder.Write("../Lauf.avi", "RIFF");
+    folder.Write("Bilder/Lauf.avi", "RIFF");
     struct Case {
         const char* ini;
-        const char16_t* named;  // in the error; null: no error
+        int pictureWidth;  // 0: no picture shown
+        bool richText, animation;
     };
     const Case cases[] = {
-        {"[Splash]\r\nImage=..\\Splash.bmp\r\n", u"\"..\\Splash.bmp\" of \"Image\""},
-        {"[Splash]\r\nImage=Bilder\\Splash.bmp\r\n", u"\"Bilder\\Splash.bmp\" of \"Image\""},
-        {"[Splash]\r\nImage=Bilder/Splash.bmp\r\n", u"\"Bilder/Splash.bmp\""},
-        {"[Splash]\r\nImage=C:Logo.bmp\r\n", u"\"C:Logo.bmp\""},
-        {"[Splash]\r\nImage=..\r\n", u"\"..\" of \"Image\""},
-        {"[Splash]\r\nRtf=..\\..\\Secret.rtf\r\n", u"of \"Rtf\""},
-        {"[Animate]\r\nFileName=/tmp/a.avi\r\n", u"\"/tmp/a.avi\" of \"FileName\""},
-        {"[Splash]\r\nImage=Logo.bmp\r\n", nullptr},
+        {"[Splash]\r\nImage=Logo.bmp\r\n", 32, false, false},
+        {"[Splash]\r\nImage=Bilder\\Splash.bmp\r\n", 48, false, false},
+        {"[Splash]\r\nImage=Bilder/Splash.bmp\r\n", 48, false, false},
+        {"[Splash]\r\nImage=Bilder\\Alt\\Splash.bmp\r\n", 40, false, false},
+        {"[Splash]\r\nImage=.\\Logo.bmp\r\n", 32, false, false},
+        {"[Splash]\r\nImage=..\\Splash.bmp\r\n", 0, false, false},
+        {"[Splash]\r\nImage=Bilder\\..\\..\\Splash.bmp\r\n", 0, false, false},
+        {"[Splash]\r\nImage=.. \\Splash.bmp\r\n", 0, false, false},
+        {"[Splash]\r\nImage=...\\Splash.bmp\r\n", 0, false, false},
+        {"[Splash]\r\nImage=..\r\n", 0, false, false},
+        {"[Splash]\r\nImage=C:Logo.bmp\r\n", 0, false, false},
+        {"[Splash]\r\nImage=C:\\Prod\\ProgramData\\Product\\Logo.bmp\r\n", 0, false, false},
+        {"[Splash]\r\nImage=\\Prod\\ProgramData\\Product\\Logo.bmp\r\n", 0, false, false},
+        {"[Splash]\r\nImage=\\\\server\\share\\Logo.bmp\r\n", 0, false, false},
+        {"[Splash]\r\nImage=Logo.bmp:stream\r\n", 0, false, false},
+        {"[Splash]\r\nImage=Bilder\\\\Splash.bmp\r\n", 0, false, false},
+        {"[Splash]\r\nImage=none\r\nRtf=Bilder\\Info.rtf\r\n", 0, true, false},
+        {"[Splash]\r\nImage=none\r\nRtf=..\\..\\Secret.rtf\r\n", 0, false, false},
+        {"[Splash]\r\nImage=none\r\n[Animate]\r\nFileName=Bilder\\Lauf.avi\r\nVisible=1\r\n", 0, false, true},
+        {"[Splash]\r\nImage=none\r\n[Animate]\r\nFileName=..\\Lauf.avi\r\nVisible=1\r\n", 0, false, false},
+        {"[Splash]\r\nImage=none\r\n[Animate]\r\nFileName=/tmp/a.avi\r\nVisible=1\r\n", 0, false, false},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.ini);
         folder.Write("Splash.ini", c.ini);
         TSplashDLG splash;
-        const UnicodeString error = Raised<Exception>([&] { splash.ShowSplash(); });
-        if (!c.named) {
-            EXPECT_EQ(error, u"");
-            EXPECT_EQ(splash.GetClientWidth(), 32);
-            EXPECT_EQ(splash.GetClientHeight(), 16);
-            splash.HideSplash();
-            continue;
+        EXPECT_NO_THROW(splash.ShowSplash());
+        EXPECT_TRUE(splash.GetVisible());
+        EXPECT_EQ(splash.fImage->GetVisible(), c.pictureWidth != 0);
+        if (c.pictureWidth) {
+            EXPECT_EQ(splash.GetClientWidth(), c.pictureWidth);
+        } else {
+            EXPECT_FALSE(splash.fImage->GetPicture()->GetGraphic()) << "nothing of the file was read";
         }
-        EXPECT_NE(error.Pos(c.named), 0) << c.ini << ": " << error.ToUtf8();
-        EXPECT_FALSE(splash.GetVisible()) << c.ini;
-        EXPECT_FALSE(splash.fImage->GetPicture()->GetGraphic()) << c.ini << ": nothing of the file was read";
+        EXPECT_EQ(splash.fRtf->GetVisible(), c.richText);
+        EXPECT_EQ(splash.fAnimate->GetVisible(), c.animation);
+        splash.HideSplash();
     }
 }
 

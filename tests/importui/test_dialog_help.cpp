@@ -1,14 +1,22 @@
-// The import dialogs' help, pop-up menu and title bar, as a user meets them through a driver.
+// The dialogs' help, the import dialogs' pop-up menu and title bar, as a user meets them through a driver.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 #include "ScriptFixture.h"
 #include "dialogs/U_VARNM_Choice.h"
+#include "dialogs/U_VARNM_ChoiseForExport.h"
+#include "dialogs/U_VARNM_ExportChoice.h"
+#include "dialogs/U_VARNM_ExportFilter.h"
 #include "dialogs/U_VARNM_Filter.h"
 #include "dialogs/U_VARNM_ImportInfo.h"
 #include "dialogs/U_VARNM_MaschineFilter.h"
+#include "dialogs/U_VARNM_MissingParameter.h"
 #include "dialogs/U_VARNM_Msg.h"
+#include "dialogs/U_VARNM_PROGRESSBAR.h"
+#include "dialogs/U_VARNM_ResultFilter.h"
+#include "dialogs/U_VARNM_Settings.h"
 #include "dialogs/U_VARNM_ShowInfo.h"
 #include "host/AddInHostFixture.h"
 #include "platform/vcl/SysUtils.h"
@@ -51,48 +59,64 @@ protected:
     }
 };
 
-// Help button and F1 open the help at the form's topic (no topic for a form without one).
-TEST_F(DialogHelp, HelpButtonAndF1OpenTheHelpAtTheFormsTopic) {
+// F1 opens the help without a topic in every dialog; a Help button opens it at the form's topic.
+TEST_F(DialogHelp, F1OpensTheHelpWithoutATopicAndTheHelpButtonAtTheFormsTopic) {
     struct Case {
         const char* form;
-        const char* action;  // the help action, then the form is closed
-        const char* close;
-        std::function<void()> run;
-        int context;
+        std::function<std::unique_ptr<TForm>()> make;
+        const char16_t* helpButton;  // null: the form has none
+        int context;                 // the form's topic
     };
-    CFilterObjects input = TwoInstallations(), chosen;
-    bool show = true;
     const Case cases[] = {
-        {"TDLG_Choice", R"({"press": "fcxBtn_Help"})", "fcxBtn_Cancel",
-         [] {
-             int mode = 0;
-             UnicodeString file;
-             TDLG_Choice().Execute(mode, file);
-         },
-         150000},
-        {"TDLG_Choice", R"({"key": "F1"})", "fcxBtn_Cancel",
-         [] {
-             int mode = 0;
-             UnicodeString file;
-             TDLG_Choice().Execute(mode, file);
-         },
-         150000},
-        {"TDLG_Filter", R"({"key": "F1"})", "fcxBtn_Cancel", [&] { TDLG_Filter().Execute(input, chosen, true); }, 0},
-        {"TDLG_MFilter", R"({"key": "F1"})", "fcxBtn_Cancel", [] { TDLG_MFilter().ShowModal(); }, 0},
-        {"TDLG_ImportInfo", R"({"key": "F1"})", "fcxBtn_Cancel", [&] { TDLG_ImportInfo().Execute(u"text", show); }, 0},
-        {"TDLG_Msg", R"({"key": "F1"})", "fB_NewTest", [] { TDLG_Msg().Execute(); }, 112000},
-        {"TDLG_Info", R"({"key": "F1"})", "fB_Ok", [] { TDLG_Info().Execute({}); }, 0},
+        {"TDLG_Choice", [] { return std::make_unique<TDLG_Choice>(); }, u"fcxBtn_Help", 150000},
+        {"TDLG_Filter", [] { return std::make_unique<TDLG_Filter>(); }, nullptr, 0},
+        {"TDLG_MFilter", [] { return std::make_unique<TDLG_MFilter>(); }, nullptr, 0},
+        {"TDLG_ImportInfo", [] { return std::make_unique<TDLG_ImportInfo>(); }, nullptr, 0},
+        {"TDLG_Msg", [] { return std::make_unique<TDLG_Msg>(); }, nullptr, 112000},
+        {"TDLG_Info", [] { return std::make_unique<TDLG_Info>(); }, nullptr, 0},
+        {"TDLG_ChoiseForExport", [] { return std::make_unique<TDLG_ChoiseForExport>(); }, nullptr, 0},
+        {"TTDLG_ExportChoice", [] { return std::make_unique<TTDLG_ExportChoice>(); }, nullptr, 0},
+        {"TTDLG_ExportFilter", [] { return std::make_unique<TTDLG_ExportFilter>(); }, nullptr, 0},
+        {"TDLG_Settings", [] { return std::make_unique<TDLG_Settings>(); }, u"fcxBtn_Help", 300000},
+        {"TDLG_MissingParameter", [] { return std::make_unique<TDLG_MissingParameter>(); }, nullptr, 0},
+        {"TDLG_ResultFilter", [] { return std::make_unique<TDLG_ResultFilter>(); }, nullptr, 0},
+        {"TDLG_PROGRESSBAR", [] { return std::make_unique<TDLG_PROGRESSBAR>(); }, nullptr, 0},
+    };
+    auto opened = [] {
+        EXPECT_EQ(shell::Recorded().size(), 1u);
+        UnicodeString address = shell::Recorded().empty() ? UnicodeString() : UnicodeString(shell::Recorded()[0].parameters);
+        shell::ClearRecorded();
+        return address;
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.form) + " " + c.action);
+        SCOPED_TRACE(c.form);
+        std::unique_ptr<TForm> form = c.make();
+        EXPECT_EQ(form->GetHelpContext(), c.context);
         shell::ClearRecorded();
-        Scripted s(std::string(R"({"steps": [{"form": ")") + c.form + R"(", "do": [)" + c.action +
-                   R"(, {"press": ")" + c.close + R"("}]}]})");
-        c.run();
+        form->PressKey(VK_F1);
+        UnicodeString address = opened();
+        EXPECT_TRUE(address.EndsWith(u"Help_German.html")) << address;
+        if (!c.helpButton) continue;
+        auto* button = dynamic_cast<TButton*>(form->FindComponent(c.helpButton));
+        ASSERT_NE(button, nullptr);
+        button->Click();
+        address = opened();
+        EXPECT_TRUE(address.EndsWith(u"Help_German.html?contextid=" + IntToStr(c.context))) << address;
+    }
+    // As the user meets it: F1 and the Help button on the shown source choice.
+    for (const char* action : {R"({"key": "F1"})", R"({"press": "fcxBtn_Help"})"}) {
+        SCOPED_TRACE(action);
+        shell::ClearRecorded();
+        Scripted s(std::string(R"({"steps": [{"form": "TDLG_Choice", "do": [)") + action +
+                   R"(, {"press": "fcxBtn_Cancel"}]}]})");
+        int mode = 0;
+        UnicodeString file;
+        TDLG_Choice().Execute(mode, file);
         s.ExpectFitted();
-        ASSERT_EQ(shell::Recorded().size(), 1u);
-        UnicodeString address = shell::Recorded()[0].parameters;
-        EXPECT_TRUE(address.EndsWith(c.context ? u"Help_German.html?contextid=" + IntToStr(c.context) : u"Help_German.html"))
+        UnicodeString address = opened();
+        EXPECT_TRUE(address.EndsWith(std::string(action).find("F1") != std::string::npos
+                                         ? UnicodeString(u"Help_German.html")
+                                         : UnicodeString(u"Help_German.html?contextid=150000")))
             << address;
     }
 }

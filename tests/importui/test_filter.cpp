@@ -3,6 +3,7 @@
 #include "ScriptFixture.h"
 #include "host/AddInHostFixture.h"
 #include "dialogs/U_VARNM_Filter.h"
+#include "dialogs/U_VARNM_MaschineFilter.h"
 
 using importui_test::Scripted;
 
@@ -97,5 +98,35 @@ TEST_F(Filter, SelectionModeLeadsWithTheEntryWithoutInstallationAndChecksTheFirs
         ASSERT_EQ(chosen.Count(), 1);
         EXPECT_EQ(chosen[0].Installation.id, AnsiString("12"));
         for (int k = 0; k < 3; ++k) EXPECT_EQ(input[k].Index, k);
+    }
+}
+
+// Both choice pages can be made smaller down to the size that still shows their buttons, and no
+// further; larger sizes are taken as given.
+TEST_F(Filter, BothChoicePagesKeepTheirMinimumSize) {
+    struct Size {
+        int width, height;
+    };
+    const struct {
+        Size asked, got;
+    } resizes[] = {
+        {{100, 100}, {290, 210}},
+        {{289, 500}, {290, 500}},
+        {{600, 209}, {600, 210}},
+        {{290, 210}, {290, 210}},
+        {{700, 480}, {700, 480}},
+    };
+    TDLG_Filter installations;
+    TDLG_MFilter machines;
+    for (TForm* form : {static_cast<TForm*>(&installations), static_cast<TForm*>(&machines)}) {
+        SCOPED_TRACE(form->GetName().ToUtf8());
+        EXPECT_GT(form->GetWidth(), 290);
+        for (const auto& r : resizes) {
+            form->SetBounds(form->GetLeft(), form->GetTop(), r.asked.width, r.asked.height);
+            EXPECT_EQ(form->GetWidth(), r.got.width) << r.asked.width << " x " << r.asked.height;
+            EXPECT_EQ(form->GetHeight(), r.got.height) << r.asked.width << " x " << r.asked.height;
+        }
+        form->SetClientHeight(10);
+        EXPECT_EQ(form->GetHeight(), 210);
     }
 }

@@ -2,6 +2,8 @@
 // in files of the ANSI code page and in UTF-16 files; plain values keep their plain form.
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "baselib/config/BTL_INI_WIN_IniFile.h"
 #include "baselib/system/PROP_IniValue.h"
 #include "platform/vcl/SysUtils.h"
@@ -52,7 +54,7 @@ TEST_P(IniValues, EveryValueReadsBackAsWritten) {
         ASSERT_TRUE(ini.CreateNewUnicodeIniFile());
     }
     int i = 0;
-    for (const char16_t* v : kHardValues) ini.WriteString(u"k" + IntToStr(i++), PROP::EncodeIniValue(v, unicode));
+    for (const char16_t* v : kHardValues) ini.WriteString(u"k" + IntToStr(i++), PROP::EncodeIniValue(v, unicode, true));
     ini.Flush();
     BTL::CWIN_IniFile reader(File(), u"S");
     i = 0;
@@ -69,24 +71,28 @@ TEST_P(IniValues, EveryValueReadsBackAsWritten) {
 INSTANTIATE_TEST_SUITE_P(AnsiAndUnicode, IniValues, ::testing::Values(false, true));
 
 TEST(IniValueForm, PlainValuesAreStoredAsTheyStand) {
-    testing_support::TempFolder tmp;
-    {
-        BTL::CWIN_IniFile ini(u"C:\\plain.ini", u"Label1");
-        ini.WriteString(u"Caption", PROP::EncodeIniValue(u"&Save as...", false));
-        ini.WriteString(u"Hint", PROP::EncodeIniValue(u"C:\\temp\\new (1)", false));
-        ini.WriteString(u"Lines", PROP::EncodeIniValue(u"[a,\"b c\"]", false));
-        ini.WriteString(u"Text", PROP::EncodeIniValue(u" x", false));
-        ini.WriteString(u"Filter", PROP::EncodeIniValue(u"\u00C4rger\u00DF", false));
-        ini.Flush();
+    for (bool references : {false, true}) {
+        testing_support::TempFolder tmp;
+        {
+            BTL::CWIN_IniFile ini(u"C:\\plain.ini", u"Label1");
+            ini.WriteString(u"Caption", PROP::EncodeIniValue(u"&Save as...", false, references));
+            ini.WriteString(u"Hint", PROP::EncodeIniValue(u"C:\\temp\\new (1)", false, references));
+            ini.WriteString(u"Lines", PROP::EncodeIniValue(u"[a,\"b c\"]", false, references));
+            ini.WriteString(u"Text", PROP::EncodeIniValue(u" x", false, references));
+            ini.WriteString(u"Filter", PROP::EncodeIniValue(u"\u00C4rger\u00DF", false, references));
+            ini.Flush();
+        }
+        EXPECT_EQ(ReadBytes(tmp / "plain.ini"),
+                  "[Label1]\r\nCaption=&Save as...\r\nHint=C:\\temp\\new (1)\r\nLines=[a,\"b c\"]\r\nText=\" x\"\r\n"
+                  "Filter=\xC4rger\xDF\r\n")
+            << references;
     }
-    EXPECT_EQ(ReadBytes(tmp / "plain.ini"),
-              "[Label1]\r\nCaption=&Save as...\r\nHint=C:\\temp\\new (1)\r\nLines=[a,\"b c\"]\r\nText=\" x\"\r\n"
-              "Filter=\xC4rger\xDF\r\n");
 }
 
 TEST(IniValueForm, StoredReferencesAndLineBreaks) {
+    using namespace std::string_view_literals;
     const struct {
-        const char16_t* value;
+        std::u16string_view value;
         bool unicode;
         const char16_t* stored;
     } cases[] = {
@@ -97,8 +103,20 @@ TEST(IniValueForm, StoredReferencesAndLineBreaks) {
         {u"\U0001F600", false, u"&#128512;"},
         {u" \n", false, u"\" &#10;\""},
         {u"\"x\"", true, u"\"\"x\"\""},
+        // A value ends at a zero, as for the ini functions; a lone surrogate is left to the
+        // file's encoding, since no reference may name it.
+        {u"ab\0cd"sv, false, u"ab"},
+        {u"\xD800x", false, u"\xD800x"},
+        {u"x\xDC00", true, u"x\xDC00"},
     };
-    for (const auto& c : cases) EXPECT_EQ(PROP::EncodeIniValue(c.value, c.unicode), UnicodeString(c.stored));
+    for (const auto& c : cases) EXPECT_EQ(PROP::EncodeIniValue(UnicodeString(c.value), c.unicode, true), UnicodeString(c.stored));
+    // Without references in the file only the quotes protect a value.
+    EXPECT_EQ(PROP::EncodeIniValue(u" AT&#38;T", false, false), u"\" AT&#38;T\"");
+    EXPECT_FALSE(PROP::NeedsReferences(u" AT&T \"x\" \u00E4", false));
+    EXPECT_TRUE(PROP::NeedsReferences(u"AT&#38;T", false));
+    EXPECT_TRUE(PROP::NeedsReferences(u"a\nb", true));
+    EXPECT_TRUE(PROP::NeedsReferences(u"\u0416", false));
+    EXPECT_FALSE(PROP::NeedsReferences(u"\u0416", true));
 }
 
 TEST(IniValueForm, HandWrittenTextsThatAreNoReferenceStayAsTheyStand) {
@@ -112,6 +130,12 @@ TEST(IniValueForm, HandWrittenTextsThatAreNoReferenceStayAsTheyStand) {
         {u"&#x41;", u"&#x41;"},
         {u"&#99999999;", u"&#99999999;"},
         {u"&#1114112;", u"&#1114112;"},
+        {u"&#1114111;", u"\U0010FFFF"},
+        {u"&#0;", u"&#0;"},
+        {u"a&#00;b", u"a&#00;b"},
+        {u"&#55296;", u"&#55296;"},
+        {u"&#57343;", u"&#57343;"},
+        {u"&#55295;&#57344;", u"\uD7FF\uE000"},
         {u"R&#38;D &#38;#9;", u"R&D &#9;"},
     };
     for (const auto& c : cases) EXPECT_EQ(PROP::DecodeIniValue(c.stored), UnicodeString(c.read)) << UnicodeString(c.stored);

@@ -178,6 +178,88 @@ TEST_F(Documents, UnicodeFilesHoldTheCharactersThemselves) {
     }
 }
 
+// A file without the mark of character references (written by hand, or by a writer that never
+// needed them) is read by the ini rules alone, in both formats.
+TEST_F(Documents, AFileWithoutTheMarkIsReadByTheIniRulesAlone) {
+    WriteBytes(Path(), "[__INFO__]\r\nChangeDate......=today\r\n[Label1]\r\nCaption=AT&#38;T\r\nHint=&#0;x\r\n"
+                       "Tag=  \"&#65;\"  \r\n[MAIN_MENU_ITEMS]\r\nA=[\"AT&#38;T\",\"Ctrl+&#65;\"]\r\n");
+    PROP::CDocument doc;
+    doc.LoadFromFile(file);
+    const CObject* label = doc.mObjects->Find(u"Label1");
+    EXPECT_EQ(Value(label, u"Caption"), u"AT&#38;T");
+    EXPECT_EQ(Value(label, u"Hint"), u"&#0;x");
+    EXPECT_EQ(Value(label, u"Tag"), u"&#65;");
+    PROP::CMenuDoc menu(u"MAIN_MENU_ITEMS");
+    menu.LoadFromFile(file);
+    auto* item = dynamic_cast<PROP::CMenuItem*>(menu.mObjects->Find(u"A"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->mCaption, u"AT&#38;T");
+    EXPECT_EQ(item->mShortcut, u"Ctrl+&#65;");
+
+    // Values that need no references leave a new file unmarked, in the plain layout.
+    DeleteFileW(file.c_str());
+    PROP::CDocument plain;
+    CObject* o = plain.InsertNewObject(u"Label1");
+    o->AddProperty(u"Caption", u" blank first");
+    o->AddProperty(u"Hint", u"\"quoted\"");
+    o->AddProperty(u"Tag", u"\u00C4rger & mehr");
+    plain.SaveToFile(file);
+    std::vector<std::string> lines = Lines(ReadBytes(Path()));
+    ASSERT_EQ(lines.size(), 6u + 4);
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 6, lines.end()),
+              (std::vector<std::string>{"[Label1]", "Caption=\" blank first\"", "Hint=\"\"quoted\"\"", "Tag=\xC4rger & mehr"}));
+}
+
+// A write that needs character references marks the file; a marked file is read with them
+// resolved, but never to a zero, a surrogate or beyond the last code point. Values of an older
+// file that the marked reading would change are stored again so that they read as before.
+TEST_F(Documents, AFileThatHoldsReferencesIsMarkedAndReadWithThem) {
+    WriteBytes(Path(), "[Foreign]\r\nk=AT&#38;T\r\nm=[\"&#65;\"]\r\n[Label1]\r\nCaption=old\r\n");
+    PROP::CDocument doc;
+    CObject* o = doc.InsertNewObject(u"Label1");
+    o->AddProperty(u"Caption", u"two\r\nlines");
+    o->AddProperty(u"Hint", u"&#0;");
+    doc.SaveToFile(file);
+    std::string bytes = ReadBytes(Path());
+    EXPECT_NE(bytes.find("[__INFO__]\r\nChangeDate......="), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("CharReferences..=1\r\n"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("Caption=two&#13;&#10;lines\r\nHint=&#38;#0;\r\n"), std::string::npos) << bytes;
+    PROP::CDocument back;
+    back.LoadFromFile(file);
+    EXPECT_EQ(Value(back.mObjects->Find(u"Label1"), u"Caption"), u"two\r\nlines");
+    EXPECT_EQ(Value(back.mObjects->Find(u"Label1"), u"Hint"), u"&#0;");
+    EXPECT_EQ(Value(back.mObjects->Find(u"Foreign"), u"k"), u"AT&#38;T");
+    EXPECT_EQ(Value(back.mObjects->Find(u"Foreign"), u"m"), u"[\"&#65;\"]");
+
+    // What no reference names stays as written, also in a marked file.
+    ASSERT_TRUE(WritePrivateProfileStringW(u"Hand", u"a", u"&#0;|&#55296;|&#1114112;|&#65;", file.c_str()));
+    PROP::CDocument hand;
+    hand.LoadFromFile(file);
+    EXPECT_EQ(Value(hand.mObjects->Find(u"Hand"), u"a"), u"&#0;|&#55296;|&#1114112;|A");
+
+    // A marked file stays marked: a later write keeps storing references for the values.
+    PROP::CDocument later;
+    later.InsertNewObject(u"Label2")->AddProperty(u"Caption", u"&#65;");
+    later.SaveToFile(file);
+    PROP::CDocument again;
+    again.LoadFromFile(file);
+    EXPECT_EQ(Value(again.mObjects->Find(u"Label2"), u"Caption"), u"&#65;");
+    EXPECT_EQ(Value(again.mObjects->Find(u"Foreign"), u"k"), u"AT&#38;T");
+
+    // The key-per-object format marks and reads the same way.
+    DeleteFileW(file.c_str());
+    PROP::CMenuDoc menu(u"MAIN_MENU_ITEMS");
+    auto* item = dynamic_cast<PROP::CMenuItem*>(menu.InsertNewObject(u"A"));
+    item->mCaption = u"Zeile 1\r\nZeile 2 &#38;";
+    menu.SaveToFile(file);
+    EXPECT_NE(ReadBytes(Path()).find("A=[\"Zeile 1&#13;&#10;Zeile 2 &#38;#38;\"]"), std::string::npos) << ReadBytes(Path());
+    PROP::CMenuDoc menuBack(u"MAIN_MENU_ITEMS");
+    menuBack.LoadFromFile(file);
+    auto* read = dynamic_cast<PROP::CMenuItem*>(menuBack.mObjects->Find(u"A"));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->mCaption, u"Zeile 1\r\nZeile 2 &#38;");
+}
+
 TEST_F(Documents, ANewObjectForAHeldNameGivesTheHeldOne) {
     PROP::CDocument doc;
     CObject* first = doc.InsertNewObject(u"Label1");

@@ -2,6 +2,8 @@
 // parsing, applying to live components and the differences between collections.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "baselib/forms/BTL_Components.h"
 #include "baselib/system/PROP_Filter.h"
 #include "baselib/system/PROP_Object.h"
@@ -111,6 +113,59 @@ TEST(CMenuItemText, AnItemWithCaptionAndShortcutKeepsItsSixteenCharacters) {
     item.mShortcut = u"Ctrl+S";
     EXPECT_EQ(item.GetPropString(), u"\"&Save\",\"Ctrl+S\"");
     EXPECT_EQ(item.GetPropString().Length(), 16);
+}
+
+// The one-line texts keep the files' layout wherever it reads back to the same item; only what
+// that layout cannot carry (a shortcut beside further properties, a quote in an item, several
+// plain properties) is written with every item quoted.
+TEST(CMenuItemText, ThePlainLayoutIsWrittenWhereverItCarriesTheItem) {
+    struct Case {
+        const char16_t* caption;  // null: a plain object without caption
+        const char16_t* shortcut;
+        std::vector<std::pair<UnicodeString, UnicodeString>> properties;
+        const char16_t* text;
+    };
+    const Case cases[] = {
+        {u"&File", u"", {}, u"\"&File\""},
+        {u"&Save", u"Ctrl+S", {}, u"\"&Save\",\"Ctrl+S\""},
+        {u"Save as, later", u"Shift+F5", {}, u"\"Save as, later\",\"Shift+F5\""},
+        {u"", u"", {}, u"\"\""},
+        {nullptr, u"", {{u"Caption", u"x"}}, u"Caption(x)"},
+        {nullptr, u"", {{u"Visible", u"False"}}, u"invisible"},
+        {u"&Save", u"Ctrl+S", {{u"Hint", u"x"}}, u"\"&Save\",\"Hint(x)\",\"ShortCut(16467)\""},
+        {u"&Save", u"", {{u"Hint", u"x"}}, u"\"&Save\",\"Hint(x)\",\"ShortCut(0)\""},
+        {u"say \"hi\"", u"F1", {}, u"\"say \"\"hi\"\"\",\"F1\""},
+        {nullptr, u"", {{u"Left", u"1"}, {u"Top", u"2"}}, u"\"Left(1)\",\"Top(2)\""},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<CObject> object;
+        if (c.caption) {
+            auto item = std::make_unique<CMenuItem>(u"m");
+            item->mCaption = c.caption;
+            item->mShortcut = c.shortcut;
+            object = std::move(item);
+        } else {
+            object = std::make_unique<CObject>(u"m");
+        }
+        for (const auto& p : c.properties) object->mProperties.AddProperty(p.first, p.second);
+        EXPECT_EQ(object->GetPropString(), UnicodeString(c.text));
+    }
+}
+
+// A reader that sets every further item of a menu item's text as a property of the item, as
+// the files' own reading does, sets the shortcut of the quoted form too instead of failing on
+// the shortcut's text.
+TEST(CMenuItemText, TheShortcutOfTheQuotedFormSetsTheItemsProperty) {
+    CMenuItem written(u"Save1");
+    written.mCaption = u"&Save";
+    written.mShortcut = u"Ctrl+S";
+    written.mProperties.AddProperty(u"Hint", u"Speichern");
+    PROP::ACaptionProp read(u"Save1", written.GetPropString());
+    TMenuItem item(nullptr);
+    EXPECT_NO_THROW(read.ApplyProperties(&item));
+    EXPECT_EQ(item.GetShortCut(), scCtrl | 'S');
+    EXPECT_EQ(item.GetHint(), u"Speichern");
+    EXPECT_EQ(CMenuItem(u"Save1", written.GetPropString()).mShortcut, u"Ctrl+S");
 }
 
 // What the library writes reads back equal, whatever the caption, shortcut and properties hold.

@@ -1,4 +1,4 @@
-// Web and mail links through the shell, and mails through the mail interface handed to a mail
+// Web and mail links through the shell (their fields as the caller encoded them), and mails through the mail interface handed to a mail
 // program of the test's own, with the result texts of the shipped catalogue.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -49,15 +49,17 @@ UnicodeString Catalogue(const char* key) {
 
 }  // namespace
 
-TEST(MailLinks, LinksCarryTheirFieldsEncodedAndReachTheShell) {
+TEST(MailLinks, LinksCarryTheirFieldsAsGivenAndReachTheShell) {
+    // The caller encodes: what it passes reaches the shell as it stands, encoded once.
     const struct {
         const char16_t *subject, *body, *link;
     } cases[] = {
         {u"Hello", u"", u"mailto:a@b.example?subject=Hello"},
         {u"", u"Text", u"mailto:a@b.example?body=Text"},
         {u"", u"", u"mailto:a@b.example"},
-        {u"Hi", u"Two words", u"mailto:a@b.example?subject=Hi&body=Two%20words"},
-        {u"Grüße & mehr?", u"a=b\r\nc", u"mailto:a@b.example?subject=Gr%C3%BC%C3%9Fe%20%26%20mehr%3F&body=a%3Db%0D%0Ac"},
+        {u"Hi", u"Two%20words", u"mailto:a@b.example?subject=Hi&body=Two%20words"},
+        {u"Gr%C3%BC%C3%9Fe%20%26", u"a%3Db%0D%0Ac", u"mailto:a@b.example?subject=Gr%C3%BC%C3%9Fe%20%26&body=a%3Db%0D%0Ac"},
+        {u"Gr\u00FC\u00DFe", u"x y", u"mailto:a@b.example?subject=Gr\u00FC\u00DFe&body=x y"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(UnicodeString(c.link).ToUtf8());

@@ -192,6 +192,43 @@ TEST(MasterStyles, AChangeReachesTheVclStyleTheSkinsTheComponentsAndTheApplicati
               0);
 }
 
+// A component that fails does not keep the others from being told; one that leaves the list
+// meanwhile is not called; the first failure comes out after all were told.
+TEST(StyleChangedNotification, EveryListedComponentIsToldAndTheFirstFailureRaisedAfter) {
+    TComponent components[4];
+    std::vector<std::string> told;
+    auto fail = [&](const char* who) {
+        return [&told, who](const CStyleInfo&) {
+            told.push_back(who);
+            throw Exception(UnicodeString(AnsiString(who)));
+        };
+    };
+    CStyleChangedNotification::Register(&components[0], fail("first"));
+    CStyleChangedNotification::Register(&components[1], [&](const CStyleInfo&) {
+        told.push_back("second");
+        CStyleChangedNotification::UnRegister(&components[1]);
+        CStyleChangedNotification::UnRegister(&components[2]);
+    });
+    CStyleChangedNotification::Register(&components[2], [&](const CStyleInfo&) { told.push_back("third"); });
+    CStyleChangedNotification::Register(&components[3], fail("fourth"));
+    CStyleInfo info;
+    try {
+        CStyleChangedNotification::Notify(info);
+        ADD_FAILURE() << "nothing raised";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message, u"first");
+    }
+    EXPECT_EQ(told, (std::vector<std::string>{"first", "second", "fourth"}));
+    told.clear();
+    CStyleChangedNotification::UnRegister(&components[0]);
+    EXPECT_THROW(CStyleChangedNotification::Notify(info), Exception);
+    EXPECT_EQ(told, std::vector<std::string>{"fourth"});
+    CStyleChangedNotification::UnRegister(&components[3]);
+    told.clear();
+    CStyleChangedNotification::Notify(info);
+    EXPECT_TRUE(told.empty());
+}
+
 TEST(MasterStyles, WithoutGridSkinsOnlyTheVclStyleChangesAndFilesLoadOnce) {
     EXPECT_EQ(InChild([] {
                   testing_support::TempFolder temp;

@@ -45,6 +45,31 @@ TEST(Layout, AlignedChildrenFillTheClientAreaInTheirOrder) {
     EXPECT_EQ(client->BoundsRect(), Bounds(10, 20, 290, 200));
 }
 
+// A form's constraints hold for the size it has when they are set and for every later change;
+// a minimum wins over a smaller maximum as the window system resolves them.
+TEST(Layout, AFormStaysWithinItsConstraints) {
+    TForm form(nullptr);
+    form.SetBounds(10, 20, 100, 100);
+    form.SetConstraints({290, 210, 600, 0});
+    EXPECT_EQ(form.BoundsRect(), Bounds(10, 20, 290, 210));
+    const struct {
+        int width, height, gotWidth, gotHeight;
+    } sizes[] = {{50, 50, 290, 210}, {800, 900, 600, 900}, {400, 300, 400, 300}};
+    for (const auto& c : sizes) {
+        form.SetBounds(10, 20, c.width, c.height);
+        EXPECT_EQ(form.GetWidth(), c.gotWidth) << c.width;
+        EXPECT_EQ(form.GetHeight(), c.gotHeight) << c.height;
+    }
+    form.SetClientWidth(1);
+    EXPECT_EQ(form.GetWidth(), 290);
+    form.SetConstraints({0, 0, 200, 100});
+    EXPECT_EQ(form.GetWidth(), 200);
+    EXPECT_EQ(form.GetHeight(), 100);
+    form.GetConstraints() = {};
+    form.SetWidth(50);
+    EXPECT_EQ(form.GetWidth(), 50);
+}
+
 TEST(Layout, AnchorsFollowTheParentsSize) {
     TPanel parent(nullptr);
     parent.SetBevelOuter(bvNone);
