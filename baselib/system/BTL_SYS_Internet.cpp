@@ -1,6 +1,5 @@
 #include "baselib/system/BTL_SYS_Internet.h"
 
-
 #include "baselib/forms/BTL_MessageBox.h"
 #include "baselib/system/WIN_Shell.h"
 #include "platform/win/Shell.h"
