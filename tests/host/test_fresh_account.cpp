@@ -8,6 +8,8 @@
 #include <iterator>
 #include <string>
 
+#include "support/ForkedChild.h"
+#include "support/OtherUser.h"
 #include "support/RunCommand.h"
 #include "support/TempFolder.h"
 
@@ -193,6 +195,48 @@ TEST_F(FreshAccount, TheShippedDocumentsAreShownAndOpened) {
         std::string opened((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         EXPECT_NE(opened.find(std::string("/lib/Docs/") + c.help), std::string::npos) << opened << help.out;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A shared installation: the build's folder belongs to root and the common documents hold no
+// product folder. An account that may write neither keeps its settings in its own data folder,
+// and they persist from one command to the next.
+TEST(SharedInstallation, AUserWhoCannotWriteTheProgramsFolderKeepsItsSettings) {
+    testing_support::TempFolder tmp;
+    testing_support::OpenToOthers(tmp.path());
+    std::string home = tmp / "home";
+    fs::create_directories(home);
+    ASSERT_TRUE(testing_support::GiveToNobody(home));
+    std::ofstream(tmp / "first.json")
+        << R"({"steps": [{"form": "TDLG_FirstUseInfo", "do": [{"check": "fCB_DontShowAgain"}, {"press": "fBtn_Ok"}]},
+                         {"form": "TDLG_Settings", "do": [{"press": "fcxBtn_OK"}]}]})";
+    std::ofstream(tmp / "again.json") << R"({"steps": [{"form": "TDLG_Settings", "do": [{"press": "fcxBtn_OK"}]}]})";
+    const std::string host = "env -i PATH=/usr/bin:/bin HOME=" + home +
+                             " ZENTA_SERIAL_SCAN=0 ZENTA_SHELL_COMMAND=true ASAN_OPTIONS=detect_leaks=0 " + ZENTA_HOST_PATH;
+    auto asNobody = [&](const std::string& args, const std::string& output) {
+        testing_support::ForkedChild child([&](testing_support::ForkedChild&) {
+            if (!testing_support::BecomeNobody()) return 100;
+            Result r = testing_support::RunCommand(host + " " + args);
+            std::ofstream(output) << r.out;
+            return r.status;
+        });
+        Result r;
+        r.status = child.Wait();
+        std::ifstream in(output);
+        r.out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return r;
+    };
+    Result first = asNobody("--ui script:" + (tmp / "first.json") + " message Options", home + "/first.txt");
+    EXPECT_EQ(first.status, 0) << first.out;
+    EXPECT_EQ(first.out.find("konnte nicht geschrieben werden"), std::string::npos) << first.out;
+    std::string root = fs::path(ZENTA_HOST_PATH).parent_path().parent_path().filename();
+    EXPECT_TRUE(fs::exists(home + "/.local/share/KALVOR/" + root + "/Ini/AddIn_VARN_ZENTA.ini")) << first.out;
+    // The first-use page was ticked away: the next command finds that it was.
+    Result again = asNobody("--ui script:" + (tmp / "again.json") + " message Options", home + "/again.txt");
+    EXPECT_EQ(again.status, 0) << again.out;
 }
 
 }  // namespace
