@@ -240,3 +240,42 @@ TEST(SharedInstallation, AUserWhoCannotWriteTheProgramsFolderKeepsItsSettings) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every command that reads or writes the host database has the default one when none is named:
+// the settings list the task kinds of its starting rows, the tester-name export reads the
+// employees, and the exports name it.
+TEST_F(FreshAccount, EveryCommandThatUsesTheDatabaseHasTheDefaultOne) {
+    const std::string db = home + "/.local/share/zenta/TORVANEX/Database.sqlite";
+    const std::string firstUse = R"({"form": "TDLG_FirstUseInfo", "do": [{"press": "fBtn_Ok"}]})";
+    Result options = Host("--ui script:" +
+                          Script(firstUse + R"(, {"form": "TDLG_Settings", "do": [{"choose": "PageControl1", "value": "Import"},
+                                                                                  {"choose": "fCB_TaskKind", "value": "ÖVE"},
+                                                                                  {"press": "fcxBtn_OK"}]})") +
+                          " message Options");
+    EXPECT_EQ(options.status, 0) << options.out;
+    EXPECT_NE(options.out.find("host database: " + db), std::string::npos) << options.out;
+
+    Result testers = Host("--ui default click 208");
+    EXPECT_EQ(testers.status, 0) << testers.out;
+    EXPECT_NE(testers.out.find("kein Mitarbeiter"), std::string::npos) << "the employees were read:\n" << testers.out;
+    EXPECT_EQ(testers.out.find("menu entry"), std::string::npos) << testers.out;
+
+    for (const char* command : {"click 205", "click 207", "click 209"}) {
+        Result r = Host(std::string("--ui default ") + command);
+        EXPECT_NE(r.out.find("host database: " + db), std::string::npos) << command << "\n" << r.out;
+        EXPECT_EQ(r.out.find("database is not open"), std::string::npos) << command << "\n" << r.out;
+    }
+}
+
+// A default database that cannot be had ends the command before the add-in shows anything.
+TEST_F(FreshAccount, ADatabaseThatCannotBeOpenedEndsTheCommandFirst) {
+    fs::create_directories(home + "/.local/share/zenta/TORVANEX/Database.sqlite");  // a folder in its place
+    Result r = Host("--ui default message Options");
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("cannot open the host database"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("TDLG_FirstUseInfo"), std::string::npos) << "the add-in ran first:\n" << r.out;
+}
+
+}  // namespace
