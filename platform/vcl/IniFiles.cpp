@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/PlatformTexts.h"
 #include "platform/vcl/StringList.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win/Kernel32.h"
@@ -108,7 +109,7 @@ void TIniFile::EndUpdate() {
     for (const Change& c : changes) Apply(doc, c);
     if (existed && doc.Text() == before) return;
     if (!existed && doc.Text().empty()) return;
-    if (!doc.Save(FileName.str())) throw EIniFileException(u"Unable to write to " + FileName);
+    if (!doc.Save(FileName.str())) throw EIniFileException(ui::Text(ui::PlatformText::CannotWriteIniFile) + FileName);
 }
 
 void TIniFile::AbandonUpdate() {
@@ -144,7 +145,7 @@ UnicodeString TIniFile::ReadString(const UnicodeString& section, const UnicodeSt
 void TIniFile::WriteString(const UnicodeString& section, const UnicodeString& ident, const UnicodeString& value) {
     if (updates_ > 0) return Keep({Change::Write, section.str(), ident.str(), value.str()});
     if (!WritePrivateProfileStringW(section.c_str(), ident.c_str(), value.c_str(), FileName.c_str()))
-        throw EIniFileException(u"Unable to write to " + FileName);
+        throw EIniFileException(ui::Text(ui::PlatformText::CannotWriteIniFile) + FileName);
 }
 
 std::vector<UnicodeString> TIniFile::SectionNames() {
@@ -158,7 +159,7 @@ std::vector<UnicodeString> TIniFile::KeyNames(const UnicodeString& section) {
 void TIniFile::EraseSection(const UnicodeString& section) {
     if (updates_ > 0) return Keep({Change::Erase, section.str(), {}, {}});
     if (!WritePrivateProfileStringW(section.c_str(), nullptr, nullptr, FileName.c_str()))
-        throw EIniFileException(u"Unable to write to " + FileName);
+        throw EIniFileException(ui::Text(ui::PlatformText::CannotWriteIniFile) + FileName);
 }
 
 void TIniFile::DeleteKey(const UnicodeString& section, const UnicodeString& ident) {
@@ -191,5 +192,5 @@ void TMemIniFile::DeleteKey(const UnicodeString& section, const UnicodeString& i
 }
 
 void TMemIniFile::UpdateFile() {
-    if (!doc_.Save(FileName.str())) throw EIniFileException(u"Unable to write to " + FileName);
+    if (!doc_.Save(FileName.str())) throw EIniFileException(ui::Text(ui::PlatformText::CannotWriteIniFile) + FileName);
 }
