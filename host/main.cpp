@@ -24,6 +24,7 @@
 #include "platform/ui/TerminalDriver.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/vcl/Exceptions.h"
+#include "platform/vcl/Forms.h"
 #include "platform/win/DriveMap.h"
 #include "platform/win/Kernel32.h"
 
@@ -278,6 +279,8 @@ int Run(int argc, char** argv) {
     auto* watch = new ui::ErrorBoxWatch(std::move(driver));
     ui::Install(std::unique_ptr<ui::Driver>(watch));
 
+    // Boxes shown under the application's title show the host's name, as in the host itself.
+    Application->SetTitle(u"TORVANEX");
     host::Settings().logPath = UnicodeString(u"C:\\TORVANEX\\Log\\");
     MakeFolders(host::Settings().logPath);
     // The host's text catalogue, beside the program; without it texts show as markers.
