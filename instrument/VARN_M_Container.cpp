@@ -139,7 +139,7 @@ AnsiString ReadContainerFile(const UnicodeString& fileName, bool& told) {
         ReportUnreadable(texts::kContainerMethodUnsupported, fileName, method);
     if (result != EReadResult::Text && refused) ReportWrongPassword(fileName);
     if (result != EReadResult::Text) {
-        told = told || result == EReadResult::TooLarge || result == EReadResult::Unsupported || refused;
+        told = result == EReadResult::TooLarge || result == EReadResult::Unsupported || refused;
         return AnsiString();
     }
     size_t zero = text.find('\0');
