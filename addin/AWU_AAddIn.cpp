@@ -223,7 +223,7 @@ void AAddIn::OpenDocument(const UnicodeString& file) {
 
 void AAddIn::ReportShellResult(HINSTANCE result, const UnicodeString& file) {
     UnicodeString message = WIN::ShellErrorMessage(result, file);
-    if (!message.IsEmpty()) BTL::MessageBoxW(message.c_str(), GetAddInCaption().c_str(), 0);
+    if (!message.IsEmpty()) BTL::MessageBoxW(message.c_str(), GetAddInCaption().c_str(), MB_OK | MB_ICONERROR);
 }
 
 }  // namespace AWU

@@ -1,7 +1,6 @@
 #include "addin/AWU_IniFile.h"
 
 #include "addin/AWU_AAddIn.h"
-#include "addin/KW_EntryGuard.h"
 #include "platform/ids/IDS_PROC.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/SysUtils.h"
@@ -38,9 +37,13 @@ void AIniFile::InOneUpdate(const std::function<void()>& body) {
     }
 }
 
-void AIniFile::Write() { Guarded([this] { WriteAll(); }); }
+void AIniFile::Write() { Guarded([this] { WriteAll(); }, false); }
 
-bool AIniFile::Guarded(const std::function<void()>& write) {
+void AIniFile::Save() { Guarded([this] { WriteAll(); }, true); }
+
+bool AIniFile::Guarded(const std::function<void()>& write) { return Guarded(write, false); }
+
+bool AIniFile::Guarded(const std::function<void()>& write, bool tellAlways) {
     try {
         DWORD attributes = GetFileAttributesW(fileName_.c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES &&
@@ -49,7 +52,7 @@ bool AIniFile::Guarded(const std::function<void()>& write) {
         }
         write();
     } catch (const Exception& e) {
-        ReportWriteFailure(fileName_, e.Message);
+        ReportWriteFailure(fileName_, e.Message, tellAlways);
         return false;
     }
     // A write kept for a later update of the file has not reached it yet: it proves nothing.
@@ -57,17 +60,16 @@ bool AIniFile::Guarded(const std::function<void()>& write) {
     return true;
 }
 
-std::map<std::u16string, unsigned long>& AIniFile::ReportedFailures() {
-    static std::map<std::u16string, unsigned long> reported;
+std::set<std::u16string>& AIniFile::ReportedFailures() {
+    static std::set<std::u16string> reported;
     return reported;
 }
 
-void AIniFile::ReportWriteFailure(const UnicodeString& fileName, const UnicodeString& reason) {
-    // Settings objects are made by the dozen in one command: an unwritable file is told once per
-    // user action, not once per object.
-    auto [it, first] = ReportedFailures().try_emplace(fileName.UpperCase().str(), KW::CurrentEntry());
-    if (!first && it->second == KW::CurrentEntry()) return;
-    it->second = KW::CurrentEntry();
+void AIniFile::ReportWriteFailure(const UnicodeString& fileName, const UnicodeString& reason, bool always) {
+    // Settings objects are made by the dozen, at the start and in every command: an unwritable
+    // file is one failure, told once, until a write shows it mended.
+    bool first = ReportedFailures().insert(fileName.UpperCase().str()).second;
+    if (!first && !always) return;
     UnicodeString text = _g_IDS.instance ? _g_IDS.instance->ValueS(u"ids_AWU", u"IDS_Err_WriteIni")
                                          : IDS_Marker(u"ids_AWU", u"IDS_Err_WriteIni");
     // Outside texts are inserted as they are, never used as a format; a catalogue without the

@@ -3,7 +3,7 @@
 #pragma once
 
 #include <functional>
-#include <map>
+#include <set>
 #include <memory>
 #include <string>
 
@@ -27,15 +27,19 @@ public:
     // Writes everything; a file that cannot be written is reported in a message box and the
     // values stay modified in memory.
     void Write();
-    // Runs a write of this file as Write does: made writable first, a failure reported (once per
-    // user action and file) and not passed on. Answers whether it went through.
+    // Writes everything because the user asked to (a dialog's OK): a failure is told even when
+    // the file's failure was told before.
+    void Save();
+    // Runs a write of this file as Write does: made writable first, a failure reported (once for
+    // the file until it has been written again) and not passed on. Answers whether it went through.
     bool Guarded(const std::function<void()>& write);
     bool ValueExists(const UnicodeString& section, const UnicodeString& key);
     // Writes in between reach the file at the last EndUpdate, in one rewrite (TIniFile's update).
     void BeginUpdate() { ini_->BeginUpdate(); }
     void EndUpdate() { ini_->EndUpdate(); }
     // The message of a settings file that could not be written (catalogue text "IDS_Err_WriteIni").
-    static void ReportWriteFailure(const UnicodeString& fileName, const UnicodeString& reason);
+    // Told once for the file until it has been written again, or always when asked.
+    static void ReportWriteFailure(const UnicodeString& fileName, const UnicodeString& reason, bool always = false);
     const UnicodeString& FileName() const { return fileName_; }
 
 protected:
@@ -44,8 +48,9 @@ protected:
     void InOneUpdate(const std::function<void()>& body);
 
 private:
-    // Upper-case file name -> the entry in which its failure was last shown.
-    static std::map<std::u16string, unsigned long>& ReportedFailures();
+    bool Guarded(const std::function<void()>& write, bool tellAlways);
+    // Upper-case names of the files whose failure was told and that have not been written since.
+    static std::set<std::u16string>& ReportedFailures();
     UnicodeString fileName_;
     std::unique_ptr<TIniFile> ini_;
 };

@@ -5,6 +5,7 @@
 #include "addin/AW_HostLink.h"
 #include "addin/AW_Vectors.h"
 #include "addin/KW_HostFunction.h"
+#include "platform/ui/UiDriver.h"
 #include "platform/win/Kernel32.h"
 
 namespace AW {
@@ -162,6 +163,12 @@ size_t AAddIn::QueuedFormClasses() { return Queue() ? static_cast<size_t>(Queue(
 
 int32_t AAddIn::MessageBox(const UnicodeString& text, uint32_t flags) { return MessageBox2(text, GetCaption(), flags); }
 
+int32_t ShowAddInBox(const UnicodeString& text, uint32_t flags) {
+    AAddIn* addIn = AAddIn::Current();
+    if (addIn && HostLink()) return addIn->MessageBox(text, flags);
+    return ui::Current().MessageBox(ui::MessageBoxRequest{text, UnicodeString(), flags});
+}
+
 int32_t AAddIn::ShowLastError() {
     int32_t error = GetLastError();
     if (error == 0) return 0;
@@ -170,7 +177,7 @@ int32_t AAddIn::ShowLastError() {
     if (code != 0) {
         IB_ErrorMessageDlg(text, code);
     } else {
-        MessageBox(text, 0);
+        MessageBox(text, MB_OK | MB_ICONERROR);
     }
     return error;
 }

@@ -96,4 +96,8 @@ private:
 // Enters the "AAddIn" entry keys; done once from static initialisation.
 void RegisterAddInEntries();
 
+// A box of the add-in's own: the host's, under the add-in's caption, once a host has bound the
+// add-in; before that (the instrument link or the XML reader on their own) the platform's box.
+int32_t ShowAddInBox(const UnicodeString& text, uint32_t flags);
+
 }  // namespace AW

@@ -1,6 +1,5 @@
 #include "addin/KW_EntryGuard.h"
 
-#include <atomic>
 #include <cstdio>
 
 #include "addin/AW_HostLink.h"
@@ -8,20 +7,6 @@
 #include "platform/win/WinTypes.h"
 
 namespace KW {
-namespace {
-
-thread_local int gDepth = 0;
-std::atomic<unsigned long> gEntry{0};
-
-}  // namespace
-
-EntryScope::EntryScope() noexcept {
-    if (gDepth++ == 0) ++gEntry;
-}
-
-EntryScope::~EntryScope() { --gDepth; }
-
-unsigned long CurrentEntry() noexcept { return gEntry; }
 
 void ReportEntryFailure(const char* entry, const UnicodeString& message) noexcept {
     try {

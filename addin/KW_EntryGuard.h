@@ -14,25 +14,10 @@ namespace KW {
 // Never throws.
 void ReportEntryFailure(const char* entry, const UnicodeString& message) noexcept;
 
-// Marks the run of one entry; entries that the host calls from within another (a callback during
-// a command) belong to the outermost one.
-class EntryScope {
-public:
-    EntryScope() noexcept;
-    ~EntryScope();
-    EntryScope(const EntryScope&) = delete;
-    EntryScope& operator=(const EntryScope&) = delete;
-};
-
-// The number of the outermost entry running, or of the last one (0 before the first): what one
-// user action caused shares one number, so a failure met again and again is told once.
-unsigned long CurrentEntry() noexcept;
-
 // A user's cancel on a progress window is no failure: it ends the entry quietly with the answer
 // of a handled call (`cancelled`).
 template <typename R, typename Body>
 R Guard(const char* entry, R failure, R cancelled, Body&& body) noexcept {
-    EntryScope scope;
     try {
         return body();
     } catch (const EProgressException&) {

@@ -68,6 +68,21 @@ void CCmdReceiver::BuildMenus() {
         LoadItemBitmap(help_[i], u"BMP_HELP");
         LoadItemBitmap(hints_[i], u"BMP_HINTS");
     }
+    EnableDocuments();
+}
+
+void CCmdReceiver::EnableDocuments() {
+    AWU::AAddIn* fw = AWU::AAddIn::CurrentFramework();
+    if (!fw) return;
+    bool manual = FileExists(fw->GetManualFileName());
+    bool help = fw->HasHelp();
+    bool hints = FileExists(fw->GetHintsFileName());
+    for (auto* item : hints_)
+        if (item) item->SetEnabled(hints);
+    for (auto* item : manual_)
+        if (item) item->SetEnabled(manual);
+    for (auto* item : help_)
+        if (item) item->SetEnabled(help);
 }
 
 void CCmdReceiver::EnableByRights(bool mayImport, bool mayExport) {
@@ -78,22 +93,13 @@ void CCmdReceiver::EnableByRights(bool mayImport, bool mayExport) {
 void CCmdReceiver::Execute(int command) {
     AWU::AAddIn* fw = AWU::AAddIn::CurrentFramework();
     switch (command) {
-        case 200: {
-            if (!fw) return;
-            bool manual = FileExists(fw->GetManualFileName());
-            bool help = fw->HasHelp();
-            bool hints = FileExists(fw->GetHintsFileName());
-            for (auto* item : hints_)
-                if (item) item->SetEnabled(hints);
-            for (auto* item : manual_)
-                if (item) item->SetEnabled(manual);
-            for (auto* item : help_)
-                if (item) item->SetEnabled(help);
+        case 200:
+            EnableDocuments();
             break;
-        }
         case 202:
-            // The hints document whose presence enables the item.
-            if (fw) fw->OpenDocument(fw->GetHintsFileName());
+            // The release notes by their fixed name, whatever the language's hints document that
+            // enables the item.
+            if (fw) fw->OpenDocument(fw->GetAddInPath() + u"Docs\\Hinweise.rtf");
             break;
         case 203:
             if (fw) fw->OpenDocument(fw->GetManualFileName());

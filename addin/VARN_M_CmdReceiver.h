@@ -20,6 +20,10 @@ public:
     void Execute(int command) override;
 
 private:
+    // The documents' entries are enabled when their documents exist: set when the menus are
+    // made, and again whenever a top-level entry is opened (command 200).
+    void EnableDocuments();
+
     AW::CMenuItem* info_[3] = {nullptr, nullptr, nullptr};    // 200, in menus 2, 20, 36
     AW::CMenuItem* hints_[3] = {nullptr, nullptr, nullptr};   // 202 below each
     AW::CMenuItem* manual_[3] = {nullptr, nullptr, nullptr};  // 203

@@ -65,6 +65,8 @@ TDLG_ImportInfo::TDLG_ImportInfo(TComponent* owner) : TForm(owner) {
     OnKeyDown = TKeyEvent(this, &TDLG_ImportInfo::FormKeyDown);
 }
 
+void TDLG_ImportInfo::ForExport() { SetCaption(DialogText(texts::kExportInfoCaption) + VARN_M::kInstrumentCaption); }
+
 void TDLG_ImportInfo::Buttons(bool checkBox, bool okCancel, bool finish) {
     fCB_DontShowAgain->SetVisible(checkBox);
     fcxBtn_OK->SetVisible(okCancel);

@@ -22,6 +22,8 @@ public:
     bool Execute(const UnicodeString& text, bool& show);
     bool ExecuteQuestion(const UnicodeString& text);
     void ShowFinish(const UnicodeString& text);
+    // The pages of an export say so in their caption.
+    void ForExport();
 
     void fcxBtn_CancelClick(TObject* sender);
     void FormKeyDown(TObject* sender, WORD& key, TShiftState shift);

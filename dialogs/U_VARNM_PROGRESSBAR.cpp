@@ -75,6 +75,9 @@ void TDLG_PROGRESSBAR::PrepareDetection() {
 void TDLG_PROGRESSBAR::PrepareConnection(int max) {
     Phase(texts::kExchangingData, max, UnicodeString(), true);
 }
+void TDLG_PROGRESSBAR::PrepareFileRead(int max) {
+    Phase(texts::kReadingFile, max, UnicodeString(), true);
+}
 void TDLG_PROGRESSBAR::PrepareXmlImport(int max) {
     Phase(texts::kReadingXml, max, UnicodeString(), true);
 }

@@ -15,6 +15,8 @@ public:
 
     void PrepareDetection();
     void PrepareConnection(int max);
+    // A data file is read (the import from a file), as the connection phase for the instrument.
+    void PrepareFileRead(int max);
     void PrepareXmlImport(int max);
     void PrepareTranslationRead();
     void PrepareSequencesRead();

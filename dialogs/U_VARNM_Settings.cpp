@@ -460,7 +460,7 @@ void TDLG_Settings::StoreSettings() {
         if (!text.IsEmpty()) ini.SetTaskKind(text);
     }
     StorePort();
-    ini.Write();
+    ini.Save();
 }
 
 void TDLG_Settings::StorePort() {

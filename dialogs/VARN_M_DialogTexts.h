@@ -68,6 +68,7 @@ constexpr int kSelectOneMachine = 600020013;
 
 // ---- the import information and the new-test question ----
 constexpr int kImportInfoCaption = 700020144;  // "Import information - "
+constexpr int kExportInfoCaption = 700020298;  // "Export information - "
 constexpr int kDoNotShowAgain = 700020145;
 constexpr int kNewTestQuestion = 700020164;
 constexpr int kNewTest = 700020165;
@@ -77,6 +78,7 @@ constexpr int kExtendTest = 700020166;
 constexpr int kProgressOk = 700020176;
 constexpr int kSearchingInstrument = 300010040;
 constexpr int kExchangingData = 300010041;
+constexpr int kReadingFile = 300010045;
 constexpr int kReadingXml = 700020167;
 constexpr int kReadingTranslation = 600020009;
 constexpr int kReadingSequences = 700020168;

@@ -130,6 +130,7 @@ void CExport::Export() {
     try {
         {
             BTL::GAuto_FormPtr<TDLG_ImportInfo> page;
+            page->ForExport();
             if (!page->ExecuteQuestion(DialogText(texts::kSendReplacesInstrumentData))) return;
         }
         if (!ConnectInstrument(driver, progressForm.Driver(), true)) return;
@@ -159,13 +160,14 @@ void CExport::Export() {
         if (!WriteContainerFile(UnicodeString(ExportDocumentBytes(document)), fileName)) return;
         if (!SendExportFile(fileName, false)) return;
         BTL::GAuto_FormPtr<TDLG_ImportInfo> page;
+        page->ForExport();
         page->ShowFinish(DialogText(texts::kDataSent));
     } catch (const Exception& e) {
         progressForm.StopPhase();
         if (e.Message == kEndOfExport)
             DialogMessageBox(DialogText(texts::kExportCancelled), MB_OK | MB_ICONINFORMATION);
         else if (!e.Message.IsEmpty())
-            DialogMessageBox(e.Message, MB_OK | MB_ICONWARNING);
+            DialogMessageBox(e.Message, MB_OK | MB_ICONERROR);
     }
 }
 

@@ -54,6 +54,7 @@ bool CExport::CollectObjects(CDatabaseObject& db) {
                                             : DialogText(texts::kInstallationCountStart) + IntToStr(count) +
                                                   DialogText(texts::kInstallationCountEnd);
         BTL::GAuto_FormPtr<TDLG_ImportInfo> page;
+        page->ForExport();
         if (!page->ExecuteQuestion(question)) return false;
     }
     currentFacilityNo = UnicodeString();
@@ -86,6 +87,7 @@ bool CExport::CollectObjects(CDatabaseObject& db) {
         progressForm.StopPhase();
         if (collected == 0) {
             BTL::GAuto_FormPtr<TDLG_ImportInfo> page;
+            page->ForExport();
             page->ShowFinish(DialogText(texts::kNoTreeCollected));
             return true;
         }
@@ -99,7 +101,7 @@ bool CExport::CollectObjects(CDatabaseObject& db) {
             DialogMessageBox(DialogText(texts::kExportCancelled), MB_OK | MB_ICONINFORMATION);
         else if (!e.Message.IsEmpty() && e.Message != Text(texts::kExportCancelled))
             // A host or platform failure ends the export; the user learns why.
-            DialogMessageBox(e.Message, MB_OK | MB_ICONWARNING);
+            DialogMessageBox(e.Message, MB_OK | MB_ICONERROR);
         return false;
     }
 }

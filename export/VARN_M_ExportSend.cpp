@@ -50,7 +50,7 @@ bool TransmitExport(const AnsiString& text, CDriver*& driver, CExportProgress& p
             // A port or platform failure: the user learns why nothing arrived.
             result = false;
             form.StopPhase();
-            if (!e.Message.IsEmpty()) DialogMessageBox(e.Message, MB_OK | MB_ICONWARNING);
+            if (!e.Message.IsEmpty()) DialogMessageBox(e.Message, MB_OK | MB_ICONERROR);
         }
     }
     delete driver;

@@ -46,6 +46,7 @@ bool CExport_TesterNames::Export() {
         DialogMessageBox(DialogText(texts::kEmptyTesterListFirst), MB_YESNO | MB_ICONQUESTION) == IDYES;
     {
         BTL::GAuto_FormPtr<TDLG_ImportInfo> page;
+        page->ForExport();
         if (!page->ExecuteQuestion(DialogText(texts::kSendReplacesInstrumentData))) return false;
     }
     if (!ConnectInstrument(driver, progressForm.Driver(), true)) return false;
@@ -83,7 +84,7 @@ bool CExport_TesterNames::SendNames(bool clearFirst) {
         } catch (const Exception& e) {
             ok = false;
             form.StopPhase();
-            if (!e.Message.IsEmpty()) DialogMessageBox(e.Message, MB_OK | MB_ICONWARNING);
+            if (!e.Message.IsEmpty()) DialogMessageBox(e.Message, MB_OK | MB_ICONERROR);
         }
     } else {
         ok = false;

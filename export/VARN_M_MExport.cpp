@@ -35,6 +35,7 @@ void CMExport::Export() {
         if (!CollectMachines(db)) return;
         {
             BTL::GAuto_FormPtr<TDLG_ImportInfo> page;
+            page->ForExport();
             if (!page->ExecuteQuestion(DialogText(texts::kSendReplacesInstrumentData))) return;
         }
         XML::CNodes nodes;
@@ -56,16 +57,18 @@ void CMExport::Export() {
         if (document.IsEmpty()) return;
         {
             BTL::GAuto_FormPtr<TDLG_ImportInfo> page;
+            page->ForExport();
             if (!page->ExecuteQuestion(DialogText(texts::kMachinesCollectedSend))) return;
         }
         if (!WriteContainerFile(UnicodeString(ExportDocumentBytes(document)), fileName)) return;
         if (!SendExportFile(fileName, false)) return;
         BTL::GAuto_FormPtr<TDLG_ImportInfo> page;
+        page->ForExport();
         page->ShowFinish(DialogText(texts::kDataSent));
     } catch (const Exception& e) {
         progressForm.StopPhase();
         // A missing designation has been reported where it was found.
-        if (!e.Message.IsEmpty() && e.Message != kNoObjectDesignation) DialogMessageBox(e.Message, MB_OK | MB_ICONWARNING);
+        if (!e.Message.IsEmpty() && e.Message != kNoObjectDesignation) DialogMessageBox(e.Message, MB_OK | MB_ICONERROR);
     }
 }
 

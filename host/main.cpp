@@ -24,6 +24,7 @@
 #include "platform/ui/TerminalDriver.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/vcl/Exceptions.h"
+#include "platform/vcl/Forms.h"
 #include "platform/win/DriveMap.h"
 #include "platform/win/Kernel32.h"
 
@@ -42,11 +43,12 @@ const char* kUsage =
     "  install-test KIND [FACILITY]\n"
     "                open an installation test of kind 0, 1 or 2 on the facility of that number\n"
     "                (default: the first one), let the add-in's module import into it and print\n"
-    "                the lines it received"
+    "                the lines it received\n"
     "\n"
     "options:\n"
     "  --addin PATH   the add-in library (default: ../lib/AddIn_VARN_ZENTA.so beside this program)\n"
-    "  --db FILE      the host database that db and the import use, created with its tables when\n"
+    "  --db FILE      the host database of the commands that use one (db, install-test, the\n"
+    "                 settings, the import and the exports), created with its tables when\n"
     "                 missing (its folder must exist; default: Database.sqlite in\n"
     "                 $XDG_DATA_HOME/zenta/TORVANEX or ~/.local/share/zenta/TORVANEX; ':memory:'\n"
     "                 keeps it in memory)\n"
@@ -85,6 +87,38 @@ std::string ProgramFolder() {
 void MakeFolders(const UnicodeString& path) {
     for (int i = 4; i <= path.Length(); ++i)
         if (path[i] == u'\\') CreateDirectoryW(path.SubString(1, i).c_str(), nullptr);
+}
+
+// A command with arguments it does not take is refused before anything starts.
+void CheckArguments(const std::vector<std::string>& command) {
+    const std::string& verb = command[0];
+    auto digits = [](const std::string& s) {
+        return !s.empty() && s.size() < 10 && s.find_first_not_of("0123456789") == std::string::npos;
+    };
+    if (verb == "info" || verb == "menu" || verb == "db") {
+        if (command.size() != 1) throw UsageError(verb + " takes no arguments");
+    } else if (verb == "click") {
+        if (command.size() != 2 || !digits(command[1])) throw UsageError("click takes one command number");
+    } else if (verb == "message") {
+        if (command.size() != 2) throw UsageError("message takes one name");
+    } else if (verb == "install-test") {
+        if (command.size() < 2 || command.size() > 3) throw UsageError("install-test takes a kind and a facility number");
+        if (command[1].size() != 1 || command[1][0] < '0' || command[1][0] > '2')
+            throw UsageError("install-test takes a kind of 0, 1 or 2");
+    } else {
+        throw UsageError("unknown command " + verb);
+    }
+}
+
+// The commands that read or write the host database: the settings (the task kinds), the import,
+// the exports, the installation test and db.
+bool UsesDatabase(const std::vector<std::string>& command) {
+    if (command[0] == "db" || command[0] == "install-test") return true;
+    if (command.size() != 2) return false;
+    if (command[0] == "message") return command[1] == "Import" || command[1] == "Options";
+    if (command[0] != "click") return false;
+    int number = UnicodeString::FromUtf8(command[1]).ToIntDef(-1);
+    return number >= 205 && number <= 209;
 }
 
 // What the host does with every add-in it loads: bind it, then let it initialise.
@@ -129,7 +163,6 @@ host::MenuItem* FindCommand(int command) {
 
 int Click(host::AddInSession& session, const std::string& number) {
     int command = UnicodeString::FromUtf8(number).ToIntDef(-1);
-    if (command < 0) throw UsageError("click takes a command number");
     Start(session);
     host::MenuItem* item = FindCommand(command);
     if (!item) {
@@ -192,8 +225,6 @@ int Db(const std::string& path) {
 
 int InstallTest(host::AddInSession& session, const std::vector<std::string>& command) {
     int kind = UnicodeString::FromUtf8(command[1]).ToIntDef(-1);
-    if (command[1].empty() || command[1].find_first_not_of("0123456789") != std::string::npos)
-        throw UsageError("install-test takes a kind number");
     Start(session);
     return host::insttest::Run(session, kind, command.size() > 2 ? command[2] : std::string());
 }
@@ -231,6 +262,7 @@ int Run(int argc, char** argv) {
         }
     }
     if (command.empty()) throw UsageError("no command given");
+    CheckArguments(command);
 
     ui::SetTranscript(&std::cout);
     std::unique_ptr<ui::Driver> driver;
@@ -247,6 +279,8 @@ int Run(int argc, char** argv) {
     auto* watch = new ui::ErrorBoxWatch(std::move(driver));
     ui::Install(std::unique_ptr<ui::Driver>(watch));
 
+    // Boxes shown under the application's title show the host's name, as in the host itself.
+    Application->SetTitle(u"TORVANEX");
     host::Settings().logPath = UnicodeString(u"C:\\TORVANEX\\Log\\");
     MakeFolders(host::Settings().logPath);
     // The host's text catalogue, beside the program; without it texts show as markers.
@@ -263,14 +297,13 @@ int Run(int argc, char** argv) {
     }
     host::RegisterRecordObjectMethods();
     host::insttest::RegisterInstallTestMethods();
-    // The database is opened when it is named or the command needs it: the db command, the
-    // installation test and the import share the default one, whose folder is made on first use.
-    bool imports = (command[0] == "message" && command.size() == 2 && command[1] == "Import") ||
-                   (command[0] == "click" && command.size() == 2 && command[1] == "206");
-    if (!dbOption && (command[0] == "db" || command[0] == "install-test" || imports)) {
+    // The database is opened when it is named or the command uses it; every such command shares
+    // the default one, whose folder is made on first use. One that cannot be opened ends the
+    // command here, before the add-in does any work.
+    if (!dbOption && UsesDatabase(command)) {
         dbPath = host::db::DefaultPath();
         std::filesystem::create_directories(std::filesystem::path(dbPath).parent_path());
-        if (imports) std::cout << "host database: " << dbPath << "\n";
+        if (command[0] != "db") std::cout << "host database: " << dbPath << "\n";
     }
     if (!dbPath.empty()) host::db::Open(dbPath);
     if (!privilegesFile.empty()) host::db::LoadRights(privilegesFile);
@@ -280,25 +313,17 @@ int Run(int argc, char** argv) {
     // calls the host through the link block that the session holds.
     host::AddInSession& session = *new host::AddInSession(addin);
     if (command[0] == "info") {
-        if (command.size() != 1) throw UsageError("info takes no arguments");
         rc = Info(session);
     } else if (command[0] == "menu") {
-        if (command.size() != 1) throw UsageError("menu takes no arguments");
         rc = Menu(session);
     } else if (command[0] == "click") {
-        if (command.size() != 2) throw UsageError("click takes one command number");
         rc = Click(session, command[1]);
     } else if (command[0] == "message") {
-        if (command.size() != 2) throw UsageError("message takes one name");
         rc = Message(session, command[1]);
     } else if (command[0] == "install-test") {
-        if (command.size() < 2 || command.size() > 3) throw UsageError("install-test takes a kind and a facility number");
         rc = InstallTest(session, command);
-    } else if (command[0] == "db") {
-        if (command.size() != 1) throw UsageError("db takes no arguments");
-        rc = Db(dbPath);
     } else {
-        throw UsageError("unknown command " + command[0]);
+        rc = Db(dbPath);
     }
     host::ReleaseRecordObjects();
     host::db::Close();

@@ -11,7 +11,6 @@
 #include "baselib/forms/BTL_FormCreator.h"
 #include "dialogs/U_VARNM_PROGRESSBAR.h"
 #include "import/VARN_M_ResultWithParameter.h"
-#include "platform/ui/UiDriver.h"
 #include "platform/win/WinTypes.h"
 
 namespace VARN_M {
@@ -80,15 +79,7 @@ bool CDefaultDBImportServices::MessageBox(const UnicodeString& text, EBox kind) 
         case Error: flags = MB_OK | MB_ICONERROR; break;
         case YesNoWarning: flags = MB_YESNO | MB_ICONWARNING; break;
     }
-    int answer = 0;
-    if (AW::AAddIn* addIn = AW::AAddIn::Current()) {
-        answer = addIn->MessageBox(text, flags);
-    } else {
-        ui::MessageBoxRequest request;
-        request.text = text;
-        request.flags = flags;
-        answer = ui::Current().MessageBox(request);
-    }
+    int answer = AW::ShowAddInBox(text, flags);
     return kind == YesNoWarning ? answer == IDYES : true;
 }
 

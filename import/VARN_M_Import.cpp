@@ -92,8 +92,9 @@ void CImport::CopyTranslationFile() {
 // the shipped one), then the data set.
 bool CImport::ReadDataSet(CCompleteXMLObject& data, bool checkFirmware) {
     bool read = false;
+    CReadFailure failure;
     try {
-        read = ImportXmlFile(data, fileName_, checkFirmware);
+        read = ImportXmlFile(data, fileName_, checkFirmware, &failure);
     } catch (const Exception& e) {
         TellAboutFile(texts::kFileNotReadable, fileName_, e.Message);
         return false;
@@ -101,12 +102,12 @@ bool CImport::ReadDataSet(CCompleteXMLObject& data, bool checkFirmware) {
         TellAboutFile(texts::kFileNotReadable, fileName_, DialogText(texts::kNotEnoughMemory));
         return false;
     }
-    if (fileName_.IsEmpty()) return false;  // said already
-    // What the reader could not take (bytes that are no container, text that is no XML; it may
-    // have said what it met), and what holds no instrument's record (another program's XML, an
-    // export document), is no data set of the instrument.
+    // What the reader could not take (bytes that are no container, text that is no XML), and
+    // what holds no instrument's record (another program's XML, an export document), is no data
+    // set of the instrument. One box says so, with the reader's reason; none when the user was
+    // told already.
     if (!read) {
-        TellAboutFile(texts::kFileNotReadable, fileName_);
+        if (!failure.told) TellAboutFile(texts::kFileNotReadable, fileName_, failure.reason);
         return false;
     }
     if (!data.TestDevice.orderno.IsEmpty()) return true;

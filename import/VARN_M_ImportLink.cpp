@@ -21,6 +21,7 @@ class CQuietProgress : public IProgress {
 public:
     void PrepareDetection() override {}
     void PrepareConnection(int maximum) override { max_ = maximum; }
+    void PrepareFileRead(int maximum) override { max_ = maximum; }
     void PrepareTranslationRead() override {}
     void PrepareLanguageRead(int maximum) override { max_ = maximum; }
     void PrepareSequencesRead() override {}
@@ -75,7 +76,7 @@ bool ReadInstrumentToFile(CDriver*& driver, IProgress& progress, const UnicodeSt
 bool CheckModel(const CStr_TESTDEVICE& device) { return Services().CheckInstrumentModel(device, false); }
 
 std::unique_ptr<CProgressPhase> StartFileSource(IProgress& progress) {
-    progress.PrepareConnection(2);
+    progress.PrepareFileRead(2);
     return std::make_unique<CProgressPhase>(progress);
 }
 

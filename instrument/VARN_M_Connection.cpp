@@ -1,8 +1,8 @@
 #include "instrument/VARN_M_Connection.h"
 
+#include "addin/AW_AAddIn.h"
 #include "instrument/VARN_M_InstrumentTexts.h"
 #include "instrument/VARN_M_ReplyText.h"
-#include "platform/ui/UiDriver.h"
 #include "platform/win/Kernel32.h"
 #include "platform/win/SerialWait.h"
 #include "xml/VARN_M_Xml_Import.h"
@@ -11,12 +11,7 @@
 namespace VARN_M {
 namespace {
 
-void Box(const UnicodeString& text, UINT icon) {
-    ui::MessageBoxRequest r;
-    r.text = text;
-    r.flags = MB_OK | icon;
-    ui::Current().MessageBox(r);
-}
+void Box(const UnicodeString& text, UINT icon) { AW::ShowAddInBox(text, MB_OK | icon); }
 
 void DropDriver(CDriver*& slot) {
     delete slot;
@@ -30,6 +25,29 @@ public:
     explicit CancelWhileWaiting(IProgress& form) : scope_([&form] { form.CheckCancel(); }) {}
 
 private:
+    serialwait::Scope scope_;
+};
+
+// The detection waits on replies that end only at a time-out, for a minute and a half when the
+// instrument answers: its bar moves meanwhile, more slowly the longer it waits (step n after
+// 1 + 2 + ... + n seconds), and stops at three quarters until the phase ends.
+class DetectionWait {
+public:
+    explicit DetectionWait(IProgress& form) : form_(form), start_(GetTickCount64()), scope_([this] { Tick(); }) {}
+
+private:
+    void Tick() {
+        form_.CheckCancel();
+        const ULONGLONG seconds = (GetTickCount64() - start_) / 1000;
+        while ((steps_ + 1) * (steps_ + 2) / 2 <= seconds) {
+            ++steps_;
+            form_.StepBelowThreeQuarters();
+        }
+    }
+
+    IProgress& form_;
+    const ULONGLONG start_;
+    ULONGLONG steps_ = 0;
     serialwait::Scope scope_;
 };
 
@@ -52,7 +70,7 @@ bool ConnectInstrument(CDriver*& slot, IProgress& form, bool forExport) {
     form.StartPhase();
     bool found = false;
     try {
-        CancelWhileWaiting cancel(form);
+        DetectionWait wait(form);
         found = slot->Detect(form, forExport);
     } catch (const EProgressException&) {
         Cancelled(slot, form);

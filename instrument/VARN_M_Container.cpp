@@ -116,6 +116,11 @@ bool SaveDataFile(const AnsiString& text, const UnicodeString& fileName) {
 }
 
 AnsiString ReadContainerFile(const UnicodeString& fileName) {
+    bool told = false;
+    return ReadContainerFile(fileName, told);
+}
+
+AnsiString ReadContainerFile(const UnicodeString& fileName, bool& told) {
     if (!FileExists(fileName)) return AnsiString();
     std::string text;
     const AnsiString password = GetContainerPassword();
@@ -133,7 +138,10 @@ AnsiString ReadContainerFile(const UnicodeString& fileName) {
     if (result == EReadResult::Unsupported)
         ReportUnreadable(texts::kContainerMethodUnsupported, fileName, method);
     if (result != EReadResult::Text && refused) ReportWrongPassword(fileName);
-    if (result != EReadResult::Text) return AnsiString();
+    if (result != EReadResult::Text) {
+        told = result == EReadResult::TooLarge || result == EReadResult::Unsupported || refused;
+        return AnsiString();
+    }
     size_t zero = text.find('\0');
     if (zero != std::string::npos) text.resize(zero);
     return AnsiString(std::move(text));
@@ -183,11 +191,16 @@ EReadResult ReadWith(const UnicodeString& fileName, const AnsiString& password, 
 }  // namespace
 
 AnsiString LoadDataFileText(const UnicodeString& fileName) {
+    bool told = false;
+    return LoadDataFileText(fileName, told);
+}
+
+AnsiString LoadDataFileText(const UnicodeString& fileName, bool& told) {
     // The type is in the file's own name; a folder called "x.zrq" says nothing about it.
     size_t folderEnd = fileName.str().find_last_of(u"\\/");
     UnicodeString upper =
         UnicodeString(folderEnd == std::u16string::npos ? fileName.str() : fileName.str().substr(folderEnd + 1)).UpperCase();
-    if (upper.Contains(u".ZRQ")) return ReadContainerFile(fileName);
+    if (upper.Contains(u".ZRQ")) return ReadContainerFile(fileName, told);
     if (!upper.Contains(u".XML") && !upper.Contains(u".ORQ")) return AnsiString();
     // Read only, others may go on reading and writing it (open mode 64).
     BTL::CFileStream file(fileName, 64);
@@ -196,11 +209,13 @@ AnsiString LoadDataFileText(const UnicodeString& fileName) {
     try {
         if (file->Size() > int64_t(limitMB) * 1024 * 1024) {
             ReportUnreadable(texts::kContainerTooLarge, fileName, limitMB);
+            told = true;
             return AnsiString();
         }
         return file.ReadAll();
     } catch (const std::bad_alloc&) {
         ReportUnreadable(texts::kContainerTooLarge, fileName, limitMB);
+        told = true;
         return AnsiString();
     }
 }

@@ -47,11 +47,15 @@ bool SaveDataFile(const AnsiString& text, const UnicodeString& fileName);
 // ContainerLimitMB or does not fit in memory (texts::kContainerTooLarge), and one compressed with a method
 // the reader lacks (texts::kContainerMethodUnsupported); reading never raises.
 AnsiString ReadContainerFile(const UnicodeString& fileName);
+// The same; told becomes true when the user was shown why the text is empty.
+AnsiString ReadContainerFile(const UnicodeString& fileName, bool& told);
 
 // The content of a data file, chosen by its upper-cased file name (folders do not count): ".ZRQ"
 // a container's text,
 // ".XML" or ".ORQ" the whole file (EFOpenError when it cannot be opened; empty, with the message
 // of texts::kContainerTooLarge, when it is larger than ContainerLimitMB or memory), anything else empty.
 AnsiString LoadDataFileText(const UnicodeString& fileName);
+// The same; told becomes true when the user was shown why the text is empty.
+AnsiString LoadDataFileText(const UnicodeString& fileName, bool& told);
 
 }  // namespace VARN_M

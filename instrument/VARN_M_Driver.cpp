@@ -2,9 +2,9 @@
 
 #include <iterator>
 
+#include "addin/AW_AAddIn.h"
 #include "instrument/VARN_M_InstrumentTexts.h"
 #include "instrument/Win_com_utilities.h"
-#include "platform/ui/UiDriver.h"
 #include "platform/vcl/IntParse.h"
 #include "platform/win/Kernel32.h"
 
@@ -37,12 +37,7 @@ bool IsInt(const AnsiString& text) {
     return vcl::ParseInt32(UnicodeString(text).view(), v);
 }
 
-void WarningBox(int textNumber) {
-    ui::MessageBoxRequest r;
-    r.text = Services().Text(textNumber);
-    r.flags = MB_OK | MB_ICONWARNING;
-    ui::Current().MessageBox(r);
-}
+void WarningBox(int textNumber) { AW::ShowAddInBox(Services().Text(textNumber), MB_OK | MB_ICONWARNING); }
 
 // A number or name for an "SLL:" line must not end the line early and start another command.
 void RefuseControlCharacters(const AnsiString& text, const char* what) {

@@ -36,6 +36,7 @@ public:
     virtual ~IProgress() = default;
     virtual void PrepareDetection() = 0;
     virtual void PrepareConnection(int maximum) = 0;
+    virtual void PrepareFileRead(int maximum) = 0;
     virtual void PrepareTranslationRead() = 0;
     virtual void PrepareLanguageRead(int maximum) = 0;
     virtual void PrepareSequencesRead() = 0;
@@ -106,6 +107,7 @@ public:
     explicit CProgressBarForm(TDLG_PROGRESSBAR& form) : form_(form) {}
     void PrepareDetection() override { form_.PrepareDetection(); }
     void PrepareConnection(int maximum) override { form_.PrepareConnection(maximum); }
+    void PrepareFileRead(int maximum) override { form_.PrepareFileRead(maximum); }
     void PrepareTranslationRead() override { form_.PrepareTranslationRead(); }
     void PrepareLanguageRead(int maximum) override { form_.PrepareLanguageRead(maximum); }
     void PrepareSequencesRead() override { form_.PrepareSequencesRead(); }

@@ -72,12 +72,15 @@ bool IsRatedCurrentInList(const AnsiString& text) { return IsInList(text, RatedC
 bool IsRcdTypeInList(const AnsiString& text) { return IsInList(text, RcdTypes); }
 bool IsRcdKindInList(const AnsiString& text) { return IsInList(text, RcdKinds); }
 
-bool ImportXmlFile(CCompleteXMLObject& data, const UnicodeString& fileName, bool checkFirmware) {
+bool ImportXmlFile(CCompleteXMLObject& data, const UnicodeString& fileName, bool checkFirmware,
+                   CReadFailure* failure) {
     if (fileName.IsEmpty()) {
         Box(Text(texts::kNoFileChosen), MB_OK | MB_ICONERROR);
+        if (failure) failure->told = true;
         return false;
     }
     CXml_Import importer;
+    if (failure) importer.TellFailuresTo(*failure);
     return importer.Import(data, fileName, checkFirmware) == 0;
 }
 

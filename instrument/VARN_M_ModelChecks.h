@@ -34,9 +34,14 @@ bool IsRatedCurrentInList(const AnsiString& text);
 bool IsRcdTypeInList(const AnsiString& text);
 bool IsRcdKindInList(const AnsiString& text);
 
+struct CReadFailure;
+
 // Imports an instrument XML file into the data set; true when the import answered 0. An empty
-// name is reported to the user and imports nothing. Exceptions of the import pass on.
-bool ImportXmlFile(CCompleteXMLObject& data, const UnicodeString& fileName, bool checkFirmware);
+// name is reported to the user and imports nothing. Exceptions of the import pass on. With a
+// failure given, the caller tells the user of a failed read itself, and the reader leaves it
+// the reason instead of showing it.
+bool ImportXmlFile(CCompleteXMLObject& data, const UnicodeString& fileName, bool checkFirmware,
+                   CReadFailure* failure = nullptr);
 
 // Refreshes the working copy of "Def.json" from the add-in's data folder and reads it into the
 // lists; a copy that does not parse leaves the lists as they were. False when there is no copy.

@@ -1,6 +1,6 @@
 #include "instrument/Win_com_utilities.h"
 
-#include "platform/ui/UiDriver.h"
+#include "addin/AW_AAddIn.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/win/SerialDeviceMap.h"
 
@@ -21,12 +21,7 @@ namespace {
 
 const char kBoxPrefix[] = "Exception:\n----------------------\nLocation:\n";
 
-void ErrorBox(const AnsiString& text) {
-    ui::MessageBoxRequest r;
-    r.text = UnicodeString(text);
-    r.flags = MB_OK | MB_ICONERROR;
-    ui::Current().MessageBox(r);
-}
+void ErrorBox(const AnsiString& text) { AW::ShowAddInBox(UnicodeString(text), MB_OK | MB_ICONERROR); }
 
 AnsiString MessageOf(const std::exception& e) {
     if (auto* x = dynamic_cast<const Exception*>(&e)) return AnsiString(x->Message);

@@ -550,7 +550,9 @@ int CXml_Import::Import(CCompleteXMLObject& data, const UnicodeString& fileName,
         ~PhaseStop() { form->StopPhase(); }
     } phaseStop{progress_};
     checkFirmware_ = checkFirmware;
-    AnsiString text = LoadDataFileText(fileName);
+    bool told = false;
+    AnsiString text = LoadDataFileText(fileName, told);
+    if (failure_) failure_->told = told;
     if (text.IsEmpty() || !ParseText(text)) return -1;
     LoadTranslations();
     return BuildObjects(data) ? 0 : -1;
@@ -564,7 +566,10 @@ int CXml_Import::ImportText(CCompleteXMLObject& data, const AnsiString& text, bo
 
 bool CXml_Import::ParseText(const AnsiString& text) {
     XML::TDLG_XMLReadWriter reader(nullptr, false);
-    if (!reader.ReadXml(text, true)) return false;
+    if (!reader.ReadXml(text, failure_ == nullptr)) {
+        if (failure_) failure_->reason = reader.LastWarning();
+        return false;
+    }
     nodes_ = reader.TakeNodes();
     return true;
 }

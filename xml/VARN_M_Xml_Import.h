@@ -21,6 +21,13 @@ namespace VARN_M {
 // The instrument link's translation table: key text to translated text.
 using TTranslationTable = CTranslationTable;
 
+// Why a read failed, for a caller that tells the user itself: told when the user was shown it
+// already (a container's box names the file and its problem), else the reader's reason, if any.
+struct CReadFailure {
+    bool told = false;
+    UnicodeString reason;
+};
+
 class CXml_Import {
 public:
     CXml_Import();
@@ -33,6 +40,8 @@ public:
     // table is the working copy of the instrument's translation file, refreshed from the add-in's
     // data folder when it gives none. The progress form shows the phase meanwhile.
     int Import(CCompleteXMLObject& data, const UnicodeString& fileName, bool checkFirmware);
+    // From now on a text that does not parse shows no warning: its reason goes to the failure.
+    void TellFailuresTo(CReadFailure& failure) { failure_ = &failure; }
     // The same from the text of a data set, with the translation table given by SetTranslations.
     int ImportText(CCompleteXMLObject& data, const AnsiString& text, bool checkFirmware);
 
@@ -62,6 +71,7 @@ private:
     void LoadTranslations();
 
     bool checkFirmware_ = false;
+    CReadFailure* failure_ = nullptr;
     UINT ansiCodePage_ = CP_ACP;  // the walk's code page
     XML::CNodes nodes_;
     TTranslationTable translations_;

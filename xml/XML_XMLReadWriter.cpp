@@ -11,7 +11,6 @@
 #include "addin/AW_AAddIn.h"
 #include "addin/AW_HostLink.h"
 #include "addin/VARN_M_Ci18n.h"
-#include "platform/ui/UiDriver.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/Objbase.h"
@@ -64,17 +63,7 @@ UnicodeString WithGreaterThanEscapedInValues(const UnicodeString& document) {
 }  // namespace
 
 void ShowWarning(const UnicodeString& text) {
-    AW::AAddIn* addIn = AW::AAddIn::Current();
-    if (addIn && AW::HostLink()) {
-        addIn->MessageBox(text, MB_OK | MB_ICONWARNING);
-        return;
-    }
-    // No host has bound the add-in (the instrument link on its own): the platform's box stands
-    // in for the host's.
-    ui::MessageBoxRequest box;
-    box.text = text;
-    box.flags = MB_OK | MB_ICONWARNING;
-    ui::Current().MessageBox(box);
+    AW::ShowAddInBox(text, MB_OK | MB_ICONWARNING);
 }
 
 bool CXMLReadWriter::Refuse(const UnicodeString& reason, bool showMessages) {

@@ -63,6 +63,21 @@ UnicodeString Created(const UnicodeString& folder) {
     return folder;
 }
 
+// True when a file can be made in the folder, or, while it does not exist, in the nearest folder
+// above it that does (where the folder would be made). Nothing is left behind.
+bool TakesFiles(UnicodeString folder) {
+    while (!folder.IsEmpty() && !DirectoryExists(folder)) {
+        UnicodeString parent = BTL::ExtractFilePath(DelPathDelimiter(folder));
+        if (parent == folder) return false;
+        folder = parent;
+    }
+    if (folder.IsEmpty()) return false;
+    char16_t probe[MAX_PATH] = {};
+    if (GetTempFileNameW(folder.c_str(), u"zen", 0, probe) == 0) return false;
+    DeleteFileW(probe);
+    return true;
+}
+
 UnicodeString UserFolder(const char* name, const char16_t* sub) {
     return Kept(name, [&] { return Created(GetUserDataPath() + sub); });
 }
@@ -161,7 +176,12 @@ UnicodeString GetUserDataPath() {
         int location = app.UserDataLocation ? app.UserDataLocation : CSIDL_COMMON_DOCUMENTS;
         UnicodeString candidate = AddPathDelimiter(GetShellPath(location) + sub);
         if (DirectoryExists(candidate)) return candidate;
-        return GetRootPath() + u"UserData\\";
+        UnicodeString product = GetRootPath() + u"UserData\\";
+        if (TakesFiles(product)) return product;
+        // A shared installation that this user may not write to: the user's own data folder, so
+        // that settings and working files still persist.
+        UnicodeString own = GetShellPath(CSIDL_LOCAL_APPDATA);
+        return own.IsEmpty() ? product : AddPathDelimiter(own + sub);
     });
 }
 

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <sstream>
 
+#include "platform/ui/PlatformTexts.h"
+
 namespace ui {
 namespace {
 
@@ -76,14 +78,14 @@ bool TerminalDriver::ReadLine(std::string& line, bool wait) {
 int TerminalDriver::MessageBox(const MessageBoxRequest& r) {
     std::vector<int> buttons = ButtonsOf(r.flags);
     int def = DefaultButtonOf(r.flags);
-    std::string head = r.caption.IsEmpty() ? std::string("Message") : r.caption.ToUtf8();
+    std::string head = (r.caption.IsEmpty() ? Text(PlatformText::Message) : r.caption).ToUtf8();
     std::ostringstream os;
     os << "\n+-- " << head << " --\n";
     std::istringstream text(r.text.ToUtf8());
     for (std::string l; std::getline(text, l);) os << "| " << l << "\n";
     os << "+";
     for (size_t i = 0; i < buttons.size(); ++i)
-        os << " [" << i + 1 << "] " << ButtonName(buttons[i]) << (buttons[i] == def ? "*" : "");
+        os << " [" << i + 1 << "] " << ButtonCaption(buttons[i]).ToUtf8() << (buttons[i] == def ? "*" : "");
     os << "\n";
     Write(os.str());
     for (;;) {
@@ -99,8 +101,9 @@ int TerminalDriver::MessageBox(const MessageBoxRequest& r) {
         if (line.empty()) return def;
         int n = Number(line);
         if (n >= 1 && n <= static_cast<int>(buttons.size())) return buttons[static_cast<size_t>(n - 1)];
-        int id = ButtonByName(line);
-        if (id && std::find(buttons.begin(), buttons.end(), id) != buttons.end()) return id;
+        // A button by the caption shown, or by the name a script gives it.
+        for (int b : buttons)
+            if (Lower(ButtonCaption(b).ToUtf8()) == Lower(line) || ButtonByName(line) == b) return b;
         Write("! choose one of the buttons by its number\n");
     }
 }
@@ -171,7 +174,8 @@ int TerminalDriver::ShowModal(ModalForm& form) {
 
 bool TerminalDriver::FileDialog(FileDialogRequest& r) {
     std::ostringstream os;
-    os << "\n+-- " << (r.title.IsEmpty() ? std::string(r.save ? "Save as" : "Open") : r.title.ToUtf8()) << " --\n";
+    os << "\n+-- " << (r.title.IsEmpty() ? Text(r.save ? PlatformText::SaveAs : PlatformText::Open) : r.title).ToUtf8()
+       << " --\n";
     if (!r.filter.IsEmpty()) os << "| files: " << r.filter.ToUtf8() << "\n";
     if (!r.initialDir.IsEmpty()) os << "| folder: " << r.initialDir.ToUtf8() << "\n";
     if (!r.fileName.IsEmpty()) os << "| proposed: " << r.fileName.ToUtf8() << "\n";

@@ -1,10 +1,12 @@
 #include "platform/ui/UiDriver.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <ostream>
 
+#include "platform/ui/PlatformTexts.h"
 #include "platform/win/DriveMap.h"
 
 namespace ui {
@@ -114,22 +116,42 @@ bool FileExistsForDialog(const UnicodeString& fileName) {
     return !host.empty() && ::stat(host.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+namespace {
+
+// Why the platform's dialog does not take the chosen name; empty when it does. A file that must
+// exist has to; a file to be saved needs a folder that is there and that the user may write to.
+UnicodeString Refusal(const FileDialogRequest& request) {
+    if (request.mustExist && !FileExistsForDialog(request.fileName)) return Text(PlatformText::FileNotFound);
+    if (!request.save) return UnicodeString();
+    std::string host = drivemap::ToHost(request.fileName.str());
+    size_t slash = host.find_last_of('/');
+    std::string folder = slash == std::string::npos ? std::string(".") : host.substr(0, slash == 0 ? 1 : slash);
+    struct stat st;
+    if (host.empty() || ::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return Text(PlatformText::PathNotFound);
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) return Text(PlatformText::NoRightToSave);
+    return UnicodeString();
+}
+
+}  // namespace
+
 bool AskFile(FileDialogRequest& request) {
     // Beyond this many refused names the dialog counts as cancelled: a driver that keeps giving
-    // a missing file would otherwise hold the command for ever.
+    // a name the dialog refuses would otherwise hold the command for ever.
     constexpr int kAttempts = 5;
     const UnicodeString proposed = request.fileName;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         if (!Current().FileDialog(request)) return false;
-        if (!request.mustExist || FileExistsForDialog(request.fileName)) return true;
+        UnicodeString refusal = Refusal(request);
+        if (refusal.IsEmpty()) return true;
         MessageBoxRequest box;
-        box.caption = request.title.IsEmpty() ? UnicodeString(u"Open") : request.title;
-        box.text = request.fileName + u"\nFile not found.\nCheck the file name and try again.";
+        box.caption = !request.title.IsEmpty() ? request.title
+                                               : Text(request.save ? PlatformText::SaveAs : PlatformText::Open);
+        box.text = request.fileName + u"\n" + refusal;
         box.flags = MB_OK | MB_ICONWARNING;
         Current().MessageBox(box);
         request.fileName = proposed;
     }
-    Transcript("[file dialog] given no file that exists: cancelled");
+    Transcript(std::string("[file dialog] given no file it takes: cancelled"));
     return false;
 }
 

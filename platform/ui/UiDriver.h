@@ -100,9 +100,10 @@ std::unique_ptr<Driver> Install(std::unique_ptr<Driver> driver);
 void SetTranscript(std::ostream* out);
 void Transcript(const std::string& line);
 
-// The file dialog as the platform runs it: a chosen file that must exist and does not is
-// refused with the platform's box and the dialog asked again, a few times at most. True with
-// the chosen name in request.fileName.
+// The file dialog as the platform runs it: a chosen file that must exist and does not, or a file
+// to be saved in a folder that is not there or that the user may not write to, is refused with
+// the platform's box and the dialog asked again, a few times at most. True with the chosen name
+// in request.fileName.
 bool AskFile(FileDialogRequest& request);
 // True when the file (a Windows path) exists and is no folder.
 bool FileExistsForDialog(const UnicodeString& fileName);

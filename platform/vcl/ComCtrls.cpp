@@ -111,8 +111,13 @@ void TPageControl::DriverAction(const std::string& verb, const UnicodeString& va
 
 UnicodeString TPageControl::Describe() const {
     UnicodeString r = GetName() + u":";
-    for (TTabSheet* p : pages_)
-        if (p->GetTabVisible()) r += (p == active_ ? u" [" : u" ") + p->GetCaption() + (p == active_ ? u"]" : u"");
+    bool first = true;
+    for (int i = 0; i < static_cast<int>(pages_.size()); ++i) {
+        TTabSheet* p = pages_[static_cast<size_t>(i)];
+        if (!p->GetTabVisible()) continue;
+        r += NumberedItem(i, p == active_ ? u"[" + p->GetCaption() + u"]" : p->GetCaption(), first);
+        first = false;
+    }
     return r;
 }
 

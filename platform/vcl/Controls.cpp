@@ -10,6 +10,10 @@ void RaiseUnsupportedAction(const TControl* control, const std::string& verb) {
                             UnicodeString::FromUtf8(verb) + u"\"");
 }
 
+UnicodeString NumberedItem(int index, const UnicodeString& shown, bool first) {
+    return UnicodeString(first ? u" " : u" | ") + UnicodeString(std::to_string(index).c_str()) + u" " + shown;
+}
+
 TControl::TControl(TComponent* owner) : TComponent(owner), font_(new TFont) {
     font_->OnChange = TNotifyEvent([this](TObject*) { FontChanged(); });
 }

@@ -349,3 +349,7 @@ private:
 
 // A UI driver's verb that a control does not take.
 [[noreturn]] void RaiseUnsupportedAction(const TControl* control, const std::string& verb);
+
+// One item of a list in a control's description: its 0-based number, which the verbs "choose" and
+// "check" take, before it; items after the first are parted by " |".
+UnicodeString NumberedItem(int index, const UnicodeString& shown, bool first);

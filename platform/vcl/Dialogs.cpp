@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/ui/PlatformTexts.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/vcl/StdCtrls.h"
 
@@ -11,26 +12,34 @@ namespace {
 struct ButtonInfo {
     TMsgDlgBtn button;
     const char16_t* name;
-    const char16_t* caption;
+    ui::PlatformText caption;
     TModalResult result;
 };
 
+using ui::PlatformText;
+
 const ButtonInfo kButtons[] = {
-    {mbYes, u"Yes", u"&Yes", mrYes},           {mbNo, u"No", u"&No", mrNo},
-    {mbOK, u"OK", u"OK", mrOk},                {mbCancel, u"Cancel", u"Cancel", mrCancel},
-    {mbAbort, u"Abort", u"&Abort", mrAbort},   {mbRetry, u"Retry", u"&Retry", mrRetry},
-    {mbIgnore, u"Ignore", u"&Ignore", mrIgnore}, {mbAll, u"All", u"&All", mrAll},
-    {mbNoToAll, u"NoToAll", u"N&o to All", mrNoToAll}, {mbYesToAll, u"YesToAll", u"Yes to &All", mrYesToAll},
-    {mbHelp, u"Help", u"&Help", mrHelp},       {mbClose, u"Close", u"&Close", mrClose},
+    {mbYes, u"Yes", PlatformText::Yes, mrYes},
+    {mbNo, u"No", PlatformText::No, mrNo},
+    {mbOK, u"OK", PlatformText::OK, mrOk},
+    {mbCancel, u"Cancel", PlatformText::Cancel, mrCancel},
+    {mbAbort, u"Abort", PlatformText::Abort, mrAbort},
+    {mbRetry, u"Retry", PlatformText::Retry, mrRetry},
+    {mbIgnore, u"Ignore", PlatformText::Ignore, mrIgnore},
+    {mbAll, u"All", PlatformText::All, mrAll},
+    {mbNoToAll, u"NoToAll", PlatformText::NoToAll, mrNoToAll},
+    {mbYesToAll, u"YesToAll", PlatformText::YesToAll, mrYesToAll},
+    {mbHelp, u"Help", PlatformText::Help, mrHelp},
+    {mbClose, u"Close", PlatformText::Close, mrClose},
 };
 
-const char16_t* TypeCaption(TMsgDlgType type) {
+UnicodeString TypeCaption(TMsgDlgType type) {
     switch (type) {
-        case mtWarning: return u"Warning";
-        case mtError: return u"Error";
-        case mtInformation: return u"Information";
-        case mtConfirmation: return u"Confirm";
-        default: return u"";
+        case mtWarning: return ui::Text(PlatformText::Warning);
+        case mtError: return ui::Text(PlatformText::Error);
+        case mtInformation: return ui::Text(PlatformText::Information);
+        case mtConfirmation: return ui::Text(PlatformText::Confirm);
+        default: return UnicodeString();
     }
 }
 
@@ -41,7 +50,7 @@ TMessageForm* CreateMessageDialog(const UnicodeString& text, TMsgDlgType type, T
     form->SetType(type);
     form->SetBorderStyle(bsDialog);
     form->SetPosition(poScreenCenter);
-    form->SetCaption(type == mtCustom && Application ? Application->GetTitle() : UnicodeString(TypeCaption(type)));
+    form->SetCaption(type == mtCustom && Application ? Application->GetTitle() : TypeCaption(type));
     auto* message = new TLabel(form.get());
     message->SetName(u"Message");
     message->SetParent(form.get());
@@ -55,7 +64,7 @@ TMessageForm* CreateMessageDialog(const UnicodeString& text, TMsgDlgType type, T
         auto* button = new TButton(form.get());
         button->SetName(b.name);
         button->SetParent(form.get());
-        button->SetCaption(b.caption);
+        button->SetCaption(ui::Text(b.caption));
         button->SetModalResult(b.result);
         button->SetBounds(left, top, 75, 25);
         left += 75 + 8;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/PlatformTexts.h"
 #include "platform/vcl/StringList.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win/FileLock.h"
@@ -108,7 +109,7 @@ void TIniFile::EndUpdate() {
         for (const Change& c : changes) Apply(doc, c);
         return existed ? doc.Text() != before : !doc.Text().empty();
     });
-    if (!written) throw EIniFileException(u"Unable to write to " + FileName);
+    if (!written) throw EIniFileException(ui::Text(ui::PlatformText::CannotWriteIniFile) + FileName);
 }
 
 void TIniFile::AbandonUpdate() {
@@ -127,7 +128,7 @@ bool TIniFile::Apply(profile::Document& doc, const Change& c) {
 
 void TIniFile::Keep(Change change) {
     // Refused at once, as the write without an update is: the file could not give it back.
-    if (!Apply(view_, change)) throw EIniFileException(u"Unable to write to " + FileName);
+    if (!Apply(view_, change)) throw EIniFileException(ui::Text(ui::PlatformText::CannotWriteIniFile) + FileName);
     changes_.push_back(std::move(change));
 }
 
@@ -146,7 +147,7 @@ UnicodeString TIniFile::ReadString(const UnicodeString& section, const UnicodeSt
 void TIniFile::WriteString(const UnicodeString& section, const UnicodeString& ident, const UnicodeString& value) {
     if (updates_ > 0) return Keep({Change::Write, section.str(), ident.str(), value.str()});
     if (!WritePrivateProfileStringW(section.c_str(), ident.c_str(), value.c_str(), FileName.c_str()))
-        throw EIniFileException(u"Unable to write to " + FileName);
+        throw EIniFileException(ui::Text(ui::PlatformText::CannotWriteIniFile) + FileName);
 }
 
 std::vector<UnicodeString> TIniFile::SectionNames() {
@@ -160,7 +161,7 @@ std::vector<UnicodeString> TIniFile::KeyNames(const UnicodeString& section) {
 void TIniFile::EraseSection(const UnicodeString& section) {
     if (updates_ > 0) return Keep({Change::Erase, section.str(), {}, {}});
     if (!WritePrivateProfileStringW(section.c_str(), nullptr, nullptr, FileName.c_str()))
-        throw EIniFileException(u"Unable to write to " + FileName);
+        throw EIniFileException(ui::Text(ui::PlatformText::CannotWriteIniFile) + FileName);
 }
 
 void TIniFile::DeleteKey(const UnicodeString& section, const UnicodeString& ident) {
@@ -185,7 +186,7 @@ UnicodeString TMemIniFile::ReadString(const UnicodeString& section, const Unicod
 
 void TMemIniFile::WriteString(const UnicodeString& section, const UnicodeString& ident, const UnicodeString& value) {
     if (!doc_.Write(section.view(), ident.view(), value.view()))
-        throw EIniFileException(u"Unable to write to " + FileName);
+        throw EIniFileException(ui::Text(ui::PlatformText::CannotWriteIniFile) + FileName);
 }
 
 std::vector<UnicodeString> TMemIniFile::SectionNames() { return Names(doc_.Sections()); }
@@ -202,5 +203,5 @@ void TMemIniFile::UpdateFile() {
     // In the file's turn, so that it does not land in the middle of another writer's change.
     win::FileLock turn(profile::HostPath(FileName.view()), win::FileLock::kExclusive);
     if (turn.Error() != ERROR_SUCCESS || !doc_.Save(FileName.str()))
-        throw EIniFileException(u"Unable to write to " + FileName);
+        throw EIniFileException(ui::Text(ui::PlatformText::CannotWriteIniFile) + FileName);
 }

@@ -241,9 +241,10 @@ UnicodeString TRichEdit::TextOfLines(const UnicodeString& text) const {
 }
 
 UnicodeString TCustomMemo::Describe() const {
-    UnicodeString r;
+    // One that takes text is named, as a script gives it its text; a page of text to read is not.
+    UnicodeString r = !GetReadOnly() && GetEnabled() ? GetName() + u":" : UnicodeString();
     for (int i = 0; i < lines_->Count(); ++i) {
-        if (i) r += u"\n";
+        if (i || !r.IsEmpty()) r += u"\n";
         r += u"  " + lines_->Strings(i);
     }
     return r;
@@ -301,7 +302,7 @@ void TCustomListControl::DriverAction(const std::string& verb, const UnicodeStri
 UnicodeString TCustomListControl::Describe() const {
     UnicodeString r = GetName() + u":";
     for (int i = 0; i < items_->Count(); ++i)
-        r += (i == itemIndex_ ? u" [" : u" ") + items_->Strings(i) + (i == itemIndex_ ? u"]" : u"");
+        r += NumberedItem(i, i == itemIndex_ ? u"[" + items_->Strings(i) + u"]" : items_->Strings(i), i == 0);
     return r;
 }
 
@@ -361,14 +362,14 @@ void TCheckListBox::DriverAction(const std::string& verb, const UnicodeString& v
 UnicodeString TCheckListBox::Describe() const {
     UnicodeString r = GetName() + u":";
     for (int i = 0; i < GetItems()->Count(); ++i)
-        r += UnicodeString(Checked(i) ? u" [x] " : u" [ ] ") + GetItems()->Strings(i);
+        r += NumberedItem(i, UnicodeString(Checked(i) ? u"[x] " : u"[ ] ") + GetItems()->Strings(i), i == 0);
     return r;
 }
 
 UnicodeString TRadioGroup::Describe() const {
     UnicodeString r = GetCaption() + u" (" + GetName() + u"):";
     for (int i = 0; i < GetItems()->Count(); ++i)
-        r += UnicodeString(i == GetItemIndex() ? u" (o) " : u" ( ) ") + GetItems()->Strings(i);
+        r += NumberedItem(i, UnicodeString(i == GetItemIndex() ? u"(o) " : u"( ) ") + GetItems()->Strings(i), i == 0);
     return r;
 }
 

@@ -111,7 +111,7 @@ public:
     // The form takes the button's modal result, then OnClick runs.
     void Click() override;
     void DriverAction(const std::string& verb, const UnicodeString& value) override;
-    UnicodeString Describe() const override { return u"<" + GetCaption() + u">"; }
+    UnicodeString Describe() const override { return u"<" + GetCaption() + u"> (" + GetName() + u")"; }
     bool IsButton() const override { return true; }
 
 private:

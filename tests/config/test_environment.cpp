@@ -26,8 +26,11 @@
 #include "platform/vcl/FileNames.h"
 #include "platform/vcl/Forms.h"
 #include "platform/win/Kernel32.h"
+#include "platform/win/Profile.h"
 #include "platform/win/ShellFolders.h"
+#include "support/ForkedChild.h"
 #include "support/IconBytes.h"
+#include "support/OtherUser.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -109,6 +112,47 @@ TEST_F(Layout, UserDataFallsBackToTheRoot) {
     EXPECT_EQ(BTL::GetUserDataPath(u"Sub"), u"C:\\Prod\\UserData\\Sub");
     EXPECT_TRUE(DirectoryExists(u"C:\\Prod\\UserData\\Sub"));
     EXPECT_EQ(BTL::GetUserDBPath(), u"C:\\Prod\\UserData\\DB\\");
+}
+
+// A shared installation: the product folder belongs to the administrator. A user who may not
+// write it keeps the data in the own data folder, under the name the shared documents would use.
+TEST_F(Layout, UserDataOfAUserWhoCannotWriteTheProductFolder) {
+    Application("");
+    testing_support::OpenToOthers(tmp_.path());
+    ForceDirectories(u"C:\\Own");
+    ASSERT_TRUE(testing_support::GiveToNobody(tmp_ / "Own"));
+    shellfolders::Override(CSIDL_LOCAL_APPDATA, u"C:\\Own");
+    struct Case {
+        const char* what;
+        int userDataMode;  // 0: no UserData folder yet
+        const char16_t* expected;
+    } const cases[] = {
+        {"no UserData folder, the root not writable", 0, u"C:\\Own\\KALVOR\\Prod\\"},
+        {"a UserData folder the user may not write", 0755, u"C:\\Own\\KALVOR\\Prod\\"},
+        {"a UserData folder open to everybody", 0777, u"C:\\Prod\\UserData\\"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(tmp_ / "Prod/UserData");
+        std::filesystem::remove_all(tmp_ / "Own/KALVOR");
+        if (c.userDataMode) {
+            ForceDirectories(u"C:\\Prod\\UserData");
+            std::filesystem::permissions(tmp_ / "Prod/UserData", static_cast<std::filesystem::perms>(c.userDataMode));
+        }
+        testing_support::ForkedChild child([&](testing_support::ForkedChild&) {
+            if (!testing_support::BecomeNobody()) return 10;
+            BTL::ResetPathCaches();
+            if (BTL::GetUserDataPath() != c.expected) return 11;
+            // The folders below it are made, and a file there can be written.
+            UnicodeString ini = BTL::GetUserIniPath() + u"a.ini";
+            if (!WritePrivateProfileStringW(u"S", u"K", u"1", ini.c_str())) return 12;
+            return 0;
+        });
+        EXPECT_EQ(child.Wait(), 0) << c.what << " (10: no user change, 11: other folder, 12: not writable)";
+        BTL::ResetPathCaches();
+        EXPECT_EQ(BTL::GetUserDataPath(), u"C:\\Prod\\UserData\\") << c.what << ": the administrator keeps the product's";
+    }
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(tmp_ / "Prod"))
+        EXPECT_NE(entry.path().extension(), ".TMP") << "the test of the folder left " << entry.path();
 }
 
 TEST_F(Layout, UserDataFromApplicationIni) {

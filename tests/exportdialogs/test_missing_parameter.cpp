@@ -89,7 +89,7 @@ TEST_F(MissingParameter, AValueCellGetsTheEditorOfItsTypeAndStoresWhatIsPosted) 
     EXPECT_EQ(pick->ListColumns[0].Caption, VARN_M::DialogText(700020215));
     EXPECT_EQ(pick->ListColumns[0].FieldName, u"ColCharakteristic");
     EXPECT_EQ(pick->EditValue().AsInt64(), 3);
-    EXPECT_EQ(pick->Describe(), u"fcxLookupComboBox_Temp (" + VARN_M::DialogText(700020215) + u"): B C [gL/gG <5s]");
+    EXPECT_EQ(pick->Describe(), u"fcxLookupComboBox_Temp (" + VARN_M::DialogText(700020215) + u"): 0 B | 1 C | 2 [gL/gG <5s]");
 }
 
 TEST_F(MissingParameter, ThePlacedEditorCoversTheCellAndShowsOnlyThatCellsValue) {

@@ -196,18 +196,19 @@ TEST_F(AddInObject, TheInformationSubItemsFollowTheirOwnDocuments) {
 }
 
 // A settings file of an older layout is upgraded at the first settings object; when it cannot be
-// written that is told once per user action and the add-in works on with the values read.
+// written that is told once, and again only when the user saves, and the add-in works on with
+// the values read.
 TEST_F(AddInObject, AnOldSettingsFileThatCannotBeWrittenStopsNothing) {
     // The current version, so that no first-use page comes between.
     const std::string old = "[STANDARD]\nVersion=" + VARN_M::CAddIn::Instance()->GetFileVersion().ToUtf8() +
                             "\nAddIn name=KELDRIX_VX\nShow first use dialog=0\n"
                             "[COMMUNICATION]\nMax. ports number=7\n[SPECIFIC]\nIniFile_Version=10\nTaskKind=OWN\n";
-    auto options = [&](const std::vector<const char*>& messages) {
+    auto options = [&](const std::vector<const char*>& messages, const char16_t* button) {
         auto send = session->EntryAs<int32_t (*)(void*, intptr_t, const UnicodeString*, intptr_t)>("AAddIn", "OnReceiveFrom");
         UnicodeString name = u"Options";
         auto script = std::make_unique<ui::ScriptDriver>();
+        script->ExpectForm(u"TDLG_Settings", {{"press", button, u""}});
         for (const char* m : messages) script->ExpectMessage(UnicodeString::FromUtf8(m), "OK");
-        script->ExpectForm(u"TDLG_Settings", {{"press", u"fcxBtn_Cancel", u""}});
         ui::ScriptDriver* driver = script.get();
         auto previous = ui::Install(std::move(script));
         EXPECT_EQ(send(session->AddInObject(), 0, &name, 0), 1);
@@ -236,12 +237,14 @@ TEST_F(AddInObject, AnOldSettingsFileThatCannotBeWrittenStopsNothing) {
     testing_support::ImmutableFile locked(Ini());
     if (!locked.Made()) GTEST_SKIP() << "the file system cannot make a file immutable here";
     init({"could not be written"});
-    VARN_M::CIniFile ini;  // within the same action: not told again
+    VARN_M::CIniFile ini;  // one failure: not told again
     EXPECT_EQ(ini.taskKind, u"OWN");
     EXPECT_EQ(ini.maxPortsNumber, 7);
     EXPECT_EQ(ini.iniFileVersion, 11) << "the upgrade holds in memory";
     EXPECT_TRUE(ini.IsModified());
-    options({"could not be written"});  // a new action tells it again, once, and the dialog opens
+    options({}, u"fcxBtn_Cancel");  // nor by the next command: the dialog opens at once
+    // The user's own save meets the failure again and is told so.
+    options({"could not be written"}, u"fcxBtn_OK");
     EXPECT_EQ(ReadFile(Ini()), old) << "untouched";
 }
 

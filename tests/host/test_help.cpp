@@ -2,6 +2,8 @@
 // the information menu, and what the user is told when one cannot be opened.
 #include <stdlib.h>
 
+#include <functional>
+
 #include "addin/VARN_M_CAddIn.h"
 #include "host/AddInHostFixture.h"
 #include "platform/vcl/FileNames.h"
@@ -92,10 +94,12 @@ TEST_F(Help, ADocumentThatCannotBeOpenedIsToldWithTheShellsExplanation) {
         const char* present;  // the one document there, or none
         int command;          // 0: help from a dialog
         const char* explanation;
-        UnicodeString (AWU::AAddIn::*named)();
+        std::function<UnicodeString(AWU::AAddIn&)> named;
     };
+    // The release notes of command 202 have a fixed name.
+    auto notes = [](AWU::AAddIn& a) { return a.GetDocsPath(true) + u"Hinweise.rtf"; };
     const Case cases[] = {
-        {nullptr, 202, "The specified file was not found.", &AWU::AAddIn::GetHintsFileName},
+        {nullptr, 202, "The specified file was not found.", notes},
         {nullptr, 203, "The specified file was not found.", &AWU::AAddIn::GetManualFileName},
         {nullptr, 204, "The specified file was not found.", &AWU::AAddIn::GetHtmlHelpFileName},
         {nullptr, 0, "The specified file was not found.", &AWU::AAddIn::GetHtmlHelpFileName},
@@ -117,7 +121,7 @@ TEST_F(Help, ADocumentThatCannotBeOpenedIsToldWithTheShellsExplanation) {
         ASSERT_EQ(boxes.rec->boxes.size(), 1u);
         const ui::MessageBoxRequest& box = boxes.rec->boxes[0];
         EXPECT_NE(box.text.Pos(UnicodeString::FromUtf8(c.explanation)), 0) << box.text;
-        EXPECT_NE(box.text.Pos((AddIn().*c.named)()), 0) << box.text;
+        EXPECT_NE(box.text.Pos(c.named(AddIn())), 0) << box.text;
         EXPECT_EQ(box.caption, AddIn().GetAddInCaption());
     }
     EXPECT_TRUE(shell::Recorded().empty()) << "nothing was started";

@@ -106,6 +106,13 @@ TEST(HostCli, UsageErrorsAndFailuresHaveTheirExitCodes) {
     EXPECT_EQ(RunHost("frobnicate").status, 2);
     EXPECT_EQ(RunHost("--ui telepathy info").status, 2);
     EXPECT_EQ(RunHost("--help").status, 0);
+    // Refused before anything starts: no database is opened for them.
+    for (const char* args : {"install-test 5", "install-test -1", "install-test x", "install-test 1 2 3", "info x",
+                             "click 2O6"}) {
+        Result r = RunHost(args);
+        EXPECT_EQ(r.status, 2) << args << "\n" << r.out;
+        EXPECT_EQ(r.out.find("host database"), std::string::npos) << args << "\n" << r.out;
+    }
     Result missing = RunHost("--addin /nonexistent/AddIn.so info");
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.out.find("cannot load the add-in"), std::string::npos);

@@ -255,10 +255,10 @@ TEST_F(HostImport, FilesThatCannotBeImportedWriteNothing) {
         std::string steps;  // after the source page
         int status;
     } const cases[] = {
-        {"broken.xml", OneInstallation(kOneMeasurement).substr(0, 700),
-         Box("Fehler beim Lesen der XML-Daten") + ", " + Box("broken.xml"), 3},
+        // One box each: the file and, where the reader met something, what it met.
+        {"broken.xml", OneInstallation(kOneMeasurement).substr(0, 700), Box("Fehler beim Lesen der XML-Daten"), 3},
         {"noise.zrq", noise, Box("noise.zrq"), 3},
-        {"text.xml", "just a line of text\n", Box("Fehler beim Lesen der XML-Daten") + ", " + Box("text.xml"), 3},
+        {"text.xml", "just a line of text\n", Box("Fehler beim Lesen der XML-Daten"), 3},
         {"other.xml", "<?xml version=\"1.0\"?><html><body>page</body></html>", Box(noDataSet), 3},
         {"export.xml", Sample("export-small.xml"), Box(noDataSet), 3},
         {"model.xml", OneInstallation(kOneMeasurement, "T999X"), Box("nicht unterstützt"), 0},
@@ -348,12 +348,15 @@ TEST_F(InstrumentImport, ReadOutThatFailsHalfWayWritesNothing) {
 }
 
 // Read and kept in a file the user names: a file that cannot be written ends the import with a
-// message, and nothing is written to the database.
+// message, and nothing is written to the database. (The save dialog refuses a folder that is not
+// there; a read-only file the user agreed to replace is refused only when it is written.)
 TEST_F(InstrumentImport, AReadOutThatCannotBeKeptInItsFileSaysSo) {
     StartInstrument("xml", OneInstallation(kOneMeasurement));
+    WriteAll(tmp / "kept.zrq", "kept before");
+    std::filesystem::permissions(tmp / "kept.zrq", std::filesystem::perms::owner_read);
     HostResult r = Import(R"({"form": "TDLG_Choice", "do": [{"check": "fcxRB_Tester2DB2"}, {"press": "fcxBtn_OK"}]},
-                             {"fileDialog": "save", "file": "C:\\no such folder\\kept.zrq"}, )" +
-                          Box("in dieser Datei gespeichert"));
+                             {"fileDialog": "save", "file": "C:\\kept.zrq"}, )" +
+                          Box("existiert bereits", "Yes") + ", " + Box("in dieser Datei gespeichert"));
     sim.reset();
     EXPECT_EQ(r.status, 3) << r.out;
     EXPECT_NE(r.out.find("kept.zrq"), std::string::npos) << "the message names the file\n" << r.out;

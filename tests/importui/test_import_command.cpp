@@ -195,7 +195,8 @@ TEST_F(ImportCommand, RefusedModelOrCancelledSourceEndsWithoutWriting) {
 TEST_F(ImportCommand, ABrokenFileEndsTheCommandWithTheReadersWarningAndTheFilesName) {
     gFile = *tmp / "broken.xml";
     std::ofstream(gFile) << "<KELDRIX_M><DATABASE><BUILDING id=";
-    Scripted s(Steps(R"({"messageBox": "", "press": "OK"}, {"messageBox": "broken.xml", "press": "OK"})"));
+    // One box, with the file's name and the reader's reason.
+    Scripted s(Steps(R"({"messageBox": "broken.xml", "press": "OK"})"));
     VARN_M::CImport().Import();
     s.ExpectFitted();
     EXPECT_TRUE(written_.installations.empty());

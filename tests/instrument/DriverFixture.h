@@ -77,6 +77,7 @@ struct TestProgress : VARN_M::IProgress {
     }
     void PrepareDetection() override { calls.push_back("detection"), max = 20; }
     void PrepareConnection(int m) override { calls.push_back("connection"), max = m; }
+    void PrepareFileRead(int m) override { calls.push_back("file"), max = m; }
     void PrepareTranslationRead() override { calls.push_back("translation"), max = 1000; }
     void PrepareLanguageRead(int m) override { calls.push_back("language"), max = m; }
     void PrepareSequencesRead() override { calls.push_back("sequences"), max = 1000; }

@@ -223,6 +223,15 @@ TEST_F(DriverTest, AnInstrumentThatNeverAnswersIsNotFound) {
     EXPECT_EQ(CountLines(SimLog(), "RX IDN:GET:ORDERNO"), 1);
 }
 
+// The detection's replies end only at their time-outs: while it waits its bar moves on, so a
+// user sees that it works.
+TEST_F(DriverTest, TheDetectionsBarMovesWhileItWaits) {
+    setenv("ZENTA_SERIAL_TIME_SCALE", "0.1", 1);  // two silent probes of 15 s: 3 s
+    Start("xml", {"--fault", "silence", "--fault-on", "IDN"});
+    EXPECT_FALSE(VARN_M::ConnectInstrument(slot, progress, false));
+    EXPECT_GE(progress.steps, 1) << "the bar stood still for the whole detection";
+}
+
 // A Cancel pressed while a reply is waited for ends the work at once, not after the time-outs.
 TEST_F(DriverTest, ACancelWhileTheLineIsWaitedForEndsTheWorkAtOnce) {
     Start("xml", {"--fault", "silence", "--fault-on", "IDN"});

@@ -149,10 +149,10 @@ TEST_F(HostInstallTest, AFileThatCannotBeReadIsAnsweredZero) {
     HostResult r = InstallTest("0", FromFile("broken.xml") + ", " + Box("Fehler beim Lesen der XML-Daten"));
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_NE(r.out.find("the module answered 0"), std::string::npos) << r.out;
-    // A kind the host does not know imports nothing.
+    // A kind the host does not have is the user's mistake, refused before the module is asked.
     HostResult unknown = InstallTest("3", "");
-    EXPECT_EQ(unknown.status, 1) << unknown.out;
-    EXPECT_NE(unknown.out.find("the module answered 0"), std::string::npos) << unknown.out;
+    EXPECT_EQ(unknown.status, 2) << unknown.out;
+    EXPECT_NE(unknown.out.find("install-test takes a kind of 0, 1 or 2"), std::string::npos) << unknown.out;
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 
 #include <grp.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <functional>
+#include <string>
 
 #include "support/ForkedChild.h"
 

@@ -41,6 +41,12 @@ public:
         seen_ = screen.find(text, seen_) + text.size();
         return true;
     }
+    // Closes the first-use page of a fresh account with its one button.
+    bool PastTheFirstUsePage() {
+        if (!WaitFor("fCB_DontShowAgain") || !WaitFor("> ")) return false;
+        Type("\n");
+        return true;
+    }
     // Reads to the end; the exit status.
     int Wait() {
         while (ReadSome()) {

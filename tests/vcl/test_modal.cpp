@@ -7,6 +7,10 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/win/International.h"
+#include "support/ForkedChild.h"
+#include "support/OtherUser.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -145,7 +149,29 @@ TEST(Modal, TheMessageDialogIsAFormWithNamedButtons) {
     ASSERT_EQ(buttons.size(), 2u);
     EXPECT_EQ(buttons[0].first, u"OK");
     EXPECT_EQ(buttons[1].first, u"Cancel");
-    EXPECT_EQ(form->GetCaption(), u"Error");
+}
+
+// The platform's texts speak the interface's language (German where the regional settings are
+// German, the default), while the buttons keep the names that scripts use.
+TEST(Modal, MessageDialogsSpeakTheInterfacesLanguage) {
+    struct Case {
+        const char16_t* locale;
+        const char16_t* caption;
+        const char16_t* yes;
+        const char16_t* cancel;
+    } const cases[] = {{u"de-DE", u"Fehler", u"Ja", u"Abbrechen"}, {u"en-GB", u"Error", u"Yes", u"Cancel"}};
+    for (const Case& c : cases) {
+        RegionalSettings settings = DefaultRegionalSettings();
+        settings.localeName = c.locale;
+        SetRegionalSettings(settings);
+        std::unique_ptr<TMessageForm> form(CreateMessageDialog(u"Text", mtError, {mbYes, mbCancel}));
+        EXPECT_EQ(form->GetCaption(), c.caption);
+        auto buttons = form->DriverView().Buttons();
+        ASSERT_EQ(buttons.size(), 2u);
+        EXPECT_EQ(buttons[0], std::make_pair(UnicodeString(u"Yes"), UnicodeString(c.yes)));
+        EXPECT_EQ(buttons[1], std::make_pair(UnicodeString(u"Cancel"), UnicodeString(c.cancel)));
+    }
+    ResetRegionalSettings();
 }
 
 TEST(Modal, FileDialogsAskTheDriver) {
@@ -157,6 +183,41 @@ TEST(Modal, FileDialogsAskTheDriver) {
     TSaveDialog save(nullptr);
     EXPECT_FALSE(save.Execute());
     EXPECT_TRUE(s.driver->Failures().empty());
+}
+
+// As the platform's dialogs do, a file that must exist must, and a file to be saved needs a
+// folder that is there and that the user may write to: the dialog says why and asks again.
+TEST(Modal, FileDialogsRefuseWhatTheyCannotTake) {
+    testing_support::TempFolder tmp;
+    {
+        ScriptScope s;
+        s.driver->ExpectFile(false, u"C:\\gone.zrq")
+            .ExpectMessage(u"Die Datei wurde nicht gefunden", "OK")
+            .ExpectFile(false, u"C:\\")
+            .ExpectMessage(u"Öffnen", "OK")  // a folder is no file; the box bears the dialog's title
+            .ExpectFileCancel(false);
+        TOpenDialog open(nullptr);
+        open.Options << ofFileMustExist;
+        EXPECT_FALSE(open.Execute());
+        s.driver->ExpectFile(true, u"C:\\missing\\a.zrq")
+            .ExpectMessage(u"Der Pfad ist nicht vorhanden", "OK")
+            .ExpectFile(true, u"C:\\a.zrq");
+        TSaveDialog save(nullptr);
+        EXPECT_TRUE(save.Execute());
+        EXPECT_EQ(save.FileName, u"C:\\a.zrq");
+        for (const auto& f : s.driver->Failures()) ADD_FAILURE() << f;
+    }
+    // A folder of another user's: refused to one who may not write there.
+    testing_support::OpenToOthers(tmp.path());
+    testing_support::ForkedChild child([](testing_support::ForkedChild&) {
+        if (!testing_support::BecomeNobody()) return 10;
+        ScriptScope s;
+        s.driver->ExpectFile(true, u"C:\\a.zrq").ExpectMessage(u"keine Berechtigung", "OK").ExpectFileCancel(true);
+        TSaveDialog save(nullptr);
+        if (save.Execute()) return 11;
+        return s.driver->Failures().empty() ? 0 : 12;
+    });
+    EXPECT_EQ(child.Wait(), 0) << "10: no user change, 11: taken, 12: other boxes";
 }
 
 }  // namespace

@@ -212,13 +212,21 @@ TEST(TerminalDriver, AnswersMessageBoxesByNumberOrNameAndCancelsAtTheEnd) {
     TerminalScope scope(pty.Slave());
     pty.Type("2");
     EXPECT_EQ(ui::Current().MessageBox({u"Datei ersetzen?", u"Export", MB_YESNO}), IDNO);
-    pty.Type("yes");
+    // By the caption shown, or by the name a script gives the button.
+    pty.Type("ja");
     EXPECT_EQ(ui::Current().MessageBox({u"Datei ersetzen?", u"Export", MB_YESNO}), IDYES);
+    pty.Type("No");
+    EXPECT_EQ(ui::Current().MessageBox({u"Datei ersetzen?", u"Export", MB_YESNO}), IDNO);
     pty.Type("");
     EXPECT_EQ(ui::Current().MessageBox({u"Fertig", u"Export", MB_OKCANCEL | MB_DEFBUTTON2}), IDCANCEL);
+    pty.Type("");
+    EXPECT_EQ(ui::Current().MessageBox({u"ohne Titel", u"", MB_OK}), IDOK);
     std::string shown = pty.Shown();
     EXPECT_NE(shown.find("+-- Export --"), std::string::npos) << shown;
-    EXPECT_NE(shown.find("[1] Yes* [2] No"), std::string::npos);
+    // The platform's texts in the interface's language, German by default.
+    EXPECT_NE(shown.find("[1] Ja* [2] Nein"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("[1] OK [2] Abbrechen*"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("+-- Meldung --"), std::string::npos) << shown;
 }
 
 TEST(TerminalDriver, DrawsAProgressRunAndTakesACancelTypedMeanwhile) {

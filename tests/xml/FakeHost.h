@@ -64,6 +64,7 @@ struct NoWindow : VARN_M::IProgress {
     int steps = 0;
     void PrepareDetection() override {}
     void PrepareConnection(int) override {}
+    void PrepareFileRead(int) override {}
     void PrepareTranslationRead() override {}
     void PrepareLanguageRead(int) override {}
     void PrepareSequencesRead() override {}
