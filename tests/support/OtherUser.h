@@ -55,4 +55,12 @@ struct OtherUser {
     bool Become() const { return BecomeNobody(); }
 };
 
+// A folder that nobody may enter and read (mode 755), as the folders on its way must be.
+inline void OpenToOthers(const std::string& folder) { ::chmod(folder.c_str(), 0755); }
+
+// A folder that belongs to nobody.
+inline bool GiveToNobody(const std::string& folder) {
+    return ::chown(folder.c_str(), Nobody().uid, Nobody().gid) == 0;
+}
+
 }  // namespace testing_support
