@@ -77,6 +77,7 @@ constexpr int kExtendTest = 700020166;
 constexpr int kProgressOk = 700020176;
 constexpr int kSearchingInstrument = 300010040;
 constexpr int kExchangingData = 300010041;
+constexpr int kAwaitingAbort = 300010042;
 constexpr int kReadingXml = 700020167;
 constexpr int kReadingTranslation = 600020009;
 constexpr int kReadingSequences = 700020168;
