@@ -4,7 +4,7 @@
 // takes it, read by the driver's reply reader with the traffic log off and on, against a bare
 // read() loop of the same bytes on the same kind of line. Counters: ns_per_byte of each, and
 // `ratio`, the driver's time over the bare loop's (goal: 1.5 at the most). The driver's time is
-// taken without the read time-out that ends every reply.
+// taken without the read time-out of 2 s that ends the reply.
 //
 // BM_ReadOutAtLineRate: the realistic sample read out at 115 200 baud in the XML dialect, with the
 // time-outs of the platform: data set and sequences, against the floor of the line rate (10 bits a
@@ -132,12 +132,15 @@ void BM_ReadThroughput(benchmark::State& state) {
             state.SkipWithError("the simulator did not answer");
             break;
         }
+        // The simulator reads and makes 17 MB before its first byte: a read time-out of 2 s (the
+        // scaled fast one would be 0.1 s) waits for it, and ends the reply 2 s after its last byte.
+        const WIN::CCommTimeouts wait(MAXDWORD, MAXDWORD, static_cast<DWORD>(2000.0 / scale), 0, 500);
+        driver.Port()->SetTimeouts(&wait);
         AnsiString text;
         auto start = Clock::now();
         driver.SendLine("XML:GET:ALL");
         driver.ReadReply(text, true);
-        // The reply ends by the fast read time-out after its last byte.
-        double seconds = Seconds(start) - 2.0 * scale;
+        double seconds = Seconds(start) - 2.0;
         if (text.str() != reply) {
             state.SkipWithError(
                 (text.Length() == static_cast<int>(reply.size()) ? std::string("the driver's reply differs from the sent one")
