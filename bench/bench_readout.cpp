@@ -4,7 +4,7 @@
 // takes it, read by the driver's reply reader with the traffic log off and on, against a bare
 // read() loop of the same bytes on the same kind of line. Counters: ns_per_byte of each, and
 // `ratio`, the driver's time over the bare loop's (goal: 1.5 at the most). The driver's time is
-// taken without the read time-out that ends every reply.
+// taken without the read time-out of 2 s that ends the reply.
 //
 // BM_ReadOutAtLineRate: the realistic sample read out at 115 200 baud in the XML dialect, with the
 // time-outs of the platform: data set and sequences, against the floor of the line rate (10 bits a
@@ -68,10 +68,16 @@ struct Bench {
     }
 };
 
+// What a bare read took, and how much of the reply came.
+struct BareResult {
+    double seconds = -1;
+    size_t got = 0;
+};
+
 // The bare loop: the command written, then read() until the whole reply has come.
-double BareRead(const std::string& device, size_t expected) {
+BareResult BareRead(const std::string& device, size_t expected) {
     int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY);
-    if (fd < 0) return -1;
+    if (fd < 0) return {};
     termios t;
     tcgetattr(fd, &t);
     cfmakeraw(&t);
@@ -89,9 +95,15 @@ double BareRead(const std::string& device, size_t expected) {
         if (n <= 0) break;
         got += static_cast<size_t>(n);
     }
-    double s = Seconds(start);
+    BareResult r{Seconds(start), got};
     ::close(fd);
-    return got == expected ? s : -1;
+    return r;
+}
+
+// "the reply came incomplete: N of M bytes"
+std::string Incomplete(const char* whose, size_t got, size_t expected) {
+    return std::string(whose) + " reply came incomplete: " + std::to_string(got) + " of " + std::to_string(expected) +
+           " bytes";
 }
 
 void BM_ReadThroughput(benchmark::State& state) {
@@ -103,32 +115,43 @@ void BM_ReadThroughput(benchmark::State& state) {
     Bench bench(logging ? "log" : "nolog", data, logging, scale);
     const long unpaced = 1000000000;
     for (auto _ : state) {
-        double bare = 0;
+        BareResult bare;
         {
+            // The simulator ends when told, also while the rest of a reply fills the line.
             testing_support::SimProcess sim("COM9", bench.Args("plain", unpaced));
             bare = BareRead(sim.device(), reply.size());
+        }
+        if (bare.got != reply.size()) {
+            state.SkipWithError(Incomplete("the bare loop's", bare.got, reply.size()).c_str());
+            break;
         }
         testing_support::SimProcess sim("COM9", bench.Args("plain", unpaced));
         testing_support::TestProgress progress;
         VARN_M::CDriver driver;
-        if (bare < 0 || !driver.Detect(progress, false)) {
+        if (!driver.Detect(progress, false)) {
             state.SkipWithError("the simulator did not answer");
             break;
         }
+        // The simulator reads and makes 17 MB before its first byte: a read time-out of 2 s (the
+        // scaled fast one would be 0.1 s) waits for it, and ends the reply 2 s after its last byte.
+        const WIN::CCommTimeouts wait(MAXDWORD, MAXDWORD, static_cast<DWORD>(2000.0 / scale), 0, 500);
+        driver.Port()->SetTimeouts(&wait);
         AnsiString text;
         auto start = Clock::now();
         driver.SendLine("XML:GET:ALL");
         driver.ReadReply(text, true);
-        // The reply ends by the fast read time-out after its last byte.
-        double seconds = Seconds(start) - 2.0 * scale;
+        double seconds = Seconds(start) - 2.0;
         if (text.str() != reply) {
-            state.SkipWithError("the reply came incomplete");
+            state.SkipWithError(
+                (text.Length() == static_cast<int>(reply.size()) ? std::string("the driver's reply differs from the sent one")
+                                                                  : Incomplete("the driver's", text.str().size(), reply.size()))
+                    .c_str());
             break;
         }
         state.SetIterationTime(seconds);
         state.counters["ns_per_byte"] = seconds * 1e9 / double(reply.size());
-        state.counters["bare_ns_per_byte"] = bare * 1e9 / double(reply.size());
-        state.counters["ratio"] = seconds / bare;
+        state.counters["bare_ns_per_byte"] = bare.seconds * 1e9 / double(reply.size());
+        state.counters["ratio"] = seconds / bare.seconds;
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * reply.size()));
 }
@@ -155,7 +178,8 @@ void BM_ReadOutAtLineRate(benchmark::State& state) {
         bool ok = driver.ReadAllData(out);
         double seconds = Seconds(start);
         if (!ok || out.IsEmpty()) {
-            state.SkipWithError("the read-out failed");
+            // The driver takes a reply that stops short of its end for no reply at all.
+            state.SkipWithError("the read-out failed: the data set did not come whole");
             break;
         }
         state.SetIterationTime(seconds);

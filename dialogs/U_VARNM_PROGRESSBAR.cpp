@@ -63,8 +63,15 @@ void TDLG_PROGRESSBAR::Pump() {
     if (Application) Application->ProcessMessages();
 }
 
+void TDLG_PROGRESSBAR::PrepareKeepingCancel(int max, bool throwOnCancel, bool showCancel, const UnicodeString& text1,
+                                            const UnicodeString& text2) {
+    const bool cancelled = GetUserCancel();
+    Prepare(max, throwOnCancel, showCancel, kCaption, text1, text2, nullptr, 0);
+    SetUserCancel(cancelled || GetUserCancel());
+}
+
 void TDLG_PROGRESSBAR::Phase(int textId, int max, const UnicodeString& text2, bool pump) {
-    Prepare(max, true, true, kCaption, ProgressBarText(textId), text2, nullptr, 0);
+    PrepareKeepingCancel(max, true, true, ProgressBarText(textId), text2);
     FLabel3->SetCaption(UnicodeString());
     if (pump) Pump();
 }
@@ -95,7 +102,7 @@ void TDLG_PROGRESSBAR::PrepareLanguageRead(int max) {
 }
 
 void TDLG_PROGRESSBAR::PrepareDatabaseImport(int max) {
-    Prepare(max, true, true, kCaption, ProgressBarText(texts::kWritingDatabase), UnicodeString(), nullptr, 0);
+    PrepareKeepingCancel(max, true, true, ProgressBarText(texts::kWritingDatabase), UnicodeString());
     SetShowText2(true);
     fLabel2->SetCaption(UnicodeString());
     FLabel3->SetCaption(UnicodeString());
@@ -122,9 +129,18 @@ void TDLG_PROGRESSBAR::PrepareDatabaseUpload(int max) {
     Phase(texts::kSendingDatabase, max, UnicodeString(), false);
 }
 
+void TDLG_PROGRESSBAR::PrepareAbort() {
+    PrepareKeepingCancel(0, false, false, ProgressBarText(texts::kAwaitingAbort), UnicodeString());
+    FLabel3->SetCaption(UnicodeString());
+    Pump();
+}
+
 void TDLG_PROGRESSBAR::StartPhase() {
     BTL::CHourGlassCursorAppStart cursor(true);
+    const bool cancelled = GetUserCancel();
     Start(0);
+    // Start's own message pump may have seen a Cancel too.
+    SetUserCancel(cancelled || GetUserCancel());
     Pump();
 }
 
@@ -136,13 +152,23 @@ void TDLG_PROGRESSBAR::StopPhase() {
 void TDLG_PROGRESSBAR::StepAndCheckCancel() {
     fProgressBar->SetPosition(GetPosition() + 1);
     Pump();
-    ThrowIfUserCancel();
+    ThrowPendingCancel();
 }
 
 void TDLG_PROGRESSBAR::StepBelowThreeQuarters() {
     if (GetPosition() < GetMax() * 3 / 4) fProgressBar->SetPosition(GetPosition() + 1);
     Pump();
-    ThrowIfUserCancel();
+    ThrowPendingCancel();
+}
+
+void TDLG_PROGRESSBAR::ThrowPendingCancel() {
+    if (GetThrowOnCancel() && TakeUserCancel()) throw kProgressUserCancel;
+}
+
+bool TDLG_PROGRESSBAR::TakeUserCancel() {
+    const bool cancelled = GetUserCancel();
+    SetUserCancel(false);
+    return cancelled;
 }
 
 void TDLG_PROGRESSBAR::StepWithoutCancel() {

@@ -29,14 +29,21 @@ public:
     void PrepareExportCollect(int max);
     void PrepareMissingParameters(int max);
     void PrepareDatabaseUpload(int max);
+    // The instrument is asked to end a cancelled transfer: no bar, no Cancel button.
+    void PrepareAbort();
 
-    // Shows the window for the prepared phase (a cancel left from before is cleared).
+    // Shows the window for the prepared phase. A Cancel pressed before, in a phase that had no
+    // step to see it, is kept: the task's next checking step ends the task.
     void StartPhase();
     void StopPhase();
     // One step and the message loop; the first two throw the cancel value when the user cancelled.
     void StepAndCheckCancel();
     void StepBelowThreeQuarters();
     void StepWithoutCancel();
+    // The user's cancel, thrown once: the task that catches it has handled it.
+    void ThrowPendingCancel();
+    // Whether the user cancelled; the cancel counts as handled.
+    bool TakeUserCancel();
     void SetPositionNow(int position);
     void SetDetailText(const UnicodeString& text);
 
@@ -49,6 +56,9 @@ public:
 
 private:
     void Phase(int textId, int max, const UnicodeString& text2, bool pump);
+    // The base form's Prepare, keeping a cancel not yet handled.
+    void PrepareKeepingCancel(int max, bool throwOnCancel, bool showCancel, const UnicodeString& text1,
+                              const UnicodeString& text2);
     static void Pump();
 };
 

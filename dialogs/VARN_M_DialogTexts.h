@@ -78,6 +78,7 @@ constexpr int kExtendTest = 700020166;
 constexpr int kProgressOk = 700020176;
 constexpr int kSearchingInstrument = 300010040;
 constexpr int kExchangingData = 300010041;
+constexpr int kAwaitingAbort = 300010042;
 constexpr int kReadingFile = 300010045;
 constexpr int kReadingXml = 700020167;
 constexpr int kReadingTranslation = 600020009;

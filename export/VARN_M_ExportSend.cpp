@@ -7,6 +7,7 @@
 #include "export/VARN_M_Export.h"
 #include "export/VARN_M_ExportTexts.h"
 #include "export/VARN_M_ExportTransmission.h"
+#include "instrument/VARN_M_Connection.h"
 #include "instrument/VARN_M_Container.h"
 #include "instrument/VARN_M_Driver.h"
 
@@ -41,10 +42,7 @@ bool TransmitExport(const AnsiString& text, CDriver*& driver, CExportProgress& p
                 Sleep(50);
             }
         } catch (const EProgressException&) {
-            form.StopPhase();
-            driver->AbortXml();
-            delete driver;
-            driver = nullptr;
+            AbortTransfer(driver, progress.Driver());
             return false;
         } catch (const Exception& e) {
             // A port or platform failure: the user learns why nothing arrived.

@@ -65,7 +65,7 @@ void CDefaultDBImportServices::StepsAndCheckCancel(int count) {
     form->StepAndCheckCancel();
 }
 
-bool CDefaultDBImportServices::CancelPressed() { return progress_ && progress_->form->GetUserCancel(); }
+bool CDefaultDBImportServices::CancelPressed() { return progress_ && progress_->form->TakeUserCancel(); }
 
 void CDefaultDBImportServices::SetDetailText(const UnicodeString& text) {
     if (progress_) progress_->form->SetDetailText(text);

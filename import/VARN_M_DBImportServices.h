@@ -73,8 +73,8 @@ public:
         for (int i = 0; i < count; ++i)
             StepAndCheckCancel();
     }
-    // Cancel was pressed since the phase started, also when no step has raised it yet or the
-    // phase has ended.
+    // Cancel was pressed and no step has raised it yet, also when the phase has ended; asking
+    // handles it.
     virtual bool CancelPressed() = 0;
     virtual void SetDetailText(const UnicodeString& text) = 0;
 };

@@ -27,6 +27,7 @@ public:
     void PrepareSequencesRead() override {}
     void PrepareUploadSetup(int steps) override { max_ = steps; }
     void PrepareDatabaseUpload(int maximum) override { max_ = maximum; }
+    void PrepareAbort() override {}
     void StartPhase() override {}
     void StopPhase() override {}
     void SetPositionNow(int) override {}

@@ -133,6 +133,9 @@ int32_t CMPwrInstTester::Import3(int kind) {
 }
 
 int32_t CMPwrInstTester::Import2(bool) {
+    // The form lives as long as the module: a Cancel that an earlier import left is no part of
+    // this one.
+    ProgressForm().TakeUserCancel();
     CopyTranslationFile();
     DesignationWarningShown = false;
     try {

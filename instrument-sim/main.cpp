@@ -1,6 +1,8 @@
 // zenta-instrument: the installation tester on a pseudo-terminal. It answers the command lines
 // of either protocol dialect from files on disk, keeps uploads in a folder, paces what it sends
-// at the line's baud rate, can misbehave on purpose, and logs every line it receives.
+// at the line's baud rate, can misbehave on purpose, and logs every line it receives. It listens
+// while it sends or pauses: "XML:ABORT" drops the rest of a reply and what was asked before it,
+// and SIGTERM or SIGINT end it whatever it is doing.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -55,7 +57,9 @@ const char* kUsage =
     "                             up, stall stops reading the line for the gap\n"
     "  --fault-times N            how many matching commands misbehave (default: all)\n"
     "  --gap-ms N                 the pause of gap (inside the reply), late (before it) and stall\n"
-    "                             (default 3000)\n";
+    "                             (default 3000)\n"
+    "XML:ABORT, also while a reply is sent or held back, drops the rest of that reply and every\n"
+    "command received before the abort, and is answered at once.\n";
 
 // Served when no translation file is named: one text of the German culture.
 const char kBuiltInTranslation[] =
@@ -163,8 +167,20 @@ private:
     }
     std::string Answer(const std::string& command);
     std::string Faulty(const std::string& reply, bool& hangUp);
-    // Sends at the line rate: a byte takes 10 bit times.
-    bool Send(const std::string& bytes);
+
+    // How a send or a pause ended: done, cut off by "XML:ABORT", or the line or the program ends.
+    enum class EOutcome { Done, Aborted, Ended };
+    // Waits for the line up to `ms` and takes what arrives; `writable` also ends the wait when the
+    // line takes bytes again. Ended when the program is told to stop.
+    EOutcome Listen(int ms, bool writable);
+    // Listens until the moment given; Aborted as soon as "XML:ABORT" has come.
+    EOutcome ListenUntil(const struct timespec& due);
+    EOutcome Pause(long ms);
+    // Sends at the line rate (a byte takes 10 bit times), listening all the while.
+    EOutcome Send(const std::string& bytes);
+    // The commands received before the abort are dropped with the reply being sent.
+    void DropBeforeAbort();
+    bool AbortWaiting() const;
     bool SendFor(const std::string& command, std::string reply);
     void EndUpload();
     // A fault on an upload line; false when the line is gone.
@@ -186,40 +202,112 @@ private:
     std::string uploadText_;
     std::string uploadRoot_;
     struct timespec lastLine_ {};
+    // What has come on the line and is not yet handled.
+    std::string pending_;
+    // The line failed or hung up: nothing more is sent or read.
+    bool lineGone_ = false;
 };
 
-bool Simulator::Send(const std::string& bytes) {
-    struct timespec start;
-    clock_gettime(CLOCK_MONOTONIC, &start);
+namespace {
+
+struct timespec Now() {
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t;
+}
+
+struct timespec After(struct timespec t, double seconds) {
+    t.tv_sec += static_cast<time_t>(seconds);
+    t.tv_nsec += static_cast<long>((seconds - double(static_cast<time_t>(seconds))) * 1e9);
+    if (t.tv_nsec >= 1000000000L) {
+        t.tv_sec += 1;
+        t.tv_nsec -= 1000000000L;
+    }
+    return t;
+}
+
+// Whole milliseconds from now to the moment, at least 0.
+long MsUntil(const struct timespec& due) {
+    const struct timespec now = Now();
+    const double ms = double(due.tv_sec - now.tv_sec) * 1e3 + double(due.tv_nsec - now.tv_nsec) / 1e6;
+    return ms <= 0 ? 0 : static_cast<long>(ms + 0.999);
+}
+
+// A slice short enough that a stop or an abort is seen at once.
+constexpr int kListenSliceMs = 20;
+
+}  // namespace
+
+Simulator::EOutcome Simulator::Listen(int ms, bool writable) {
+    if (g_stop) return EOutcome::Ended;
+    pollfd p{fd_, static_cast<short>(POLLIN | (writable ? POLLOUT : 0)), 0};
+    int r = ::poll(&p, 1, ms);
+    if (g_stop) return EOutcome::Ended;
+    if (r <= 0) return EOutcome::Done;
+    if (p.revents & POLLIN) {
+        char buf[4096];
+        ssize_t n = ::read(fd_, buf, sizeof buf);
+        if (n > 0) pending_.append(buf, static_cast<size_t>(n));
+    }
+    return EOutcome::Done;
+}
+
+bool Simulator::AbortWaiting() const {
+    for (size_t at = pending_.find("XML:ABORT\n"); at != std::string::npos; at = pending_.find("XML:ABORT\n", at + 1))
+        if (at == 0 || pending_[at - 1] == '\n') return true;
+    return false;
+}
+
+void Simulator::DropBeforeAbort() {
+    size_t at = 0;
+    while (at < pending_.size() && pending_.compare(at, 10, "XML:ABORT\n") != 0) {
+        const size_t nl = pending_.find('\n', at);
+        Log("DROPPED " + Printable(pending_.substr(at, nl - at)));
+        at = nl + 1;
+    }
+    pending_.erase(0, at);
+}
+
+Simulator::EOutcome Simulator::ListenUntil(const struct timespec& due) {
+    for (;;) {
+        if (AbortWaiting()) return EOutcome::Aborted;
+        const long left = MsUntil(due);
+        if (left == 0) return EOutcome::Done;
+        if (Listen(static_cast<int>(std::min<long>(left, kListenSliceMs)), false) == EOutcome::Ended)
+            return EOutcome::Ended;
+    }
+}
+
+Simulator::EOutcome Simulator::Pause(long ms) { return ListenUntil(After(Now(), double(ms) / 1000.0)); }
+
+Simulator::EOutcome Simulator::Send(const std::string& bytes) {
+    const struct timespec start = Now();
     const double bytesPerSecond = double(o_.baud) / 10.0;
     size_t chunk = static_cast<size_t>(bytesPerSecond / 1000.0);  // about a millisecond of line time
     if (chunk < 1) chunk = 1;
     size_t sent = 0;
     while (sent < bytes.size()) {
+        if (AbortWaiting()) {
+            Log("ABORTED after " + std::to_string(sent) + " of " + std::to_string(bytes.size()) + " bytes");
+            return EOutcome::Aborted;
+        }
         size_t n = std::min(chunk, bytes.size() - sent);
         ssize_t w = ::write(fd_, bytes.data() + sent, n);
         if (w < 0) {
+            // A full line: wait until it takes bytes again, and hear what comes meanwhile.
             if (errno == EINTR || errno == EAGAIN) {
-                pollfd p{fd_, POLLOUT, 0};
-                ::poll(&p, 1, 10);
+                if (Listen(kListenSliceMs, true) == EOutcome::Ended) return EOutcome::Ended;
                 continue;
             }
-            return false;
+            lineGone_ = true;
+            return EOutcome::Ended;
         }
         sent += static_cast<size_t>(w);
         // The moment the line has carried these bytes.
-        double due = double(sent) / bytesPerSecond;
-        struct timespec at = start;
-        at.tv_sec += static_cast<time_t>(due);
-        at.tv_nsec += static_cast<long>((due - double(static_cast<time_t>(due))) * 1e9);
-        if (at.tv_nsec >= 1000000000L) {
-            at.tv_sec += 1;
-            at.tv_nsec -= 1000000000L;
-        }
-        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
-        }
+        const EOutcome paced = ListenUntil(After(start, double(sent) / bytesPerSecond));
+        if (paced == EOutcome::Ended) return paced;
     }
-    return true;
+    return EOutcome::Done;
 }
 
 std::string Simulator::Answer(const std::string& c) {
@@ -336,8 +424,15 @@ bool Simulator::UploadLineFault(const std::string& line) {
         return false;
     }
     if (o_.fault == "silence") uploadMuted_ = true;
-    if (o_.fault == "stall") usleep(static_cast<useconds_t>(o_.gapMs) * 1000);
-    return true;
+    // A stalled instrument reads nothing meanwhile, but it still hears that it is to stop.
+    if (o_.fault == "stall") {
+        const struct timespec due = After(Now(), double(o_.gapMs) / 1000.0);
+        while (!g_stop && MsUntil(due) > 0) {
+            const long left = std::min<long>(MsUntil(due), kListenSliceMs);
+            usleep(static_cast<useconds_t>(left) * 1000);
+        }
+    }
+    return !g_stop;
 }
 
 bool Simulator::SendFor(const std::string& command, std::string reply) {
@@ -348,15 +443,21 @@ bool Simulator::SendFor(const std::string& command, std::string reply) {
         reply = Faulty(reply, hangUp);
         Log("FAULT " + o_.fault + " on " + command);
     }
-    if (faulty && o_.fault == "late") usleep(static_cast<useconds_t>(o_.gapMs) * 1000);
-    if (faulty && o_.fault == "gap") {
+    EOutcome outcome = EOutcome::Done;
+    if (faulty && o_.fault == "late") outcome = Pause(o_.gapMs);
+    if (outcome == EOutcome::Done && faulty && o_.fault == "gap") {
         std::string first = reply.substr(0, reply.size() / 2);
-        if (!Send(first)) return false;
-        usleep(static_cast<useconds_t>(o_.gapMs) * 1000);
-        if (!Send(reply.substr(first.size()))) return false;
-    } else if (!reply.empty() && !Send(reply)) {
-        return false;
+        outcome = Send(first);
+        if (outcome == EOutcome::Done) outcome = Pause(o_.gapMs);
+        if (outcome == EOutcome::Done) outcome = Send(reply.substr(first.size()));
+    } else if (outcome == EOutcome::Done && !reply.empty()) {
+        outcome = Send(reply);
     }
+    if (outcome == EOutcome::Aborted) {
+        DropBeforeAbort();
+        return true;
+    }
+    if (outcome == EOutcome::Ended) return false;
     Log("TX " + std::to_string(reply.size()) + " " + Printable(reply, 80));
     if (hangUp) {
         Log("HANGUP");
@@ -373,42 +474,17 @@ void Simulator::EndUpload() {
     Log("UPLOAD " + kind + " " + std::to_string(uploadText_.size()));
     // The instrument confirms a database; sequences get no final answer.
     if (kind == "database" && !uploadMuted_ && o_.finalAnswer != "none") {
-        Send(o_.xml ? Envelope(o_.finalAnswer) : o_.finalAnswer + "\n");
+        if (Send(o_.xml ? Envelope(o_.finalAnswer) : o_.finalAnswer + "\n") == EOutcome::Aborted) DropBeforeAbort();
     }
 }
 
 int Simulator::Run() {
     faultsLeft_ = o_.faultTimes;
-    std::string pending;
-    char buf[4096];
-    while (!g_stop) {
-        pollfd p{fd_, POLLIN, 0};
-        int r = ::poll(&p, 1, upload_.empty() ? 200 : 50);
-        if (r < 0 && errno != EINTR) return 1;
-        if (r <= 0 || !(p.revents & POLLIN)) {
-            // An upload without its closing line ends when its lines stop coming.
-            if (!upload_.empty() && !uploadText_.empty()) {
-                struct timespec now;
-                clock_gettime(CLOCK_MONOTONIC, &now);
-                double idle = double(now.tv_sec - lastLine_.tv_sec) + double(now.tv_nsec - lastLine_.tv_nsec) / 1e9;
-                // Longer than the second the driver waits after a line it could not send.
-                if (idle > 2.5) EndUpload();
-            }
-            continue;
-        }
-        ssize_t n = ::read(fd_, buf, sizeof buf);
-        if (n <= 0) {
-            if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EIO)) {
-                usleep(10000);
-                continue;
-            }
-            continue;
-        }
-        pending.append(buf, static_cast<size_t>(n));
+    while (!g_stop && !lineGone_) {
         size_t nl;
-        while ((nl = pending.find('\n')) != std::string::npos) {
-            std::string line = pending.substr(0, nl);
-            pending.erase(0, nl + 1);
+        while ((nl = pending_.find('\n')) != std::string::npos) {
+            std::string line = pending_.substr(0, nl);
+            pending_.erase(0, nl + 1);
             Log("RX " + Printable(line));
             if (!upload_.empty() && line != "XML:ABORT") {
                 if (!UploadLineFault(line)) return 0;
@@ -423,6 +499,18 @@ int Simulator::Run() {
                 continue;
             }
             if (!SendFor(line, Answer(line))) return 0;
+            if (g_stop) return 0;
+        }
+        const size_t before = pending_.size();
+        if (Listen(upload_.empty() ? 200 : 50, false) == EOutcome::Ended) break;
+        if (pending_.size() == before) {
+            // An upload without its closing line ends when its lines stop coming.
+            if (!upload_.empty() && !uploadText_.empty()) {
+                struct timespec now = Now();
+                double idle = double(now.tv_sec - lastLine_.tv_sec) + double(now.tv_nsec - lastLine_.tv_nsec) / 1e9;
+                // Longer than the second the driver waits after a line it could not send.
+                if (idle > 2.5) EndUpload();
+            }
         }
     }
     return 0;
@@ -530,6 +618,9 @@ int main(int argc, char** argv) {
     sigaction(SIGINT, &sa, nullptr);
     signal(SIGPIPE, SIG_IGN);
 
+    // The line is never waited on blindly: a full line or a quiet one is polled for, so that a
+    // signal or an abort is heard at once.
+    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
     std::cout << device << std::endl;
     Simulator sim(o, master);
     int rc = sim.Run();

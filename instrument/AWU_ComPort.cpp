@@ -98,9 +98,9 @@ void CComPort::ReadAvailable(std::string& into, size_t max) {
     if (log_) log_->LogData(into.data() + start, static_cast<int>(into.size() - start), false);
 }
 
-std::string CComPort::DiscardInput() {
+std::string CComPort::DiscardInput(bool once) {
     std::string dropped;
-    for (DWORD waiting = BytesInInQueue(); waiting > 0; waiting = BytesInInQueue()) {
+    for (DWORD waiting = BytesInInQueue(); waiting > 0; waiting = once ? 0 : BytesInInQueue()) {
         const size_t at = dropped.size();
         DWORD n = waiting;
         dropped.resize(at + n);

@@ -36,8 +36,9 @@ public:
     // a read that waits waits as long as a one-byte read would. Raises as Read.
     void ReadAvailable(std::string& into, size_t max);
     // Empties the input queue and answers what was thrown away; it is logged as received,
-    // between markers, so that the log shows what no command got.
-    std::string DiscardInput();
+    // between markers, so that the log shows what no command got. With `once`, only what waits
+    // now is read (a line that still brings bytes is not followed to its end).
+    std::string DiscardInput(bool once = false);
     // Logs bytes that were received but belong to no reply, between the discard markers.
     void LogDiscarded(const std::string& bytes);
     bool Write(const AnsiString& text);

@@ -4,6 +4,7 @@
 #include "instrument/VARN_M_InstrumentTexts.h"
 #include "instrument/VARN_M_ReplyText.h"
 #include "platform/win/Kernel32.h"
+#include "platform/vcl/SysUtils.h"
 #include "platform/win/SerialWait.h"
 #include "xml/VARN_M_Xml_Import.h"
 #include "xml/XML_DLG_XMLReadWriter.h"
@@ -51,17 +52,21 @@ private:
     serialwait::Scope scope_;
 };
 
-// The user's cancel: end the phase, abort the transfer, drop the driver.
-void Cancelled(CDriver*& slot, IProgress& form) {
-    form.StopPhase();
-    if (slot) slot->AbortXml();
-    DropDriver(slot);
-}
-
 // The XML import asks the instrument link whether an instrument's firmware is supported.
 [[maybe_unused]] const bool kFirmwareCheckConnected = (CXml_Import::SetFirmwareCheck(&IsFirmwareSupported), true);
 
 }  // namespace
+
+void AbortTransfer(CDriver*& slot, IProgress& form) {
+    form.StopPhase();
+    if (slot && slot->Port()) {
+        form.PrepareAbort();
+        form.StartPhase();
+        slot->AbortXml();
+        form.StopPhase();
+    }
+    DropDriver(slot);
+}
 
 bool ConnectInstrument(CDriver*& slot, IProgress& form, bool forExport) {
     if (!slot) slot = new CDriver();
@@ -73,17 +78,18 @@ bool ConnectInstrument(CDriver*& slot, IProgress& form, bool forExport) {
         DetectionWait wait(form);
         found = slot->Detect(form, forExport);
     } catch (const EProgressException&) {
-        Cancelled(slot, form);
+        AbortTransfer(slot, form);
         return false;
     } catch (const Exception& e) {
         UnicodeString message = e.Message;
-        const bool inUse = message.Pos(UnicodeString(kPortInUse)) > 0;
-        if (inUse || message.Pos(UnicodeString(kPortUnknownError)) > 0) {
+        const int reason = message.Pos(UnicodeString(kPortInUse)) > 0       ? texts::kPortInUse
+                           : message.Pos(UnicodeString(kPortNoAccess)) > 0 ? texts::kPortNoAccess
+                           : message.Pos(UnicodeString(kPortUnknownError)) > 0 ? texts::kPortNoAnswer
+                                                                             : 0;
+        if (reason != 0) {
             DropDriver(slot);
             form.StopPhase();
-            Box(Services().Text(texts::kPortUnusable) +
-                    Services().Text(inUse ? texts::kPortInUse : texts::kPortNoAnswer),
-                MB_ICONERROR);
+            Box(Services().Text(texts::kPortUnusable) + Services().Text(reason), MB_ICONERROR);
             return false;
         }
         // The user ended the detection, or the model check refused and said so.
@@ -100,19 +106,23 @@ bool ConnectInstrument(CDriver*& slot, IProgress& form, bool forExport) {
     Services().ProcessMessages();
     Sleep(50);
     form.StopPhase();
-    if (found) {
-        // A Cancel pressed as the phase came to its end is the user's answer all the same: the
-        // next phase would start afresh and forget it.
-        try {
-            form.CheckCancel();
-        } catch (const EProgressException&) {
-            Cancelled(slot, form);
-            return false;
-        }
-        return true;
+    // A Cancel pressed as the phase came to its end is the user's answer all the same, found or
+    // not: no box tells a user who cancelled that nothing was found.
+    try {
+        form.CheckCancel();
+    } catch (const EProgressException&) {
+        AbortTransfer(slot, form);
+        return false;
     }
-    // Nothing to read: the command ends here, so it is an error, not a warning.
-    Box(Services().Text(texts::kInstrumentNotFound), MB_ICONERROR);
+    if (found) return true;
+    // Nothing to read: the command ends here, so it is an error, not a warning. Ports the user
+    // may not use are named: it is no matter of switching the instrument on.
+    UnicodeString refused;
+    for (WIN::ECom port : slot->PortsWithoutAccess())
+        refused += (refused.IsEmpty() ? u"" : u", ") + UnicodeString(WIN::ComName(static_cast<int>(port)));
+    Box(refused.IsEmpty() ? Services().Text(texts::kInstrumentNotFound)
+                          : StringReplace(Services().Text(texts::kInstrumentNotFoundNoAccess), u"%s", refused, 0u),
+        MB_ICONERROR);
     DropDriver(slot);
     return false;
 }
@@ -146,7 +156,7 @@ bool ReadInstrumentData(UnicodeString& out, CDriver*& slot, IProgress& form) {
             result = read;
         }
     } catch (const EProgressException&) {
-        Cancelled(slot, form);
+        AbortTransfer(slot, form);
         return false;
     } catch (const ERangeError&) {
         // An empty reply: the line is sound, the instrument had nothing to send.
@@ -180,7 +190,7 @@ bool ReadLanguageFile(CDriver*& slot, IProgress& form) {
         CancelWhileWaiting cancel(form);
         read = slot->ReadTranslationFile(text);
     } catch (const EProgressException&) {
-        Cancelled(slot, form);
+        AbortTransfer(slot, form);
         return false;
     }
     if (read) Services().SaveDataFile(AnsiString(text), u"KELDRIX_ZENTA_Temp_Lang.zrq");

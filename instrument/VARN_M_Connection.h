@@ -19,5 +19,8 @@ bool ReadLanguageFile(CDriver*& slot, IProgress& form);
 CTranslationTable LoadTranslationTable(IProgress& form);
 CTranslationTable ParseTranslationTable(const AnsiString& text, IProgress& form);
 bool IsFirmwareSupported(const AnsiString& first, const AnsiString& second);
+// The user's cancel of a transfer: the phase ends, the instrument is told to stop while the form
+// says that its answer is awaited, and the driver is deleted.
+void AbortTransfer(CDriver*& slot, IProgress& form);
 
 }  // namespace VARN_M

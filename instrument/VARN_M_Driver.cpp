@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "addin/AW_AAddIn.h"
+#include "baselib/forms/BTL_HourGlassCursor.h"
 #include "instrument/VARN_M_InstrumentTexts.h"
 #include "instrument/Win_com_utilities.h"
 #include "platform/vcl/IntParse.h"
@@ -26,6 +27,10 @@ AnsiString LastAnswer(const AnsiString& reply) {
     const size_t status = last.find(';');
     return AnsiString(status == std::string::npos ? last : last.substr(status + 1));
 }
+
+// What the sequences upload sends back: a document whose root is "KELDRIX", not a data set
+// ("KELDRIX_M") that a late answer put in the sequences' place.
+bool IsSequencesDocument(const AnsiString& text) { return Contains(text, "</KELDRIX>") && !Contains(text, "<KELDRIX_M"); }
 
 bool MessageHas(const Exception& e, const char* marker) { return UnicodeString(e.Message).Pos(marker) > 0; }
 
@@ -116,8 +121,11 @@ void CDriver::AbortXml() {
     IProgress* const form = protocol_.ProgressForm();
     protocol_.SetProgress(false, form);
     try {
-        AnsiString reply;
-        ok = protocol_.Transact("XML:ABORT", reply, 3, false, false);
+        BTL::CHourGlassCursor hourglass;
+        // The cancel ends the work at once: the answer is awaited with the fast time-out, also
+        // while the instrument is still being identified.
+        SetFastTimeouts();
+        ok = protocol_.Abort("XML:ABORT", 3);
     } catch (...) {
         // The abort is the last word of a cancelled transfer; whatever stops it is told below.
         ok = false;
@@ -166,6 +174,7 @@ void CDriver::GetAvailablePorts(WIN::CComNoList& ports) {
 bool CDriver::Detect(IProgress& handler, bool forExport) {
     CDriverSettings settings = Services().ReadSettings();
     forExport_ = forExport;
+    portsWithoutAccess_.clear();
     WIN::EBaud configured = WIN::Int2Baud(settings.BaudRate);
     try {
         WIN::CComTypeNameList names;
@@ -211,10 +220,13 @@ bool CDriver::OpenAndIdentify(WIN::ECom port, WIN::EBaud baud, bool scanning) {
     Services().ProcessMessages();
     ClosePort();
     OpenPort(port, baud);
+    // The platform tells a device the user may not use from one that another program holds.
+    const bool noAccess = !Port()->IsOpen() && Port()->GetLastError() == ERROR_PRIVILEGE_NOT_HELD;
+    if (noAccess) portsWithoutAccess_.push_back(port);
     if (!scanning) {
         if (!Port()->IsOpen()) {
             ClosePort();
-            throw Exception(UnicodeString(kPortInUse));
+            throw Exception(UnicodeString(noAccess ? kPortNoAccess : kPortInUse));
         }
         if (Port()->GetLastError() != 0) {
             ClosePort();
@@ -237,7 +249,8 @@ bool CDriver::OpenAndIdentify(WIN::ECom port, WIN::EBaud baud, bool scanning) {
 
 bool CDriver::PassDetectionMarkers(const Exception& e, bool portMarkersPass) {
     if (MessageHas(e, kEndDetection)) throw Exception(UnicodeString(kEndDetection));
-    if (portMarkersPass && (MessageHas(e, kPortInUse) || MessageHas(e, kPortUnknownError))) throw;
+    if (portMarkersPass && (MessageHas(e, kPortInUse) || MessageHas(e, kPortNoAccess) || MessageHas(e, kPortUnknownError)))
+        throw;
     return false;
 }
 
@@ -354,7 +367,7 @@ bool CDriver::ReadSequences() {
     bool ok = false;
     try {
         AnsiString reply;
-        ok = Ask(kSequencesRead, reply);
+        ok = Ask(kSequencesRead, reply) && IsSequencesDocument(reply);
         if (ok) Services().SaveDataFile(reply, u"KELDRIX_ZENTA_Temp_Sequences.zrq");
     } catch (...) {
         if (progress) progress->StopPhase();

@@ -8,9 +8,11 @@
 namespace VARN_M {
 
 // The marks in an error's message by which the detection tells its caller how it ended: the
-// configured port cannot be opened, it opens but fails, or the detection was ended (the user
-// cancelled, or the model check refused and has said so).
+// configured port cannot be opened (in use, or the user may not read and write its device), it
+// opens but fails, or the detection was ended (the user cancelled, or the model check refused and
+// has said so).
 inline constexpr char kPortInUse[] = "PortInUse";
+inline constexpr char kPortNoAccess[] = "PortNoAccess";
 inline constexpr char kPortUnknownError[] = "PortUnknownError";
 inline constexpr char kEndDetection[] = "END_DETECTION";
 
@@ -52,6 +54,9 @@ public:
     bool OpenAndIdentify(WIN::ECom port, WIN::EBaud baud, bool scanning);
     bool Identify();
     bool IsSupportedOrderNumber(const AnsiString& orderNo);
+    // The ports of the last detection that could not be opened because the user may not read and
+    // write their devices.
+    const std::vector<WIN::ECom>& PortsWithoutAccess() const { return portsWithoutAccess_; }
     // The rate a port is opened at: 28800 for a Bluetooth port, else the configured one.
     static WIN::EBaud RateFor(const AnsiString& typeName, WIN::EBaud configured);
 
@@ -95,6 +100,7 @@ private:
     bool xmlDialect_ = false;
     AnsiString commands_[kCommandCount];
     bool forExport_ = false;
+    std::vector<WIN::ECom> portsWithoutAccess_;
 };
 
 }  // namespace VARN_M

@@ -70,7 +70,7 @@ void CAddInDriverServices::ProcessMessages() { ui::Current().ProcessMessages(); 
 
 void CProgressBarForm::CheckCancel() {
     ui::Current().ProcessMessages();
-    form_.ThrowIfUserCancel();
+    form_.ThrowPendingCancel();
 }
 
 void CProgressBarForm::ShowPort(const UnicodeString& port, const UnicodeString& baud) {

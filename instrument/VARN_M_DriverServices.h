@@ -42,6 +42,8 @@ public:
     virtual void PrepareSequencesRead() = 0;
     virtual void PrepareUploadSetup(int steps) = 0;
     virtual void PrepareDatabaseUpload(int maximum) = 0;
+    // The phase of a cancelled transfer while the instrument's answer to the abort is awaited.
+    virtual void PrepareAbort() = 0;
     virtual void StartPhase() = 0;
     virtual void StopPhase() = 0;
     virtual void SetPositionNow(int position) = 0;
@@ -113,6 +115,7 @@ public:
     void PrepareSequencesRead() override { form_.PrepareSequencesRead(); }
     void PrepareUploadSetup(int steps) override { form_.PrepareUploadSetup(steps); }
     void PrepareDatabaseUpload(int maximum) override { form_.PrepareDatabaseUpload(maximum); }
+    void PrepareAbort() override { form_.PrepareAbort(); }
     void StartPhase() override { form_.StartPhase(); }
     void StopPhase() override { form_.StopPhase(); }
     void SetPositionNow(int position) override { form_.SetPositionNow(position); }

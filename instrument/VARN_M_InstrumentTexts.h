@@ -9,9 +9,11 @@ namespace VARN_M::texts {
 
 // ---- finding the instrument ----
 constexpr int kInstrumentNotFound = 300001150;
+constexpr int kInstrumentNotFoundNoAccess = 300001151;  // "%s": the ports that could not be opened
 constexpr int kPortUnusable = 300001200;
 constexpr int kPortInUse = 300001211;     // " It is in use by another program."
 constexpr int kPortNoAnswer = 300001212;  // " No KELDRIX ZENTA answers on this port."
+constexpr int kPortNoAccess = 300001213;  // " You lack the right to read and write its device ..."
 constexpr int kNoConnection = 300001240;
 
 // ---- reading out and sending ----

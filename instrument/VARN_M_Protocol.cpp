@@ -42,6 +42,11 @@ void CProtocol::SetTimeouts(const WIN::CCommTimeouts& timeouts) {
 }
 
 bool CProtocol::SendLine(const AnsiString& command) {
+    SettleAfterRetry();
+    return Send(command);
+}
+
+bool CProtocol::Send(const AnsiString& command) {
     if (!port_) return false;
     AnsiString line = command + "\n";
     // A write whose time-out cut it short has not sent the command.
@@ -57,6 +62,15 @@ constexpr int kBytesPerStep = 250;
 // How long a reply that has begun but not ended may pause: the patience of the slow set, the
 // longest the protocol waits for an instrument at all.
 constexpr DWORD kReplyPauseMs = 15000;
+// How long the answer to an abort is waited for while the line still brings the rest of the
+// transfer: the fast read time-out.
+constexpr ULONGLONG kAbortWaitMs = 2000;
+
+// The text ends with a complete envelope: the last "<reply>" is closed.
+bool EndsWithEnvelope(const std::string& text) {
+    const size_t open = text.rfind("<reply>");
+    return open != std::string::npos && text.find("</reply>", open) != std::string::npos;
+}
 
 }  // namespace
 
@@ -123,10 +137,29 @@ void CProtocol::DiscardInput() {
     if (port_) port_->DiscardInput();
 }
 
+void CProtocol::SettleAfterRetry() {
+    if (!settle_ || !port_) return;
+    settle_ = false;
+    // The answers of the tries before are on their way: the line must stay silent for a whole
+    // read time-out before anything is asked, or the next command would take one for its own.
+    std::string late;
+    try {
+        for (;;) port_->ReadAvailable(late, kReadChunk);
+    } catch (const AWU::CTimeoutException&) {
+        // Silent at last.
+    }
+    port_->LogDiscarded(late);
+    FlushLog();
+}
+
 bool CProtocol::ReceiveReply(AnsiString& out, bool waitForComplete) {
     unreadable_ = false;
     AnsiString work;
     if (!ReadReply(work, waitForComplete)) return false;
+    return ClassifyReply(std::move(work), out);
+}
+
+bool CProtocol::ClassifyReply(AnsiString work, AnsiString& out) {
     if (Contains(work, "200\n")) {
         out = work;
         return false;
@@ -187,13 +220,16 @@ bool CProtocol::CheckStatusField(AnsiString& reply) {
 
 bool CProtocol::Transact(const AnsiString& command, AnsiString& reply, int tries, bool checkStatus,
                        bool waitForComplete) {
+    SettleAfterRetry();
     int n = tries;
+    int sent = 0;
     bool done = false;
     do {
         try {
             // Whatever waits in the line now answers nothing that is asked next.
             DiscardInput();
-            done = SendLine(command) && ReceiveReply(reply, waitForComplete) && (!checkStatus || CheckStatusField(reply));
+            ++sent;
+            done = Send(command) && ReceiveReply(reply, waitForComplete) && (!checkStatus || CheckStatusField(reply));
             if (!done) {
                 --n;
                 Sleep(150);
@@ -205,7 +241,45 @@ bool CProtocol::Transact(const AnsiString& command, AnsiString& reply, int tries
             if (n > 0) Sleep(150);
         }
     } while (!done && n > 0);
+    // A try that got no answer in time may still get one.
+    settle_ = sent > 1;
     return done;
+}
+
+bool CProtocol::Abort(const AnsiString& command, int tries) {
+    // Nothing that is still on its way matters: the rest of the transfer is thrown away.
+    settle_ = false;
+    if (!port_) return false;
+    bool answered = false;
+    for (int n = 0; n < tries && !answered; ++n) {
+        if (n > 0) Sleep(150);
+        port_->DiscardInput(true);
+        if (!Send(command)) continue;
+        AnsiString text;
+        bool silent = false;
+        const ULONGLONG deadline = GetTickCount64() + kAbortWaitMs;
+        try {
+            // The instrument stops the transfer when it reads the abort: the rest that was on the
+            // line comes first, then the answer; an envelope is taken as soon as it is complete.
+            do {
+                port_->ReadAvailable(text.str(), kReadChunk);
+            } while (!EndsWithEnvelope(text.str()) && GetTickCount64() < deadline);
+        } catch (const AWU::CTimeoutException&) {
+            silent = true;
+        }
+        FlushLog();
+        // An earlier command's "200\n" (one the instrument did not know) may come first; the
+        // abort's answer is what comes last.
+        const size_t refused = text.str().rfind("200\n");
+        if (refused != std::string::npos && refused + 4 < text.str().size()) text = text.str().substr(refused + 4);
+        AnsiString out;
+        answered = !text.IsEmpty() && ClassifyReply(text, out);
+        // A line that stays silent for a whole read time-out will not answer a second try soon.
+        if (silent && text.IsEmpty()) break;
+    }
+    port_->DiscardInput(true);
+    FlushLog();
+    return answered;
 }
 
 std::vector<AnsiString> CProtocol::SplitDocument(const AnsiString& document, const AnsiString& xmlVersion) {

@@ -40,7 +40,14 @@ public:
     bool ReadReply(AnsiString& text, bool waitForComplete);
     bool ReceiveReply(AnsiString& out, bool waitForComplete);
     static bool CheckStatusField(AnsiString& reply);
+    // After a transaction that needed more than one try, the next command (of a transaction or
+    // sent alone) waits until the line has been silent for a read time-out and throws away what
+    // came: the late answers of the tries before.
     bool Transact(const AnsiString& command, AnsiString& reply, int tries, bool checkStatus, bool waitForComplete);
+    // Sends the command that stops a transfer and waits for its answer, at most the fast read
+    // time-out while the rest of the transfer still comes; what is left on the line is thrown
+    // away. True when the instrument answered it.
+    bool Abort(const AnsiString& command, int tries);
     // The lines a document is sent as: cut after every ">", cleaned, "XML_VERSION" replaced.
     static std::vector<AnsiString> SplitDocument(const AnsiString& document, const AnsiString& xmlVersion);
 
@@ -50,6 +57,10 @@ public:
     AWU::CFileLogStream* TrafficLog() const { return log_.get(); }
 
 private:
+    bool Send(const AnsiString& command);
+    // What a reply read into the text says (ReceiveReply's rules).
+    bool ClassifyReply(AnsiString work, AnsiString& out);
+    void SettleAfterRetry();
     // Waits up to the reply pause for more of a reply that has begun; true when more came.
     bool AwaitMore(AnsiString& text);
     void DiscardInput();
@@ -62,6 +73,8 @@ private:
     bool progressOn_ = false;
     IProgress* progress_ = nullptr;
     bool unreadable_ = false;
+    // The last transaction needed more than one try.
+    bool settle_ = false;
 };
 
 }  // namespace VARN_M

@@ -334,7 +334,8 @@ bool CCom::WaitEvent() {
     return WaitEvent(mask);
 }
 
-bool CCom::Write(const void* data, DWORD& count) {
+template <typename Call>
+bool CCom::Transfer(DWORD& count, Call call) {
     CComOpener opener(this);
     DWORD asked = count;
     count = 0;
@@ -344,7 +345,7 @@ bool CCom::Write(const void* data, DWORD& count) {
     }
     ClearCommError();
     DWORD done = 0;
-    bool ok = ::WriteFile(handle_, data, asked, &done, nullptr) != 0;
+    bool ok = call(asked, &done) != 0;
     if (ok) {
         shortTransfer_ = done < asked;
         count = done;
@@ -354,24 +355,12 @@ bool CCom::Write(const void* data, DWORD& count) {
     return ok;
 }
 
+bool CCom::Write(const void* data, DWORD& count) {
+    return Transfer(count, [&](DWORD asked, DWORD* done) { return ::WriteFile(handle_, data, asked, done, nullptr); });
+}
+
 bool CCom::Read(void* buffer, DWORD& count) {
-    CComOpener opener(this);
-    DWORD asked = count;
-    count = 0;
-    if (!HasHandle()) {
-        if (lastError_ == 0) lastError_ = ERROR_INVALID_HANDLE;
-        return false;
-    }
-    ClearCommError();
-    DWORD done = 0;
-    bool ok = ::ReadFile(handle_, buffer, asked, &done, nullptr) != 0;
-    if (ok) {
-        shortTransfer_ = done < asked;
-        count = done;
-    } else {
-        HandleError();
-    }
-    return ok;
+    return Transfer(count, [&](DWORD asked, DWORD* done) { return ::ReadFile(handle_, buffer, asked, done, nullptr); });
 }
 
 bool CCom::WriteString(const AnsiString& text) {

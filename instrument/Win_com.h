@@ -150,6 +150,10 @@ public:
 private:
     friend class CComOpener;
     void Construct();
+    // One platform read or write of `count` bytes (count becomes what was moved), the port
+    // reopened for it when it may be; `call` makes the platform call with the count asked.
+    template <typename Call>
+    bool Transfer(DWORD& count, Call call);
 
     DWORD lastError_ = 0;
     bool shortTransfer_ = false;

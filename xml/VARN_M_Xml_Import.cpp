@@ -555,7 +555,11 @@ int CXml_Import::Import(CCompleteXMLObject& data, const UnicodeString& fileName,
     if (failure_) failure_->told = told;
     if (text.IsEmpty() || !ParseText(text)) return -1;
     LoadTranslations();
-    return BuildObjects(data) ? 0 : -1;
+    const bool built = BuildObjects(data);
+    // Reading the text and the translations only steps: a Cancel pressed meanwhile ends the
+    // task here, before anything is asked or written.
+    progress_->ThrowPendingCancel();
+    return built ? 0 : -1;
 }
 
 int CXml_Import::ImportText(CCompleteXMLObject& data, const AnsiString& text, bool checkFirmware) {

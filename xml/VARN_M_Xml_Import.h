@@ -38,7 +38,8 @@ public:
     // 0 when the file was read into the data set, -1 when it has no text, does not parse (the
     // reader's warning is shown) or the firmware check refused the instrument. The translation
     // table is the working copy of the instrument's translation file, refreshed from the add-in's
-    // data folder when it gives none. The progress form shows the phase meanwhile.
+    // data folder when it gives none. The progress form shows the phase meanwhile; a Cancel
+    // pressed on it ends the import with the form's cancel value.
     int Import(CCompleteXMLObject& data, const UnicodeString& fileName, bool checkFirmware);
     // From now on a text that does not parse shows no warning: its reason goes to the failure.
     void TellFailuresTo(CReadFailure& failure) { failure_ = &failure; }

@@ -104,6 +104,7 @@ std::vector<ScriptStep> ScriptDriver::Parse(const std::string& json) {
             step.match = Text(s["progress"]);
             if (s.isMember("at") && !s["at"].isInt()) throw Exception(UnicodeString::FromUtf8(where + "\"at\" must be a whole number"));
             step.at = s.get("at", 0).asInt();
+            step.text = Text(s.get("text", ""));
             step.actions = ParseActions(s["do"], where);
             if (step.actions.empty()) throw Exception(UnicodeString::FromUtf8(where + "a progress step needs actions in \"do\""));
         } else {
@@ -210,6 +211,7 @@ void ScriptDriver::ProcessMessages() {
         int position = 0, max = 0;
         bool hasBar = form->Progress(position, max);
         if (front.at > 0 && (!hasBar || position < front.at)) continue;
+        if (!front.text.IsEmpty() && WindowTexts(*form).find(front.text.ToUtf8()) == std::string::npos) continue;
         ScriptStep step = front;
         steps_.pop_front();
         inPump_ = true;

@@ -34,6 +34,7 @@ struct ScriptStep {
     bool cancel = false;    // file dialog cancelled
     UnicodeString file;     // file dialog answer
     int at = 0;             // progress: the bar position from which the actions run
+    UnicodeString text;     // progress: a part of the window's texts (its phase, say) that must show
 };
 
 class ScriptDriver : public Driver {

@@ -301,7 +301,8 @@ HANDLE OpenComPort(const std::u16string& comName, DWORD) {
     }
     int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        SetLastError(errno == ENOENT ? ERROR_FILE_NOT_FOUND : ErrorFromErrno(errno));
+        const bool noRight = errno == EACCES || errno == EPERM;
+        SetLastError(errno == ENOENT ? ERROR_FILE_NOT_FOUND : noRight ? ERROR_PRIVILEGE_NOT_HELD : ErrorFromErrno(errno));
         return INVALID_HANDLE_VALUE;
     }
     // A COM port belongs to one opener at a time.

@@ -183,7 +183,9 @@ namespace win {
 // "\\.\COM7" (or "COM7") gives "COM7"; false for any other name. Used by CreateFileW.
 bool IsComDeviceName(std::u16string_view name, std::u16string& comName);
 // Opens the device of a COM name for CreateFileW; INVALID_HANDLE_VALUE with the last error set
-// when the map does not name it (ERROR_FILE_NOT_FOUND) or it is in use (ERROR_ACCESS_DENIED).
+// when the map does not name it (ERROR_FILE_NOT_FOUND), it is in use (ERROR_ACCESS_DENIED, as
+// the platform says it) or the user may not read and write the device (ERROR_PRIVILEGE_NOT_HELD:
+// a serial device of this machine belongs to a group, "dialout" as a rule, that the user is not in).
 HANDLE OpenComPort(const std::u16string& comName, DWORD access);
 // The time scale of ports opened now (ZENTA_SERIAL_TIME_SCALE).
 double SerialTimeScale();

@@ -253,16 +253,29 @@ TEST(AddInProgressForm, CancelReachesOnlyTheCheckingSteps) {
     EXPECT_FALSE(Cancelled([&] { form.SetDetailText(u"x"); }));
     form.StopPhase();
     EXPECT_TRUE(s.driver->Failures().empty());
-    // The next phase clears the cancel.
+    // The next phase keeps the cancel for the task's next checking step, which handles it.
     form.PrepareSequencesUpload();
     form.StartPhase();
-    EXPECT_FALSE(form.GetUserCancel());
+    EXPECT_TRUE(form.GetUserCancel());
+    EXPECT_TRUE(Cancelled([&] { form.StepAndCheckCancel(); }));
     EXPECT_FALSE(Cancelled([&] { form.StepAndCheckCancel(); }));
     form.fBtn_Cancel->Click();
     EXPECT_FALSE(form.fTimer->GetEnabled());
-    EXPECT_TRUE(Cancelled([&] { form.StepAndCheckCancel(); }));
     EXPECT_TRUE(Cancelled([&] { form.StepBelowThreeQuarters(); }));
-    EXPECT_EQ(form.GetPosition(), 3);
+    EXPECT_FALSE(Cancelled([&] { form.StepBelowThreeQuarters(); }));
+    EXPECT_EQ(form.GetPosition(), 4);
+    form.fBtn_Cancel->Click();
+    EXPECT_TRUE(form.TakeUserCancel());
+    EXPECT_FALSE(form.TakeUserCancel());
+    EXPECT_FALSE(Cancelled([&] { form.StepAndCheckCancel(); }));
+    form.StopPhase();
+    // While the abort of a transfer is awaited there is no bar and no Cancel, and nothing raises.
+    form.fBtn_Cancel->Click();
+    form.PrepareAbort();
+    form.StartPhase();
+    EXPECT_FALSE(form.GetShowCancel());
+    EXPECT_EQ(form.GetText1(), ProgressBarText(300010042));
+    EXPECT_FALSE(Cancelled([&] { form.StepAndCheckCancel(); }));
     form.StopPhase();
 }
 

@@ -136,14 +136,23 @@ protected:
     }
 
     // zenta-host with the test's database and the given arguments; its output and exit status.
-    HostResult Host(const std::string& args) {
-        return testing_support::RunCommand(launcher + ZENTA_HOST_PATH + " --db " + db + extraOptions + " " + args);
+    HostResult Host(const std::string& args) { return testing_support::RunCommand(HostCommand(args)); }
+    std::string HostCommand(const std::string& args) const {
+        return launcher + ZENTA_HOST_PATH + " --db " + db + extraOptions + " " + args;
     }
 
     // The import message (or another command of zenta-host) with its dialogs answered by the
     // steps (JSON objects separated by commas); the first-use page of a fresh installation is
     // answered before them.
     HostResult Import(const std::string& steps, const std::string& command = "message Import") {
+        return Host(ScriptArgs(steps) + " " + command);
+    }
+    // The same with its output lines stamped with the time they came.
+    testing_support::TimedCommandResult ImportTimed(const std::string& steps, const std::string& command = "message Import") {
+        return testing_support::RunCommandTimed(HostCommand(ScriptArgs(steps) + " " + command));
+    }
+    // The option that answers the dialogs by the steps.
+    std::string ScriptArgs(const std::string& steps) {
         std::string all = steps;
         if (!firstUseDone_) {
             all = R"({"form": "TDLG_FirstUseInfo", "do": [{"check": "fCB_DontShowAgain"}, {"press": "fBtn_Ok"}]})" +
@@ -152,7 +161,7 @@ protected:
         }
         std::string script = tmp / ("script" + std::to_string(++scripts_) + ".json");
         WriteAll(script, "{\"steps\": [" + all + "]}");
-        return Host("--ui script:" + script + " " + command);
+        return "--ui script:" + script;
     }
 
     // The source page answered with "read a file" and the open dialog with this file of drive C:.

@@ -24,20 +24,34 @@ std::string CancelAt(int position) {
            R"(, "do": [{"press": "fBtn_Cancel"}]})";
 }
 
+// Cancel pressed at the first message processing while the progress window shows the text.
+std::string CancelIn(const std::string& text) {
+    return R"({"progress": "TDLG_PROGRESSBAR", "text": ")" + text + R"(", "do": [{"press": "fBtn_Cancel"}]})";
+}
+
 TEST_F(InstrumentImport, ACancelAtAnyProgressStepEndsTheCommandQuietly) {
     WriteAll(tmp / "one.xml", DataSet(0));
+    // How a step's instrument behaves: none, answering, or silent at the detection.
+    enum class Line { None, Answers, Silent };
     struct Step {
         const char* name;
-        bool instrument;
+        Line line;
         std::string steps;  // after the source page
     } const steps[] = {
         // The file source's own step after the translation file was copied, before any reading.
-        {"file source", false, CancelAt(1)},
+        {"file source", Line::None, CancelAt(1)},
+        // Phases that only step: the Cancel is kept for the task's next checking step, which
+        // comes before the model question and the database.
+        {"reading the XML", Line::None, CancelIn("XML-Daten werden gelesen")},
+        {"loading the translation texts", Line::None, CancelIn("Sprachtexte werden eingelesen")},
         // The database write, after the customer and the facility were written.
-        {"database write", false, CompatibleModel() + ", " + CancelAt(4) + ", " + Box("abgebrochen")},
-        {"detection", true, CancelAt(0)},
+        {"database write", Line::None, CompatibleModel() + ", " + CancelAt(4) + ", " + Box("abgebrochen")},
+        {"detection", Line::Answers, CancelAt(0)},
+        // Cancel as the detection ends without an instrument: no box says that none was found.
+        {"detection that finds nothing", Line::Silent, CancelAt(10)},
         // The data set's transfer steps once per 250 bytes: past the detection's end at 20.
-        {"read-out", true, CancelAt(25)},
+        {"read-out", Line::Answers, CancelAt(25)},
+        {"reading the XML of a read-out", Line::Answers, CancelIn("XML-Daten werden gelesen")},
     };
     struct Command {
         const char* run;
@@ -46,8 +60,10 @@ TEST_F(InstrumentImport, ACancelAtAnyProgressStepEndsTheCommandQuietly) {
     for (const Command& command : commands) {
         for (const Step& s : steps) {
             const std::string name = std::string(command.run) + ", " + s.name;
-            if (s.instrument) StartInstrument("xml", DataSet(8000));
-            HostResult r = Import((s.instrument ? FromInstrument() : FromFile("one.xml")) + ", " + s.steps, command.run);
+            if (s.line == Line::Answers) StartInstrument("xml", DataSet(8000));
+            if (s.line == Line::Silent) StartInstrument("xml", DataSet(0), {"--fault", "silence", "--fault-on", "IDN"});
+            const bool instrument = s.line != Line::None;
+            HostResult r = Import((instrument ? FromInstrument() : FromFile("one.xml")) + ", " + s.steps, command.run);
             sim.reset();
             // Any box the steps do not name (an error box above all) fails the script, and the run.
             EXPECT_EQ(r.status, 0) << name << "\n" << r.out;
@@ -82,6 +98,45 @@ TEST_F(HostImport, ACancelBetweenInstallationsEndsThePass) {
     Sql sql(db);
     EXPECT_EQ(sql.Column("SELECT F_DSGN FROM EI_Facility"), std::vector<std::string>{"Werkstatt"});
     EXPECT_EQ(sql.Count("SELECT COUNT(*) FROM EI_Circuit WHERE F_NO = 'F4'"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A Cancel ends the command at once, also while the instrument still sends: the abort's answer is
+// awaited with the fast time-out and the rest of the transfer is thrown away. The window says
+// meanwhile that the instrument is asked to stop.
+TEST_F(InstrumentImport, ACancelEndsTheCommandWithinThreeSeconds) {
+    struct Case {
+        const char* name;
+        const char* dialect;
+        const char* scale;   // the port's time-outs: half the detection's (7.5 s) is still beyond 3 s
+        const char* baud;
+        size_t padding;      // of the data set
+        std::string cancel;  // the step that presses Cancel
+    } const cases[] = {
+        // While the first question of the detection waits for its answer.
+        {"detection, xml", "xml", "0.5", "2000000", 0, CancelIn("COM 9")},
+        {"detection, plain", "plain", "0.5", "2000000", 0, CancelIn("COM 9")},
+        // A data set of 20 s at the line's rate, cancelled after its first kilobytes.
+        {"read-out, xml", "xml", "0.05", "115200", 230000, CancelAt(25)},
+        {"read-out, plain", "plain", "0.05", "115200", 230000, CancelAt(25)},
+    };
+    for (const Case& c : cases) {
+        Env("ZENTA_SERIAL_TIME_SCALE", c.scale);
+        StartInstrument(c.dialect, DataSet(c.padding), {"--baud", c.baud});
+        testing_support::TimedCommandResult r = ImportTimed(FromInstrument() + ", " + c.cancel);
+        sim.reset();
+        EXPECT_EQ(r.status, 0) << c.name << "\n" << r.out;
+        const double cancelled = r.At("press fBtn_Cancel");
+        ASSERT_GE(cancelled, 0) << c.name << "\n" << r.out;
+        EXPECT_LT(r.ended - cancelled, 3.0) << c.name << "\n" << r.out;
+        EXPECT_GT(r.At("Warte auf die Bestätigung des Abbruchs"), cancelled) << c.name << "\n" << r.out;
+        const std::string log = ReadAll(tmp / "sim.log");
+        EXPECT_NE(log.find("RX XML:ABORT"), std::string::npos) << c.name << "\n" << log;
+        EXPECT_EQ(Written(), "") << c.name;
+    }
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 
 #include "HostRun.h"
 #include "instrument/PtyLine.h"
+#include "instrument/VARN_M_Container.h"
+#include "platform/win/DriveMap.h"
 
 using namespace importe2e;
 
@@ -82,5 +84,46 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"late_data_xml", "xml", {"--fault", "late", "--fault-times", "1", "--gap-ms", "300"},
                            false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The working file of the sequences the last read-out brought, as the container gives it back.
+std::string StoredSequences(const std::string& folder) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.path().filename() == "KELDRIX_ZENTA_Temp_Sequences.zrq")
+            return VARN_M::ReadContainerFile(UnicodeString(drivemap::ToWindows(entry.path().string()))).str();
+    return "<no file>";
+}
+
+class LateDataSet : public HostImport, public ::testing::WithParamInterface<const char*> {};
+
+// Every data-set reply starts later than the fast read time-out: the retry takes the first
+// try's answer, and the retry's own answer, which comes after it, must not be taken for the
+// sequences (and be sent back to the instrument with the next export).
+TEST_P(LateDataSet, LeavesTheSequencesTheInstruments) {
+    const std::string dialect = GetParam();
+    // Read time-outs of 400 ms (3 s while the instrument is identified): the reply comes after the
+    // retry went out, and the second answer within the sequences' wait.
+    Env("ZENTA_SERIAL_TIME_SCALE", "0.2");
+    WriteAll(tmp / "instrument.xml", ReadAll(std::string(ZENTA_SOURCE_DIR) + "/data/samples/dataset-small.xml"));
+    const std::string sequences = "<KELDRIX><SEQUENCE n=\"1\" name=\"RISO Verteiler\"/><SEQUENCE n=\"2\" name=\"RCD\"/></KELDRIX>";
+    WriteAll(tmp / "sequences.xml", sequences);
+    auto sim = std::make_unique<testing_support::SimProcess>(
+        "COM9", std::vector<std::string>{"--dialect", dialect, "--data", tmp / "instrument.xml", "--sequences",
+                                         tmp / "sequences.xml", "--log", tmp / "sim.log", "--baud", "2000000",
+                                         "--fault", "late", "--gap-ms", "650"});
+    HostResult r = Import(FromInstrument() + ", " + CompatibleModel() + ", " + ChooseAll() + ", " + Messages());
+    sim.reset();
+    const std::string log = ReadAll(tmp / "sim.log");
+    ASSERT_EQ(r.status, 0) << r.out << log;
+    const std::string read = dialect == "xml" ? "RX DATABASEXML:GET:DATA" : "RX XML:GET:ALL";
+    EXPECT_NE(log.find(read), log.rfind(read)) << "the data set needed a retry\n" << log;
+    const std::string stored = StoredSequences(tmp.path());
+    EXPECT_TRUE(stored == sequences) << "stored as the sequences: " << stored.substr(0, 300);
+    Sql sql(db);
+    EXPECT_EQ(sql.Rows("EI_Facility"), 3);
+    EXPECT_EQ(sql.Rows("EI_Circuit"), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(EitherDialect, LateDataSet, ::testing::Values("xml", "plain"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

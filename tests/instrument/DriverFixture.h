@@ -83,6 +83,7 @@ struct TestProgress : VARN_M::IProgress {
     void PrepareSequencesRead() override { calls.push_back("sequences"), max = 1000; }
     void PrepareUploadSetup(int m) override { calls.push_back("setup"), max = m; }
     void PrepareDatabaseUpload(int m) override { calls.push_back("upload"), max = m; }
+    void PrepareAbort() override { calls.push_back("abort"), max = 0; }
     void StartPhase() override { running = true; }
     void StopPhase() override { running = false; }
     void SetPositionNow(int) override {}

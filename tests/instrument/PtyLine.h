@@ -110,14 +110,24 @@ public:
         setenv("ZENTA_SERIAL_SCAN", "0", 1);
     }
     ~SimProcess() { Stop(); unsetenv("ZENTA_SERIAL_PORTS"); }
-    // Ends the simulator; its exit status (-1 when it did not end by itself).
-    int Stop() {
+    // Tells the simulator to end (SIGTERM, or the signal given); its exit status, -1 when it did
+    // not end by itself, kNotEnded when it had not ended within the seconds given (it is killed).
+    static constexpr int kNotEnded = -2;
+    int Stop(int signal = SIGTERM, int seconds = 10) {
         if (pid_ <= 0) return status_;
-        kill(pid_, SIGTERM);
+        kill(pid_, signal);
         int st = 0;
-        waitpid(pid_, &st, 0);
+        bool ended = false;
+        for (int i = 0; i < seconds * 100 && !ended; ++i) {
+            ended = waitpid(pid_, &st, WNOHANG) == pid_;
+            if (!ended) usleep(10000);
+        }
+        if (!ended) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, &st, 0);
+        }
         pid_ = -1;
-        status_ = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+        status_ = !ended ? kNotEnded : WIFEXITED(st) ? WEXITSTATUS(st) : -1;
         return status_;
     }
     const std::string& device() const { return device_; }

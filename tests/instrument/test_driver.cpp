@@ -2,6 +2,8 @@
 // read-out, faults, retries, detection failures, uploads and the tester list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "instrument/DriverFixture.h"
 #include "instrument/Win_com_utilities.h"
 
@@ -255,6 +257,20 @@ TEST_F(DriverTest, ACancelWhileTheLineIsWaitedForEndsTheWorkAtOnce) {
     EXPECT_TRUE(boxes.empty()) << "a cancel needs no message";
     EXPECT_EQ(CountLines(SimLog(), "RX DATABASEXML:GET:DATA"), 1) << "a cancel is not retried";
     EXPECT_EQ(CountLines(SimLog(), "RX XML:ABORT"), aborts + 1);
+}
+
+// The abort is the last word of a cancelled transfer: a line that stays silent for one read
+// time-out gets no second try, and the user learns that it was not heard.
+TEST_F(DriverTest, AnAbortThatIsNotAnsweredIsToldAfterOneReadTimeOut) {
+    Start("xml", {"--fault", "silence", "--fault-on", "XML:ABORT"});
+    progress.cancelAtCheck = 5;  // while the first probe waits out its time-out after its answer
+    EXPECT_FALSE(VARN_M::ConnectInstrument(slot, progress, false));
+    EXPECT_EQ(slot, nullptr);
+    EXPECT_EQ(boxes, std::vector<std::string>{"T300010110;"});
+    EXPECT_EQ(std::count(progress.calls.begin(), progress.calls.end(), "abort"), 1);
+    EXPECT_EQ(WaitForLines("RX XML:ABORT", 1), 1);
+    usleep(300000);
+    EXPECT_EQ(CountLines(SimLog(), "RX XML:ABORT"), 1);
 }
 
 TEST_F(DriverTest, UnsupportedAndCompatibleModels) {

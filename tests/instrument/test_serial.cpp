@@ -12,6 +12,7 @@
 #include "platform/win/Kernel32.h"
 #include "platform/win/Serial.h"
 #include "platform/win/SerialDeviceMap.h"
+#include "support/ForkedChild.h"
 #include "support/TempFolder.h"
 
 using testing_support::PtyLine;
@@ -289,6 +290,17 @@ TEST_F(SerialTest, APortHasOneOpenerAndUnknownPortsAreNotFound) {
     size = 10;
     EXPECT_FALSE(GetDefaultCommConfigA("COM9", &cc, &size));
     EXPECT_EQ(size, 52u);
+}
+
+// A device that the user may not read and write is told apart from a port another program holds.
+TEST(SerialRights, ADeviceTheUserMayNotUseIsNoPortInUse) {
+    PtyLine line{"COM9"};  // its device belongs to root, mode 620
+    testing_support::ForkedChild child([](testing_support::ForkedChild&) {
+        if (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0) return 10;
+        if (OpenCom(u"\\\\.\\COM9") != INVALID_HANDLE_VALUE) return 11;
+        return GetLastError() == ERROR_PRIVILEGE_NOT_HELD ? 0 : 12;
+    });
+    EXPECT_EQ(child.Wait(), 0);
 }
 
 TEST(SerialDeviceMap, ListsEnvironmentAndFilePortsWithDriverNames) {

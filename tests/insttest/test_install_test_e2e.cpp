@@ -118,14 +118,27 @@ TEST_F(HostInstallTest, TheFacilityIsChosenByNumber) {
     EXPECT_EQ(InstallTest("zero", "").status, 2);
 }
 
-// Cancel on the progress form while the results are converted: the import ends as a cancel, the
-// host receives nothing, and the module answers 1.
-TEST_F(HostInstallTest, ACancelDuringTheConversionIsAnsweredAsACancel) {
-    HostResult r = InstallTest("0", ReadSample() + ", " +
-                                        R"({"progress": "TDLG_PROGRESSBAR", "at": 3, "do": [{"press": "fBtn_Cancel"}]})");
-    ASSERT_EQ(r.status, 0) << r.out;
-    EXPECT_NE(r.out.find("the module answered 1"), std::string::npos) << r.out;
-    EXPECT_EQ(Sql(db).Count("SELECT COUNT(*) FROM InstTestLine WHERE K_INST_TEST_ID = " + LastTest()), 0);
+// Cancel on the progress form in any phase: the import ends as a cancel, the host receives
+// nothing, and the module answers 1. A phase that only steps (the XML read, the translation
+// texts) keeps the Cancel for the next checking step, before the model question.
+TEST_F(HostInstallTest, ACancelInAnyPhaseIsAnsweredAsACancel) {
+    const auto cancel = [](const std::string& when) {
+        return R"({"progress": "TDLG_PROGRESSBAR", )" + when + R"(, "do": [{"press": "fBtn_Cancel"}]})";
+    };
+    struct Case {
+        const char* name;
+        std::string steps;
+    } const cases[] = {
+        {"conversion", ReadSample() + ", " + cancel(R"("at": 3)")},
+        {"reading the XML", FromFile("small.xml") + ", " + cancel(R"("text": "XML-Daten werden gelesen")")},
+        {"translation texts", FromFile("small.xml") + ", " + cancel(R"("text": "Sprachtexte werden eingelesen")")},
+    };
+    for (const Case& c : cases) {
+        HostResult r = InstallTest("0", c.steps);
+        ASSERT_EQ(r.status, 0) << c.name << "\n" << r.out;
+        EXPECT_NE(r.out.find("the module answered 1"), std::string::npos) << c.name << "\n" << r.out;
+        EXPECT_EQ(Sql(db).Count("SELECT COUNT(*) FROM InstTestLine WHERE K_INST_TEST_ID = " + LastTest()), 0) << c.name;
+    }
 }
 
 // Read from the instrument: the same values as from the file, and the instrument's identity from

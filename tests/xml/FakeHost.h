@@ -70,6 +70,7 @@ struct NoWindow : VARN_M::IProgress {
     void PrepareSequencesRead() override {}
     void PrepareUploadSetup(int) override {}
     void PrepareDatabaseUpload(int) override {}
+    void PrepareAbort() override {}
     void StartPhase() override {}
     void StopPhase() override {}
     void SetPositionNow(int) override {}
