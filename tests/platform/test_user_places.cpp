@@ -351,7 +351,7 @@ TEST(UserWithoutHome, TheUsersPlacesAreInItsHomeFromThePasswordDatabaseAndNeverI
             const testing_support::UserIds& nobody = testing_support::Nobody();
             if (setgroups(0, nullptr) != 0 || setresgid(nobody.gid, nobody.gid, nobody.gid) != 0 ||
                 setresuid(c.uid, c.uid, c.uid) != 0)
-                return 127;
+                return 128;  // above every answer of the places
             return PlacesDifferFrom(c.home);
         });
         close(err[1]);
