@@ -24,8 +24,8 @@ public:
         std::string& last = told_[folder];
         if (last == why) return;
         last = why;
-        std::fprintf(stderr, "temporary folder: the folder %s %s; it is not this user's own, so no temporary folder "
-                     "is given and nothing is written there\n", folder.c_str(), why.c_str());
+        std::fprintf(stderr, "temporary folder: the folder %s %s, so this user has no temporary folder of its own "
+                     "there and none is given\n", folder.c_str(), why.c_str());
     }
     void Forget(const std::string& folder) {
         std::lock_guard<std::mutex> guard(lock_);
@@ -51,27 +51,34 @@ std::string Unsafe(const struct stat& st) {
     return {};
 }
 
+// Why there is no folder of the user's own at or in `base`, with the error to report; empty when
+// `folder` names one.
+std::string OwnFolderIn(const std::string& base, std::string& folder, DWORD& error) {
+    folder = base;
+    error = ERROR_ACCESS_DENIED;
+    struct stat st {};
+    if (stat(base.c_str(), &st) != 0) {
+        int e = errno;
+        if (e == ENOENT || e == ENOTDIR) error = ERROR_PATH_NOT_FOUND;
+        return std::string("cannot be read: ") + std::strerror(e);
+    }
+    if (!S_ISDIR(st.st_mode)) return "is not a folder";
+    if (st.st_uid == geteuid() && (st.st_mode & 077) == 0) return {};  // the user's private folder already
+    if (std::string why = Unsafe(st); !why.empty()) return why;
+    folder = base + "/zenta-" + std::to_string(geteuid()) + "-temp";
+    std::string why;
+    return owned::MakePrivateFolder(folder, why) ? std::string() : why;
+}
+
 }  // namespace
 
 bool UserTempFolder(std::string& folder) {
     const char* named = std::getenv("TMPDIR");
     std::string base = named && *named ? named : "/tmp";
     while (base.size() > 1 && base.back() == '/') base.pop_back();
-    std::string checked = base;
-    std::string why;
-    DWORD error = ERROR_ACCESS_DENIED;
-    struct stat st {};
-    if (stat(base.c_str(), &st) != 0) {
-        why = std::string("cannot be read: ") + std::strerror(errno);
-        error = ERROR_PATH_NOT_FOUND;
-    } else if (!S_ISDIR(st.st_mode)) {
-        why = "is not a folder";
-    } else if (st.st_uid == geteuid() && (st.st_mode & 077) == 0) {
-        why.clear();  // already the user's own private folder
-    } else if (why = Unsafe(st); why.empty()) {
-        checked = base + "/zenta-" + std::to_string(geteuid()) + "-temp";
-        if (owned::MakePrivateFolder(checked, why)) why.clear();
-    }
+    std::string checked;
+    DWORD error = ERROR_SUCCESS;
+    std::string why = OwnFolderIn(base, checked, error);
     if (why.empty()) {
         Told().Forget(checked);
         folder = checked;
