@@ -11,6 +11,7 @@
 
 #include "host/HostProfile.h"
 #include "platform/vcl/Exceptions.h"
+#include "platform/win/SystemInfo.h"
 
 namespace host::db {
 namespace {
@@ -168,8 +169,8 @@ std::string DefaultPath() {
     if (xdg && *xdg) {
         base = xdg;
     } else {
-        const char* home = std::getenv("HOME");
-        base = std::string(home && *home ? home : ".") + "/.local/share";
+        std::string home = win::HomeFolder();
+        base = (home.empty() ? std::string(".") : home) + "/.local/share";
     }
     return base + "/zenta/TORVANEX/Database.sqlite";
 }

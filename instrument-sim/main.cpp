@@ -609,7 +609,10 @@ int main(int argc, char** argv) {
         tcsetattr(keep, TCSANOW, &tio);
     }
     if (!o.registerAs.empty() && !serialmap::RegisterPort(o.registerAs, device, o.driverName)) {
-        std::perror(("zenta-instrument: cannot write " + serialmap::MappingFile()).c_str());
+        int error = errno;
+        std::string file = serialmap::MappingFile();
+        if (file.empty()) file = "the serial device map (no home folder; set ZENTA_SERIAL_MAP)";
+        std::fprintf(stderr, "zenta-instrument: cannot write %s: %s\n", file.c_str(), std::strerror(error));
         return 1;
     }
     struct sigaction sa {};

@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <vector>
 
 #include "platform/win/CodePage.h"
+#include "platform/win/SystemInfo.h"
 
 namespace drivemap {
 namespace {
@@ -25,13 +27,22 @@ std::string StripSlash(std::string s) {
     return s;
 }
 
+// Empty when the user has no home: a fixed name in the shared temporary folder instead would let
+// another user make the whole drive first.
 std::string CRoot() {
     std::string r = Env("ZENTA_DRIVE_C");
     if (!r.empty()) return StripSlash(r);
     std::string xdg = Env("XDG_DATA_HOME");
     if (!xdg.empty()) return StripSlash(xdg) + "/zenta/C";
-    std::string home = Env("HOME");
-    if (home.empty()) home = "/tmp";
+    std::string home = win::HomeFolder();
+    if (home.empty()) {
+        static std::once_flag told;
+        std::call_once(told, [] {
+            std::fprintf(stderr, "drive C: is not mapped: HOME is not set and the password database names no home "
+                                 "folder for user %u (set ZENTA_DRIVE_C)\n", static_cast<unsigned>(geteuid()));
+        });
+        return {};
+    }
     return StripSlash(home) + "/.local/share/zenta/C";
 }
 
@@ -132,6 +143,7 @@ bool DriveRoot(char16_t letter, std::string& root) {
     }
     if (letter == u'C') {
         root = CRoot();
+        if (root.empty()) return false;
         MakeRoot(root);
         return true;
     }

@@ -1,7 +1,8 @@
 // Windows paths on this machine. The system thinks in Windows paths ("C:\...", backslashes);
 // this is where they meet the host's file system:
 //   Z:  is the host's root "/", so every host path is reachable as "Z:\...";
-//   C:  is a per-user root: $ZENTA_DRIVE_C, else $XDG_DATA_HOME/zenta/C, else ~/.local/share/zenta/C;
+//   C:  is a per-user root: $ZENTA_DRIVE_C, else $XDG_DATA_HOME/zenta/C, else ~/.local/share/zenta/C
+//       (~ is $HOME, else the user's home in the password database; with neither, C: is unmapped);
 //   any other letter X: is $ZENTA_DRIVE_X when set, and unmapped otherwise.
 // Windows compares names without case: when a component does not exist as written, an existing
 // entry of the folder that differs only in case is taken.

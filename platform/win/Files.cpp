@@ -20,6 +20,7 @@
 #include "platform/win/Handles.h"
 #include "platform/win/Kernel32.h"
 #include "platform/win/Serial.h"
+#include "platform/win/UserTempFolder.h"
 
 namespace {
 
@@ -507,8 +508,8 @@ BOOL SetCurrentDirectoryW(LPCWSTR name) {
 }
 
 DWORD GetTempPathW(DWORD size, LPWSTR buffer) {
-    const char* t = std::getenv("TMPDIR");
-    std::string host = (t && *t) ? t : "/tmp";
+    std::string host;
+    if (!win::UserTempFolder(host)) return 0;
     std::u16string w = drivemap::ToWindows(host);
     if (w.empty() || w.back() != u'\\') w += u'\\';
     if (!buffer || size <= w.size()) return static_cast<DWORD>(w.size() + 1);

@@ -105,6 +105,8 @@ BOOL SetFileAttributesW(LPCWSTR name, DWORD attributes);
 DWORD GetFullPathNameW(LPCWSTR name, DWORD size, LPWSTR buffer, LPWSTR* filePart);
 DWORD GetCurrentDirectoryW(DWORD size, LPWSTR buffer);
 BOOL SetCurrentDirectoryW(LPCWSTR name);
+// The user's own temporary folder (platform/win/UserTempFolder.h), with a trailing backslash; 0 with
+// the last error when the user has none.
 DWORD GetTempPathW(DWORD size, LPWSTR buffer);
 UINT GetTempFileNameW(LPCWSTR path, LPCWSTR prefix, UINT unique, LPWSTR tempFile);
 

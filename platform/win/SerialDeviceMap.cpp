@@ -15,6 +15,7 @@
 
 #include "platform/win/CodePage.h"
 #include "platform/win/FileReplace.h"
+#include "platform/win/SystemInfo.h"
 
 namespace serialmap {
 namespace {
@@ -172,8 +173,9 @@ bool DeviceOf(const std::u16string& comName, std::string& device) {
 std::string MappingFile() {
     if (const char* f = std::getenv("ZENTA_SERIAL_MAP"); f && *f) return f;
     if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x) return std::string(x) + "/zenta/serial-ports";
-    const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : "/tmp") + "/.config/zenta/serial-ports";
+    // None without a home: a map in the shared temporary folder could be another user's.
+    std::string home = win::HomeFolder();
+    return home.empty() ? home : home + "/.config/zenta/serial-ports";
 }
 
 namespace {
@@ -182,6 +184,10 @@ bool RewriteWithout(int number, const std::string* extraLine, bool& removed) {
     std::string file = MappingFile();
     std::vector<std::string> lines;
     removed = false;
+    if (file.empty()) {
+        errno = ENOENT;
+        return false;
+    }
     {
         std::ifstream in(file);
         std::string line;

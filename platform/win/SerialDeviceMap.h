@@ -7,7 +7,8 @@
 //   1. ZENTA_SERIAL_PORTS: "COM7=/dev/pts/3;COM8=/dev/pts/4,BthModem0" (an optional driver name
 //      after a comma);
 //   2. the mapping file: $ZENTA_SERIAL_MAP, else $XDG_CONFIG_HOME/zenta/serial-ports, else
-//      ~/.config/zenta/serial-ports; lines "COM7 /dev/pts/3 [driver name]", "#" starts a comment;
+//      ~/.config/zenta/serial-ports (none when the user has no home, win::HomeFolder); lines
+//      "COM7 /dev/pts/3 [driver name]", "#" starts a comment;
 //   3. unless ZENTA_SERIAL_SCAN is "0": the devices /dev/ttyS* (UARTs that exist), /dev/ttyUSB*,
 //      /dev/ttyACM*, /dev/rfcomm*, numbered in that order onto the lowest free COM numbers, with
 //      the driver names "Serial<n>", "VCP<n>", "USBSER<n>" and "BthModem<n>".
@@ -29,7 +30,7 @@ struct Entry {
 std::vector<Entry> Entries();
 // The device of a COM name (compared without case); false when the map does not name it.
 bool DeviceOf(const std::u16string& comName, std::string& device);
-// The mapping file in force (see above).
+// The mapping file in force (see above); empty when there is none.
 std::string MappingFile();
 // Enters or replaces one port in the mapping file, creating the file and its folder; false with
 // errno set when the file cannot be written.

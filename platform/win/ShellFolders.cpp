@@ -9,6 +9,7 @@
 
 #include "platform/win/DriveMap.h"
 #include "platform/win/Kernel32.h"
+#include "platform/win/SystemInfo.h"
 
 namespace {
 
@@ -27,15 +28,16 @@ std::string Env(const char* name) {
     return v && *v ? std::string(v) : std::string();
 }
 
-std::string Home() {
-    std::string h = Env("HOME");
-    return h.empty() ? std::string("/tmp") : h;
-}
-
+// No folder at all when the user has no home: one in the shared temporary folder could have been
+// made by another user first.
 std::string Xdg(const char* var, const char* fallback) {
     std::string v = Env(var);
-    return v.empty() ? Home() + "/" + fallback : v;
+    if (!v.empty()) return v;
+    std::string home = win::HomeFolder();
+    return home.empty() ? home : home + "/" + fallback;
 }
+
+std::u16string Windows(const std::string& host) { return host.empty() ? std::u16string() : drivemap::ToWindows(host); }
 
 // The Windows path of a folder; empty for one the platform does not know.
 std::u16string Place(int csidl) {
@@ -46,14 +48,14 @@ std::u16string Place(int csidl) {
     }
     switch (csidl) {
         case CSIDL_DESKTOP:
-        case CSIDL_DESKTOPDIRECTORY: return drivemap::ToWindows(Xdg("XDG_DESKTOP_DIR", "Desktop"));
-        case CSIDL_PERSONAL: return drivemap::ToWindows(Xdg("XDG_DOCUMENTS_DIR", "Documents"));
-        case CSIDL_MYMUSIC: return drivemap::ToWindows(Xdg("XDG_MUSIC_DIR", "Music"));
-        case CSIDL_MYPICTURES: return drivemap::ToWindows(Xdg("XDG_PICTURES_DIR", "Pictures"));
-        case CSIDL_APPDATA: return drivemap::ToWindows(Xdg("XDG_CONFIG_HOME", ".config"));
-        case CSIDL_LOCAL_APPDATA: return drivemap::ToWindows(Xdg("XDG_DATA_HOME", ".local/share"));
-        case CSIDL_PROFILE: return drivemap::ToWindows(Home());
-        case CSIDL_COMMON_DOCUMENTS: return drivemap::ToWindows(Xdg("XDG_PUBLICSHARE_DIR", "Public"));
+        case CSIDL_DESKTOPDIRECTORY: return Windows(Xdg("XDG_DESKTOP_DIR", "Desktop"));
+        case CSIDL_PERSONAL: return Windows(Xdg("XDG_DOCUMENTS_DIR", "Documents"));
+        case CSIDL_MYMUSIC: return Windows(Xdg("XDG_MUSIC_DIR", "Music"));
+        case CSIDL_MYPICTURES: return Windows(Xdg("XDG_PICTURES_DIR", "Pictures"));
+        case CSIDL_APPDATA: return Windows(Xdg("XDG_CONFIG_HOME", ".config"));
+        case CSIDL_LOCAL_APPDATA: return Windows(Xdg("XDG_DATA_HOME", ".local/share"));
+        case CSIDL_PROFILE: return Windows(win::HomeFolder());
+        case CSIDL_COMMON_DOCUMENTS: return Windows(Xdg("XDG_PUBLICSHARE_DIR", "Public"));
         case CSIDL_COMMON_APPDATA: return u"C:\\ProgramData";
         case CSIDL_PROGRAM_FILES: return u"C:\\Program Files";
         case CSIDL_PROGRAM_FILESX86: return u"C:\\Program Files (x86)";

@@ -8,6 +8,8 @@
 //   shared documents (46)      $XDG_PUBLICSHARE_DIR, else ~/Public
 //   program data (35), program files (38, 42), Windows (36), system (37): C:\ProgramData,
 //   C:\Program Files, C:\Program Files (x86), C:\Windows, C:\Windows\System32 of the drive mapping.
+// ~ is $HOME, else the user's home in the password database; without either, the folders below it
+// are unknown (never a place in the shared temporary folder).
 // Paths are Windows paths without a trailing backslash. The places are read at every call, so a
 // test that sets the variables (or overrides a folder) sees its own folders.
 #pragma once

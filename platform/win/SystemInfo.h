@@ -1,6 +1,6 @@
-// Who and where the program runs: the logon name, the computer's names and the memory status.
-// The logon name is the effective user's; the NetBIOS name is the host name, upper case, cut to 15
-// characters, as the platform derives it.
+// Who and where the program runs: the logon name and home folder, the computer's names and the
+// memory status. The logon name is the effective user's; the NetBIOS name is the host name, upper
+// case, cut to 15 characters, as the platform derives it.
 #pragma once
 
 #include <cstdint>
@@ -45,4 +45,8 @@ BOOL GlobalMemoryStatusEx(MEMORYSTATUSEX* status);
 namespace win {
 // The effective user's logon name, UTF-8; empty when the system knows none.
 std::string LogonName();
+// The user's home folder (host path): $HOME, else the effective user's home in the password
+// database; empty when neither names one. Every session has its profile folder; a place in the
+// shared temporary folder would be one that another user can make first.
+std::string HomeFolder();
 }  // namespace win

@@ -21,6 +21,7 @@
 #include "platform/win/Kernel32.h"
 #include "support/ForkedChild.h"
 #include "support/OtherUser.h"
+#include "support/SquattedFolder.h"
 #include "support/TempFolder.h"
 
 using testing_support::ForkedChild;
@@ -151,18 +152,7 @@ private:
 }  // namespace
 
 TEST_F(WindowMessages, AFolderThatIsNotTheUsersOwnIsRefusedAndNothingGoesThroughIt) {
-    enum class Made { ByNeighbour, NeighboursLinkToItsFolder, NeighboursLinkToOwnFolder, OwnOpenToOthers, File };
-    const struct {
-        Made made;
-        const char* what;
-        const char* told;
-    } cases[] = {
-        {Made::ByNeighbour, "a folder another user made first", "belongs to user"},
-        {Made::NeighboursLinkToItsFolder, "another user's link to its folder", "is a link"},
-        {Made::NeighboursLinkToOwnFolder, "another user's link to a folder of this user", "is a link"},
-        {Made::OwnOpenToOthers, "this user's folder open to others", "has mode 0755"},
-        {Made::File, "a file in place of the folder", "is not a folder"},
-    };
+    using Made = testing_support::Squat;
     std::u16string caption = Caption("secret-cmd");
     Receiver window;
     std::string socketName = SocketOf(&window, caption);
@@ -172,24 +162,13 @@ TEST_F(WindowMessages, AFolderThatIsNotTheUsersOwnIsRefusedAndNothingGoesThrough
     ASSERT_EQ(mkdir(own.c_str(), 0700), 0);
     const std::string folder = Folder();
 
-    for (const auto& c : cases) {
+    for (const auto& c : testing_support::kSquattedFolders) {
         SCOPED_TRACE(c.what);
         ASSERT_EQ(rmdir(folder.c_str()), 0);
         // The neighbour waits on the socket a window of this caption would have, to be sent to.
         ForkedChild neighbour([&](ForkedChild& self) {
-            if (c.made == Made::OwnOpenToOthers) {
-                if (mkdir(folder.c_str(), 0755) != 0 || chmod(folder.c_str(), 0755) != 0) return 10;
-            } else if (c.made == Made::File) {
-                if (FILE* f = std::fopen(folder.c_str(), "w")) std::fclose(f);
-            }
-            if (!testing_support::BecomeNobody()) return 11;
             std::string theirs = temp_ / "theirs";
-            if (c.made == Made::ByNeighbour && (mkdir(folder.c_str(), 0777) != 0 || chmod(folder.c_str(), 0777) != 0))
-                return 12;
-            if (c.made == Made::NeighboursLinkToItsFolder &&
-                (mkdir(theirs.c_str(), 0777) != 0 || symlink(theirs.c_str(), folder.c_str()) != 0))
-                return 13;
-            if (c.made == Made::NeighboursLinkToOwnFolder && symlink(own.c_str(), folder.c_str()) != 0) return 14;
+            if (int failed = testing_support::SquatFolder(c.made, folder, theirs, own)) return failed;
             int listener = -1;
             if (c.made == Made::ByNeighbour || c.made == Made::NeighboursLinkToItsFolder) {
                 sockaddr_un addr{};
