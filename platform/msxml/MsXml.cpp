@@ -3,7 +3,6 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <unordered_set>
 #include <vector>
@@ -438,147 +437,40 @@ struct NoWalker : XMLDOMWalker {
     void CloseElement() override {}
 };
 
-// The document through pugixml's calls: one call into the library for every field.
-struct CalledDom {
-    using Node = pugi::xml_node;
-    using Attribute = pugi::xml_attribute;
-    static pugi::xml_node_type Type(Node n) { return n.type(); }
-    static const char* Name(Node n) { return n.name(); }
-    static const char* Value(Node n) { return n.value(); }
-    static Node FirstChild(Node n) { return n.first_child(); }
-    static Node Next(Node n) { return n.next_sibling(); }
-    static Node Parent(Node n) { return n.parent(); }
-    static Attribute FirstAttribute(Node n) { return n.first_attribute(); }
-    static Attribute Next(Attribute a) { return a.next_attribute(); }
-    static const char* Name(Attribute a) { return a.name(); }
-    static const char* Value(Attribute a) { return a.value(); }
-    static pugi::xml_node Handle(Node n) { return n; }
-    static Node Of(pugi::xml_node n) { return n; }
-};
-
-// pugixml's own records of a node and an attribute as its default build lays them out (pointer
-// fields after a header word whose low bits are the node's type). Reading them in place spares
-// the walk over millions of attributes a call into the library for every field; the layout is
-// trusted only when a probe of a small document finds it giving what the calls give.
-struct AttributeRecordOfPugi {
-    uintptr_t header;
-    char* name;
-    char* value;
-    AttributeRecordOfPugi* previous;
-    AttributeRecordOfPugi* next;
-};
-struct NodeRecordOfPugi {
-    uintptr_t header;
-    char* name;
-    char* value;
-    NodeRecordOfPugi* parent;
-    NodeRecordOfPugi* firstChild;
-    NodeRecordOfPugi* previousSibling;
-    NodeRecordOfPugi* nextSibling;
-    AttributeRecordOfPugi* firstAttribute;
-};
-
-struct LaidOutDom {
-    using Node = const NodeRecordOfPugi*;
-    using Attribute = const AttributeRecordOfPugi*;
-    static constexpr uintptr_t kTypeBits = 15;
-    static pugi::xml_node_type Type(Node n) {
-        return n ? static_cast<pugi::xml_node_type>(n->header & kTypeBits) : pugi::node_null;
-    }
-    static const char* Name(Node n) { return n->name ? n->name : ""; }
-    static const char* Value(Node n) { return n->value ? n->value : ""; }
-    static Node FirstChild(Node n) { return n->firstChild; }
-    static Node Next(Node n) { return n->nextSibling; }
-    static Node Parent(Node n) { return n->parent; }
-    static Attribute FirstAttribute(Node n) { return n->firstAttribute; }
-    static Attribute Next(Attribute a) { return a->next; }
-    static const char* Name(Attribute a) { return a->name ? a->name : ""; }
-    static const char* Value(Attribute a) { return a->value ? a->value : ""; }
-    static pugi::xml_node Handle(Node n) {
-        return pugi::xml_node(reinterpret_cast<pugi::xml_node_struct*>(const_cast<NodeRecordOfPugi*>(n)));
-    }
-    static Node Of(pugi::xml_node n) { return reinterpret_cast<Node>(n.internal_object()); }
-};
-
-// A text of the library and the same text read in place: the same place, or both empty (the
-// library answers its own empty text for none).
-bool SameText(const char* called, const char* inPlace) {
-    return called == inPlace || (*called == '\0' && *inPlace == '\0');
-}
-
-// Every node and attribute of the document read both ways; false at the first difference.
-bool SameBothWays(pugi::xml_node n) {
-    LaidOutDom::Node r = LaidOutDom::Of(n);
-    if (LaidOutDom::Type(r) != n.type() || !SameText(n.name(), LaidOutDom::Name(r)) ||
-        !SameText(n.value(), LaidOutDom::Value(r)) || LaidOutDom::Of(n.first_child()) != r->firstChild ||
-        LaidOutDom::Of(n.next_sibling()) != r->nextSibling || LaidOutDom::Of(n.parent()) != r->parent ||
-        reinterpret_cast<LaidOutDom::Attribute>(n.first_attribute().internal_object()) != r->firstAttribute)
-        return false;
-    LaidOutDom::Attribute ra = r->firstAttribute;
-    for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute(), ra = ra->next) {
-        if (reinterpret_cast<LaidOutDom::Attribute>(a.internal_object()) != ra ||
-            !SameText(a.name(), LaidOutDom::Name(ra)) || !SameText(a.value(), LaidOutDom::Value(ra)) ||
-            reinterpret_cast<LaidOutDom::Attribute>(a.next_attribute().internal_object()) != ra->next)
-            return false;
-    }
-    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
-        if (!SameBothWays(c)) return false;
-    return true;
-}
-
-// Whether this process's pugixml lays its records out as LaidOutDom reads them; asked once.
-bool RecordsLaidOutAsRead() {
-    static const bool same = [] {
-        char probe[] = "<r a=\"1\" bb=\"\" c=\"x&amp;y\"><e f=\"2\"/>text<![CDATA[d]]><!--c--><e/>more</r>";
-        pugi::xml_document doc;
-        const unsigned options = pugi::parse_default | pugi::parse_comments | pugi::parse_fragment;
-        if (!doc.load_buffer_inplace(probe, sizeof probe - 1, options, pugi::encoding_utf8)) return false;
-        return SameBothWays(doc);
-    }();
-    return same;
-}
-
-std::atomic<bool> gInPlaceAllowed{true};
-
-bool WalkInPlace() {
-    return gInPlaceAllowed && RecordsLaidOutAsRead();
-}
-
 // The walk over a loaded document for its walker, in document order, which is the order in which
-// the parser laid the records out: the walk reads them front to back. Without recursion (deep
+// the parser laid the nodes out: the walk reads them front to back. Without recursion (deep
 // nesting cannot exhaust the stack), checking on the way that each element's attribute names
 // differ.
-template <typename Dom>
 class DomWalk {
 public:
-    using Node = typename Dom::Node;
+    using Node = pugi::xml_node;
     explicit DomWalk(XMLDOMWalker& walker) : walker_(walker) {}
 
     // False with the element whose attribute name repeats, and the name, in repeated.
     bool Run(Node root, pugi::xml_node& repeatedIn, std::string_view& repeated) {
         Node n = root;
         for (;;) {
-            switch (Dom::Type(n)) {
+            switch (n.type()) {
                 case pugi::node_element:
                     if (const int at = Open(n); at >= 0) {
-                        repeatedIn = Dom::Handle(n);
+                        repeatedIn = n;
                         repeated = attributes_[static_cast<size_t>(at)].name;
                         return false;
                     }
-                    if (const Node child = Dom::FirstChild(n)) {
+                    if (const Node child = n.first_child()) {
                         n = child;
                         continue;
                     }
                     walker_.CloseElement();
                     break;
                 case pugi::node_pcdata:
-                    walker_.Content(NODE_TEXT, "#text", Dom::Value(n));
+                    walker_.Content(NODE_TEXT, "#text", n.value());
                     break;
                 case pugi::node_cdata:
-                    walker_.Content(NODE_CDATA_SECTION, "#cdata-section", Dom::Value(n));
+                    walker_.Content(NODE_CDATA_SECTION, "#cdata-section", n.value());
                     break;
                 case pugi::node_comment:
-                    walker_.Content(NODE_COMMENT, "#comment", Dom::Value(n));
+                    walker_.Content(NODE_COMMENT, "#comment", n.value());
                     break;
                 default:
                     break;
@@ -586,11 +478,11 @@ public:
             // Done with n: on to what follows it, closing the elements that end on the way.
             for (;;) {
                 if (n == root) return true;
-                if (const Node next = Dom::Next(n)) {
+                if (const Node next = n.next_sibling()) {
                     n = next;
                     break;
                 }
-                n = Dom::Parent(n);
+                n = n.parent();
                 walker_.CloseElement();
             }
         }
@@ -601,9 +493,9 @@ private:
     // -1 for none.
     int Open(Node e) {
         attributes_.clear();
-        for (auto a = Dom::FirstAttribute(e); a; a = Dom::Next(a))
-            attributes_.push_back(XMLDOMAttributeText{Dom::Name(a), Dom::Value(a)});
-        const int repeated = walker_.OpenElement(Dom::Name(e), attributes_.data(), attributes_.size());
+        for (pugi::xml_attribute a = e.first_attribute(); a; a = a.next_attribute())
+            attributes_.push_back(XMLDOMAttributeText{a.name(), a.value()});
+        const int repeated = walker_.OpenElement(e.name(), attributes_.data(), attributes_.size());
         return repeated == XMLDOMWalker::kNamesUnchecked ? Repeated() : repeated;
     }
 
@@ -632,11 +524,6 @@ private:
 };
 
 }  // namespace
-
-bool ReadRecordsInPlace(bool allowed) {
-    gInPlaceAllowed = allowed;
-    return WalkInPlace();
-}
 
 bool XMLDOMDocument::load(std::string_view bytes) {
     NoWalker none;
@@ -701,10 +588,7 @@ bool XMLDOMDocument::load(std::string_view bytes, XMLDOMWalker& walker) {
     pugi::xml_node repeatedIn;
     std::string_view repeated;
     const pugi::xml_node root = impl_->doc.document_element();
-    const bool walked = WalkInPlace()
-                            ? DomWalk<LaidOutDom>(walker).Run(LaidOutDom::Of(root), repeatedIn, repeated)
-                            : DomWalk<CalledDom>(walker).Run(root, repeatedIn, repeated);
-    if (!walked)
+    if (!DomWalk(walker).Run(root, repeatedIn, repeated))
         return failAt(u"The attribute \"" + FromUtf8(repeated) + u"\" appears twice in one element",
                       static_cast<size_t>(repeatedIn.offset_debug()));
     return true;

@@ -187,11 +187,6 @@ private:
     XMLDOMParseError error_;
 };
 
-// Where this process's pugixml lays its records out as the walk reads them in place, the walk
-// reads them so; false makes every later walk go through the library's calls (for tests that
-// compare the two). Answers whether the records are read in place now.
-bool ReadRecordsInPlace(bool allowed = true);
-
 // True when the text is an XML 1.0 name (namespace prefixes allowed).
 bool IsXmlName(std::u16string_view name);
 
