@@ -433,9 +433,19 @@ UnicodeString CXMLReadWriter::WriteXml(const UnicodeString& version, const Unico
         document_.clear();
         document_.setDeclaration(version, encoding, standalone);
         std::unordered_map<UnicodeString, msxml::XMLDOMNode> elements;
-        auto setAttributes = [](msxml::XMLDOMNode element, const CNode& node) {
-            for (const CAttribute& a : node.Attributes().List())
-                element.setAttribute(a.GetName(), a.GetValue());
+        // All of a node's attributes at once: the element sets them in time proportional to
+        // their number (one by one, each would be looked for among those set before it).
+        std::vector<UnicodeString> values;
+        std::vector<msxml::XMLDOMAttributeValue> attributes;
+        auto setAttributes = [&](msxml::XMLDOMNode element, const CNode& node) {
+            const TAttributesList& list = node.Attributes().List();
+            values.clear();
+            attributes.clear();
+            for (const CAttribute& a : list)
+                values.push_back(a.GetValue());
+            for (size_t i = 0; i < list.size(); ++i)
+                attributes.push_back(msxml::XMLDOMAttributeValue{list[i].GetName().view(), values[i].view()});
+            element.setAttributes(attributes.data(), attributes.size());
         };
         for (const CNode& node : nodes) {
             if (node.GetParentGuid().IsEmpty()) {

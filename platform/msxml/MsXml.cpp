@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -360,15 +361,39 @@ UnicodeString XMLDOMNode::getAttribute(const UnicodeString& name) const {
 }
 
 void XMLDOMNode::setAttribute(const UnicodeString& name, const UnicodeString& value) {
+    const XMLDOMAttributeValue one{name.view(), value.view()};
+    setAttributes(&one, 1);
+}
+
+void XMLDOMNode::setAttributes(const XMLDOMAttributeValue* attributes, size_t count) {
     if (nodeType() != NODE_ELEMENT) throw EDOMError(u"attributes can only be set on an element");
-    if (!IsXmlName(name.view())) BadName(name);
-    if (!AllXmlChars(value.view()))
-        throw EDOMError(u"the value of attribute \"" + name + u"\" holds a character that XML cannot carry");
     pugi::xml_node n(node_);
-    std::string key = ToUtf8(name);
-    pugi::xml_attribute a = n.attribute(key.c_str());
-    if (a.empty()) a = n.append_attribute(key.c_str());
-    a.set_value(ToUtf8(value).c_str());
+    // A few are found by the element's own search through its attributes; many through a table
+    // of its names, so that an element with thousands of them costs no square.
+    constexpr size_t kFew = 8;
+    const bool many = count > kFew;
+    std::unordered_map<std::string, pugi::xml_attribute> byName;
+    if (many)
+        for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
+            byName.emplace(a.name(), a);
+    for (size_t i = 0; i < count; ++i) {
+        const std::u16string_view name = attributes[i].name, value = attributes[i].value;
+        if (!IsXmlName(name)) BadName(UnicodeString(name));
+        if (!AllXmlChars(value))
+            throw EDOMError(u"the value of attribute \"" + UnicodeString(name) +
+                            u"\" holds a character that XML cannot carry");
+        std::string key = codepage::Utf16ToUtf8(name);
+        pugi::xml_attribute a;
+        if (many) {
+            auto [at, added] = byName.try_emplace(std::move(key));
+            if (added) at->second = n.append_attribute(at->first.c_str());
+            a = at->second;
+        } else {
+            a = n.attribute(key.c_str());
+            if (a.empty()) a = n.append_attribute(key.c_str());
+        }
+        a.set_value(codepage::Utf16ToUtf8(value).c_str());
+    }
 }
 
 XMLDOMNode XMLDOMNode::appendChildElement(const UnicodeString& name) {
