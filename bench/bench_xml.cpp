@@ -10,10 +10,16 @@
 //   first_import_peak_bytes_per_text_byte
 //                the highest peak of those first imports: resident memory at the peak (VmHWM)
 //                over what was resident before the import, per byte of text
-// Each ratio is the best round of the import over the best round of pugixml; the sides take turns
-// (the machine is shared, and others only ever add time).
+// Each ratio is the best round of the import over the best round of pugixml, the sides taking
+// turns. A round's time is the processor time of the thread that runs it, user and system (page
+// faults included): the machine is shared, and its wall time holds the waits for a processor
+// that other programs take. Everything measured runs on that one thread.
 //
 //   bench_xml                          run the benchmarks
+//   bench_xml --alone import|parse FILE [ROUNDS]
+//                                      the file's import (or bare parse) alone in this process,
+//                                      ROUNDS times (default 1): prints the seconds and the peak
+//                                      bytes of the last (the fresh processes above; profilers)
 //   bench_xml --write FILE [N]         write a data set of about N measurements (default 2000)
 //   bench_xml --write-survey FILE [MB] write a data set of the second generator (default 2 MB)
 #include <benchmark/benchmark.h>
@@ -25,7 +31,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -46,10 +52,11 @@ extern char** environ;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Since(Clock::time_point t) {
-    return std::chrono::duration<double>(Clock::now() - t).count();
+// The processor time of this thread so far.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 // About 75 000 measurements give 57 MB.
@@ -95,39 +102,43 @@ void ForgetPeak() {
 }
 
 double ImportSeconds(const AnsiString& text) {
-    const auto start = Clock::now();
+    const double start = ThreadSeconds();
     {
         VARN_M::CCompleteXMLObject data;
         VARN_M::CXml_Import import;
         if (import.ImportText(data, text, false) != 0) std::abort();
         benchmark::DoNotOptimize(data.Database.ObjectList.size());
     }
-    return Since(start);
+    return ThreadSeconds() - start;
 }
 
 double PugiSeconds(const std::string& text) {
-    const auto start = Clock::now();
+    const double start = ThreadSeconds();
     {
         pugi::xml_document doc;
         if (!doc.load_buffer(text.data(), text.size())) std::abort();
     }
-    return Since(start);
+    return ThreadSeconds() - start;
 }
 
-// The child process: one import or one parse of the file's text, the first of the process.
-// Prints the seconds and the peak resident bytes above what stood before it.
-// The text stands once, in a block of its own size, as a caller holds it; what reading it left
-// freed goes back first, so that the import cannot take it unseen.
-int FirstOfAProcess(const char* what, const char* path) {
+// One import or one parse of the file's text alone in this process, rounds times; prints the
+// seconds and the peak resident bytes (above what stood before) of the last. The text stands once,
+// in a block of its own size, as a caller holds it; what reading it left freed goes back first,
+// so that the import cannot take it unseen.
+int Alone(const char* what, const char* path, int rounds) {
     std::string raw(std::filesystem::file_size(path), '\0');
     std::ifstream(path, std::ios::binary).read(raw.data(), static_cast<std::streamsize>(raw.size()));
     const bool import = std::strcmp(what, "import") == 0;
     const AnsiString text(import ? std::move(raw) : std::string());
-    FreshPages();
-    ForgetPeak();
-    const long before = ReadStatusKb("VmRSS:");
-    const double seconds = import ? ImportSeconds(text) : PugiSeconds(raw);
-    const long peak = ReadStatusKb("VmHWM:") - before;
+    double seconds = 0;
+    long peak = 0;
+    for (int i = 0; i < rounds; ++i) {
+        FreshPages();
+        ForgetPeak();
+        const long before = ReadStatusKb("VmRSS:");
+        seconds = import ? ImportSeconds(text) : PugiSeconds(raw);
+        peak = ReadStatusKb("VmHWM:") - before;
+    }
     std::printf("%.9f %ld\n", seconds, peak * 1024);
     return 0;
 }
@@ -146,7 +157,7 @@ FirstRun InAFreshProcess(const char* what, const std::string& path) {
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const char* argv[] = {self.c_str(), "--first", what, path.c_str(), nullptr};
+    const char* argv[] = {self.c_str(), "--alone", what, path.c_str(), nullptr};
     pid_t child = 0;
     if (posix_spawn(&child, self.c_str(), &actions, nullptr, const_cast<char**>(argv), environ) != 0) std::abort();
     posix_spawn_file_actions_destroy(&actions);
@@ -182,8 +193,10 @@ private:
 };
 
 void Figures(benchmark::State& state, const std::string& (*data)(), const char* name) {
-    constexpr int kRounds = 5, kColdRounds = 5;
     const std::string& raw = data();
+    // A round of the sample takes milliseconds, one of the large sets most of a second.
+    const bool small = raw.size() < (size_t{8} << 20);
+    const int kRounds = small ? 30 : 5, kColdRounds = small ? 15 : 5;
     const AnsiString text(raw);
     const TextFile file(raw, name);
     double hotImport = 1e9, hotPugi = 1e9, warmImport = 1e9, warmPugi = 1e9, coldImport = 1e9, coldPugi = 1e9;
@@ -236,18 +249,18 @@ void Phases(benchmark::State& state, const std::string& (*data)()) {
     auto keep = [](double& best, double now) { best = std::min(best, now); };
     for (auto _ : state) {
         FreshPages();
-        auto t = Clock::now();
+        double t = ThreadSeconds();
         {
             msxml::XMLDOMDocument doc;
             if (!doc.load(text.view())) state.SkipWithError("the text did not parse");
-            keep(load, Since(t));
+            keep(load, ThreadSeconds() - t);
         }
         FreshPages();
-        t = Clock::now();
+        t = ThreadSeconds();
         {
             XML::TDLG_XMLReadWriter form(nullptr, false);
             if (!form.ReadXml(text, false)) state.SkipWithError("the text did not parse");
-            keep(formRead, Since(t));
+            keep(formRead, ThreadSeconds() - t);
         }
         FreshPages();
         ForgetPeak();
@@ -255,27 +268,27 @@ void Phases(benchmark::State& state, const std::string& (*data)()) {
         auto perTextByte = [&] {
             return (ReadStatusKb("VmHWM:") - before) * 1024.0 / static_cast<double>(text.Length());
         };
-        t = Clock::now();
+        t = ThreadSeconds();
         XML::CXMLReadWriter reader;
         if (!reader.ReadXml(text, false)) state.SkipWithError("the text did not parse");
         XML::CNodes nodes = reader.TakeNodes();
-        keep(read, Since(t));
+        keep(read, ThreadSeconds() - t);
         readPeak = perTextByte();
         ForgetPeak();  // the walk's own peak (nothing trimmed: the node list stands)
         auto set = std::make_unique<VARN_M::CCompleteXMLObject>();
         {
             VARN_M::CXml_Import import;
             import.SetNodes(std::move(nodes));
-            t = Clock::now();
+            t = ThreadSeconds();
             import.BuildObjects(*set);
-            keep(build, Since(t));
+            keep(build, ThreadSeconds() - t);
             buildPeak = perTextByte();
-            t = Clock::now();
+            t = ThreadSeconds();
         }
-        keep(freeNodes, Since(t));
-        t = Clock::now();
+        keep(freeNodes, ThreadSeconds() - t);
+        t = ThreadSeconds();
         set.reset();
-        keep(freeData, Since(t));
+        keep(freeData, ThreadSeconds() - t);
     }
     state.counters["dom_load_s"] = load;
     state.counters["text_to_nodes_s"] = read;
@@ -317,7 +330,8 @@ BENCHMARK(BM_WriteWideElement)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillis
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc >= 4 && std::strcmp(argv[1], "--first") == 0) return FirstOfAProcess(argv[2], argv[3]);
+    if (argc >= 4 && std::strcmp(argv[1], "--alone") == 0)
+        return Alone(argv[2], argv[3], argc >= 5 ? std::max(1, std::atoi(argv[4])) : 1);
     if (argc >= 3 && std::strcmp(argv[1], "--write") == 0) {
         const int n = argc >= 4 ? std::atoi(argv[3]) : 2000;
         dataset::Generator gen(2026);
