@@ -325,7 +325,7 @@ void BM_WriteWideElement(benchmark::State& state) {
         static_cast<double>(count) * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["chars"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_WriteWideElement)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteWideElement)->Arg(2000)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -365,34 +364,84 @@ void XMLDOMNode::setAttribute(const UnicodeString& name, const UnicodeString& va
     setAttributes(&one, 1);
 }
 
+namespace {
+
+// The names of an element's attributes, each numbered by its first place: an open table of their
+// hashes and numbers, at least twice as large as the names, so that a probe seldom meets another
+// name and the table stays small beside an element of a great many attributes.
+class NameTable {
+public:
+    explicit NameTable(size_t most) {
+        size_t slots = 16;
+        while (slots < 2 * most)
+            slots <<= 1;
+        slots_.assign(slots, 0);
+        mask_ = slots - 1;
+        names_.reserve(most);
+    }
+    // The number of the first name equal to this one; a new name gets the next number. The name
+    // must stay while the table lives.
+    size_t Enter(std::u16string_view name) {
+        const auto hash = static_cast<uint32_t>(std::hash<std::u16string_view>()(name));
+        for (size_t at = hash & mask_;; at = (at + 1) & mask_) {
+            const uint64_t slot = slots_[at];
+            if (slot == 0) {
+                names_.push_back(name);
+                slots_[at] = (uint64_t{hash} << 32) | names_.size();
+                return names_.size() - 1;
+            }
+            const size_t number = (slot & 0xFFFFFFFFu) - 1;
+            if ((slot >> 32) == hash && names_[number] == name) return number;
+        }
+    }
+
+private:
+    std::vector<std::u16string_view> names_;
+    std::vector<uint64_t> slots_;  // 0: free; else the hash above the number + 1
+    size_t mask_ = 0;
+};
+
+void CheckAttribute(std::u16string_view name, std::u16string_view value) {
+    if (!IsXmlName(name)) BadName(UnicodeString(name));
+    if (!AllXmlChars(value))
+        throw EDOMError(u"the value of attribute \"" + UnicodeString(name) + u"\" holds a character that XML cannot carry");
+}
+
+}  // namespace
+
 void XMLDOMNode::setAttributes(const XMLDOMAttributeValue* attributes, size_t count) {
     if (nodeType() != NODE_ELEMENT) throw EDOMError(u"attributes can only be set on an element");
     pugi::xml_node n(node_);
     // A few are found by the element's own search through its attributes; many through a table
     // of its names, so that an element with thousands of them costs no square.
     constexpr size_t kFew = 8;
-    const bool many = count > kFew;
-    std::unordered_map<std::string, pugi::xml_attribute> byName;
-    if (many)
-        for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
-            byName.emplace(a.name(), a);
-    for (size_t i = 0; i < count; ++i) {
-        const std::u16string_view name = attributes[i].name, value = attributes[i].value;
-        if (!IsXmlName(name)) BadName(UnicodeString(name));
-        if (!AllXmlChars(value))
-            throw EDOMError(u"the value of attribute \"" + UnicodeString(name) +
-                            u"\" holds a character that XML cannot carry");
-        std::string key = codepage::Utf16ToUtf8(name);
-        pugi::xml_attribute a;
-        if (many) {
-            auto [at, added] = byName.try_emplace(std::move(key));
-            if (added) at->second = n.append_attribute(at->first.c_str());
-            a = at->second;
-        } else {
-            a = n.attribute(key.c_str());
+    if (count <= kFew) {
+        for (size_t i = 0; i < count; ++i) {
+            CheckAttribute(attributes[i].name, attributes[i].value);
+            const std::string key = codepage::Utf16ToUtf8(attributes[i].name);
+            pugi::xml_attribute a = n.attribute(key.c_str());
             if (a.empty()) a = n.append_attribute(key.c_str());
+            a.set_value(codepage::Utf16ToUtf8(attributes[i].value).c_str());
         }
-        a.set_value(codepage::Utf16ToUtf8(value).c_str());
+        return;
+    }
+    std::vector<std::u16string> had;  // the names the element has already
+    for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
+        had.push_back(codepage::Utf8ToUtf16(a.name()));
+    NameTable names(had.size() + count);
+    std::vector<pugi::xml_attribute> placed;  // by the names' numbers
+    placed.reserve(had.size() + count);
+    pugi::xml_attribute a = n.first_attribute();
+    for (const std::u16string& name : had) {
+        if (names.Enter(name) == placed.size()) placed.push_back(a);
+        a = a.next_attribute();
+    }
+    for (size_t i = 0; i < count; ++i) {
+        CheckAttribute(attributes[i].name, attributes[i].value);
+        const size_t number = names.Enter(attributes[i].name);
+        if (number == placed.size())
+            placed.push_back(n.append_attribute(codepage::Utf16ToUtf8(attributes[i].name).c_str()));
+        placed[number].set_value(codepage::Utf16ToUtf8(attributes[i].value).c_str());
     }
 }
 
