@@ -410,7 +410,7 @@ bool CXMLReadWriter::ReadXml(const AnsiString& text, bool showMessages) {
         document_.clear();
         // The code page of the read, with which its values are converted when asked for.
         const UINT codePage = codepage::AnsiCodePage();
-        Collector collector(*this, new CReadBlock(codePage, RoundTripTable(codePage)));
+        Collector collector(*this, new CReadBlock(codePage));
         if (!document_.load(text.view(), collector)) throw msxml::EDOMParseError(document_.parseError().Describe());
         // The DOM goes; its decoded text stays, as the block's.
         collector.EndRecords();
