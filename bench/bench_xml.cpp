@@ -299,6 +299,7 @@ void Phases(benchmark::State& state, const std::string& (*data)()) {
     state.counters["read_peak_bytes_per_text_byte"] = readPeak;
     state.counters["walk_peak_bytes_per_text_byte"] = buildPeak;
 }
+BENCHMARK_CAPTURE(Phases, sample, SampleText)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK_CAPTURE(Phases, large, LargeText)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(Phases, survey, SurveyText)->Unit(benchmark::kMillisecond)->Iterations(3);
 
