@@ -154,10 +154,8 @@ std::string GuidOfBytes(const unsigned char* b) {
     return GuidTextOf<std::string>(b);
 }
 
-const UnicodeString& CReadBlock::Name(const AttributeRecord& r) const {
-    const uint32_t name = r.Name();
-    return name & AttributeRecord::kOwnName ? ownNames_[name & ~AttributeRecord::kOwnName]
-                                            : SharedNameText(name);
+const UnicodeString& CReadBlock::NameOfWord(uint32_t word) const {
+    return word & AttributeRecord::kOwnName ? ownNames_[word & ~AttributeRecord::kOwnName] : SharedNameText(word);
 }
 
 uint32_t CReadBlock::AddOwnName(UnicodeString name) {

@@ -93,7 +93,9 @@ public:
     bool ValueIsEmpty(const AttributeRecord& r) const {
         return r.GetForm() != AttributeRecord::kMadeGuid && Base(r.InExtra())[r.offset] == '\0';
     }
-    const UnicodeString& Name(const AttributeRecord& r) const;
+    const UnicodeString& Name(const AttributeRecord& r) const { return NameOfWord(r.Name()); }
+    // The text of a name word: a shared name's, or one of the block's own.
+    const UnicodeString& NameOfWord(uint32_t word) const;
     UINT CodePage() const { return codePage_; }
     // The UTF-16 value and the 8-bit value in a code page, converted now.
     UnicodeString Value(const AttributeRecord& r) const;

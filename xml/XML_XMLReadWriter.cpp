@@ -103,10 +103,7 @@ public:
         open_ = index;
         first_ = static_cast<uint32_t>(block_->RecordList().size());
         guid_ = kNone;
-        pending_.push_back(Pending{nameWord & AttributeRecord::kOwnName
-                                       ? CNameText(Widen(std::string_view(name, nameLength)))
-                                       : CNameText(SharedName{&SharedNameText(nameWord), nameWord}),
-                                   parent, first_, 0});
+        pending_.push_back(Pending{nameWord, parent, first_, 0});
         block_->AddGuid();
         stack_.push_back(Open{index, static_cast<uint32_t>(late_.size())});
         if (prefault_) {
@@ -196,8 +193,11 @@ public:
     void MakeNodes() {
         EndRecords();
         for (size_t i = 0; i < pending_.size(); ++i) {
-            Pending& p = pending_[i];
-            reader_.nodes_.emplace_back(std::move(p.name), ref_, static_cast<uint32_t>(i), p.parent,
+            const Pending& p = pending_[i];
+            CNameText name = p.name & AttributeRecord::kOwnName
+                                 ? CNameText(block_->NameOfWord(p.name))
+                                 : CNameText(SharedName{&SharedNameText(p.name), p.name});
+            reader_.nodes_.emplace_back(std::move(name), ref_, static_cast<uint32_t>(i), p.parent,
                                         CAttributes(ref_, p.first, p.count));
         }
         pending_ = std::vector<Pending>();
@@ -373,10 +373,10 @@ private:
         using is_transparent = void;
         size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>()(s); }
     };
-    // An element taken while the document stands: its name, its parent's index and its records.
+    // An element taken while the document stands: its name's word, its parent's index and its
+    // records; 16 bytes, for the document and its DOM stand beside a list of them.
     struct Pending {
-        CNameText name;
-        uint32_t parent, first, count;
+        uint32_t name, parent, first, count;
     };
     struct NameSlot {
         uint64_t head[2] = {0, 0};
