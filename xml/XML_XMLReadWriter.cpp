@@ -15,7 +15,6 @@
 #include "platform/vcl/Exceptions.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/Objbase.h"
-#include "platform/win/Prefault.h"
 #include "xml/VARN_M_XmlTexts.h"
 
 namespace XML {
@@ -90,8 +89,6 @@ public:
         block_->RecordList().reserve(size / 8 + 16);
         block_->ReserveNodes(nodes);
         pending_.reserve(nodes);
-        constexpr size_t kLarge = size_t{16} << 20;
-        if (size >= kLarge) prefault_ = std::make_unique<PagesAhead>();
     }
 
     int OpenElement(const char* name, const msxml::XMLDOMAttributeText* attributes, size_t count) override {
@@ -106,11 +103,6 @@ public:
         pending_.push_back(Pending{nameWord, parent, first_, 0});
         block_->AddGuid();
         stack_.push_back(Open{index, static_cast<uint32_t>(late_.size())});
-        if (prefault_) {
-            prefault_->Keep(block_->RecordList(), prefault_->records);
-            prefault_->Keep(pending_, prefault_->pending);
-            prefault_->Keep(block_->Extra(), prefault_->extra);
-        }
 
         // Repeated names are told apart on the way by a bit for each of the first shared names,
         // the names nearly every document uses; a name beyond them leaves it to a comparison.
@@ -352,23 +344,6 @@ private:
         return word;
     }
 
-    // The room reserved for a large document is given its pages a stretch ahead of what fills it,
-    // in few requests instead of a fault for each page; a stretch is small beside the document.
-    struct PagesAhead {
-        static constexpr size_t kStretch = size_t{1} << 20;
-        size_t records = 0, pending = 0, extra = 0;  // bytes given of each
-        template <typename Room>
-        void Keep(const Room& room, size_t& given) {
-            using Item = typename Room::value_type;
-            const size_t used = room.size() * sizeof(Item);
-            if (used + kStretch / 2 < given) return;
-            const size_t next = std::min(room.capacity() * sizeof(Item), given + kStretch);
-            if (next > given)
-                prefault::ForWriting(const_cast<Item*>(room.data()) + given / sizeof(Item), next - given);
-            given = std::max(given, next);
-        }
-    };
-
     struct OwnNameHash {
         using is_transparent = void;
         size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>()(s); }
@@ -399,7 +374,6 @@ private:
     std::vector<AttributeRecord> late_;
     uint32_t open_ = kNone, first_ = 0, guid_ = kNone, guidLength_ = 0, guidName_ = 0;
     NameSlot names_[512];
-    std::unique_ptr<PagesAhead> prefault_;
     uint64_t nameBits_[8] = {};  // a bit for each of the first shared names, clear between elements
 };
 

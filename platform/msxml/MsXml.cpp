@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "platform/win/CodePage.h"
-#include "platform/win/Prefault.h"
 
 namespace msxml {
 namespace {
@@ -144,12 +143,9 @@ bool Fail(Failure& failure, const UnicodeString& reason, std::string_view utf8, 
     return false;
 }
 
-// Room for a decoded text of that size and the NUL after it. A large one gets its pages at once:
-// the copy writes every byte of it.
+// Room for a decoded text of that size and the NUL after it.
 DecodedText TextRoom(size_t size) {
     DecodedText room{std::unique_ptr<char[]>(new char[size + 1]), size};
-    constexpr size_t kLarge = size_t{1} << 20;
-    if (size >= kLarge) prefault::ForWriting(room.bytes.get(), size);
     room.bytes[size] = '\0';
     return room;
 }
