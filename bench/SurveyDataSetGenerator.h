@@ -56,7 +56,7 @@ private:
 
     std::string Guid() {
         const uint64_t a = Next(), b = Next();
-        char text[40];
+        char text[96];
         std::snprintf(text, sizeof text, "%08X-%04X-4%03X-%04X-%012llX", static_cast<unsigned>(a >> 32),
                       static_cast<unsigned>((a >> 16) & 0xFFFF), static_cast<unsigned>(a & 0xFFF),
                       static_cast<unsigned>(0x8000 | ((b >> 48) & 0x3FFF)),
@@ -64,17 +64,17 @@ private:
         return text;
     }
     std::string Number(double v, int decimals) {
-        char text[48];
+        char text[96];
         std::snprintf(text, sizeof text, "%.*f", decimals, v);
         return text;
     }
     std::string Exponent(double v) {
-        char text[48];
+        char text[96];
         std::snprintf(text, sizeof text, "%.9E", v);
         return text;
     }
     std::string When() {
-        char text[40];
+        char text[96];
         const int day = 1 + Below(28), month = 1 + Below(12), hour = Below(24), minute = Below(60), second = Below(60);
         std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", 2025 + Below(3), month, day, hour, minute,
                       second);
