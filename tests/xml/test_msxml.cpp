@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/msxml/MsXml.h"
 
@@ -232,6 +233,38 @@ TEST(XmlDocument, BuildsAndSerialisesWithoutIndentation) {
     EXPECT_NE(doc.save().find("b=\"\xE9\""), std::string::npos);
     root.setAttribute(u"c", u"\u2126");
     EXPECT_THROW(doc.save(), EEncodingError) << "no character is lost silently";
+}
+
+// Attributes set on an element that has some already, a few at once (found by the element's own
+// search) and many (found by a table): the names it had keep their places and take the new
+// values, new names follow in their order, a name given twice takes its later value.
+TEST(XmlDocument, SettingAttributesKeepsThePlacesOfThoseTheElementHas) {
+    struct Case {
+        const char* what;
+        size_t extra;  // new names a0, a1, ... after the repeated ones
+    };
+    for (const Case c : {Case{"few", 2}, Case{"many", 40}}) {
+        XMLDOMDocument doc;
+        auto root = doc.createDocumentElement(u"r");
+        root.setAttribute(u"x", u"1");
+        root.setAttribute(u"y", u"2");
+        std::vector<UnicodeString> names = {u"y", u"n", u"x", u"n"}, values = {u"Y", u"n1", u"X", u"n2"};
+        for (size_t i = 0; i < c.extra; ++i) {
+            names.push_back(u"a" + UnicodeString::FromUtf8(std::to_string(i)));
+            values.push_back(UnicodeString::FromUtf8(std::to_string(i)));
+        }
+        std::vector<msxml::XMLDOMAttributeValue> attributes;
+        for (size_t i = 0; i < names.size(); ++i)
+            attributes.push_back({names[i].view(), values[i].view()});
+        root.setAttributes(attributes.data(), attributes.size());
+        std::u16string expected = u"<r x=\"X\" y=\"Y\" n=\"n2\"";
+        for (size_t i = 0; i < c.extra; ++i) {
+            const std::u16string n = UnicodeString::FromUtf8(std::to_string(i)).str();
+            expected += u" a" + n + u"=\"" + n + u"\"";
+        }
+        expected += u"/>";
+        EXPECT_EQ(doc.xml(), UnicodeString(expected)) << c.what;
+    }
 }
 
 TEST(XmlDocument, RefusesNamesAndCharactersXmlCannotHold) {
