@@ -1,6 +1,7 @@
 // Any bytes as an ini file (8-bit or UTF-16 with its mark), read through the private-profile
 // functions with buffers of every small size and exactly the size asked for, so that the
 // sanitizer sees a write one place past them; then a key written and read back.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -28,10 +29,12 @@ DWORD Exact(DWORD size, long full, Read read) {
     return n;
 }
 
+// The names of a list of zero-ended names. A list cut at the read limit may end without the
+// zero of its last name: that name ends with the list.
 std::vector<std::u16string> Split(const std::u16string& list) {
     std::vector<std::u16string> out;
     for (size_t at = 0; at < list.size() && list[at];) {
-        size_t end = list.find(u'\0', at);
+        const size_t end = std::min(list.find(u'\0', at), list.size());
         out.push_back(list.substr(at, end - at));
         at = end + 1;
     }

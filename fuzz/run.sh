@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs the fuzz targets one after the other, each for a fixed time on a working copy of its
-# corpus; fit for a CI step.
+# Runs the fuzz targets one after the other, each once on every kept input longer than its
+# -max_len and then for a fixed time on a working copy of its corpus; fit for a CI step.
 #   fuzz/run.sh [BUILD_DIR] [SECONDS] [TARGET...]   (defaults: build-fuzz, 25 per target, all)
 # The build directory is made with clang when it does not exist yet; building comes before the
 # timed runs and is not counted in SECONDS. A run ends with a non-zero status on a crash, a leak,
@@ -59,6 +59,21 @@ for line in "${chosen[@]}"; do
   work="$build/fuzz-corpus/$name"
   artifacts="$build/fuzz-artifacts/$name"
   mkdir -p "$work" "$artifacts"
+  # The timed run cuts every input to -max_len: the kept inputs longer than that run once first,
+  # whole, so that what only a large input shows (a read cut at its limit) is seen.
+  max_len=$(sed -n 's/.*-max_len=\([0-9]*\).*/\1/p' <<<"$options")
+  large=()
+  for input in "fuzz/corpus/$name"/*; do
+    if [ -f "$input" ] && [ -n "$max_len" ] && [ "$(stat -c %s "$input")" -gt "$max_len" ]; then large+=("$input"); fi
+  done
+  if [ ${#large[@]} -gt 0 ]; then
+    echo "== fuzz_$name once on each of ${#large[@]} large input(s)"
+    # shellcheck disable=SC2086
+    ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+      timeout --signal=INT --kill-after=10 $((10 * ${#large[@]} + 30)) \
+      "$build/bin/fuzz_$name" -timeout=10 -rss_limit_mb=2048 ${options//-max_len=$max_len/} \
+      -artifact_prefix="$artifacts/" "${large[@]}"
+  fi
   cp -n "fuzz/corpus/$name"/* "$work"/ 2>/dev/null || true
   echo "== fuzz_$name for ${seconds}s"
   # A hard stop a little after the fuzzer's own limit, should loading the corpus or the last

@@ -195,10 +195,6 @@ CObjectPtrMap::Key CObjectPtrMap::KeyOf(std::u16string_view text) {
     return MakeKey(text);
 }
 
-void CObjectPtrMap::Prefetch(const Key& key) const {
-    if (!slots_.empty()) __builtin_prefetch(&slots_[(key.hash >> 7) & (slots_.size() - 1)], 1);
-}
-
 bool CObjectPtrMap::Assign(const Key& key, CStr_DBBase* object) {
     bool fresh = false;
     Place<char16_t>(key, fresh) = object;

@@ -45,7 +45,7 @@ public:
     bool Assign(std::u16string_view key, CStr_DBBase* object);
     bool AssignAscii(std::string_view key, CStr_DBBase* object);
 
-    // A key made once for a Prefetch and the Assign that follows it; it refers to the text, which
+    // A key made once for the Assigns of one text to several maps; it refers to the text, which
     // must outlive it.
     struct Key {
         uint64_t hash;
@@ -54,9 +54,6 @@ public:
         size_t length = 0;
     };
     static Key KeyOf(std::u16string_view text);
-    // Asks for the key's first slot to be brought near, so that an Assign after other work finds
-    // it there: the slots of a large index are far apart in memory.
-    void Prefetch(const Key& key) const;
     bool Assign(const Key& key, CStr_DBBase* object);
 
 private:

@@ -942,14 +942,12 @@ bool CXml_Import::BuildObjects(CCompleteXMLObject& data) {
                 lastParent = parent;
             }
         }
-        // The index's slot of an element's guid is asked for before the element is filled, which
-        // gives it time to arrive.
+        // An element's guid key is made once for the index and the walk's own map.
         UnicodeString guid;
         CObjectPtrMap::Key key{};
         if (IsElementObject(row)) {
             guid = node.GuidCopy();
             key = CObjectPtrMap::KeyOf(guid.view());
-            index.Prefetch(key);
         }
         if (!walk.Take(node, row, parent, at, rows)) return false;
         if (CStr_DBBase* object = walk.Made()) {

@@ -7,7 +7,6 @@
 #include "instrument/VARN_M_WorkingFiles.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/win/Kernel32.h"
-#include "xml/XML_ScratchFile.h"
 
 namespace XML {
 namespace {
@@ -52,10 +51,6 @@ UnicodeString TDLG_XMLReadWriter::ScratchFileName() {
 }
 
 bool TDLG_XMLReadWriter::ReadXml(const AnsiString& text, bool showMessages) {
-    // A text this large has its scratch file written (and deleted) beside its parse; a smaller
-    // one costs less than a thread.
-    constexpr int kBesideTheParse = 1 << 20;
-    const bool beside = text.Length() >= kBesideTheParse;
     UnicodeString scratch;
     struct Remover {
         const UnicodeString& name;
@@ -67,9 +62,7 @@ bool TDLG_XMLReadWriter::ReadXml(const AnsiString& text, bool showMessages) {
         // The add-in makes the working folder when it starts; a reader used before that (or
         // after the folder was removed) makes it itself rather than refuse every text.
         CreateDirectoryW(VARN_M::WorkingFolderIn(BTL::GetTempPathW()).c_str(), nullptr);
-        const UnicodeString name = ScratchFileName();
-        if (beside) return ReadBesideScratchFile(text, name, showMessages);
-        scratch = name;
+        scratch = ScratchFileName();
         SaveTextToFile(text, scratch);
     } catch (const Exception& e) {
         // No working folder, or the file cannot be written: the same warning as a text that
@@ -79,21 +72,6 @@ bool TDLG_XMLReadWriter::ReadXml(const AnsiString& text, bool showMessages) {
     // The file holds exactly these bytes; parsing them where they are spares a second copy of
     // a large data set.
     if (!readWriter_.ReadXml(text, showMessages)) return false;
-    if (showTree_) FillTreeView();
-    return true;
-}
-
-bool TDLG_XMLReadWriter::ReadBesideScratchFile(const AnsiString& text, const UnicodeString& scratch,
-                                               bool showMessages) {
-    CScratchFile file(text, scratch);
-    const bool read = readWriter_.ReadXml(text, false);
-    // A file that could not be written fails the read as it does before a parse.
-    if (!file.Written()) return readWriter_.Refuse(file.Error(), showMessages);
-    file.Remove();
-    if (!read) {
-        if (showMessages) ShowWarning(readWriter_.LastWarning());
-        return false;
-    }
     if (showTree_) FillTreeView();
     return true;
 }

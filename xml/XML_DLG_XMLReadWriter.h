@@ -17,8 +17,7 @@ public:
     explicit TDLG_XMLReadWriter(TComponent* owner = nullptr, bool showTree = false);
     ~TDLG_XMLReadWriter() override;
 
-    // Writes the text byte for byte to "Temp_XML_File.xml" in the working folder (a large text's
-    // while it is parsed), parses the text (its declaration or byte-order mark names the
+    // Writes the text byte for byte to "Temp_XML_File.xml" in the working folder, parses the text (its declaration or byte-order mark names the
     // encoding) and collects its elements, parents first, each with a guid. Any failure, a file
     // that cannot be written among them, gives the warning texts::kXmlReadError with the reason
     // (shown only with showMessages) and false; nothing of such a text is kept. The file is
@@ -52,8 +51,6 @@ public:
     TTreeView* TreeView;
 
 private:
-    // The read of a large text, its scratch file written and deleted on a thread beside it.
-    bool ReadBesideScratchFile(const AnsiString& text, const UnicodeString& scratch, bool showMessages);
     void FillTreeView();
 
     bool showTree_;

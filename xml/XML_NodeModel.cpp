@@ -1,7 +1,6 @@
 #include "xml/XML_NodeModel.h"
 
 #include <cstring>
-#include <map>
 #include <mutex>
 #include <new>
 #include <string>
@@ -95,28 +94,10 @@ UnicodeString Widen(std::string_view utf8) {
     return UnicodeString(codepage::Utf8ToUtf16(utf8));
 }
 
-const std::u16string* RoundTripTable(UINT codePage) {
-    if (codePage == CP_UTF8 || !codepage::IsSupported(codePage)) return nullptr;
-    static std::mutex guard;
-    static std::map<UINT, std::u16string> tables;
-    std::lock_guard<std::mutex> lock(guard);
-    auto found = tables.find(codePage);
-    if (found != tables.end()) return &found->second;
-    std::u16string table(0x10000, u'?');
-    for (char32_t c = 0; c < 0x10000; ++c) {
-        if (c >= 0xD800 && c < 0xE000) continue;  // halves of a pair; not looked up
-        const std::u16string back =
-            codepage::ToUtf16(codepage::FromUtf16(std::u16string(1, static_cast<char16_t>(c)), codePage), codePage);
-        if (back.size() != 1) return nullptr;
-        table[c] = back[0];
-    }
-    return &tables.emplace(codePage, std::move(table)).first->second;
-}
-
-UnicodeString ThroughAnsi(std::string_view utf8, UINT ansiCodePage, const std::u16string* roundTrip) {
+UnicodeString ThroughAnsi(std::string_view utf8, UINT ansiCodePage) {
     if (IsAscii(utf8)) return UnicodeString(std::u16string(utf8.begin(), utf8.end()));
     if (ansiCodePage == CP_UTF8) return UnicodeString(codepage::Utf8ToUtf16(utf8));
-    if (!roundTrip) return ThroughAnsiSlowly(utf8, ansiCodePage);
+    if (!codepage::IsSingleByte(ansiCodePage)) return ThroughAnsiSlowly(utf8, ansiCodePage);
     std::u16string out;
     out.reserve(utf8.size());
     const size_t n = utf8.size();
@@ -140,7 +121,7 @@ UnicodeString ThroughAnsi(std::string_view utf8, UINT ansiCodePage, const std::u
         if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000)) return ThroughAnsiSlowly(utf8, ansiCodePage);
         // A character beyond the basic plane is a pair of halves that no single-byte code page
         // holds: one replacement.
-        out += cp < 0x10000 ? (*roundTrip)[cp] : u'?';
+        out += cp < 0x10000 ? codepage::RoundTrip(static_cast<char16_t>(cp), ansiCodePage) : u'?';
         i += static_cast<size_t>(len);
     }
     return UnicodeString(std::move(out));
@@ -173,10 +154,8 @@ std::string GuidOfBytes(const unsigned char* b) {
     return GuidTextOf<std::string>(b);
 }
 
-const UnicodeString& CReadBlock::Name(const AttributeRecord& r) const {
-    const uint32_t name = r.Name();
-    return name & AttributeRecord::kOwnName ? ownNames_[name & ~AttributeRecord::kOwnName]
-                                            : SharedNameText(name);
+const UnicodeString& CReadBlock::NameOfWord(uint32_t word) const {
+    return word & AttributeRecord::kOwnName ? ownNames_[word & ~AttributeRecord::kOwnName] : SharedNameText(word);
 }
 
 uint32_t CReadBlock::AddOwnName(UnicodeString name) {
@@ -194,7 +173,7 @@ UnicodeString CReadBlock::Value(const AttributeRecord& r) const {
     }
     if (r.Ascii()) return UnicodeString(std::u16string(bytes.begin(), bytes.end()));
     if (r.GetForm() == AttributeRecord::kPlain) return Widen(bytes);
-    return ThroughAnsi(bytes, codePage_, roundTrip_);
+    return ThroughAnsi(bytes, codePage_);
 }
 
 std::string CReadBlock::AnsiValue(const AttributeRecord& r, UINT codePage) const {
@@ -206,7 +185,7 @@ std::string CReadBlock::AnsiValue(const AttributeRecord& r, UINT codePage) const
     // Through the read's code page and back to the same one is the way there alone.
     if (r.GetForm() == AttributeRecord::kPlain || codePage == codePage_)
         return codepage::Utf8ToAnsi(bytes, codePage);
-    return codepage::FromUtf16(ThroughAnsi(bytes, codePage_, roundTrip_).view(), codePage);
+    return codepage::FromUtf16(ThroughAnsi(bytes, codePage_).view(), codePage);
 }
 
 uint32_t CReadBlock::AddMadeGuid() {

@@ -58,8 +58,7 @@ static_assert(sizeof(AttributeRecord) == 8, "an attribute record grew");
 class CReadBlock {
 public:
     // The extra bytes start with the NUL that empty values are.
-    CReadBlock(UINT codePage, const std::u16string* roundTrip)
-        : extra_(1, '\0'), codePage_(codePage), roundTrip_(roundTrip) {}
+    explicit CReadBlock(UINT codePage) : extra_(1, '\0'), codePage_(codePage) {}
     CReadBlock(const CReadBlock&) = delete;
     CReadBlock& operator=(const CReadBlock&) = delete;
 
@@ -94,7 +93,9 @@ public:
     bool ValueIsEmpty(const AttributeRecord& r) const {
         return r.GetForm() != AttributeRecord::kMadeGuid && Base(r.InExtra())[r.offset] == '\0';
     }
-    const UnicodeString& Name(const AttributeRecord& r) const;
+    const UnicodeString& Name(const AttributeRecord& r) const { return NameOfWord(r.Name()); }
+    // The text of a name word: a shared name's, or one of the block's own.
+    const UnicodeString& NameOfWord(uint32_t word) const;
     UINT CodePage() const { return codePage_; }
     // The UTF-16 value and the 8-bit value in a code page, converted now.
     UnicodeString Value(const AttributeRecord& r) const;
@@ -133,7 +134,6 @@ private:
     mutable unsigned char pool_[4096];
     mutable size_t poolUsed_ = sizeof pool_;
     UINT codePage_;
-    const std::u16string* roundTrip_;
     size_t refs_ = 0;
 };
 
@@ -152,10 +152,7 @@ std::string GuidOfBytes(const unsigned char* bytes);
 UnicodeString Widen(std::string_view utf8);
 
 // UTF-8 text as it comes back from 8-bit text of the code page: what the code page cannot hold
-// becomes "?". roundTrip is the code page's table (RoundTripTable), or null.
-UnicodeString ThroughAnsi(std::string_view utf8, UINT codePage, const std::u16string* roundTrip);
-// What each character of the basic plane becomes on its way through the single-byte code page
-// and back; built once per code page. Null for a code page that is not single-byte.
-const std::u16string* RoundTripTable(UINT codePage);
+// becomes "?".
+UnicodeString ThroughAnsi(std::string_view utf8, UINT codePage);
 
 }  // namespace XML

@@ -14,7 +14,6 @@
 #include "platform/vcl/Exceptions.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/Objbase.h"
-#include "platform/win/Prefault.h"
 #include "xml/VARN_M_XmlTexts.h"
 
 namespace XML {
@@ -96,8 +95,6 @@ public:
         block_->RecordList().reserve(size / 8 + 16);
         block_->ReserveNodes(nodes);
         pending_.reserve(nodes);
-        constexpr size_t kLarge = size_t{16} << 20;
-        if (size >= kLarge) prefault_ = std::make_unique<PagesAhead>();
     }
 
     int OpenElement(const char* name, const msxml::XMLDOMAttributeText* attributes, size_t count) override {
@@ -109,17 +106,9 @@ public:
         open_ = index;
         first_ = static_cast<uint32_t>(block_->RecordList().size());
         guid_ = kNone;
-        pending_.push_back(Pending{nameWord & AttributeRecord::kOwnName
-                                       ? CNameText(Widen(std::string_view(name, nameLength)))
-                                       : CNameText(SharedName{&SharedNameText(nameWord), nameWord}),
-                                   parent, first_, 0});
+        pending_.push_back(Pending{nameWord, parent, first_, 0});
         block_->AddGuid();
         stack_.push_back(Open{index, static_cast<uint32_t>(late_.size())});
-        if (prefault_) {
-            prefault_->Keep(block_->RecordList(), prefault_->records);
-            prefault_->Keep(pending_, prefault_->pending);
-            prefault_->Keep(block_->Extra(), prefault_->extra);
-        }
 
         // Repeated names are told apart on the way by a bit for each of the first shared names,
         // the names nearly every document uses; a name beyond them leaves it to a comparison.
@@ -202,8 +191,11 @@ public:
     void MakeNodes() {
         EndRecords();
         for (size_t i = 0; i < pending_.size(); ++i) {
-            Pending& p = pending_[i];
-            reader_.nodes_.emplace_back(std::move(p.name), ref_, static_cast<uint32_t>(i), p.parent,
+            const Pending& p = pending_[i];
+            CNameText name = p.name & AttributeRecord::kOwnName
+                                 ? CNameText(block_->NameOfWord(p.name))
+                                 : CNameText(SharedName{&SharedNameText(p.name), p.name});
+            reader_.nodes_.emplace_back(std::move(name), ref_, static_cast<uint32_t>(i), p.parent,
                                         CAttributes(ref_, p.first, p.count));
         }
         pending_ = std::vector<Pending>();
@@ -358,31 +350,14 @@ private:
         return word;
     }
 
-    // The room reserved for a large document is given its pages a stretch ahead of what fills it,
-    // in few requests instead of a fault for each page; a stretch is small beside the document.
-    struct PagesAhead {
-        static constexpr size_t kStretch = size_t{1} << 20;
-        size_t records = 0, pending = 0, extra = 0;  // bytes given of each
-        template <typename Room>
-        void Keep(const Room& room, size_t& given) {
-            using Item = typename Room::value_type;
-            const size_t used = room.size() * sizeof(Item);
-            if (used + kStretch / 2 < given) return;
-            const size_t next = std::min(room.capacity() * sizeof(Item), given + kStretch);
-            if (next > given)
-                prefault::ForWriting(const_cast<Item*>(room.data()) + given / sizeof(Item), next - given);
-            given = std::max(given, next);
-        }
-    };
-
     struct OwnNameHash {
         using is_transparent = void;
         size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>()(s); }
     };
-    // An element taken while the document stands: its name, its parent's index and its records.
+    // An element taken while the document stands: its name's word, its parent's index and its
+    // records; 16 bytes, for the document and its DOM stand beside a list of them.
     struct Pending {
-        CNameText name;
-        uint32_t parent, first, count;
+        uint32_t name, parent, first, count;
     };
     struct NameSlot {
         uint64_t head[2] = {0, 0};
@@ -405,7 +380,6 @@ private:
     std::vector<AttributeRecord> late_;
     uint32_t open_ = kNone, first_ = 0, guid_ = kNone, guidLength_ = 0, guidName_ = 0;
     NameSlot names_[512];
-    std::unique_ptr<PagesAhead> prefault_;
     uint64_t nameBits_[8] = {};  // a bit for each of the first shared names, clear between elements
 };
 
@@ -416,7 +390,7 @@ bool CXMLReadWriter::ReadXml(const AnsiString& text, bool showMessages) {
         document_.clear();
         // The code page of the read, with which its values are converted when asked for.
         const UINT codePage = codepage::AnsiCodePage();
-        Collector collector(*this, new CReadBlock(codePage, RoundTripTable(codePage)));
+        Collector collector(*this, new CReadBlock(codePage));
         if (!document_.load(text.view(), collector)) throw msxml::EDOMParseError(document_.parseError().Describe());
         // The DOM goes; its decoded text stays, as the block's.
         collector.EndRecords();
@@ -440,11 +414,21 @@ UnicodeString CXMLReadWriter::WriteXml(const UnicodeString& version, const Unico
         document_.setDeclaration(version, encoding, standalone);
         std::unordered_map<UnicodeString, msxml::XMLDOMNode> elements;
         bool greaterThanInValue = false;
-        auto setAttributes = [&greaterThanInValue](msxml::XMLDOMNode element, const CNode& node) {
-            for (const CAttribute& a : node.Attributes().List()) {
-                element.setAttribute(a.GetName(), a.GetValue());
+        // All of a node's attributes at once: the element sets them in time proportional to
+        // their number (one by one, each would be looked for among those set before it).
+        std::vector<UnicodeString> values;
+        std::vector<msxml::XMLDOMAttributeValue> attributes;
+        auto setAttributes = [&](msxml::XMLDOMNode element, const CNode& node) {
+            const TAttributesList& list = node.Attributes().List();
+            values.clear();
+            attributes.clear();
+            for (const CAttribute& a : list) {
+                values.push_back(a.GetValue());
                 greaterThanInValue = greaterThanInValue || a.GetValue().Contains(u">");
             }
+            for (size_t i = 0; i < list.size(); ++i)
+                attributes.push_back(msxml::XMLDOMAttributeValue{list[i].GetName().view(), values[i].view()});
+            element.setAttributes(attributes.data(), attributes.size());
         };
         for (const CNode& node : nodes) {
             if (node.GetParentGuid().IsEmpty()) {

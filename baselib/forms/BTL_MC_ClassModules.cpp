@@ -21,17 +21,12 @@ UnicodeString ModuleFileOf(const void* address) {
 void CClassModules::AddClass(TClass cls, bool withParents) {
     for (TClass c = cls; c; c = c->ClassParent()) {
         if (c != cls && IsRegistrationStop(c)) break;
-        // Every form made enters its class again: the module that holds a class is looked up once.
-        CClassModule*& module = placed_[c];
-        if (!module) {
-            UnicodeString path = ModuleFileOf(c);
-            int cut = path.LastDelimiter(u"\\/:");
-            UnicodeString name = path.SubString(cut + 1, path.Length() - cut);
-            auto it = modules_.find(name);
-            if (it == modules_.end()) it = modules_.emplace(name, std::make_shared<CClassModule>(name, path)).first;
-            module = it->second.get();
-        }
-        module->getClasses().Add(c, false);
+        UnicodeString path = ModuleFileOf(c);
+        int cut = path.LastDelimiter(u"\\/:");
+        UnicodeString name = path.SubString(cut + 1, path.Length() - cut);
+        auto it = modules_.find(name);
+        if (it == modules_.end()) it = modules_.emplace(name, std::make_shared<CClassModule>(name, path)).first;
+        it->second->getClasses().Add(c, false);
         if (!withParents) break;
     }
 }

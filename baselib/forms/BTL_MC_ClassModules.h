@@ -4,7 +4,6 @@
 
 #include <map>
 #include <memory>
-#include <unordered_map>
 
 #include "baselib/forms/BTL_MC_Classes.h"
 
@@ -43,7 +42,6 @@ public:
 
 private:
     std::map<UnicodeString, std::shared_ptr<CClassModule>, CClassModuleLess> modules_;
-    std::unordered_map<TClass, CClassModule*> placed_;  // the module each class was entered under
 };
 
 // The module file of the loaded image that holds the address (full path), empty when none.

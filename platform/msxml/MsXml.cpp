@@ -3,13 +3,11 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <unordered_set>
 #include <vector>
 
 #include "platform/win/CodePage.h"
-#include "platform/win/Prefault.h"
 
 namespace msxml {
 namespace {
@@ -145,12 +143,9 @@ bool Fail(Failure& failure, const UnicodeString& reason, std::string_view utf8, 
     return false;
 }
 
-// Room for a decoded text of that size and the NUL after it. A large one gets its pages at once:
-// the copy writes every byte of it.
+// Room for a decoded text of that size and the NUL after it.
 DecodedText TextRoom(size_t size) {
     DecodedText room{std::unique_ptr<char[]>(new char[size + 1]), size};
-    constexpr size_t kLarge = size_t{1} << 20;
-    if (size >= kLarge) prefault::ForWriting(room.bytes.get(), size);
     room.bytes[size] = '\0';
     return room;
 }
@@ -361,15 +356,89 @@ UnicodeString XMLDOMNode::getAttribute(const UnicodeString& name) const {
 }
 
 void XMLDOMNode::setAttribute(const UnicodeString& name, const UnicodeString& value) {
+    const XMLDOMAttributeValue one{name.view(), value.view()};
+    setAttributes(&one, 1);
+}
+
+namespace {
+
+// The names of an element's attributes, each numbered by its first place: an open table of their
+// hashes and numbers, at least twice as large as the names, so that a probe seldom meets another
+// name and the table stays small beside an element of a great many attributes.
+class NameTable {
+public:
+    explicit NameTable(size_t most) {
+        size_t slots = 16;
+        while (slots < 2 * most)
+            slots <<= 1;
+        slots_.assign(slots, 0);
+        mask_ = slots - 1;
+        names_.reserve(most);
+    }
+    // The number of the first name equal to this one; a new name gets the next number. The name
+    // must stay while the table lives.
+    size_t Enter(std::u16string_view name) {
+        const auto hash = static_cast<uint32_t>(std::hash<std::u16string_view>()(name));
+        for (size_t at = hash & mask_;; at = (at + 1) & mask_) {
+            const uint64_t slot = slots_[at];
+            if (slot == 0) {
+                names_.push_back(name);
+                slots_[at] = (uint64_t{hash} << 32) | names_.size();
+                return names_.size() - 1;
+            }
+            const size_t number = (slot & 0xFFFFFFFFu) - 1;
+            if ((slot >> 32) == hash && names_[number] == name) return number;
+        }
+    }
+
+private:
+    std::vector<std::u16string_view> names_;
+    std::vector<uint64_t> slots_;  // 0: free; else the hash above the number + 1
+    size_t mask_ = 0;
+};
+
+void CheckAttribute(std::u16string_view name, std::u16string_view value) {
+    if (!IsXmlName(name)) BadName(UnicodeString(name));
+    if (!AllXmlChars(value))
+        throw EDOMError(u"the value of attribute \"" + UnicodeString(name) + u"\" holds a character that XML cannot carry");
+}
+
+}  // namespace
+
+void XMLDOMNode::setAttributes(const XMLDOMAttributeValue* attributes, size_t count) {
     if (nodeType() != NODE_ELEMENT) throw EDOMError(u"attributes can only be set on an element");
-    if (!IsXmlName(name.view())) BadName(name);
-    if (!AllXmlChars(value.view()))
-        throw EDOMError(u"the value of attribute \"" + name + u"\" holds a character that XML cannot carry");
     pugi::xml_node n(node_);
-    std::string key = ToUtf8(name);
-    pugi::xml_attribute a = n.attribute(key.c_str());
-    if (a.empty()) a = n.append_attribute(key.c_str());
-    a.set_value(ToUtf8(value).c_str());
+    // A few are found by the element's own search through its attributes; many through a table
+    // of its names, so that an element with thousands of them costs no square.
+    constexpr size_t kFew = 8;
+    if (count <= kFew) {
+        for (size_t i = 0; i < count; ++i) {
+            CheckAttribute(attributes[i].name, attributes[i].value);
+            const std::string key = codepage::Utf16ToUtf8(attributes[i].name);
+            pugi::xml_attribute a = n.attribute(key.c_str());
+            if (a.empty()) a = n.append_attribute(key.c_str());
+            a.set_value(codepage::Utf16ToUtf8(attributes[i].value).c_str());
+        }
+        return;
+    }
+    std::vector<std::u16string> had;  // the names the element has already
+    for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
+        had.push_back(codepage::Utf8ToUtf16(a.name()));
+    NameTable names(had.size() + count);
+    std::vector<pugi::xml_attribute> placed;  // by the names' numbers
+    placed.reserve(had.size() + count);
+    pugi::xml_attribute a = n.first_attribute();
+    for (const std::u16string& name : had) {
+        if (names.Enter(name) == placed.size()) placed.push_back(a);
+        a = a.next_attribute();
+    }
+    for (size_t i = 0; i < count; ++i) {
+        CheckAttribute(attributes[i].name, attributes[i].value);
+        const size_t number = names.Enter(attributes[i].name);
+        if (number == placed.size())
+            placed.push_back(n.append_attribute(codepage::Utf16ToUtf8(attributes[i].name).c_str()));
+        placed[number].set_value(codepage::Utf16ToUtf8(attributes[i].value).c_str());
+    }
 }
 
 XMLDOMNode XMLDOMNode::appendChildElement(const UnicodeString& name) {
@@ -438,147 +507,40 @@ struct NoWalker : XMLDOMWalker {
     void CloseElement() override {}
 };
 
-// The document through pugixml's calls: one call into the library for every field.
-struct CalledDom {
-    using Node = pugi::xml_node;
-    using Attribute = pugi::xml_attribute;
-    static pugi::xml_node_type Type(Node n) { return n.type(); }
-    static const char* Name(Node n) { return n.name(); }
-    static const char* Value(Node n) { return n.value(); }
-    static Node FirstChild(Node n) { return n.first_child(); }
-    static Node Next(Node n) { return n.next_sibling(); }
-    static Node Parent(Node n) { return n.parent(); }
-    static Attribute FirstAttribute(Node n) { return n.first_attribute(); }
-    static Attribute Next(Attribute a) { return a.next_attribute(); }
-    static const char* Name(Attribute a) { return a.name(); }
-    static const char* Value(Attribute a) { return a.value(); }
-    static pugi::xml_node Handle(Node n) { return n; }
-    static Node Of(pugi::xml_node n) { return n; }
-};
-
-// pugixml's own records of a node and an attribute as its default build lays them out (pointer
-// fields after a header word whose low bits are the node's type). Reading them in place spares
-// the walk over millions of attributes a call into the library for every field; the layout is
-// trusted only when a probe of a small document finds it giving what the calls give.
-struct AttributeRecordOfPugi {
-    uintptr_t header;
-    char* name;
-    char* value;
-    AttributeRecordOfPugi* previous;
-    AttributeRecordOfPugi* next;
-};
-struct NodeRecordOfPugi {
-    uintptr_t header;
-    char* name;
-    char* value;
-    NodeRecordOfPugi* parent;
-    NodeRecordOfPugi* firstChild;
-    NodeRecordOfPugi* previousSibling;
-    NodeRecordOfPugi* nextSibling;
-    AttributeRecordOfPugi* firstAttribute;
-};
-
-struct LaidOutDom {
-    using Node = const NodeRecordOfPugi*;
-    using Attribute = const AttributeRecordOfPugi*;
-    static constexpr uintptr_t kTypeBits = 15;
-    static pugi::xml_node_type Type(Node n) {
-        return n ? static_cast<pugi::xml_node_type>(n->header & kTypeBits) : pugi::node_null;
-    }
-    static const char* Name(Node n) { return n->name ? n->name : ""; }
-    static const char* Value(Node n) { return n->value ? n->value : ""; }
-    static Node FirstChild(Node n) { return n->firstChild; }
-    static Node Next(Node n) { return n->nextSibling; }
-    static Node Parent(Node n) { return n->parent; }
-    static Attribute FirstAttribute(Node n) { return n->firstAttribute; }
-    static Attribute Next(Attribute a) { return a->next; }
-    static const char* Name(Attribute a) { return a->name ? a->name : ""; }
-    static const char* Value(Attribute a) { return a->value ? a->value : ""; }
-    static pugi::xml_node Handle(Node n) {
-        return pugi::xml_node(reinterpret_cast<pugi::xml_node_struct*>(const_cast<NodeRecordOfPugi*>(n)));
-    }
-    static Node Of(pugi::xml_node n) { return reinterpret_cast<Node>(n.internal_object()); }
-};
-
-// A text of the library and the same text read in place: the same place, or both empty (the
-// library answers its own empty text for none).
-bool SameText(const char* called, const char* inPlace) {
-    return called == inPlace || (*called == '\0' && *inPlace == '\0');
-}
-
-// Every node and attribute of the document read both ways; false at the first difference.
-bool SameBothWays(pugi::xml_node n) {
-    LaidOutDom::Node r = LaidOutDom::Of(n);
-    if (LaidOutDom::Type(r) != n.type() || !SameText(n.name(), LaidOutDom::Name(r)) ||
-        !SameText(n.value(), LaidOutDom::Value(r)) || LaidOutDom::Of(n.first_child()) != r->firstChild ||
-        LaidOutDom::Of(n.next_sibling()) != r->nextSibling || LaidOutDom::Of(n.parent()) != r->parent ||
-        reinterpret_cast<LaidOutDom::Attribute>(n.first_attribute().internal_object()) != r->firstAttribute)
-        return false;
-    LaidOutDom::Attribute ra = r->firstAttribute;
-    for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute(), ra = ra->next) {
-        if (reinterpret_cast<LaidOutDom::Attribute>(a.internal_object()) != ra ||
-            !SameText(a.name(), LaidOutDom::Name(ra)) || !SameText(a.value(), LaidOutDom::Value(ra)) ||
-            reinterpret_cast<LaidOutDom::Attribute>(a.next_attribute().internal_object()) != ra->next)
-            return false;
-    }
-    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
-        if (!SameBothWays(c)) return false;
-    return true;
-}
-
-// Whether this process's pugixml lays its records out as LaidOutDom reads them; asked once.
-bool RecordsLaidOutAsRead() {
-    static const bool same = [] {
-        char probe[] = "<r a=\"1\" bb=\"\" c=\"x&amp;y\"><e f=\"2\"/>text<![CDATA[d]]><!--c--><e/>more</r>";
-        pugi::xml_document doc;
-        const unsigned options = pugi::parse_default | pugi::parse_comments | pugi::parse_fragment;
-        if (!doc.load_buffer_inplace(probe, sizeof probe - 1, options, pugi::encoding_utf8)) return false;
-        return SameBothWays(doc);
-    }();
-    return same;
-}
-
-std::atomic<bool> gInPlaceAllowed{true};
-
-bool WalkInPlace() {
-    return gInPlaceAllowed && RecordsLaidOutAsRead();
-}
-
 // The walk over a loaded document for its walker, in document order, which is the order in which
-// the parser laid the records out: the walk reads them front to back. Without recursion (deep
+// the parser laid the nodes out: the walk reads them front to back. Without recursion (deep
 // nesting cannot exhaust the stack), checking on the way that each element's attribute names
 // differ.
-template <typename Dom>
 class DomWalk {
 public:
-    using Node = typename Dom::Node;
+    using Node = pugi::xml_node;
     explicit DomWalk(XMLDOMWalker& walker) : walker_(walker) {}
 
     // False with the element whose attribute name repeats, and the name, in repeated.
     bool Run(Node root, pugi::xml_node& repeatedIn, std::string_view& repeated) {
         Node n = root;
         for (;;) {
-            switch (Dom::Type(n)) {
+            switch (n.type()) {
                 case pugi::node_element:
                     if (const int at = Open(n); at >= 0) {
-                        repeatedIn = Dom::Handle(n);
+                        repeatedIn = n;
                         repeated = attributes_[static_cast<size_t>(at)].name;
                         return false;
                     }
-                    if (const Node child = Dom::FirstChild(n)) {
+                    if (const Node child = n.first_child()) {
                         n = child;
                         continue;
                     }
                     walker_.CloseElement();
                     break;
                 case pugi::node_pcdata:
-                    walker_.Content(NODE_TEXT, "#text", Dom::Value(n));
+                    walker_.Content(NODE_TEXT, "#text", n.value());
                     break;
                 case pugi::node_cdata:
-                    walker_.Content(NODE_CDATA_SECTION, "#cdata-section", Dom::Value(n));
+                    walker_.Content(NODE_CDATA_SECTION, "#cdata-section", n.value());
                     break;
                 case pugi::node_comment:
-                    walker_.Content(NODE_COMMENT, "#comment", Dom::Value(n));
+                    walker_.Content(NODE_COMMENT, "#comment", n.value());
                     break;
                 default:
                     break;
@@ -586,11 +548,11 @@ public:
             // Done with n: on to what follows it, closing the elements that end on the way.
             for (;;) {
                 if (n == root) return true;
-                if (const Node next = Dom::Next(n)) {
+                if (const Node next = n.next_sibling()) {
                     n = next;
                     break;
                 }
-                n = Dom::Parent(n);
+                n = n.parent();
                 walker_.CloseElement();
             }
         }
@@ -601,9 +563,9 @@ private:
     // -1 for none.
     int Open(Node e) {
         attributes_.clear();
-        for (auto a = Dom::FirstAttribute(e); a; a = Dom::Next(a))
-            attributes_.push_back(XMLDOMAttributeText{Dom::Name(a), Dom::Value(a)});
-        const int repeated = walker_.OpenElement(Dom::Name(e), attributes_.data(), attributes_.size());
+        for (pugi::xml_attribute a = e.first_attribute(); a; a = a.next_attribute())
+            attributes_.push_back(XMLDOMAttributeText{a.name(), a.value()});
+        const int repeated = walker_.OpenElement(e.name(), attributes_.data(), attributes_.size());
         return repeated == XMLDOMWalker::kNamesUnchecked ? Repeated() : repeated;
     }
 
@@ -632,11 +594,6 @@ private:
 };
 
 }  // namespace
-
-bool ReadRecordsInPlace(bool allowed) {
-    gInPlaceAllowed = allowed;
-    return WalkInPlace();
-}
 
 bool XMLDOMDocument::load(std::string_view bytes) {
     NoWalker none;
@@ -701,10 +658,7 @@ bool XMLDOMDocument::load(std::string_view bytes, XMLDOMWalker& walker) {
     pugi::xml_node repeatedIn;
     std::string_view repeated;
     const pugi::xml_node root = impl_->doc.document_element();
-    const bool walked = WalkInPlace()
-                            ? DomWalk<LaidOutDom>(walker).Run(LaidOutDom::Of(root), repeatedIn, repeated)
-                            : DomWalk<CalledDom>(walker).Run(root, repeatedIn, repeated);
-    if (!walked)
+    if (!DomWalk(walker).Run(root, repeatedIn, repeated))
         return failAt(u"The attribute \"" + FromUtf8(repeated) + u"\" appears twice in one element",
                       static_cast<size_t>(repeatedIn.offset_debug()));
     return true;

@@ -39,6 +39,11 @@ ZENTA_DECLARE_EXCEPTION(EDOMParseError, EDOMError);
 
 class XMLDOMDocument;
 
+// A name and a value to set on an element.
+struct XMLDOMAttributeValue {
+    std::u16string_view name, value;
+};
+
 // A document's decoded text (UTF-8): size bytes and a NUL after them.
 struct DecodedText {
     std::unique_ptr<char[]> bytes;
@@ -95,6 +100,10 @@ public:
     // Sets (or adds at the end) the attribute; raises EDOMError for a name that is no XML name or
     // a value with a character XML 1.0 cannot carry.
     void setAttribute(const UnicodeString& name, const UnicodeString& value);
+    // The same for each of the attributes in order, as one call after another would do it (a name
+    // met again keeps its place and takes the later value), in time proportional to their number:
+    // an element may have many thousands.
+    void setAttributes(const XMLDOMAttributeValue* attributes, size_t count);
     // Appends a new child element with that name and answers it; raises EDOMError for a bad name.
     XMLDOMNode appendChildElement(const UnicodeString& name);
 
@@ -186,11 +195,6 @@ private:
     std::unique_ptr<Impl> impl_;
     XMLDOMParseError error_;
 };
-
-// Where this process's pugixml lays its records out as the walk reads them in place, the walk
-// reads them so; false makes every later walk go through the library's calls (for tests that
-// compare the two). Answers whether the records are read in place now.
-bool ReadRecordsInPlace(bool allowed = true);
 
 // True when the text is an XML 1.0 name (namespace prefixes allowed).
 bool IsXmlName(std::u16string_view name);

@@ -1,6 +1,7 @@
 #include "platform/win/CodePage.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -18,6 +19,23 @@ constexpr char16_t kCp1252High[32] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+// The same the other way: each of those units with its byte, in the order of the units, so that
+// a unit is found by halving instead of by passing all of them.
+struct UnitAndByte {
+    char16_t unit;
+    unsigned char byte;
+};
+constexpr std::array<UnitAndByte, 32> Cp1252HighByUnit() {
+    std::array<UnitAndByte, 32> table{};
+    for (size_t i = 0; i < 32; ++i)
+        table[i] = UnitAndByte{kCp1252High[i], static_cast<unsigned char>(0x80 + i)};
+    for (size_t i = 1; i < 32; ++i)
+        for (size_t k = i; k > 0 && table[k].unit < table[k - 1].unit; --k)
+            std::swap(table[k], table[k - 1]);
+    return table;
+}
+constexpr std::array<UnitAndByte, 32> kCp1252HighByUnit = Cp1252HighByUnit();
 
 UINT Resolve(UINT cp) {
     if (cp == CP_ACP || cp == CP_OEMCP) return AnsiCodePage();
@@ -47,13 +65,11 @@ bool UnitToByte(char16_t u, UINT cp, unsigned char& out) {
         out = static_cast<unsigned char>(u);
         return true;
     }
-    for (int i = 0; i < 32; ++i) {
-        if (kCp1252High[i] == u) {
-            out = static_cast<unsigned char>(0x80 + i);
-            return true;
-        }
-    }
-    return false;
+    const auto at = std::lower_bound(kCp1252HighByUnit.begin(), kCp1252HighByUnit.end(), u,
+                                     [](const UnitAndByte& e, char16_t unit) { return e.unit < unit; });
+    if (at == kCp1252HighByUnit.end() || at->unit != u) return false;
+    out = at->byte;
+    return true;
 }
 
 void AppendUtf8(std::string& out, char32_t cp) {
@@ -94,6 +110,18 @@ UINT AnsiCodePage() {
 bool IsSupported(UINT cp) {
     return cp == CP_ACP || cp == CP_OEMCP || cp == CP_WINDOWS_1252 || cp == CP_ISO_8859_1 ||
            cp == CP_US_ASCII || cp == CP_UTF8;
+}
+
+bool IsSingleByte(UINT codePage) {
+    const UINT cp = Resolve(codePage);
+    return cp == CP_WINDOWS_1252 || cp == CP_ISO_8859_1 || cp == CP_US_ASCII;
+}
+
+char16_t RoundTrip(char16_t unit, UINT codePage) {
+    const UINT cp = Resolve(codePage);
+    if (cp == CP_UTF8 || !IsSupported(cp)) return unit;
+    unsigned char b = 0;
+    return UnitToByte(unit, cp, b) ? ByteToUnit(b, cp) : u'?';
 }
 
 std::u16string ToUtf16(std::string_view bytes, UINT codePage) {
@@ -254,13 +282,14 @@ size_t CopyCheckedUtf8(std::string_view s, char* out, size_t* firstNul) {
 std::string Utf8ToAnsi(std::string_view utf8, UINT codePage) {
     const UINT cp = Resolve(codePage);
     if (cp == CP_UTF8) return FromUtf16(Utf8ToUtf16(utf8), cp);
-    std::string out;
-    out.reserve(utf8.size());
+    // A byte of the code page for every character: never more than the UTF-8 has.
+    std::string out(utf8.size(), '\0');
+    size_t made = 0;
     const size_t n = utf8.size();
     for (size_t i = 0; i < n;) {
         const unsigned char c = static_cast<unsigned char>(utf8[i]);
         if (c < 0x80) {
-            out += static_cast<char>(c);
+            out[made++] = static_cast<char>(c);
             ++i;
             continue;
         }
@@ -277,9 +306,10 @@ std::string Utf8ToAnsi(std::string_view utf8, UINT codePage) {
         if (overlong || u > 0x10FFFF || (u >= 0xD800 && u < 0xE000)) return FromUtf16(Utf8ToUtf16(utf8), cp);
         unsigned char b = 0;
         // A character beyond the basic plane is one replacement, as its pair of halves is.
-        out += u < 0x10000 && UnitToByte(static_cast<char16_t>(u), cp, b) ? static_cast<char>(b) : '?';
+        out[made++] = u < 0x10000 && UnitToByte(static_cast<char16_t>(u), cp, b) ? static_cast<char>(b) : '?';
         i += static_cast<size_t>(len);
     }
+    out.resize(made);
     return out;
 }
 

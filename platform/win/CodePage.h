@@ -34,6 +34,12 @@ inline bool IsAscii(std::u16string_view s) {
 
 // True for the code pages this platform can convert (CP_ACP, 1252, 28591, 20127, 65001).
 bool IsSupported(UINT codePage);
+// True for those of one byte a character (1252, 28591, 20127; CP_ACP when it is one of them).
+bool IsSingleByte(UINT codePage);
+// What a character of the basic plane becomes on its way to the code page and back: itself, the
+// character its byte stands for, or "?" for one the code page cannot hold. Unchanged for a code
+// page that is not single-byte.
+char16_t RoundTrip(char16_t unit, UINT codePage);
 
 // 8-bit text of the code page to UTF-16. Bytes a single-byte code page leaves undefined map to
 // the C1 control of the same value, as the platform does.

@@ -28,6 +28,38 @@ TEST(CodePage, Windows1252BothWays) {
     }
 }
 
+// Every character of the basic plane through each single-byte code page: the round trip of one
+// character is what the two conversions make of it, the one-pass conversion from UTF-8 agrees
+// with the two steps, and every byte comes back as itself.
+TEST(CodePage, EveryCharacterThroughEachSingleByteCodePage) {
+    std::u16string all;
+    for (char32_t c = 0; c < 0x10000; ++c)
+        if (c < 0xD800 || c >= 0xE000) all += static_cast<char16_t>(c);
+    const std::string allUtf8 = codepage::Utf16ToUtf8(all);
+    for (const UINT cp : {CP_WINDOWS_1252, CP_ISO_8859_1, CP_US_ASCII}) {
+        EXPECT_TRUE(codepage::IsSingleByte(cp)) << cp;
+        const std::string bytes = codepage::FromUtf16(all, cp);
+        ASSERT_EQ(bytes.size(), all.size()) << cp;
+        const std::u16string back = codepage::ToUtf16(bytes, cp);
+        size_t differ = 0;
+        for (size_t i = 0; i < all.size(); ++i)
+            if (codepage::RoundTrip(all[i], cp) != back[i]) ++differ;
+        EXPECT_EQ(differ, 0u) << cp;
+        EXPECT_EQ(codepage::Utf8ToAnsi(allUtf8, cp), bytes) << cp;
+        std::string everyByte;
+        for (int b = 0; b < 256; ++b)
+            everyByte += static_cast<char>(b);
+        if (cp != CP_US_ASCII) {
+            EXPECT_EQ(codepage::FromUtf16(codepage::ToUtf16(everyByte, cp), cp), everyByte) << cp;
+        }
+    }
+    EXPECT_FALSE(codepage::IsSingleByte(CP_UTF8));
+    EXPECT_EQ(codepage::RoundTrip(u'\u2126', CP_UTF8), u'\u2126');
+    EXPECT_EQ(codepage::RoundTrip(u'\u2126', CP_WINDOWS_1252), u'?');
+    EXPECT_EQ(codepage::RoundTrip(u'\u0178', CP_WINDOWS_1252), u'\u0178');  // Y with diaeresis, byte 9F
+    EXPECT_EQ(codepage::RoundTrip(u'\u0080', CP_WINDOWS_1252), u'?');       // its place holds the euro sign
+}
+
 TEST(CodePage, UnmappableBecomesDefaultAndIsReported) {
     bool used = false;
     EXPECT_EQ(codepage::FromUtf16(u"a\u4E2Db", CP_WINDOWS_1252, '?', &used), "a?b");

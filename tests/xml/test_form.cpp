@@ -1,8 +1,6 @@
 // The hidden reader and writer form with its scratch file, and a data-set file read with the
 // translation table of the working folder or of the add-in's data folder.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -18,7 +16,6 @@
 #include "platform/win/Kernel32.h"
 #include "xml/VARN_M_Xml_Import.h"
 #include "xml/XML_DLG_XMLReadWriter.h"
-#include "xml/XML_ScratchFile.h"
 
 using XML::TDLG_XMLReadWriter;
 
@@ -112,116 +109,9 @@ TEST(ReaderForm, AScratchFileThatCannotBeWrittenGivesTheWarning) {
     }
 }
 
-// The scratch file written on a thread of its own: every byte as given once Written() answers,
-// gone after Remove() (or when it goes out of scope), and a file that cannot be written says why.
-TEST(ReaderForm, AScratchFileBesideTheParseIsWrittenAsGivenAndRemoved) {
-    CreateDirectoryW(VARN_M::WorkingFolderIn(BTL::GetTempPathW()).c_str(), nullptr);
-    const UnicodeString name = WorkingFile(u"beside.xml");
-    std::string bytes(3 << 20, '\0');
-    for (size_t i = 0; i < bytes.size(); ++i)
-        bytes[i] = static_cast<char>((i * 7 + i / 4096) & 0xFF);
-    const AnsiString text(bytes);
-    {
-        XML::CScratchFile file(text, name);
-        ASSERT_TRUE(file.Written()) << file.Error();
-        std::ifstream in(HostName(name), std::ios::binary);
-        const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        EXPECT_TRUE(written == bytes) << "written " << written.size() << " of " << bytes.size() << " bytes";
-        file.Remove();
-        EXPECT_FALSE(Exists(name));
-        file.Remove();
-    }
-    {
-        XML::CScratchFile file(text, name);
-    }
-    EXPECT_FALSE(Exists(name)) << "removed when it goes, written or not";
-    std::filesystem::create_directory(HostName(name));
-    {
-        XML::CScratchFile file(text, name);
-        EXPECT_FALSE(file.Written());
-        EXPECT_FALSE(file.Error().IsEmpty());
-    }
-    EXPECT_TRUE(std::filesystem::is_directory(HostName(name))) << "a folder is no file to delete";
-    std::filesystem::remove(HostName(name));
-}
-
-// The worker that writes the files serves one read after another: a file that cannot be written
-// fails only its own read, and two files at once (the second on a thread of its own) are each
-// written whole and removed.
-TEST(ReaderForm, ScratchFilesOneAfterAnotherAndSideBySide) {
-    CreateDirectoryW(VARN_M::WorkingFolderIn(BTL::GetTempPathW()).c_str(), nullptr);
-    const UnicodeString first = WorkingFile(u"first.xml"), second = WorkingFile(u"second.xml");
-    const AnsiString a(std::string(2 << 20, 'a')), b(std::string((1 << 20) + 3, 'b'));
-    auto contents = [](const UnicodeString& name) {
-        std::ifstream in(HostName(name), std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    };
-    std::filesystem::create_directory(HostName(first));
-    for (int round = 0; round < 2; ++round) {
-        {
-            XML::CScratchFile file(a, first);
-            EXPECT_EQ(file.Written(), round == 1) << round;
-            EXPECT_EQ(file.Error().IsEmpty(), round == 1) << round;
-            if (round == 1) {
-                EXPECT_TRUE(contents(first) == a.str());
-            }
-        }
-        if (round == 0) {
-            EXPECT_TRUE(std::filesystem::is_directory(HostName(first)));
-            std::filesystem::remove(HostName(first));
-        }
-        EXPECT_FALSE(Exists(first)) << round;
-    }
-    {
-        XML::CScratchFile one(a, first);
-        XML::CScratchFile two(b, second);
-        ASSERT_TRUE(two.Written()) << two.Error();
-        ASSERT_TRUE(one.Written()) << one.Error();
-        EXPECT_TRUE(contents(first) == a.str());
-        EXPECT_TRUE(contents(second) == b.str());
-        one.Remove();
-        EXPECT_FALSE(Exists(first));
-        EXPECT_TRUE(Exists(second));
-    }
-    EXPECT_FALSE(Exists(second));
-    XML::CScratchFile again(b, first);
-    EXPECT_TRUE(again.Written()) << again.Error();
-    again.Remove();
-    EXPECT_FALSE(Exists(first));
-}
-
-// A process forked after the worker started has no worker of its own: its scratch files are
-// written and removed all the same.
-TEST(ReaderForm, AForkedProcessWritesItsScratchFilesWithoutTheWorker) {
-    CreateDirectoryW(VARN_M::WorkingFolderIn(BTL::GetTempPathW()).c_str(), nullptr);
-    const UnicodeString name = WorkingFile(u"forked.xml");
-    const AnsiString text(std::string((1 << 20) + 7, 'f'));
-    {
-        XML::CScratchFile started(text, name);
-        ASSERT_TRUE(started.Written()) << started.Error();
-    }
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        alarm(30);  // a child waiting for the parent's worker ends here instead of hanging
-        bool ok = false;
-        {
-            XML::CScratchFile file(text, name);
-            ok = file.Written() && std::filesystem::file_size(HostName(name)) == text.str().size();
-        }
-        _exit(ok && !Exists(name) ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "the child did not end by itself";
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_FALSE(Exists(name));
-}
-
-// A text large enough to have its scratch file written beside the parse reads as a small one:
-// the nodes, no file afterwards, the parser's warning once when it does not parse, and the
-// warning of a file that cannot be written (with nothing kept of the parse).
-TEST(ReaderForm, ALargeTextReadsBesideItsScratchFileAsASmallOneDoes) {
+// A large text reads as a small one: the nodes, no file afterwards, the parser's warning once
+// when it does not parse, and the warning of a file that cannot be written (with nothing kept).
+TEST(ReaderForm, ALargeTextReadsThroughItsScratchFileAsASmallOneDoes) {
     xml_test::BindHost();
     xml_test::Boxes().clear();
     const UnicodeString scratch = TDLG_XMLReadWriter::ScratchFileName();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/msxml/MsXml.h"
 
@@ -159,48 +160,57 @@ struct Transcript : msxml::XMLDOMWalker {
     void CloseElement() override { text += "</>"; }
 };
 
-std::string Walked(const std::string& bytes, bool inPlace, UnicodeString& error) {
-    msxml::ReadRecordsInPlace(inPlace);
+std::string Walked(const std::string& bytes, UnicodeString& error) {
     Transcript t;
     XMLDOMDocument doc;
     error = doc.load(bytes, t) ? UnicodeString() : doc.parseError().Describe();
-    msxml::ReadRecordsInPlace(true);
     return t.text;
 }
 
 }  // namespace
 
-// The walk reads pugixml's records in place where their layout allows it, else through the
-// library's calls: both tell the walker the same, in document order.
-TEST(XmlDocument, TheWalkTellsTheSameInPlaceAndThroughCalls) {
-    std::string deep;
-    for (int i = 0; i < 2000; ++i)
+// The walk tells the walker every element with its attributes, its content and its children in
+// document order: content after a child after that child, deep nesting without recursion, wide
+// elements, and a repeated attribute name as the load's failure.
+TEST(XmlDocument, TheWalkTellsTheDocumentInDocumentOrder) {
+    std::string deep, deepSeen;
+    for (int i = 0; i < 2000; ++i) {
         deep += "<d>";
-    for (int i = 0; i < 2000; ++i)
-        deep += "</d>";
-    std::string wide = "<w";
-    for (int i = 0; i < 40; ++i)
-        wide += " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
-    wide += "/>";
-    const std::string documents[] = {
-        "<r k=\"1\" e=\"\" x=\"&lt;&amp;&#10;\">a<s>b<t/>c<!--n--></s><![CDATA[d]]><u/>e</r>",
-        "<?xml version=\"1.0\"?>\n<r>\n\t<s v=\"\xC3\xA4\"/>\n</r>",
-        deep,
-        wide,
-        "<r><s a=\"1\" b=\"2\" a=\"3\"/></r>",
-    };
-    for (const std::string& d : documents) {
-        UnicodeString inPlaceError, calledError;
-        const std::string inPlace = Walked(d, true, inPlaceError);
-        EXPECT_EQ(inPlace, Walked(d, false, calledError)) << d;
-        EXPECT_EQ(inPlaceError, calledError) << d;
+        deepSeen += "<d>";
     }
-    UnicodeString error;
-    EXPECT_EQ(Walked(documents[0], true, error),
-              "<r k=1 e= x=<&\n>[3#text=a]<s>[3#text=b]<t></>[3#text=c][8#comment=n]</>[4#cdata-section=d]<u></>"
-              "[3#text=e]</>");
-    EXPECT_EQ(Walked(documents[4], false, error), "<r><s a=1 b=2 a=3>");
-    EXPECT_TRUE(error.Contains(u"\"a\" appears twice")) << error;
+    for (int i = 0; i < 2000; ++i) {
+        deep += "</d>";
+        deepSeen += "</>";
+    }
+    std::string wide = "<w", wideSeen = "<w";
+    for (int i = 0; i < 40; ++i) {
+        wide += " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+        wideSeen += " a" + std::to_string(i) + "=" + std::to_string(i);
+    }
+    wide += "/>";
+    wideSeen += "></>";
+    struct Case {
+        std::string document, seen;
+        const char16_t* error;
+    };
+    const Case cases[] = {
+        {"<r k=\"1\" e=\"\" x=\"&lt;&amp;&#10;\">a<s>b<t/>c<!--n--></s><![CDATA[d]]><u/>e</r>",
+         "<r k=1 e= x=<&\n>[3#text=a]<s>[3#text=b]<t></>[3#text=c][8#comment=n]</>[4#cdata-section=d]<u></>"
+         "[3#text=e]</>",
+         nullptr},
+        {"<?xml version=\"1.0\"?>\n<r>\n\t<s v=\"\xC3\xA4\"/>\n</r>", "<r><s v=\xC3\xA4></></>", nullptr},
+        {deep, deepSeen, nullptr},
+        {wide, wideSeen, nullptr},
+        {"<r><s a=\"1\" b=\"2\" a=\"3\"/></r>", "<r><s a=1 b=2 a=3>", u"\"a\" appears twice"},
+    };
+    for (const Case& c : cases) {
+        UnicodeString error;
+        EXPECT_EQ(Walked(c.document, error), c.seen) << c.document.substr(0, 80);
+        if (c.error)
+            EXPECT_TRUE(error.Contains(c.error)) << error;
+        else
+            EXPECT_TRUE(error.IsEmpty()) << error;
+    }
 }
 
 TEST(XmlDocument, BuildsAndSerialisesWithoutIndentation) {
@@ -223,6 +233,38 @@ TEST(XmlDocument, BuildsAndSerialisesWithoutIndentation) {
     EXPECT_NE(doc.save().find("b=\"\xE9\""), std::string::npos);
     root.setAttribute(u"c", u"\u2126");
     EXPECT_THROW(doc.save(), EEncodingError) << "no character is lost silently";
+}
+
+// Attributes set on an element that has some already, a few at once (found by the element's own
+// search) and many (found by a table): the names it had keep their places and take the new
+// values, new names follow in their order, a name given twice takes its later value.
+TEST(XmlDocument, SettingAttributesKeepsThePlacesOfThoseTheElementHas) {
+    struct Case {
+        const char* what;
+        size_t extra;  // new names a0, a1, ... after the repeated ones
+    };
+    for (const Case c : {Case{"few", 2}, Case{"many", 40}}) {
+        XMLDOMDocument doc;
+        auto root = doc.createDocumentElement(u"r");
+        root.setAttribute(u"x", u"1");
+        root.setAttribute(u"y", u"2");
+        std::vector<UnicodeString> names = {u"y", u"n", u"x", u"n"}, values = {u"Y", u"n1", u"X", u"n2"};
+        for (size_t i = 0; i < c.extra; ++i) {
+            names.push_back(u"a" + UnicodeString::FromUtf8(std::to_string(i)));
+            values.push_back(UnicodeString::FromUtf8(std::to_string(i)));
+        }
+        std::vector<msxml::XMLDOMAttributeValue> attributes;
+        for (size_t i = 0; i < names.size(); ++i)
+            attributes.push_back({names[i].view(), values[i].view()});
+        root.setAttributes(attributes.data(), attributes.size());
+        std::u16string expected = u"<r x=\"X\" y=\"Y\" n=\"n2\"";
+        for (size_t i = 0; i < c.extra; ++i) {
+            const std::u16string n = UnicodeString::FromUtf8(std::to_string(i)).str();
+            expected += u" a" + n + u"=\"" + n + u"\"";
+        }
+        expected += u"/>";
+        EXPECT_EQ(doc.xml(), UnicodeString(expected)) << c.what;
+    }
 }
 
 TEST(XmlDocument, RefusesNamesAndCharactersXmlCannotHold) {

@@ -256,6 +256,63 @@ TEST(XmlWriter, AGreaterThanSignInAValueIsEscaped) {
     EXPECT_EQ(back.GetNodes()[1].Attributes().List().front().GetValue(), u"Keller ->  UV 2>\"Garage\" <3");
 }
 
+// An element with tens of thousands of attributes (the writer finds a repeated name by a table,
+// not by a search through those set before it): every attribute in its first place with its last
+// value, and a name or value XML refuses anywhere, even one set again later, fails the write.
+TEST(XmlWriter, AnElementWithManyAttributesIsWrittenWholeInItsOrder) {
+    constexpr int kCount = 30000;
+    auto nodesWith = [](const std::function<void(CNode&)>& attributes) {
+        CNodes nodes;
+        nodes.emplace_back(u"KELDRIX", u"r", u"");
+        nodes.emplace_back(u"DATABASE", u"d", u"r");
+        attributes(nodes.back());
+        return nodes;
+    };
+    std::u16string expected = u"<?xml version=\"1.0\"?>\r\n<KELDRIX><DATABASE";
+    const CNodes nodes = nodesWith([&](CNode& node) {
+        for (int i = 0; i < kCount; ++i) {
+            const std::u16string n = UnicodeString::FromUtf8(std::to_string(i)).str();
+            node.AddAttribute(u"a" + n, u"v" + n, 2);
+            // Every thousandth sets an earlier name again: it keeps its place, the value changes.
+            if (i % 1000 == 999) node.AddAttribute(u"a" + UnicodeString::FromUtf8(std::to_string(i - 500)), u"again", 2);
+        }
+    });
+    for (int i = 0; i < kCount; ++i) {
+        const std::u16string n = UnicodeString::FromUtf8(std::to_string(i)).str();
+        expected += u" a" + n + u"=\"" + (i % 1000 == 499 ? u"again" : u"v" + n) + u"\"";
+    }
+    expected += u"/></KELDRIX>";
+    CXMLReadWriter rw;
+    UnicodeString out;
+    EXPECT_TRUE(rw.WriteXml(u"1.0", u"", out, u"", nodes) == UnicodeString(expected))
+        << out.Length() << " characters against " << expected.size();
+
+    struct Refused {
+        const char* what;
+        std::function<void(CNode&)> attributes;
+    };
+    const Refused refused[] = {
+        {"a bad name among many", [](CNode& node) {
+             for (int i = 0; i < kCount; ++i)
+                 node.AddAttribute(i == kCount - 3 ? u"1st" : u"b" + UnicodeString::FromUtf8(std::to_string(i)), u"x", 2);
+         }},
+        {"a bad value set again later", [](CNode& node) {
+             for (int i = 0; i < kCount; ++i)
+                 node.AddAttribute(u"b" + UnicodeString::FromUtf8(std::to_string(i)), u"x", 2);
+             node.AddAttribute(u"b7", u"bell \u0007", 2);
+             node.AddAttribute(u"b7", u"fine", 2);
+         }},
+        {"a bad value among few", [](CNode& node) {
+             node.AddAttribute(u"a", u"\u0001", 2);
+             node.AddAttribute(u"a", u"fine", 2);
+         }},
+    };
+    for (const Refused& r : refused) {
+        EXPECT_TRUE(rw.WriteXml(u"1.0", u"", out, u"", nodesWith(r.attributes)).IsEmpty()) << r.what;
+        EXPECT_FALSE(rw.LastWriteError().IsEmpty()) << r.what;
+    }
+}
+
 TEST(XmlWriter, ALaterRootReplacesTheEarlierAndARepeatedGuidMapsToTheLaterElement) {
     CNodes nodes;
     nodes.emplace_back(u"FIRST", u"1", u"");
