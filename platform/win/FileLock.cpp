@@ -54,6 +54,10 @@ Try Wait(Attempt attempt, Clock::time_point deadline) {
     }
 }
 
+// A socket (or a device without its driver) cannot be opened at all: for a file's data that is no
+// file, as Windows refuses a device path, not a device that is missing.
+DWORD OpenError(int err) { return err == ENXIO ? ERROR_ACCESS_DENIED : ErrorFromErrno(err); }
+
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 }  // namespace
@@ -74,7 +78,7 @@ FileLock::~FileLock() {
 void FileLock::TakeShared(const std::string& path, unsigned waitMs) {
     fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd_ < 0) {
-        error_ = ErrorFromErrno(errno);
+        error_ = OpenError(errno);
         return;
     }
     struct stat st;
@@ -89,7 +93,7 @@ void FileLock::TakeExclusive(const std::string& path, unsigned waitMs) {
     for (int round = 0; round < 1000; ++round) {
         int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
         if (fd < 0 && errno != ENOENT) {
-            error_ = ErrorFromErrno(errno);
+            error_ = OpenError(errno);
             return;
         }
         if (fd < 0) {

@@ -180,6 +180,13 @@ bool Document::Load(const std::u16string& fileName) {
         SetLastError(turn.Error());
         return false;
     }
+    // A FIFO, a device or a socket is no settings file: Windows refuses a device path for a
+    // file's data, and reading one here could block or never end.
+    struct stat st;
+    if (::fstat(turn.Fd(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
     return LoadFrom(turn.Fd());
 }
 

@@ -15,6 +15,7 @@
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/FileSearch.h"
 #include "platform/win/Kernel32.h"
+#include "platform/win/Profile.h"
 #include "platform/win/Version.h"
 #include "support/ForkedChild.h"
 #include "support/SpecialFiles.h"
@@ -78,6 +79,14 @@ TEST(DataFiles, WhatIsNoRegularFileIsRefusedAtOnceByEveryOpener) {
         {"a version record", [](const std::u16string& f) {
              DWORD handle = 0;
              return GetFileVersionInfoSizeW(f.c_str(), &handle) == 0;
+         }},
+        {"a settings read", [](const std::u16string& f) {
+             char16_t value[16] = {};
+             DWORD n = GetPrivateProfileStringW(u"s", u"k", u"dflt", value, 16, f.c_str());
+             return n == 4 && std::u16string(value) == u"dflt" && GetLastError() == ERROR_ACCESS_DENIED;
+         }},
+        {"a settings write", [](const std::u16string& f) {
+             return !WritePrivateProfileStringW(u"s", u"k", u"v", f.c_str()) && GetLastError() == ERROR_ACCESS_DENIED;
          }},
     };
     for (const char16_t* file : {u"C:\\fifo", u"C:\\zero", u"C:\\null", u"C:\\socket"}) {
