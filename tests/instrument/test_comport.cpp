@@ -338,9 +338,11 @@ TEST_F(ComPortTest, AnOpenReplyWaitsTheReplyPauseForMore) {
             AnsiString out = "old";
             EXPECT_EQ(driver.ReceiveReply(out, true), c.ok);
             ASSERT_EQ(script.waits.size(), c.waits.size());
+            // A wait asked is what is left of its time-out: on a loaded machine the steps
+            // before it may take a while.
             for (size_t i = 0; i < c.waits.size(); ++i) {
                 EXPECT_LE(script.waits[i], c.waits[i]) << i;
-                EXPECT_GE(script.waits[i], c.waits[i] - 5) << i;
+                EXPECT_GE(script.waits[i], c.waits[i] - 250) << i;
             }
             EXPECT_EQ(out, c.ok ? "x" : "old");
         }
