@@ -1,6 +1,7 @@
-// Every test program keeps its registry (and with it the regional settings) in a folder of its
-// own, so test processes running side by side never see each other's settings; and opens no
-// document on the desktop.
+// Every test program keeps its registry (and with it the regional settings) and its user data
+// (the host's default database among them) in a folder of its own, so test processes running side
+// by side never see each other's settings or lock each other's database, and none touches the
+// account's own; and opens no document on the desktop.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -20,6 +21,7 @@ struct PrivateRegistry {
         if (char* made = mkdtemp(tmpl.data())) {
             folder = made;
             setenv("ZENTA_REGISTRY_DIR", folder.c_str(), 1);
+            setenv("XDG_DATA_HOME", (folder + "/data").c_str(), 1);
         }
     }
     ~PrivateRegistry() {
