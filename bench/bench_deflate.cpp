@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchFolder.h"
 #include "instrument/AWU_Deflate.h"
 #include "instrument/VARN_M_Container.h"
 #include "platform/win/DriveMap.h"
@@ -83,21 +84,16 @@ void BM_Zlib(benchmark::State& state, const char* name) {
 }
 
 void BM_ContainerRoundTrip20MB(benchmark::State& state) {
-    const char* t = std::getenv("TMPDIR");
-    std::string folder = std::string(t && *t ? t : "/tmp") + "/zenta-bench-" + std::to_string(getpid());
-    std::string mk = "mkdir -p '" + folder + "'";
-    if (std::system(mk.c_str()) != 0) state.SkipWithError("no temporary folder");
+    bench_support::BenchFolder folder("zenta-bench-deflate");
     UnicodeString text = UnicodeString::FromUtf8(datafiles_test::InstrumentXml(20 << 20, kTextSeed));
-    UnicodeString target = drivemap::ToWindows(folder + "/set.zrq");
-    UnicodeString scratch = drivemap::ToWindows(folder + "/Temp_File.zr");
+    UnicodeString target = drivemap::ToWindows(folder / "set.zrq");
+    UnicodeString scratch = drivemap::ToWindows(folder / "Temp_File.zr");
     for (auto _ : state) {
         if (!VARN_M::WriteContainerFileVia(text, target, scratch)) state.SkipWithError("write failed");
         AnsiString back = VARN_M::ReadContainerFile(target);
         if (back.Length() != text.Length()) state.SkipWithError("read back differs");
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * text.Length());
-    std::string rm = "rm -rf '" + folder + "'";
-    if (std::system(rm.c_str()) != 0) state.SkipWithError("cleanup failed");
 }
 
 // Keeps each run's figures for the table at the end.

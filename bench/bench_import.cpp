@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchFolder.h"
 #include "DataSetGenerator.h"
 #include "host/AddInSession.h"
 #include "host/HostDatabase.h"
@@ -184,8 +185,8 @@ struct Round {
 struct Storage {
     bool onDisk;
     std::string File(const char* which) const {
-        const char* tmp = std::getenv("TMPDIR");
-        return std::string(tmp && *tmp ? tmp : "/tmp") + "/bench_import_" + std::to_string(getpid()) + "_" + which + ".db";
+        static const bench_support::BenchFolder folder("zenta-bench-import");
+        return folder / (std::string(which) + ".db");
     }
     void Remove(const char* which) const {
         for (const char* suffix : {"", "-journal", "-wal", "-shm"}) std::remove((File(which) + suffix).c_str());

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "BenchFolder.h"
 #include "DataSetGenerator.h"
 #include "instrument/VARN_M_Connection.h"
 
@@ -40,11 +41,12 @@ double Seconds(Clock::time_point since) { return std::chrono::duration<double>(C
 
 // A folder of its own with the data set and the sequences, and the driver's settings.
 struct Bench {
+    bench_support::BenchFolder folder;
     std::filesystem::path dir;
     std::unique_ptr<VARN_M::IDriverServices> old;
 
-    Bench(const std::string& name, const std::string& data, bool logging, double timeScale) {
-        dir = std::filesystem::temp_directory_path() / ("zenta-bench-readout-" + name);
+    Bench(const std::string& name, const std::string& data, bool logging, double timeScale)
+        : folder("zenta-bench-readout-" + name), dir(folder.Path()) {
         std::filesystem::create_directories(dir / "Log");
         testing_support::WriteAll((dir / "data.xml").string(), data);
         testing_support::WriteAll((dir / "seq.xml").string(), "<KELDRIX><SEQ n=\"1\"/></KELDRIX>");
@@ -59,7 +61,6 @@ struct Bench {
     }
     ~Bench() {
         VARN_M::InstallServices(std::move(old));
-        std::filesystem::remove_all(dir);
     }
     // The file's own bytes go on the line (UTF-8), so that the bare loop knows how many come.
     std::vector<std::string> Args(const char* dialect, long baud) const {

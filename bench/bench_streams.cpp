@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "BenchFolder.h"
 #include "baselib/values/BTL_FileIOStream.h"
 #include "baselib/values/BTL_StdStream.h"
 
@@ -15,8 +16,8 @@ namespace {
 // The file lives below a private drive C: so that the library reaches it by a Windows path.
 const std::string& TestFile() {
     static const std::string path = [] {
-        std::string root = std::filesystem::temp_directory_path() / "zenta-bench-streams";
-        std::filesystem::create_directories(root);
+        static const bench_support::BenchFolder folder("zenta-bench-streams");
+        const std::string& root = folder.Path();
         setenv("ZENTA_DRIVE_C", root.c_str(), 1);
         std::string file = root + "/lines.txt";
         std::ofstream out(file, std::ios::binary);
