@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs the fuzz targets one after the other, each once on every kept input longer than its
-# -max_len and then for a fixed time on a working copy of its corpus; fit for a CI step.
+# Runs the fuzz targets, JOBS of them side by side (default 3), each once on every kept input
+# longer than its -max_len and then for a fixed time on a working copy of its corpus; fit for a
+# CI step.
 #   fuzz/run.sh [BUILD_DIR] [SECONDS] [TARGET...]   (defaults: build-fuzz, 25 per target, all)
 # The build directory is made with clang when it does not exist yet; building comes before the
 # timed runs and is not counted in SECONDS. A run ends with a non-zero status on a crash, a leak,
@@ -54,7 +55,8 @@ build_targets=()
 for line in "${chosen[@]}"; do build_targets+=(--target "fuzz_${line%% *}"); done
 cmake --build "$build" "${build_targets[@]}" -j "${JOBS:-3}"
 
-for line in "${chosen[@]}"; do
+run_target() {
+  local line=$1 name options work artifacts max_len large input
   read -r name options <<<"$line"
   work="$build/fuzz-corpus/$name"
   artifacts="$build/fuzz-artifacts/$name"
@@ -72,7 +74,7 @@ for line in "${chosen[@]}"; do
     ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
       timeout --signal=INT --kill-after=10 $((10 * ${#large[@]} + 30)) \
       "$build/bin/fuzz_$name" -timeout=10 -rss_limit_mb=2048 ${options//-max_len=$max_len/} \
-      -artifact_prefix="$artifacts/" "${large[@]}"
+      -artifact_prefix="$artifacts/" "${large[@]}" || return $?
   fi
   cp -n "fuzz/corpus/$name"/* "$work"/ 2>/dev/null || true
   echo "== fuzz_$name for ${seconds}s"
@@ -82,5 +84,28 @@ for line in "${chosen[@]}"; do
   ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     timeout --signal=INT --kill-after=10 $((seconds + 30)) \
     "$build/bin/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 $options \
-    -print_final_stats=1 -artifact_prefix="$artifacts/" "$work"
+    -print_final_stats=1 -artifact_prefix="$artifacts/" "$work" || return $?
+}
+
+# The targets run side by side, JOBS at a time (each for its SECONDS on a processor of its own);
+# each one's output is kept apart and shown whole when it ends, in the targets' order.
+logs="$build/fuzz-logs"
+mkdir -p "$logs"
+for line in "${chosen[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "${JOBS:-3}" ]; do wait -n || true; done
+  name=${line%% *}
+  rm -f "$logs/$name.status"
+  ( set +e; run_target "$line" >"$logs/$name.log" 2>&1; echo $? >"$logs/$name.status" ) &
 done
+wait
+failed=()
+for line in "${chosen[@]}"; do
+  name=${line%% *}
+  cat "$logs/$name.log"
+  status=$(cat "$logs/$name.status" 2>/dev/null || echo "none")
+  if [ "$status" != 0 ]; then failed+=("fuzz_$name (status $status)"); fi
+done
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "failed: ${failed[*]}" >&2
+  exit 1
+fi
