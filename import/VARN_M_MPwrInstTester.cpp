@@ -47,7 +47,7 @@ void CDetectionHandler::ShowPortTry(const UnicodeString& port, const UnicodeStri
 
 CMPwrInstTester::CMPwrInstTester(int hostHandle) : AM_PwrInstTester(hostHandle, true) {}
 
-CMPwrInstTester::~CMPwrInstTester() { ReleaseDriver(); }
+CMPwrInstTester::~CMPwrInstTester() = default;
 
 UnicodeString CMPwrInstTester::GetCaption() {
     AW::AAddIn* addIn = AW::AAddIn::Current();
@@ -59,7 +59,7 @@ UnicodeString CMPwrInstTester::GetVersionText() {
     return addIn ? addIn->GetFileVersion() : UnicodeString();
 }
 
-void CMPwrInstTester::Init() { Driver = nullptr; }
+void CMPwrInstTester::Init() { Driver.reset(); }
 
 // The module keeps no help file of its own, so the user is told that there is none.
 void CMPwrInstTester::ExecuteHelp(int) {
@@ -81,10 +81,7 @@ bool CMPwrInstTester::GetTesterInfo(AW::CTesterInfo* info) {
     return true;
 }
 
-void CMPwrInstTester::ReleaseDriver() {
-    delete Driver;
-    Driver = nullptr;
-}
+void CMPwrInstTester::ReleaseDriver() { Driver.reset(); }
 
 CInstTestSettings CMPwrInstTester::ReadSettings() {
     CIniFile ini;

@@ -145,7 +145,7 @@ public:
     ZVRO::AwCDatabase& HostDatabase();
 
     // The state of one import, open to the converters' tables and to tests.
-    CDriver* Driver = nullptr;
+    std::unique_ptr<CDriver> Driver;
     UnicodeString DataFileName;
     int SourceChoice = 0;
     UnicodeString TesterName;
