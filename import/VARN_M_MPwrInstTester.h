@@ -166,6 +166,8 @@ public:
 
     // What the import holds, for its callers and tests.
     const CInstTestImportState& State() const { return state_; }
+    // Whether a driver waits for the next import.
+    bool HasDriver() const { return Driver != nullptr; }
     // The kind of the host's open test; Import3 takes it from the host's call.
     void SetImportKind(int kind) { state_.ImportKind = kind; }
     // What ConvertMeasurements converts; WriteInstallationData chooses them from the data set.
