@@ -94,7 +94,7 @@ UnicodeString ExportDocumentText(const XML::CNodes& nodes) {
 
 CExport::CExport() : hostDatabase(std::make_unique<ZVRO::AwCDatabase>()) {}
 
-CExport::~CExport() { delete driver; }
+CExport::~CExport() = default;
 
 bool CExport::BuildNodes(CDatabaseObject& db, XML::CNodes& nodes) {
     AppendExportRoot(nodes);

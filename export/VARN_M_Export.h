@@ -158,7 +158,7 @@ public:
     CDefList& DefinitionLists() { return definitionLists; }
     // The instrument of this run belongs to the T885 group (machines stay cabinets).
     void SetT885Instrument(bool on) { t885Instrument_ = on; }
-    CDriver*& DriverSlot() { return driver; }
+    std::unique_ptr<CDriver>& DriverSlot() { return driver; }
 
     // The settings and texts of a collection; CollectObjects reads them itself.
     void ReadSettings();
@@ -176,7 +176,7 @@ private:
     bool CompleteCollection(CDatabaseObject& db, int collected);
 
     std::unique_ptr<ZVRO::AwCDatabase> hostDatabase;
-    CDriver* driver = nullptr;
+    std::unique_ptr<CDriver> driver;
     CExportProgress progressForm;
     CDefList definitionLists;
     UnicodeString currentFacilityNo;

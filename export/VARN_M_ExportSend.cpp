@@ -18,7 +18,7 @@ bool LoadExportText(const UnicodeString& fileName, AnsiString& text) {
     return !text.IsEmpty();
 }
 
-bool TransmitExport(const AnsiString& text, CDriver*& driver, CExportProgress& progress, bool machines) {
+bool TransmitExport(const AnsiString& text, std::unique_ptr<CDriver>& driver, CExportProgress& progress, bool machines) {
     bool result = false;
     TDLG_PROGRESSBAR& form = progress.Form();
     form.PrepareConnection(1000);
@@ -51,8 +51,7 @@ bool TransmitExport(const AnsiString& text, CDriver*& driver, CExportProgress& p
             if (!e.Message.IsEmpty()) DialogMessageBox(e.Message, MB_OK | MB_ICONERROR);
         }
     }
-    delete driver;
-    driver = nullptr;
+    driver.reset();
     form.StopPhase();
     // The driver names what the instrument refused; this says that nothing arrived, also where
     // the driver stays silent (no answer to the set command, a line lost).

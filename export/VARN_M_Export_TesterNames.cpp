@@ -16,7 +16,7 @@ namespace VARN_M {
 
 CExport_TesterNames::CExport_TesterNames() : hostDatabase(std::make_unique<ZVRO::AwCDatabase>()) {}
 
-CExport_TesterNames::~CExport_TesterNames() { delete driver; }
+CExport_TesterNames::~CExport_TesterNames() = default;
 
 void CExport_TesterNames::Run() {
     if (CollectEmployees()) Export();
@@ -62,8 +62,7 @@ bool CExport_TesterNames::SendNames(bool clearFirst) {
     if (driver) {
         try {
             if (!driver->IsSelectionListEditable()) {
-                delete driver;
-                driver = nullptr;
+                driver.reset();
                 form.StopPhase();
                 DialogMessageBox(DialogText(texts::kTesterListUnchangeable), MB_OK | MB_ICONINFORMATION);
                 return false;
@@ -78,8 +77,7 @@ bool CExport_TesterNames::SendNames(bool clearFirst) {
             Sleep(150);
         } catch (const EProgressException&) {
             form.StopPhase();
-            delete driver;
-            driver = nullptr;
+            driver.reset();
             return false;
         } catch (const Exception& e) {
             ok = false;
@@ -89,8 +87,7 @@ bool CExport_TesterNames::SendNames(bool clearFirst) {
     } else {
         ok = false;
     }
-    delete driver;
-    driver = nullptr;
+    driver.reset();
     form.StopPhase();
     if (!ok) {
         // A failed command or a full list: the names sent so far stay, and the user learns it.

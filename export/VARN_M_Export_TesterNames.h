@@ -27,7 +27,7 @@ public:
 
 private:
     std::unique_ptr<ZVRO::AwCDatabase> hostDatabase;
-    CDriver* driver = nullptr;
+    std::unique_ptr<CDriver> driver;
     CExportProgress progressForm;
     CEmployeeVector employees;
 };

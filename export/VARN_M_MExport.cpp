@@ -25,7 +25,7 @@ constexpr const char16_t* kNoObjectDesignation = u"NoObjectDesignation";
 
 CMExport::CMExport() : hostDatabase(std::make_unique<ZVRO::AwCDatabase>()) {}
 
-CMExport::~CMExport() { delete driver; }
+CMExport::~CMExport() = default;
 
 void CMExport::Export() {
     try {

@@ -35,7 +35,7 @@ public:
 
 private:
     std::unique_ptr<ZVRO::AwCDatabase> hostDatabase;
-    CDriver* driver = nullptr;
+    std::unique_ptr<CDriver> driver;
     CExportProgress progressForm;
     int noAs_ = 0;
     int nameAs_ = 2;

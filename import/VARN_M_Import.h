@@ -62,7 +62,7 @@ private:
     static void TellCancelled(const std::vector<UnicodeString>& written);
     void CopyTranslationFile();
 
-    CDriver* driver_ = nullptr;
+    std::unique_ptr<CDriver> driver_;
     std::unique_ptr<IProgress> progress_;
     UnicodeString fileName_;
     int sourceChoice_ = 0;
@@ -70,13 +70,12 @@ private:
 
 // The pieces of the command that talk to the instrument link (kept in their own unit).
 namespace ImportLink {
-bool ReadInstrumentToFile(CDriver*& driver, IProgress& progress, const UnicodeString& fileName);
+bool ReadInstrumentToFile(std::unique_ptr<CDriver>& driver, IProgress& progress, const UnicodeString& fileName);
 bool CheckModel(const CStr_TESTDEVICE& device);
 // The phase of a file source, started.
 std::unique_ptr<CProgressPhase> StartFileSource(IProgress& progress);
 // One progress step; raises the user's cancel.
 void StepAndCheckCancel(IProgress& progress);
-void DeleteDriver(CDriver*& driver);
 // A file's full name in the add-in's data folder; empty while the folder is not known.
 UnicodeString DataFileName(const UnicodeString& fileName);
 }  // namespace ImportLink

@@ -48,16 +48,12 @@ CImport::CImport() {
     progress_ = ImportServices().NewProgress ? ImportServices().NewProgress() : std::make_unique<CQuietProgress>();
 }
 
-CImport::~CImport() { ImportLink::DeleteDriver(driver_); }
+// Out of line: the driver is complete only here.
+CImport::~CImport() = default;
 
 namespace ImportLink {
 
-void DeleteDriver(CDriver*& driver) {
-    delete driver;
-    driver = nullptr;
-}
-
-bool ReadInstrumentToFile(CDriver*& driver, IProgress& progress, const UnicodeString& fileName) {
+bool ReadInstrumentToFile(std::unique_ptr<CDriver>& driver, IProgress& progress, const UnicodeString& fileName) {
     // The translations of this read-out are the ones it brings: a dialect that brings none gets
     // the shipped file, never one that an earlier read-out left.
     DeleteFileW(WorkingFileNameIn(BTL::GetTempPathW(), kTempLanguageFile).c_str());

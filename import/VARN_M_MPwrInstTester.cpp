@@ -47,7 +47,7 @@ void CDetectionHandler::ShowPortTry(const UnicodeString& port, const UnicodeStri
 
 CMPwrInstTester::CMPwrInstTester(int hostHandle) : AM_PwrInstTester(hostHandle, true) {}
 
-CMPwrInstTester::~CMPwrInstTester() { ReleaseDriver(); }
+CMPwrInstTester::~CMPwrInstTester() = default;
 
 UnicodeString CMPwrInstTester::GetCaption() {
     AW::AAddIn* addIn = AW::AAddIn::Current();
@@ -59,7 +59,7 @@ UnicodeString CMPwrInstTester::GetVersionText() {
     return addIn ? addIn->GetFileVersion() : UnicodeString();
 }
 
-void CMPwrInstTester::Init() { Driver = nullptr; }
+void CMPwrInstTester::Init() { Driver.reset(); }
 
 // The module keeps no help file of its own, so the user is told that there is none.
 void CMPwrInstTester::ExecuteHelp(int) {
@@ -81,10 +81,7 @@ bool CMPwrInstTester::GetTesterInfo(AW::CTesterInfo* info) {
     return true;
 }
 
-void CMPwrInstTester::ReleaseDriver() {
-    delete Driver;
-    Driver = nullptr;
-}
+void CMPwrInstTester::ReleaseDriver() { Driver.reset(); }
 
 CInstTestSettings CMPwrInstTester::ReadSettings() {
     CIniFile ini;
@@ -126,8 +123,8 @@ void CMPwrInstTester::CopyTranslationFile() {
 
 int32_t CMPwrInstTester::Import3(int kind) {
     CopyTranslationFile();
-    Results.clear();
-    ImportKind = kind;
+    state_.Results.clear();
+    state_.ImportKind = kind;
     if (kind < 0 || kind > 2) return 0;
     return Import2(kind == 1);
 }
@@ -137,7 +134,7 @@ int32_t CMPwrInstTester::Import2(bool) {
     // this one.
     ProgressForm().TakeUserCancel();
     CopyTranslationFile();
-    DesignationWarningShown = false;
+    state_.DesignationWarningShown = false;
     try {
         return RunImport();
     } catch (const EProgressException&) {
@@ -158,7 +155,7 @@ int32_t CMPwrInstTester::Import2(bool) {
 
 int32_t CMPwrInstTester::RunImport() {
     CInstTestSettings settings = ReadSettings();
-    if (ImportKind == 1 && settings.ShowImportInfoDLG) {
+    if (state_.ImportKind == 1 && settings.ShowImportInfoDLG) {
         bool show = true;
         std::unique_ptr<TDLG_ImportInfo> page(new TDLG_ImportInfo(nullptr));
         if (!page->Execute(Text(texts::kTakeOverIntroduction), show)) return 1;
@@ -169,18 +166,18 @@ int32_t CMPwrInstTester::RunImport() {
     bool ok = true;
     if (settings.ShowChoiceDLG) {
         std::unique_ptr<TDLG_Choice> page(new TDLG_Choice(nullptr));
-        ok = page->Execute(SourceChoice, DataFileName);
+        ok = page->Execute(state_.SourceChoice, state_.DataFileName);
     } else {
-        SourceChoice = 0;
-        DataFileName = GetTempDataFileName(true);
+        state_.SourceChoice = 0;
+        state_.DataFileName = GetTempDataFileName(true);
     }
     if (!ok) return 1;
-    ImportedCount = 0;
+    state_.ImportedCount = 0;
     TesterIdentity() = AW::CTesterInfo();
-    if (SourceChoice == 0 || SourceChoice == 1) ok = ReadOut();
+    if (state_.SourceChoice == 0 || state_.SourceChoice == 1) ok = ReadOut();
 
     CCompleteXMLObject data;
-    if (ok && !ImportXmlFile(data, DataFileName, true)) return 0;
+    if (ok && !ImportXmlFile(data, state_.DataFileName, true)) return 0;
     if (!CheckInstrumentModel(data.TestDevice, false)) return 0;
     CFilterObjects found, chosen;
     if (ok && SelectMeasurements(data, found)) {
@@ -189,13 +186,13 @@ int32_t CMPwrInstTester::RunImport() {
         if (ok && settings.ShowImportFinishDLG) {
             std::unique_ptr<TDLG_ImportInfo> page(new TDLG_ImportInfo(nullptr));
             page->ShowFinish(Text(texts::kMeasuredValuesTakenOver) +
-                             UnicodeString::FromUtf8(std::to_string(ImportedCount)));
+                             UnicodeString::FromUtf8(std::to_string(state_.ImportedCount)));
         }
     }
     return 1;
 }
 
 // The read-out of the data-set import: a data file that cannot be stored is reported there.
-bool CMPwrInstTester::ReadOut() { return ImportLink::ReadInstrumentToFile(Driver, Progress(), DataFileName); }
+bool CMPwrInstTester::ReadOut() { return ImportLink::ReadInstrumentToFile(Driver, Progress(), state_.DataFileName); }
 
 }  // namespace VARN_M

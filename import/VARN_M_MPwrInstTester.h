@@ -51,7 +51,27 @@ struct CInstTestSettings {
     int ImportExportNameAs = 0;
 };
 
-class CMPwrInstTester;
+// The state of one import. The measurements and the chosen machines point into the data set
+// that the import reads and that owns them; the result records belong to the host database.
+struct CInstTestImportState {
+    UnicodeString DataFileName;
+    int SourceChoice = 0;
+    UnicodeString TesterName;
+    bool SameTester = false;
+    UnicodeString InstallationName;
+    bool SameInstallation = false;
+    int ImportedCount = 0;
+    std::map<UnicodeString, const CStr_MACHINE*> ChosenMachines;
+    int ImportKind = 0;
+    bool DesignationWarningShown = false;
+    std::set<UnicodeString> WrittenKeys;
+    UnicodeString ColumnText;
+    int ConductorIndex = 0;
+    int FactorCode = 81000;
+    std::vector<CEI_TRI_ResultWithParameter> Results;
+    std::vector<CMeasurementObject*> Measurements;
+    int MeasurementNo = 0;
+};
 
 // F_DATE and F_TIME of a result as the system's short date and time forms give them back.
 void SetResultDateTime(ZVRO::AwCEI_TRI_Result* record, TDateTime t);
@@ -144,31 +164,26 @@ public:
     // it, so a module that never imports asks the host for none.
     ZVRO::AwCDatabase& HostDatabase();
 
-    // The state of one import, open to the converters' tables and to tests.
-    CDriver* Driver = nullptr;
-    UnicodeString DataFileName;
-    int SourceChoice = 0;
-    UnicodeString TesterName;
-    bool SameTester = false;
-    UnicodeString InstallationName;
-    bool SameInstallation = false;
-    int ImportedCount = 0;
-    std::map<UnicodeString, CStr_MACHINE*> ChosenMachines;
-    int ImportKind = 0;
-    bool DesignationWarningShown = false;
-    std::set<UnicodeString> WrittenKeys;
-    UnicodeString ColumnText;
-    int ConductorIndex = 0;
-    int FactorCode = 81000;
-    std::vector<CEI_TRI_ResultWithParameter> Results;
-    std::vector<CMeasurementObject*> Measurements;
-    int MeasurementNo = 0;
+    // What the import holds, for its callers and tests.
+    const CInstTestImportState& State() const { return state_; }
+    // Whether a driver waits for the next import.
+    bool HasDriver() const { return Driver != nullptr; }
+    // The kind of the host's open test; Import3 takes it from the host's call.
+    void SetImportKind(int kind) { state_.ImportKind = kind; }
+    // What ConvertMeasurements converts; WriteInstallationData chooses them from the data set.
+    void TakeMeasurements(std::vector<CMeasurementObject*> measurements) { state_.Measurements = std::move(measurements); }
+    // A machine whose measurements the machine filter keeps.
+    void ChooseMachine(const CStr_MACHINE& machine);
 
 private:
     int32_t RunImport();
     TDLG_PROGRESSBAR& ProgressForm();
     IProgress& Progress();
 
+    // The read-out's driver: every read-out, failed detection and cancel drops it; only a
+    // detection that the user or the model check ended leaves it for the next import.
+    std::unique_ptr<CDriver> Driver;
+    CInstTestImportState state_;
     std::unique_ptr<ZVRO::AwCDatabase> database_;
     std::unique_ptr<TDLG_PROGRESSBAR> progressForm_;
     std::unique_ptr<IProgress> progress_;

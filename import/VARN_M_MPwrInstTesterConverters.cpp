@@ -46,18 +46,18 @@ ZVRO::AwCEI_TRI_Result* CMPwrInstTester::RunConverter(const CStdMeasuringTable& 
     int code = 0;
     const UnicodeString variable = UnicodeString(r.variable).UpperCase();
     if (const Row* row = StdMeasuring::Find(table, kInstTestImport, variable)) {
-        code = StdMeasuring::CodeOf(*row, variable, FactorCode, ConductorIndex);
+        code = StdMeasuring::CodeOf(*row, variable, state_.FactorCode, state_.ConductorIndex);
         prefix = row->prefix;
         fv = Convert(unit, *row);
         fu = Convert(upperUnit, *row);
         fl = Convert(lowerUnit, *row);
         // Defined before the duplicate check, so also for a result that is then skipped.
         if (row->caption != Row::NoCaption && code >= kExtraField)
-            DefExtraValueField(code - kExtraField, CaptionOf(*row, code, ColumnText), u"");
+            DefExtraValueField(code - kExtraField, CaptionOf(*row, code, state_.ColumnText), u"");
     }
     const UnicodeString key = UnicodeString(r.variable) + u" - " + UnicodeString(r.value) + u" - " + DateTimeToStr(t);
-    if (!WrittenKeys.insert(key).second) return nullptr;
-    const UnicodeString designation = ImportKind == 2 ? UnicodeString(r.variable) : prefix + ColumnText;
+    if (!state_.WrittenKeys.insert(key).second) return nullptr;
+    const UnicodeString designation = state_.ImportKind == 2 ? UnicodeString(r.variable) : prefix + state_.ColumnText;
     ZVRO::AwCEI_TRI_Result* record = CreateResult(code, unit, designation, t, fl, fu, fv, r);
     if (!record) return nullptr;
     record->SetF_TEST_RSLT(GetPassedState(r.passed, m.passed));

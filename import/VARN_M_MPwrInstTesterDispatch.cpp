@@ -110,9 +110,9 @@ void SetResultDateTime(ZVRO::AwCEI_TRI_Result* record, TDateTime t) {
 }
 
 void CMPwrInstTester::ImportMeasurement(CMeasurementObject& m) {
-    ColumnText = UnicodeString();
-    ConductorIndex = 0;
-    FactorCode = 81000;
+    state_.ColumnText = UnicodeString();
+    state_.ConductorIndex = 0;
+    state_.FactorCode = 81000;
     CParameter p = BuildMeasurementParameter(m);
     TDateTime t(0.0);
     if (!m.testdate.IsEmpty()) {
@@ -126,9 +126,9 @@ void CMPwrInstTester::ImportMeasurement(CMeasurementObject& m) {
     const UnicodeString keyword = UnicodeString(m.type).UpperCase();
     for (int i = 0; i < n; ++i) {
         if (i == 0) {
-            ColumnText = BuildColumnText(m.ParameterList);
-            ConductorIndex = GetConductorIndex(m.ParameterList, 1);
-            FactorCode = GetFactorCode(m.ParameterList);
+            state_.ColumnText = BuildColumnText(m.ParameterList);
+            state_.ConductorIndex = GetConductorIndex(m.ParameterList, 1);
+            state_.FactorCode = GetFactorCode(m.ParameterList);
         }
         for (const DispatchRow& row : kDispatch) {
             if (!Holds(row.keyword, keyword)) continue;
@@ -152,22 +152,22 @@ CParameter CMPwrInstTester::BuildMeasurementParameter(const CMeasurementObject& 
     CParameter p;
     UnicodeString comment(m.txt);
     if (comment.LowerCase().Contains(u"autosave")) comment = UnicodeString();
-    if (ImportKind != 2 && !comment.IsEmpty()) comment = u"[" + comment + u"] ";
+    if (state_.ImportKind != 2 && !comment.IsEmpty()) comment = u"[" + comment + u"] ";
     p.MeasurementText = comment;
 
     const UnicodeString tester(m.tester);
-    if (TesterName.IsEmpty()) {
-        SameTester = true;
-        TesterName = tester;
+    if (state_.TesterName.IsEmpty()) {
+        state_.SameTester = true;
+        state_.TesterName = tester;
     }
-    if (TesterName != tester) SameTester = false;
+    if (state_.TesterName != tester) state_.SameTester = false;
 
     const CStr_DBBase* a = m.GetParent();
     if (!a) return p;
     p.NumberText = settings.ImportExportNoAs <= 1 ? NumberOf(*a, settings.ImportExportNoAs) : UnicodeString();
     p.NameText = NameOf(*a, settings.ImportExportNameAs);
-    if (!DesignationWarningShown && (ImportKind == 0 || ImportKind == 2) && p.NameText == u"-") {
-        DesignationWarningShown = true;
+    if (!state_.DesignationWarningShown && (state_.ImportKind == 0 || state_.ImportKind == 2) && p.NameText == u"-") {
+        state_.DesignationWarningShown = true;
         int answer = DialogMessageBox(Text(texts::kNoDesignationQuestion), MB_YESNOCANCEL | MB_ICONWARNING);
         if (answer == IDNO) {
             std::unique_ptr<TDLG_Settings> form(new TDLG_Settings(nullptr));
@@ -188,7 +188,7 @@ CParameter CMPwrInstTester::BuildMeasurementParameter(const CMeasurementObject& 
         default: break;
     }
     for (const CStr_DBBase* x = a; x; x = x->GetParent()) {
-        if (ImportKind == 0) TakeObjectData(*x, p);
+        if (state_.ImportKind == 0) TakeObjectData(*x, p);
         const UnicodeString txt(x->txt);
         p.DesignationPath = p.DesignationPath.IsEmpty() ? txt : txt + u"." + p.DesignationPath;
         const UnicodeString n = NumberOf(*x, settings.ImportExportNoAs);
@@ -206,11 +206,11 @@ CParameter CMPwrInstTester::BuildMeasurementParameter(const CMeasurementObject& 
                 return p;
             case kBuilding:
                 p.InstallationName = NameOf(*x, settings.ImportExportNameAs);
-                if (InstallationName.IsEmpty()) {
-                    SameInstallation = true;
-                    InstallationName = p.InstallationName;
+                if (state_.InstallationName.IsEmpty()) {
+                    state_.SameInstallation = true;
+                    state_.InstallationName = p.InstallationName;
                 }
-                if (InstallationName != p.InstallationName) SameInstallation = false;
+                if (state_.InstallationName != p.InstallationName) state_.SameInstallation = false;
                 return p;
             case kElectricalEquipment:
             case kGrounding:
@@ -231,7 +231,7 @@ ZVRO::AwCEI_TRI_Result* CMPwrInstTester::CreateResult(int code, const UnicodeStr
     record->SetF_VALUE(AnsiString(ScaleValueText(UnicodeString(r.value), fv, false, 4)));
     record->SetF_UNIT(AnsiString(unit));
     SetResultDateTime(record, testDate);
-    record->SetF_GROUPING_NO(MeasurementNo);
+    record->SetF_GROUPING_NO(state_.MeasurementNo);
     record->SetF_UPPER_LIMIT(AnsiString(ScaleValueText(UnicodeString(r.upperlimit), fu, true, 4)));
     record->SetF_LOWER_LIMIT(AnsiString(ScaleValueText(UnicodeString(r.lowerlimit), fl, true, 4)));
     record->SetF_COMMENT(AnsiString(comment));
@@ -244,7 +244,7 @@ void CMPwrInstTester::AppendResult(ZVRO::AwCEI_TRI_Result* record, bool first, C
     row.Result = record;
     row.Parameter = std::move(p);
     row.First = first;
-    Results.push_back(std::move(row));
+    state_.Results.push_back(std::move(row));
 }
 
 AW::CPwrInstResult CMPwrInstTester::MakeValueEntry(ZVRO::AwCEI_TRI_Result* record) {

@@ -121,6 +121,10 @@ bool CMPwrInstTester::ChooseInstallations(CFilterObjects& found, CFilterObjects&
     return form->Execute(found, chosen, false);
 }
 
+void CMPwrInstTester::ChooseMachine(const CStr_MACHINE& machine) {
+    state_.ChosenMachines[UnicodeString(machine.guid)] = &machine;
+}
+
 bool CMPwrInstTester::IsMeasurementChosen(const CStr_DBBase& measurement, const CFilterObjects& chosen) {
     if (!measurement.GetParent()) return chosen.WithoutInstallation != 0;
     CFilterObject key = InstallationKeyOf(measurement);

@@ -40,7 +40,7 @@ ZVRO::AwCEI_TRI_Result* CMPwrInstTester::ConvertWaveSignal(CMeasurementObject& m
         if (!UnicodeString(p.description).UpperCase().Contains(u"RCD - WELLE SIGNAL")) continue;
         const UnicodeString key =
             UnicodeString(p.description) + u" - " + UnicodeString(p.value) + u" - " + DateTimeToStr(t);
-        if (!WrittenKeys.insert(key).second) return nullptr;
+        if (!state_.WrittenKeys.insert(key).second) return nullptr;
         ZVRO::AwCEI_TRI_Result* record = ZVRO::AwCEI_TRI_Result::Create(HostDatabase());
         if (!record) return nullptr;
         DefExtraValueField(16, UnicodeString(p.description), u"");

@@ -26,35 +26,35 @@ double DateTimeOf(ZVRO::AwCEI_TRI_Result* r) { return r->GetF_DATE().Val + r->Ge
 bool CMPwrInstTester::WriteInstallationData(CCompleteXMLObject& data, const CFilterObjects& chosen) {
     try {
         CInstTestSettings settings = ReadSettings();
-        Measurements.clear();
+        state_.Measurements.clear();
         TakeTesterIdentity(data.TestDevice);
-        TesterName = UnicodeString();
-        SameTester = false;
-        InstallationName = UnicodeString();
-        SameInstallation = false;
+        state_.TesterName = UnicodeString();
+        state_.SameTester = false;
+        state_.InstallationName = UnicodeString();
+        state_.SameInstallation = false;
         // Nothing fills the chosen machines yet: while none is chosen the machine filter takes
         // every measurement rather than none.
-        const bool machineFilter = ImportKind == 2 && settings.DisplayMachineFilter && !ChosenMachines.empty();
+        const bool machineFilter = state_.ImportKind == 2 && settings.DisplayMachineFilter && !state_.ChosenMachines.empty();
         for (CStr_DBBase* e : data.Database.ObjectList) {
             auto* m = dynamic_cast<CMeasurementObject*>(e);
             if (!m || !IsMeasurementChosen(*m, chosen)) continue;
-            if (!machineFilter || (m->GetParent() && ChosenMachines.count(UnicodeString(m->GetParent()->guid))))
-                Measurements.push_back(m);
+            if (!machineFilter || (m->GetParent() && state_.ChosenMachines.count(UnicodeString(m->GetParent()->guid))))
+                state_.Measurements.push_back(m);
         }
-        if (Measurements.empty()) {
+        if (state_.Measurements.empty()) {
             DialogMessageBox(Text(texts::kNoMeasurementsToTakeOver), MB_OK | MB_ICONINFORMATION);
             return false;
         }
         if (!ConvertMeasurements()) return false;
-        if (ImportKind == 0 && SameInstallation && !InstallationName.IsEmpty()) {
+        if (state_.ImportKind == 0 && state_.SameInstallation && !state_.InstallationName.IsEmpty()) {
             try {
                 AW::CLST_VDE_0100 report(0, true);
-                if (report.GetStringValueOf(u"F_ANLAGE").IsEmpty()) report.SetStringValueOf(u"F_ANLAGE", InstallationName);
+                if (report.GetStringValueOf(u"F_ANLAGE").IsEmpty()) report.SetStringValueOf(u"F_ANLAGE", state_.InstallationName);
             } catch (const Exception&) {
                 // The report's installation name is a convenience; the results are with the host.
             }
         }
-        if (ImportKind == 1 && SameTester && !TesterName.IsEmpty()) SetFieldValue(0, TesterName);
+        if (state_.ImportKind == 1 && state_.SameTester && !state_.TesterName.IsEmpty()) SetFieldValue(0, state_.TesterName);
         return true;
     } catch (const Exception& e) {
         // The user's cancel of the designation warning ends the write; any other failure is the
@@ -76,35 +76,35 @@ void CMPwrInstTester::TakeTesterIdentity(const CStr_TESTDEVICE& device) {
 
 bool CMPwrInstTester::ConvertMeasurements() {
     CInstTestSettings settings = ReadSettings();
-    Results.clear();
-    WrittenKeys.clear();
-    MeasurementNo = 0;
+    state_.Results.clear();
+    state_.WrittenKeys.clear();
+    state_.MeasurementNo = 0;
     TDLG_PROGRESSBAR& form = ProgressForm();
-    form.PrepareMeasurementConvert(static_cast<int>(Measurements.size()));
+    form.PrepareMeasurementConvert(static_cast<int>(state_.Measurements.size()));
     form.StartPhase();
-    for (size_t i = 0; i < Measurements.size(); ++i) {
-        MeasurementNo = static_cast<int>(i) + 1;
-        ImportMeasurement(*Measurements[i]);
+    for (size_t i = 0; i < state_.Measurements.size(); ++i) {
+        state_.MeasurementNo = static_cast<int>(i) + 1;
+        ImportMeasurement(*state_.Measurements[i]);
         form.StepAndCheckCancel();
     }
     form.StopPhase();
-    form.PrepareResultWrite(3 * static_cast<int>(Results.size()));
+    form.PrepareResultWrite(3 * static_cast<int>(state_.Results.size()));
     form.StartPhase();
     // The records' date-times, read once for the sort and the numbering.
-    for (CEI_TRI_ResultWithParameter& row : Results) row.RecordDateTime = DateTimeOf(row.Result);
+    for (CEI_TRI_ResultWithParameter& row : state_.Results) row.RecordDateTime = DateTimeOf(row.Result);
     // Stable, so that a measurement's first result stays before the others of its moment and
     // still starts their line.
-    std::stable_sort(Results.begin(), Results.end(),
+    std::stable_sort(state_.Results.begin(), state_.Results.end(),
                      [](const CEI_TRI_ResultWithParameter& a, const CEI_TRI_ResultWithParameter& b) {
                          return a.RecordDateTime < b.RecordDateTime;
                      });
     int group = 1;
     std::vector<double> numbered;
-    for (size_t j = 0; j < Results.size(); ++j) {
-        const double t = Results[j].RecordDateTime;
+    for (size_t j = 0; j < state_.Results.size(); ++j) {
+        const double t = state_.Results[j].RecordDateTime;
         if (std::find(numbered.begin(), numbered.end(), t) == numbered.end()) {
             numbered.push_back(t);
-            for (CEI_TRI_ResultWithParameter& row : Results)
+            for (CEI_TRI_ResultWithParameter& row : state_.Results)
                 if (row.RecordDateTime == t) row.Result->SetF_GROUPING_NO(group);
             ++group;
         }
@@ -112,36 +112,36 @@ bool CMPwrInstTester::ConvertMeasurements() {
     }
     form.StopPhase();
     bool ok = true;
-    if (settings.MeasurementFilter && !Results.empty()) {
+    if (settings.MeasurementFilter && !state_.Results.empty()) {
         std::unique_ptr<TDLG_ResultFilter> filter(new TDLG_ResultFilter(nullptr));
-        ok = filter->Execute(Results);
+        ok = filter->Execute(state_.Results);
     }
     if (ok) WriteResults();
     return ok;
 }
 
 void CMPwrInstTester::WriteResults() {
-    if (Results.empty()) return;
+    if (state_.Results.empty()) return;
     CInstTestSettings settings = ReadSettings();
     std::vector<ZVRO::AwCEI_TRI_Result*> earth, touch, drop;
     CParameter current;
     int lastGroup = -1;
     TDLG_PROGRESSBAR& form = ProgressForm();
-    form.PrepareResultWrite(static_cast<int>(Results.size()));
+    form.PrepareResultWrite(static_cast<int>(state_.Results.size()));
     form.StartPhase();
-    for (size_t k = 0; k < Results.size(); ++k) {
-        CEI_TRI_ResultWithParameter& row = Results[k];
+    for (size_t k = 0; k < state_.Results.size(); ++k) {
+        CEI_TRI_ResultWithParameter& row = state_.Results[k];
         if (!row.Result) continue;
         const CParameter& p = row.Parameter;
         if (k == 0) current = p;
         const int grouping = row.Result->GetF_GROUPING_NO();
-        if (ImportKind == 1) {
+        if (state_.ImportKind == 1) {
             if (grouping != lastGroup) {
                 UTL::CVariant number(p.NumberText);
                 NewValueGroupFor(reinterpret_cast<void*>(static_cast<intptr_t>(p.ObjectKind)), &number);
                 lastGroup = grouping;
             }
-        } else if (ImportKind == 2) {
+        } else if (state_.ImportKind == 2) {
             if (grouping != lastGroup) {
                 AW::CPwrInstResult caption(p.NameText);
                 AddResult(&caption);
@@ -154,7 +154,7 @@ void CMPwrInstTester::WriteResults() {
             current = p;
         }
         WriteResult(row.Result, p);
-        ++ImportedCount;
+        ++state_.ImportedCount;
         switch (row.Result->GetF_STD_MEASURING()) {
             case 90000: earth.push_back(row.Result); break;
             case 82003: touch.push_back(row.Result); break;
@@ -163,7 +163,7 @@ void CMPwrInstTester::WriteResults() {
         }
         form.StepAndCheckCancel();
     }
-    if (ImportKind == 0) {
+    if (state_.ImportKind == 0) {
         AW::CLST_VDE_0100 report(0, true);
         if (double v = MaxResultValue(earth); v > 0) report.SetStringValueOf(u"F_ERDUNGS_WIDERSTAND", FloatToStr(v));
         if (double v = MaxResultValue(touch); v > 0) report.SetStringValueOf(u"F_RCD_U_L", FloatToStr(v));

@@ -14,11 +14,6 @@ namespace {
 
 void Box(const UnicodeString& text, UINT icon) { AW::ShowAddInBox(text, MB_OK | icon); }
 
-void DropDriver(CDriver*& slot) {
-    delete slot;
-    slot = nullptr;
-}
-
 // While the line is waited for, the progress form's Cancel is seen: a reply that takes its
 // whole time-out (six of them while a silent port is tried) would hold it back otherwise.
 class CancelWhileWaiting {
@@ -57,7 +52,7 @@ private:
 
 }  // namespace
 
-void AbortTransfer(CDriver*& slot, IProgress& form) {
+void AbortTransfer(std::unique_ptr<CDriver>& slot, IProgress& form) {
     form.StopPhase();
     if (slot && slot->Port()) {
         form.PrepareAbort();
@@ -65,11 +60,11 @@ void AbortTransfer(CDriver*& slot, IProgress& form) {
         slot->AbortXml();
         form.StopPhase();
     }
-    DropDriver(slot);
+    slot.reset();
 }
 
-bool ConnectInstrument(CDriver*& slot, IProgress& form, bool forExport) {
-    if (!slot) slot = new CDriver();
+bool ConnectInstrument(std::unique_ptr<CDriver>& slot, IProgress& form, bool forExport) {
+    if (!slot) slot = std::make_unique<CDriver>();
     form.PrepareDetection();
     Services().ProcessMessages();
     form.StartPhase();
@@ -87,7 +82,7 @@ bool ConnectInstrument(CDriver*& slot, IProgress& form, bool forExport) {
                            : message.Pos(UnicodeString(kPortUnknownError)) > 0 ? texts::kPortNoAnswer
                                                                              : 0;
         if (reason != 0) {
-            DropDriver(slot);
+            slot.reset();
             form.StopPhase();
             Box(Services().Text(texts::kPortUnusable) + Services().Text(reason), MB_ICONERROR);
             return false;
@@ -96,7 +91,7 @@ bool ConnectInstrument(CDriver*& slot, IProgress& form, bool forExport) {
         if (message.Pos(UnicodeString(kEndDetection)) > 0) return false;
         found = false;
     } catch (...) {
-        DropDriver(slot);
+        slot.reset();
         form.StopPhase();
         throw;
     }
@@ -123,11 +118,11 @@ bool ConnectInstrument(CDriver*& slot, IProgress& form, bool forExport) {
     Box(refused.IsEmpty() ? Services().Text(texts::kInstrumentNotFound)
                           : StringReplace(Services().Text(texts::kInstrumentNotFoundNoAccess), u"%s", refused, 0u),
         MB_ICONERROR);
-    DropDriver(slot);
+    slot.reset();
     return false;
 }
 
-bool ReadInstrumentData(UnicodeString& out, CDriver*& slot, IProgress& form) {
+bool ReadInstrumentData(UnicodeString& out, std::unique_ptr<CDriver>& slot, IProgress& form) {
     form.StopPhase();
     form.PrepareConnection(1000);
     form.StartPhase();
@@ -166,7 +161,7 @@ bool ReadInstrumentData(UnicodeString& out, CDriver*& slot, IProgress& form) {
         // An error that ends the read-out (a port error) is a failed read-out.
         result = false;
     }
-    DropDriver(slot);
+    slot.reset();
     form.StopPhase();
     // A line that hangs up or a reply cut short leaves nothing to import; the callers end
     // quietly, so the user learns it here.
@@ -174,7 +169,7 @@ bool ReadInstrumentData(UnicodeString& out, CDriver*& slot, IProgress& form) {
     return result;
 }
 
-bool ReadLanguageFile(CDriver*& slot, IProgress& form) {
+bool ReadLanguageFile(std::unique_ptr<CDriver>& slot, IProgress& form) {
     form.StopPhase();
     form.PrepareTranslationRead();
     form.StartPhase();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 
 #include "instrument/VARN_M_Driver.h"
 
@@ -11,16 +12,16 @@ namespace VARN_M {
 
 using CTranslationTable = std::map<UnicodeString, UnicodeString>;
 
-// The driver slot is the command's pointer to its driver: created here when empty, deleted and
-// emptied after every read-out, failed detection and cancel.
-bool ConnectInstrument(CDriver*& slot, IProgress& form, bool forExport);
-bool ReadInstrumentData(UnicodeString& out, CDriver*& slot, IProgress& form);
-bool ReadLanguageFile(CDriver*& slot, IProgress& form);
+// The driver slot is the command's own driver: made here when empty, dropped after every
+// read-out, failed detection and cancel.
+bool ConnectInstrument(std::unique_ptr<CDriver>& slot, IProgress& form, bool forExport);
+bool ReadInstrumentData(UnicodeString& out, std::unique_ptr<CDriver>& slot, IProgress& form);
+bool ReadLanguageFile(std::unique_ptr<CDriver>& slot, IProgress& form);
 CTranslationTable LoadTranslationTable(IProgress& form);
 CTranslationTable ParseTranslationTable(const AnsiString& text, IProgress& form);
 bool IsFirmwareSupported(const AnsiString& first, const AnsiString& second);
 // The user's cancel of a transfer: the phase ends, the instrument is told to stop while the form
-// says that its answer is awaited, and the driver is deleted.
-void AbortTransfer(CDriver*& slot, IProgress& form);
+// says that its answer is awaited, and the driver is dropped.
+void AbortTransfer(std::unique_ptr<CDriver>& slot, IProgress& form);
 
 }  // namespace VARN_M

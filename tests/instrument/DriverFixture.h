@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -188,8 +189,7 @@ protected:
         std::filesystem::create_directories(tmp / "data");
     }
     void TearDown() override {
-        delete slot;
-        slot = nullptr;
+        slot.reset();
         sim.reset();
         VARN_M::InstallServices(std::move(oldServices));
         ui::Install(std::move(oldUi));
@@ -217,7 +217,7 @@ protected:
     std::vector<std::string> boxes;
     std::unique_ptr<SimProcess> sim;
     TestProgress progress;
-    VARN_M::CDriver* slot = nullptr;
+    std::unique_ptr<VARN_M::CDriver> slot;
 };
 
 }  // namespace testing_support

@@ -112,7 +112,7 @@ protected:
 
     // Stores the converted records, so that their fields can be read back by SQL.
     void StoreRecords(Tester& t) {
-        for (VARN_M::CEI_TRI_ResultWithParameter& row : t.Results) row.Result->Save(true);
+        for (const VARN_M::CEI_TRI_ResultWithParameter& row : t.State().Results) row.Result->Save(true);
     }
 
     ui::ScriptDriver* script = nullptr;

@@ -57,11 +57,10 @@ protected:
         m->ResultList.push_back(r);
         Tester t;
         t.settings.ImportExportNameAs = 2;
-        t.ImportKind = c.kind;
-        t.MeasurementNo = 1;
-        t.ImportMeasurement(*m);
-        ASSERT_FALSE(t.Results.empty()) << c.keyword << " " << c.variable;
-        t.WriteResults();
+        t.SetImportKind(c.kind);
+        t.TakeMeasurements({m});
+        ASSERT_TRUE(t.ConvertMeasurements());
+        ASSERT_FALSE(t.State().Results.empty()) << c.keyword << " " << c.variable;
         StoreRecords(t);
     }
     static std::string Current() { return std::to_string(host::insttest::Current()); }
@@ -171,7 +170,6 @@ TEST_F(Converters, LimitsAreScaledByTheirOwnUnits) {
     id.lowerlimit = "15";
     id.lowerlimitunit = "mA";
     Tester t;
-    t.MeasurementNo = 1;
     t.ImportMeasurement(*m);
     DataSet second;
     VARN_M::CMeasurementObject* rcd = second.Measurement(nullptr, "IF");
@@ -192,7 +190,7 @@ TEST_F(Converters, ARepeatedResultIsSkippedButItsFieldIsDefinedAgain) {
     later->ResultList.push_back(Result("IL", "0.2", "mA"));
     Tester t;
     for (auto* m : {a, b, later}) t.ImportMeasurement(*m);
-    ASSERT_EQ(t.Results.size(), 2u) << "the same variable, value and moment is one result";
+    ASSERT_EQ(t.State().Results.size(), 2u) << "the same variable, value and moment is one result";
     EXPECT_EQ(Rows("SELECT F_NUMBER, F_DEFINED FROM InstTestField"), std::vector<std::string>{"4|3"});
 }
 

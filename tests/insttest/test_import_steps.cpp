@@ -15,7 +15,7 @@ const auto* gEnvironment = ::testing::AddGlobalTestEnvironment(new InstTestEnvir
 
 std::vector<std::string> Codes(const Tester& t) {
     std::vector<std::string> out;
-    for (const auto& row : t.Results) out.push_back(std::to_string(row.Result->GetF_STD_MEASURING()));
+    for (const auto& row : t.State().Results) out.push_back(std::to_string(row.Result->GetF_STD_MEASURING()));
     return out;
 }
 
@@ -103,7 +103,7 @@ TEST_F(Steps, TheParameterRecordTakesTheNearestTestedObject) {
     for (const Case& c : cases) {
         Tester t;
         t.settings.ImportExportNameAs = 2;
-        t.ImportKind = c.kind;
+        t.SetImportKind(c.kind);
         VARN_M::CParameter p = t.BuildMeasurementParameter(*c.m);
         EXPECT_EQ(p.MeasurementText.ToUtf8(), c.comment) << c.kind;
         EXPECT_EQ(p.RcdRatedFaultCurrent.ToUtf8(), c.fault) << c.kind;
@@ -125,7 +125,12 @@ TEST_F(Steps, TheDesignationWarningComesOncePerImportAndItsCancelEndsTheWrite) {
     script->ExpectMessage(u"als Bezeichnung \"-\"", "Yes");
     (void)t.BuildMeasurementParameter(*a);
     (void)t.BuildMeasurementParameter(*b);  // no second warning
-    t.DesignationWarningShown = false;
+    // The next import starts without it (its source choice is cancelled here).
+    const auto nextImport = [&] {
+        script->ExpectForm(u"TDLG_Choice", {{"press", u"fcxBtn_Cancel", u""}});
+        EXPECT_EQ(t.Import2(false), 1);
+    };
+    nextImport();
     script->ExpectMessage(u"als Bezeichnung \"-\"", "Cancel");
     try {
         (void)t.BuildMeasurementParameter(*a);
@@ -137,7 +142,7 @@ TEST_F(Steps, TheDesignationWarningComesOncePerImportAndItsCancelEndsTheWrite) {
     a->ResultList.push_back(Result("RISO", "100", "MOhm"));
     VARN_M::CFilterObjects chosen;
     chosen.WithoutInstallation = 1;
-    t.DesignationWarningShown = false;
+    nextImport();
     script->ExpectMessage(u"als Bezeichnung \"-\"", "Cancel");
     EXPECT_FALSE(t.WriteInstallationData(set.data, chosen));
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM InstTestValue"), std::vector<std::string>{"0"});
@@ -248,12 +253,12 @@ TEST_F(Steps, ResultsAreNumberedByTheirMoment) {
     VARN_M::CMeasurementObject* middle = set.Measurement(nullptr, "RLO", "03.11.2026 09:00:00");
     middle->ResultList.push_back(Result("RLO", "0.1", "Ohm"));
     Tester t;
-    t.Measurements = {late, early, middle};
+    t.TakeMeasurements({late, early, middle});
     ASSERT_TRUE(t.ConvertMeasurements());
     StoreRecords(t);
     EXPECT_EQ(Rows("SELECT F_VALUE, F_GROUPING_NO FROM EI_TRI_Result ORDER BY F_GROUPING_NO, K_ID"),
               (std::vector<std::string>{"200|1", "500|1", "0,1|2", "100|3"}));
-    EXPECT_EQ(t.ImportedCount, 4);
+    EXPECT_EQ(t.State().ImportedCount, 4);
 }
 
 // What starts a line of the host's test under each kind.
@@ -285,8 +290,8 @@ TEST_F(Steps, LinesStartByKind) {
         Tester t;
         t.settings.ImportExportNameAs = 2;
         t.settings.ImportPInstNewLine = c.newLine;
-        t.ImportKind = c.kind;
-        t.Measurements = {a, b, d};
+        t.SetImportKind(c.kind);
+        t.TakeMeasurements({a, b, d});
         ASSERT_TRUE(t.ConvertMeasurements());
         std::vector<std::string> lines = Rows("SELECT IFNULL(F_CAPTION, ''), IFNULL(F_OBJECT_KIND, ''), "
                                               "IFNULL(F_OBJECT_NO, '') FROM InstTestLine WHERE K_INST_TEST_ID = " +
@@ -315,7 +320,7 @@ TEST_F(Steps, TheResultFilterDecidesWhatTheHostReceives) {
         m->ResultList.push_back(Result("UISO", "500", "V"));
         Tester t;
         t.settings.MeasurementFilter = true;
-        t.Measurements = {m};
+        t.TakeMeasurements({m});
         script->ExpectForm(u"TDLG_ResultFilter", {{"press", UnicodeString::FromUtf8(c.button), u""}});
         EXPECT_EQ(t.ConvertMeasurements(), c.answer);
         EXPECT_EQ(Rows("SELECT COUNT(*) FROM InstTestValue v JOIN InstTestLine l ON l.K_ID = v.K_LINE_ID WHERE "
@@ -333,7 +338,7 @@ TEST_F(Steps, TheReportGetsTheHighestValuesOfKindZero) {
     VARN_M::CMeasurementObject* drop = set.Measurement(nullptr, "ZLN", "03.11.2026 08:10:00");
     drop->ResultList.push_back(Result("DU", "2.5", "%"));
     Tester t;
-    t.Measurements = {earth, drop};
+    t.TakeMeasurements({earth, drop});
     ASSERT_TRUE(t.ConvertMeasurements());
     EXPECT_EQ(Rows("SELECT F_ERDUNGS_WIDERSTAND, IFNULL(F_RCD_U_L, 'none'), F_ERPROBUNG_10_TEXT, F_ERPROBUNG_10, "
                    "F_ERPROBUNG_11 FROM InstTest WHERE K_ID = " + Current()),
@@ -372,7 +377,7 @@ TEST_F(Steps, InstallationNameAndTesterGoToTheTestOnlyWhenShared) {
         chosen.Add(key);
         Tester t;
         t.settings.ImportExportNameAs = 2;
-        t.ImportKind = c.kind;
+        t.SetImportKind(c.kind);
         ASSERT_TRUE(t.WriteInstallationData(set.data, chosen));
         EXPECT_EQ(Rows("SELECT IFNULL(F_ANLAGE, '<null>'), IFNULL(F_TESTER_NAME, '<null>') FROM InstTest WHERE K_ID = " +
                        Current()),
@@ -392,15 +397,15 @@ TEST_F(Steps, TheMachineFilterAppliesOnlyToChosenMachines) {
     VARN_M::CFilterObjects chosen;
     chosen.WithoutInstallation = 1;
     Tester t;
-    t.ImportKind = 2;
+    t.SetImportKind(2);
     t.settings.ImportExportNameAs = 2;
     t.settings.DisplayMachineFilter = true;
     ASSERT_TRUE(t.WriteInstallationData(set.data, chosen));
-    EXPECT_EQ(t.Measurements.size(), 2u);
-    t.ChosenMachines[u"{S}"] = saw;
+    EXPECT_EQ(t.State().Measurements.size(), 2u);
+    t.ChooseMachine(*saw);
     ASSERT_TRUE(t.WriteInstallationData(set.data, chosen));
-    ASSERT_EQ(t.Measurements.size(), 1u);
-    EXPECT_EQ(t.Measurements[0]->GetParent(), saw);
+    ASSERT_EQ(t.State().Measurements.size(), 1u);
+    EXPECT_EQ(t.State().Measurements[0]->GetParent(), saw);
 }
 
 TEST_F(Steps, TheModuleAnswersTheHost) {
@@ -422,11 +427,16 @@ TEST_F(Steps, TheModuleAnswersTheHost) {
     // The add-in's own caption and file version.
     EXPECT_TRUE(t.GetCaption().Contains(u"KELDRIX ZENTA")) << t.GetCaption().ToUtf8();
     EXPECT_FALSE(t.GetVersionText().IsEmpty());
-    // A kind the host does not know imports nothing and shows nothing.
-    t.Results.resize(1);
+    // A kind the host does not know imports nothing and shows nothing, and forgets the results
+    // an earlier conversion left.
+    DataSet set;
+    VARN_M::CMeasurementObject* m = set.Measurement(nullptr, "RISO");
+    m->ResultList.push_back(Result("RISO", "100", "MOhm"));
+    t.ImportMeasurement(*m);
+    ASSERT_EQ(t.State().Results.size(), 1u);
     EXPECT_EQ(t.Import3(3), 0);
-    EXPECT_TRUE(t.Results.empty());
-    EXPECT_EQ(t.ImportKind, 3);
+    EXPECT_TRUE(t.State().Results.empty());
+    EXPECT_EQ(t.State().ImportKind, 3);
 }
 
 TEST_F(Steps, ThePortSearchWrapsTheBarAndShowsPortAndBaudRate) {
