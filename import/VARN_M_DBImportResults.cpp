@@ -170,8 +170,16 @@ void CDBImport::ImportResults(CDatabaseObject& data, ZVRO::AwCEI_TestReport* rep
             }
         }
     }
-    // The report's verdict, dates and items-written flag follow what is really stored.
-    for (CEI_TRI_ResultWithParameter& row : resultRows_) {
+    // The report's verdict, dates and items-written flag follow what is really stored. The rows
+    // go in in the order of their keys, not of their test moments: inserted in time order, every
+    // row would land at another place of the table and its indexes, each a page of its own once
+    // they outgrow the caches.
+    std::vector<std::pair<int64_t, CEI_TRI_ResultWithParameter*>> byKey;
+    byKey.reserve(resultRows_.size());
+    for (CEI_TRI_ResultWithParameter& row : resultRows_) byKey.emplace_back(row.Result->GetK_ID(), &row);
+    std::sort(byKey.begin(), byKey.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [key, at] : byKey) {
+        CEI_TRI_ResultWithParameter& row = *at;
         Save(ZVRO::AwCEI_TRI_Result::kClass, row.Result, 2);
         if (row.RatesReport) {
             itemsWritten_ = true;
