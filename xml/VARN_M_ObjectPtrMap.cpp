@@ -17,6 +17,10 @@ uint64_t Mix(uint64_t h) {
     return h ^ (h >> 33);
 }
 
+uint64_t GuidHash(uint64_t a, uint64_t b) {
+    return (Mix(a ^ Mix(b)) & ~(kTaken | kText)) | kTaken;
+}
+
 // Upper-case hexadecimal digits; 0x10 for every other character (lower case is another text, kept
 // as text). A table, not comparisons: the digits of a random guid would mispredict every other
 // branch.
@@ -74,7 +78,7 @@ template <typename Char>
 CObjectPtrMap::Key CObjectPtrMap::MakeKey(std::basic_string_view<Char> text) {
     Key key{};
     if (GuidWords(text, key.a, key.b)) {
-        key.hash = (Mix(key.a ^ Mix(key.b)) & ~(kTaken | kText)) | kTaken;
+        key.hash = GuidHash(key.a, key.b);
         return key;
     }
     // Hashed by code unit, so that 8-bit ASCII and its UTF-16 text hash the same.
@@ -195,9 +199,28 @@ CObjectPtrMap::Key CObjectPtrMap::KeyOf(std::u16string_view text) {
     return MakeKey(text);
 }
 
+CObjectPtrMap::Key CObjectPtrMap::KeyOfAscii(std::string_view text) {
+    Key key = MakeKey(text);
+    key.narrow = true;
+    return key;
+}
+
+CObjectPtrMap::Key CObjectPtrMap::KeyOfGuidBytes(const unsigned char* bytes) {
+    // The digits of the text in order are the bytes in order: each word is eight of them, the
+    // first the highest.
+    uint64_t words[2] = {0, 0};
+    for (int i = 0; i < 16; ++i)
+        words[i / 8] = (words[i / 8] << 8) | bytes[i];
+    Key key{};
+    key.a = words[0];
+    key.b = words[1];
+    key.hash = GuidHash(key.a, key.b);
+    return key;
+}
+
 bool CObjectPtrMap::Assign(const Key& key, CStr_DBBase* object) {
     bool fresh = false;
-    Place<char16_t>(key, fresh) = object;
+    (key.narrow ? Place<char>(key, fresh) : Place<char16_t>(key, fresh)) = object;
     return fresh;
 }
 

@@ -52,8 +52,13 @@ public:
         uint64_t a = 0, b = 0;
         const void* text = nullptr;  // the key's characters, for a text key
         size_t length = 0;
+        bool narrow = false;  // the characters are 8-bit ASCII, not UTF-16
     };
     static Key KeyOf(std::u16string_view text);
+    // The same for 8-bit text of ASCII characters (the caller makes sure).
+    static Key KeyOfAscii(std::string_view text);
+    // The key of the guid whose text in the made-up form shows these 16 bytes, without the text.
+    static Key KeyOfGuidBytes(const unsigned char* bytes);
     bool Assign(const Key& key, CStr_DBBase* object);
 
 private:

@@ -1,5 +1,7 @@
 #include "xml/VARN_M_Xml_Import.h"
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -71,16 +73,29 @@ void ReplaceEvery(std::string& s, std::string_view from, std::string_view to) {
 
 // A unit attribute as the unit part of a value is written: Ohm spelled out, no blanks around.
 // ASCII text without blanks or control characters at either end, its first "?" (the Ohm sign as
-// the code page had it) spelled out, made in one go.
-AnsiString SpelledOutUnit(std::string_view unit) {
+// the code page had it) spelled out, made in one go into out (which does not hold the unit).
+void SpellOutUnit(std::string_view unit, std::string& out) {
     while (!unit.empty() && static_cast<unsigned char>(unit.front()) <= ' ') unit.remove_prefix(1);
     while (!unit.empty() && static_cast<unsigned char>(unit.back()) <= ' ') unit.remove_suffix(1);
     const size_t at = unit.find('?');
-    if (at == std::string_view::npos) return AnsiString(unit);
-    std::string out;
-    out.reserve(unit.size() + 2);
-    out.append(unit.substr(0, at)).append("Ohm").append(unit.substr(at + 1));
-    return AnsiString(std::move(out));
+    if (at == std::string_view::npos) return XML::AssignBytes(out, unit);
+    char spelled[64];
+    if (unit.size() + 2 <= sizeof spelled) {
+        std::memcpy(spelled, unit.data(), at);
+        std::memcpy(spelled + at, "Ohm", 3);
+        std::memcpy(spelled + at + 3, unit.data() + at + 1, unit.size() - at - 1);
+        return XML::AssignBytes(out, std::string_view(spelled, unit.size() + 2));
+    }
+    std::string longer;
+    longer.reserve(unit.size() + 2);
+    longer.append(unit.substr(0, at)).append("Ohm").append(unit.substr(at + 1));
+    out = std::move(longer);
+}
+
+AnsiString SpelledOutUnit(std::string_view unit) {
+    AnsiString out;
+    SpellOutUnit(unit, out.str());
+    return out;
 }
 
 // A unit attribute as the unit part of a value is written: Ohm spelled out, no blanks around.
@@ -493,6 +508,22 @@ void ReserveRecords(CMeasurementObject& measurement, size_t at, const std::vecto
     measurement.VerificationList.reserve(measurement.VerificationList.size() + verifications);
 }
 
+// The guid's key; holder keeps the text that a text key refers to.
+CObjectPtrMap::Key GuidKey(UnicodeString text, UnicodeString& holder) {
+    holder = std::move(text);
+    return CObjectPtrMap::KeyOf(holder.view());
+}
+
+// The key of the guid of a read's node, as the read holds it.
+CObjectPtrMap::Key GuidKey(const XML::CReadBlock& block, uint32_t node, UnicodeString& holder) {
+    unsigned char shown[16];
+    std::string_view utf8;
+    if (block.GuidParts(node, shown, utf8)) return CObjectPtrMap::KeyOfGuidBytes(shown);
+    // ASCII is the same text in UTF-16; the bytes stay with the block while the node stands.
+    if (IsAscii(utf8)) return CObjectPtrMap::KeyOfAscii(utf8);
+    return GuidKey(XML::Widen(utf8), holder);
+}
+
 }  // namespace
 
 CXml_Import::CXml_Import() = default;
@@ -631,23 +662,18 @@ private:
         for (size_t i = 0; i < fields.Size(); ++i)
             if (!(seen & (1u << i)) && !(target.*fields.At(i)).IsEmpty()) target.*fields.At(i) = AnsiString();
     }
-    // The value into the field, the usual ASCII without a text in between.
+    // The value into the field, translated. Many values are empty, and most data sets go
+    // untranslated: their values go straight into the field.
     void Assign(AnsiString& field, const XML::CAttributeRef& a) const {
-        if (std::string_view ascii; a.AsciiBytes(ascii) && (ascii.empty() || import_.translations_.empty())) {
-            // Made at its size: assigning to an empty text would give it room for 30.
-            field = AnsiString(ascii);
-            return;
+        if (a.ValueIsEmpty()) {
+            field.str().clear();
+        } else if (import_.translations_.empty()) {
+            a.AnsiValue(import_.ansiCodePage_, field);
+        } else if (std::string_view ascii; a.AsciiBytes(ascii)) {
+            field = import_.Translated(AnsiString(ascii));
+        } else {
+            field = import_.Translated(a.AnsiValue(import_.ansiCodePage_));
         }
-        field = Value(a);
-    }
-    AnsiString Value(const XML::CAttributeRef& a) const {
-        // Most values are ASCII as the document has them, and most data sets go untranslated.
-        if (std::string_view ascii; a.AsciiBytes(ascii)) {
-            if (ascii.empty() || import_.translations_.empty()) return AnsiString(ascii);
-            return import_.Translated(AnsiString(ascii));
-        }
-        if (a.ValueIsEmpty()) return AnsiString();
-        return import_.Translated(a.AnsiValue(import_.ansiCodePage_));
     }
 
     template <typename T>
@@ -861,16 +887,18 @@ void CXml_Import::Walk::Result(CMeasurementObject& measurement) const {
             unitField = unit;
             return;
         }
-        const bool ascii = IsAscii(text);
-        if (ascii && text.find('&') == std::string_view::npos) {
-            // The usual text: its number is what it begins with, cut off where it stands.
+        // The usual text, ASCII without an entity: its number is what it begins with, cut off
+        // where it stands, and the rest its unit.
+        if (std::none_of(text.begin(), text.end(),
+                         [](char c) { return static_cast<unsigned char>(c) >= 0x80 || c == '&'; })) {
             const size_t relation = text[0] == '<' || text[0] == '>' ? 1 : 0;
             const size_t end = relation + NumberRun(text.substr(relation));
-            AnsiString u = SpelledOutUnit(text.substr(end));
-            unitField = u.IsEmpty() ? unit : std::move(u);
+            SpellOutUnit(text.substr(end), unitField.str());
+            if (unitField.IsEmpty()) unitField = unit;
             number.str().resize(end);
             return;
         }
+        const bool ascii = IsAscii(text);
         // ASCII has no form of the Ohm sign to normalise.
         auto [n, u] = ascii ? SplitValueOf(number, codePage) : SplitValueOf(NormaliseOhm(number), codePage);
         number = std::move(n);
@@ -942,12 +970,13 @@ bool CXml_Import::BuildObjects(CCompleteXMLObject& data) {
                 lastParent = parent;
             }
         }
-        // An element's guid key is made once for the index and the walk's own map.
+        // An element's guid key is made once for the index and the walk's own map, from what the
+        // read holds where the guid is the read's: no text is made of a made-up guid for it.
         UnicodeString guid;
         CObjectPtrMap::Key key{};
         if (IsElementObject(row)) {
-            guid = node.GuidCopy();
-            key = CObjectPtrMap::KeyOf(guid.view());
+            const uint32_t own = ofBlock ? node.ReadIndex() : XML::CNode::kNoParent;
+            key = own != XML::CNode::kNoParent ? GuidKey(*block, own, guid) : GuidKey(node.GuidCopy(), guid);
         }
         if (!walk.Take(node, row, parent, at, rows)) return false;
         if (CStr_DBBase* object = walk.Made()) {

@@ -129,29 +129,43 @@ UnicodeString ThroughAnsi(std::string_view utf8, UINT ansiCodePage) {
 
 namespace {
 
-// The text of a guid's bytes, made in the text type it is wanted in.
-template <typename Text>
-Text GuidTextOf(const unsigned char* b) {
+// The 36 characters of the text of a guid's bytes, in the text type they are wanted in.
+template <typename Char>
+void GuidDigits(const unsigned char* b, Char* text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
-    // The version and variant bits where the platform's GUID function puts them in its bytes.
     unsigned char v[16];
-    std::memcpy(v, b, 16);
-    v[7] = static_cast<unsigned char>((v[7] & 0x0F) | 0x40);
-    v[8] = static_cast<unsigned char>((v[8] & 0x3F) | 0x80);
-    Text text(36, '-');
+    ShownGuidBytes(b, v);
     size_t at = 0;
     for (int i = 0; i < 16; ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10) ++at;
+        if (i == 4 || i == 6 || i == 8 || i == 10) text[at++] = '-';
         text[at++] = kHex[v[i] >> 4];
         text[at++] = kHex[v[i] & 0xF];
     }
+}
+
+template <typename Text>
+Text GuidTextOf(const unsigned char* b) {
+    Text text(36, '-');
+    GuidDigits(b, text.data());
     return text;
 }
 
 }  // namespace
 
+void ShownGuidBytes(const unsigned char* drawn, unsigned char* shown) {
+    // The version and variant bits where the platform's GUID function puts them in its bytes.
+    std::memcpy(shown, drawn, 16);
+    shown[7] = static_cast<unsigned char>((shown[7] & 0x0F) | 0x40);
+    shown[8] = static_cast<unsigned char>((shown[8] & 0x3F) | 0x80);
+}
+
 std::string GuidOfBytes(const unsigned char* b) {
     return GuidTextOf<std::string>(b);
+}
+
+void GuidOfBytes(const unsigned char* b, std::string& out) {
+    AssignBytes(out, std::string_view("------------------------------------", 36));
+    GuidDigits(b, out.data());
 }
 
 const UnicodeString& CReadBlock::NameOfWord(uint32_t word) const {
@@ -171,21 +185,31 @@ UnicodeString CReadBlock::Value(const AttributeRecord& r) const {
         return UnicodeString(
             GuidTextOf<std::u16string>(reinterpret_cast<const unsigned char*>(bytes.data())));
     }
-    if (r.Ascii()) return UnicodeString(std::u16string(bytes.begin(), bytes.end()));
     if (r.GetForm() == AttributeRecord::kPlain) return Widen(bytes);
     return ThroughAnsi(bytes, codePage_);
 }
 
 std::string CReadBlock::AnsiValue(const AttributeRecord& r, UINT codePage) const {
-    const std::string_view bytes = Bytes(r);
+    std::string out;
+    AnsiValue(r, codePage, out);
+    return out;
+}
+
+void CReadBlock::AnsiValue(const AttributeRecord& r, UINT codePage, std::string& out) const {
     if (r.GetForm() == AttributeRecord::kMadeGuid)
-        return GuidOfBytes(reinterpret_cast<const unsigned char*>(bytes.data()));
-    if (r.Ascii()) return std::string(bytes);
+        return GuidOfBytes(reinterpret_cast<const unsigned char*>(MadeGuid(r.offset).data()), out);
+    bool ascii = false;
+    const std::string_view bytes = BytesOf(r, ascii);
+    if (ascii) return AssignBytes(out, bytes);
+    BeyondAscii(r, bytes, codePage, out);
+}
+
+void CReadBlock::BeyondAscii(const AttributeRecord& r, std::string_view bytes, UINT codePage, std::string& out) const {
     if (codePage == CP_ACP) codePage = codepage::AnsiCodePage();
     // Through the read's code page and back to the same one is the way there alone.
     if (r.GetForm() == AttributeRecord::kPlain || codePage == codePage_)
-        return codepage::Utf8ToAnsi(bytes, codePage);
-    return codepage::FromUtf16(ThroughAnsi(bytes, codePage_).view(), codePage);
+        return codepage::Utf8ToAnsi(bytes, codePage, out);
+    out = codepage::FromUtf16(ThroughAnsi(bytes, codePage_).view(), codePage);
 }
 
 uint32_t CReadBlock::AddMadeGuid() {
@@ -234,6 +258,16 @@ const UnicodeString& CReadBlock::GuidText(uint32_t node) const {
     std::unique_ptr<const UnicodeString>& text = guidTexts_[node];
     if (!text) text = std::make_unique<const UnicodeString>(FormatGuid(node));
     return *text;
+}
+
+bool CReadBlock::GuidParts(uint32_t node, unsigned char* shown, std::string_view& utf8) const {
+    const Guid& g = guids_[node];
+    if (g.made) {
+        ShownGuidBytes(reinterpret_cast<const unsigned char*>(MadeGuid(g.offset).data()), shown);
+        return true;
+    }
+    utf8 = std::string_view(Base(g.inExtra) + g.offset, g.length);
+    return false;
 }
 
 UnicodeString CReadBlock::GuidTextCopy(uint32_t node) const {
@@ -389,6 +423,13 @@ const UnicodeString& CAttributeRef::GetName() const {
 
 AnsiString CAttributeRef::AnsiValue(UINT codePage) const {
     return attribute_ ? attribute_->AnsiValue(codePage) : AnsiString(block_->AnsiValue(*record_, codePage));
+}
+
+void CAttributeRef::OtherAnsiValue(UINT codePage, AnsiString& out) const {
+    if (attribute_)
+        out = attribute_->AnsiValue(codePage);
+    else
+        block_->AnsiValue(*record_, codePage, out.str());
 }
 
 // CAttributes

@@ -192,12 +192,16 @@ public:
     const UnicodeString& GetName() const;
     uint32_t NameId() const;
     AnsiString AnsiValue(UINT codePage = CP_ACP) const;
+    // The same into out, in the room it has where that suffices.
+    void AnsiValue(UINT codePage, AnsiString& out) const;
     bool ValueIsEmpty() const;
     // True with the value's bytes when they are its text in every code page (ASCII in a read
     // node's block); false for every other value, which AnsiValue converts.
     bool AsciiBytes(std::string_view& bytes) const;
 
 private:
+    void OtherAnsiValue(UINT codePage, AnsiString& out) const;
+
     const CReadBlock* block_ = nullptr;
     const AttributeRecord* record_ = nullptr;
     const CAttribute* attribute_ = nullptr;
@@ -364,9 +368,22 @@ inline uint32_t CAttributeRef::NameId() const {
 }
 
 inline bool CAttributeRef::AsciiBytes(std::string_view& bytes) const {
-    if (attribute_ || !record_->Ascii() || record_->GetForm() == AttributeRecord::kMadeGuid) return false;
-    bytes = block_->Bytes(*record_);
-    return true;
+    if (attribute_ || record_->GetForm() == AttributeRecord::kMadeGuid) return false;
+    bool ascii = false;
+    const std::string_view value = block_->BytesOf(*record_, ascii);
+    if (ascii) bytes = value;
+    return ascii;
+}
+
+// A read's ASCII value, the usual one, goes into out here; others are converted.
+inline void CAttributeRef::AnsiValue(UINT codePage, AnsiString& out) const {
+    if (!attribute_ && record_->GetForm() != AttributeRecord::kMadeGuid) {
+        bool ascii = false;
+        const std::string_view bytes = block_->BytesOf(*record_, ascii);
+        if (ascii) return AssignBytes(out.str(), bytes);
+        return block_->BeyondAscii(*record_, bytes, codePage, out.str());
+    }
+    OtherAnsiValue(codePage, out);
 }
 
 inline bool CAttributeRef::ValueIsEmpty() const {

@@ -4,7 +4,9 @@
 // from it, and freed with the last of them.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,7 +19,8 @@ namespace XML {
 
 // One attribute of a read node, 8 bytes: a document has millions of them. Its value ends where
 // the parser ended it, at a NUL (an empty value is the NUL that starts the extra bytes); a made-up
-// guid is 16 random bytes, drawn when first asked for.
+// guid is 16 random bytes, drawn when first asked for. Its length and whether it is ASCII are
+// found when it is taken: most values are taken once, many never.
 class AttributeRecord {
 public:
     enum Form : uint8_t {
@@ -30,24 +33,16 @@ public:
     static constexpr uint32_t kMostOwnNames = kOwnName;
     static constexpr uint32_t kGuidBytes = 16;
     // kind: the W3C node type (below 16).
-    AttributeRecord(uint32_t name, uint32_t offset, uint8_t kind, Form form, bool ascii, bool inExtra)
-        : bits_((name << 8) | (kind & 0xFu) | (uint32_t(form) << 4) | (ascii ? kAscii : 0) |
-                (inExtra ? kInExtra : 0)),
-          offset(offset) {}
+    AttributeRecord(uint32_t name, uint32_t offset, uint8_t kind, Form form, bool inExtra)
+        : bits_((name << 8) | (kind & 0xFu) | (uint32_t(form) << 4) | (inExtra ? kInExtra : 0)), offset(offset) {}
     uint32_t Name() const { return bits_ >> 8; }
     uint8_t Kind() const { return static_cast<uint8_t>(bits_ & 0xFu); }
     Form GetForm() const { return static_cast<Form>((bits_ >> 4) & 3u); }
-    // The value's bytes are all below 0x80.
-    bool Ascii() const { return (bits_ & kAscii) != 0; }
     // The bytes are in the block's extra bytes, not in its text.
     bool InExtra() const { return (bits_ & kInExtra) != 0; }
-    void MoveToExtra(uint32_t at) {
-        offset = at;
-        bits_ |= kInExtra;
-    }
 
 private:
-    static constexpr uint32_t kAscii = 0x40, kInExtra = 0x80;
+    static constexpr uint32_t kInExtra = 0x80;
     uint32_t bits_;
 
 public:
@@ -63,8 +58,11 @@ public:
     CReadBlock& operator=(const CReadBlock&) = delete;
 
     // Reading. The reader adds everything, then hands the decoded document over with SetText
-    // (its values end with a NUL).
-    void SetText(std::unique_ptr<char[]> bytes) { text_ = std::move(bytes); }
+    // (size bytes and a NUL after them; its values end with a NUL).
+    void SetText(std::unique_ptr<char[]> bytes, size_t size) {
+        text_ = std::move(bytes);
+        textSize_ = size;
+    }
     std::string& Extra() { return extra_; }
     std::vector<AttributeRecord>& RecordList() { return records_; }
     // Raises an exception past the names a record can tell apart.
@@ -90,6 +88,9 @@ public:
         if (r.GetForm() == AttributeRecord::kMadeGuid) return MadeGuid(r.offset);
         return std::string_view(Base(r.InExtra()) + r.offset);
     }
+    // The bytes of a value of the text or the extra bytes (not a made-up guid), and whether they
+    // are all below 0x80, in one pass.
+    std::string_view BytesOf(const AttributeRecord& r, bool& ascii) const;
     bool ValueIsEmpty(const AttributeRecord& r) const {
         return r.GetForm() != AttributeRecord::kMadeGuid && Base(r.InExtra())[r.offset] == '\0';
     }
@@ -100,11 +101,18 @@ public:
     // The UTF-16 value and the 8-bit value in a code page, converted now.
     UnicodeString Value(const AttributeRecord& r) const;
     std::string AnsiValue(const AttributeRecord& r, UINT codePage) const;
+    // The same 8-bit value into out, in the room it has where that suffices; of bytes beyond
+    // ASCII (as BytesOf gives them).
+    void AnsiValue(const AttributeRecord& r, UINT codePage, std::string& out) const;
+    void BeyondAscii(const AttributeRecord& r, std::string_view bytes, UINT codePage, std::string& out) const;
     // The guid of a node, formatted on the first request; every node, list and copy of the read
     // shows the one text.
     const UnicodeString& GuidText(uint32_t node) const;
     // The same text for one caller: formatted now and not kept when nobody has asked for it yet.
     UnicodeString GuidTextCopy(uint32_t node) const;
+    // The guid of a node without a text made of it: true with the 16 bytes that a made-up guid's
+    // text shows; false with the document's text of it (UTF-8, in the block).
+    bool GuidParts(uint32_t node, unsigned char* shown, std::string_view& utf8) const;
 
     // References from nodes, lists and attributes; one thread at a time.
     void Acquire() noexcept { ++refs_; }
@@ -121,6 +129,7 @@ private:
     void Draw(unsigned char* bytes) const;
     const char* Base(bool inExtra) const { return inExtra ? extra_.data() : text_.get(); }
     std::unique_ptr<char[]> text_;
+    size_t textSize_ = 0;
     std::string extra_;
     std::vector<AttributeRecord> records_;
     std::vector<UnicodeString> ownNames_;
@@ -137,6 +146,35 @@ private:
     size_t refs_ = 0;
 };
 
+inline std::string_view CReadBlock::BytesOf(const AttributeRecord& r, bool& ascii) const {
+    // Eight bytes a step while eight are left before the end of the text (or of the extra
+    // bytes), with its NUL: a value's NUL comes at the latest there.
+    static_assert(std::endian::native == std::endian::little, "the first byte of a word is its lowest");
+    constexpr uint64_t kHigh = 0x8080808080808080ULL, kLow = 0x0101010101010101ULL;
+    const char* const value = Base(r.InExtra()) + r.offset;
+    const char* const end = r.InExtra() ? extra_.data() + extra_.size() + 1 : text_.get() + textSize_ + 1;
+    const char* p = value;
+    uint64_t high = 0;
+    while (end - p >= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        if (const uint64_t zero = (word - kLow) & ~word & kHigh) {
+            // The lowest flagged byte is the first NUL; the bytes before it count.
+            const int before = __builtin_ctzll(zero) / 8;
+            if (before) high |= word & kHigh & (~uint64_t{0} >> (64 - 8 * before));
+            ascii = high == 0;
+            return std::string_view(value, static_cast<size_t>(p - value) + static_cast<size_t>(before));
+        }
+        high |= word & kHigh;
+        p += 8;
+    }
+    unsigned char any = 0;
+    for (; *p; ++p)
+        any |= static_cast<unsigned char>(*p);
+    ascii = high == 0 && any < 0x80;
+    return std::string_view(value, static_cast<size_t>(p - value));
+}
+
 inline BlockRef::BlockRef(CReadBlock* block) noexcept : block_(block) {
     if (block_) block_->Acquire();
 }
@@ -147,6 +185,17 @@ inline void BlockRef::Release() noexcept {
 
 // The guid text of 16 random bytes: a version-4 GUID in the registry form without its braces.
 std::string GuidOfBytes(const unsigned char* bytes);
+void GuidOfBytes(const unsigned char* bytes, std::string& out);
+// The bytes into out: in the room it has where that suffices, else in room of their size
+// (assigning to a short text would give it room for 30).
+inline void AssignBytes(std::string& out, std::string_view bytes) {
+    if (bytes.size() <= out.capacity())
+        out.assign(bytes);
+    else
+        out = std::string(bytes);
+}
+// The 16 bytes that text shows: the random ones with the version and variant bits set.
+void ShownGuidBytes(const unsigned char* drawn, unsigned char* shown);
 
 // UTF-8 text as UTF-16, without a conversion for ASCII.
 UnicodeString Widen(std::string_view utf8);

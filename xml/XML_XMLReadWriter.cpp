@@ -1,5 +1,6 @@
 #include "xml/XML_XMLReadWriter.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <map>
@@ -81,8 +82,8 @@ bool CXMLReadWriter::Refuse(const UnicodeString& reason, bool showMessages) {
 class CXMLReadWriter::Collector : public msxml::XMLDOMWalker {
 public:
     Collector(CXMLReadWriter& reader, CReadBlock* block) : reader_(reader), block_(block), ref_(block) {
-        size_t length = 0;
-        guidName_ = NameWord("guid", length);
+        const SharedName guid = ShareName(std::string_view("guid"));
+        guidName_ = guid.text ? guid.id : OwnName("guid");
     }
 
     void Text(const char* begin, size_t size) override {
@@ -101,8 +102,7 @@ public:
         EndRecords();
         const auto index = static_cast<uint32_t>(pending_.size());
         const uint32_t parent = stack_.empty() ? CNode::kNoParent : stack_.back().index;
-        size_t nameLength = 0;
-        const uint32_t nameWord = NameWord(name, nameLength);
+        const uint32_t nameWord = NameWord(name);
         open_ = index;
         first_ = static_cast<uint32_t>(block_->RecordList().size());
         guid_ = kNone;
@@ -110,37 +110,60 @@ public:
         block_->AddGuid();
         stack_.push_back(Open{index, static_cast<uint32_t>(late_.size())});
 
-        // Repeated names are told apart on the way by a bit for each of the first shared names,
-        // the names nearly every document uses; a name beyond them leaves it to a comparison.
-        constexpr uint32_t kBits = sizeof nameBits_ * 8;
-        int repeated = -1;
-        bool byBits = true;
-        for (size_t i = 0; i < count; ++i) {
-            size_t length = 0;
-            const uint32_t word = NameWord(attributes[i].name, length);
-            const auto at = static_cast<uint32_t>(block_->RecordList().size());
-            size_t valueLength = 0;
-            block_->RecordList().push_back(Record(word, attributes[i].value, msxml::NODE_ATTRIBUTE,
-                                                  AttributeRecord::kThroughAnsi, &valueLength));
-            // The element's own guid is its first "guid" attribute, as the document has it.
-            if (guid_ == kNone && word == guidName_) {
-                guid_ = at;
-                guidLength_ = static_cast<uint32_t>(valueLength);
-            }
-            if (!byBits || repeated >= 0) continue;
-            if (word >= kBits) {
-                byBits = false;  // an own name has its flag bit far above
-                continue;
-            }
-            uint64_t& bits = nameBits_[word / 64];
-            const uint64_t bit = uint64_t{1} << (word % 64);
-            if (bits & bit) repeated = static_cast<int>(i);
-            bits |= bit;
+        // Elements of one name mostly have the attributes of the last one of that name in the
+        // same order: a name found at its place in that shape needs no lookup, and an element of
+        // the shape's names repeats none when the shape repeated none.
+        Shape* shape = nullptr;
+        if (!(nameWord & AttributeRecord::kOwnName)) {
+            if (nameWord >= shapes_.size()) shapes_.resize(nameWord + 1);
+            shape = &shapes_[nameWord];
         }
-        const AttributeRecord* records = block_->RecordList().data() + first_;
-        for (size_t i = 0; i < count; ++i)
-            if (records[i].Name() < kBits) nameBits_[records[i].Name() / 64] = 0;
-        if (!byBits && repeated < 0) repeated = RepeatedByComparison(count);
+        const ShapeName* expected =
+            shape && shape->distinct && shape->names.size() == count ? shape->names.data() : nullptr;
+        size_t i = 0;
+        if (expected) {
+            const char* const text = begin_;
+            const char* const limit = begin_ + size_ + 1;  // the text and its NUL
+            for (; i < count; ++i) {
+                const char* attribute = attributes[i].name;
+                const ShapeName& e = expected[i];
+                if (e.matchable && attribute >= text && limit - attribute >= 16) {
+                    uint64_t bytes[2];
+                    std::memcpy(bytes, attribute, 16);
+                    if (((bytes[0] & e.mask[0]) ^ e.head[0]) | ((bytes[1] & e.mask[1]) ^ e.head[1])) break;
+                } else if (NameWord(attribute) != e.word) {
+                    break;
+                }
+                Take(e.word, attributes[i].value);
+            }
+        }
+        const bool same = expected && i == count;
+        if (same) {
+            shape->misses = 0;
+            AttributesEnd();
+            return -1;
+        }
+        // From the first name off the shape on, each is looked up, and they make the new shape;
+        // where the elements of a name come in ever other orders, the shape is renewed only now
+        // and then.
+        const bool renew = shape && (shape->misses < 16 || shape->misses % 64 == 0);
+        if (shape) ++shape->misses;
+        if (renew) {
+            heads_.resize(count);
+            std::copy(expected, expected + i, heads_.begin());
+        }
+        for (; i < count; ++i) {
+            const char* attribute = attributes[i].name;
+            const Head head = HeadOf(attribute);
+            const uint32_t word = NameWord(attribute, head);
+            if (renew) heads_[i] = ShapeOf(head, word);
+            Take(word, attributes[i].value);
+        }
+        const int repeated = Repeated(count);
+        if (renew) {
+            shape->names.assign(heads_.begin(), heads_.end());
+            shape->distinct = repeated < 0;
+        }
         AttributesEnd();
         return repeated;
     }
@@ -148,8 +171,7 @@ public:
     // Content before the element's first child element joins its records; content after it is
     // kept aside until the element closes.
     void Content(msxml::DOMNodeType type, std::string_view name, const char* value) override {
-        size_t length = 0;
-        const uint32_t word = NameWord(name.data(), length);
+        const uint32_t word = NameWord(name.data());
         const AttributeRecord r = Record(word, value, static_cast<uint8_t>(type), AttributeRecord::kPlain);
         if (open_ == stack_.back().index)
             block_->RecordList().push_back(r);
@@ -204,6 +226,42 @@ public:
 private:
     static constexpr uint32_t kNone = 0xFFFFFFFF;
 
+    // The record of an attribute of the element taken. Its own guid is its first "guid"
+    // attribute, as the document has it.
+    void Take(uint32_t word, const char* value) {
+        std::vector<AttributeRecord>& records = block_->RecordList();
+        const auto at = static_cast<uint32_t>(records.size());
+        records.push_back(Record(word, value, msxml::NODE_ATTRIBUTE, AttributeRecord::kThroughAnsi));
+        if (guid_ == kNone && word == guidName_) {
+            guid_ = at;
+            guidLength_ = static_cast<uint32_t>(std::strlen(value));
+        }
+    }
+
+    // The first of the element's records whose name an earlier one has (-1: none): by a bit for
+    // each of the first shared names, the names nearly every document uses; a name beyond them
+    // leaves it to a comparison.
+    int Repeated(size_t count) {
+        constexpr uint32_t kBits = sizeof nameBits_ * 8;
+        const AttributeRecord* records = block_->RecordList().data() + first_;
+        int repeated = -1;
+        bool byBits = true;
+        for (size_t i = 0; i < count && repeated < 0; ++i) {
+            const uint32_t word = records[i].Name();
+            if (word >= kBits) {
+                byBits = false;  // an own name has its flag bit far above
+                break;
+            }
+            uint64_t& bits = nameBits_[word / 64];
+            const uint64_t bit = uint64_t{1} << (word % 64);
+            if (bits & bit) repeated = static_cast<int>(i);
+            bits |= bit;
+        }
+        for (size_t i = 0; i < count; ++i)
+            if (records[i].Name() < kBits) nameBits_[records[i].Name() / 64] = 0;
+        return byBits ? repeated : RepeatedByComparison(count);
+    }
+
     // The first of the element's records whose name an earlier one has (-1: none), by their names'
     // words (an own name is never a shared one's text; two own names are compared as texts).
     int RepeatedByComparison(size_t n) const {
@@ -236,63 +294,23 @@ private:
         }
         const uint32_t number = block_->AddMadeGuid();
         block_->SetGuid(open_, number, AttributeRecord::kGuidBytes, true, true);
-        AttributeRecord made(guidName_, number, msxml::NODE_ATTRIBUTE, AttributeRecord::kMadeGuid, true,
-                             true);
+        AttributeRecord made(guidName_, number, msxml::NODE_ATTRIBUTE, AttributeRecord::kMadeGuid, true);
         if (guid_ != kNone)
             records[guid_] = made;
         else
             records.push_back(made);
     }
 
-    // The length of a value ended by a NUL, and whether its bytes are all below 0x80: eight bytes
-    // a step where the decoded text (with the NUL after it) has eight left.
-    static_assert(std::endian::native == std::endian::little, "the first byte of a word is its lowest");
-    size_t ScanValue(const char* value, bool& ascii) const {
-        constexpr uint64_t kHigh = 0x8080808080808080ULL, kLow = 0x0101010101010101ULL;
-        uint64_t high = 0;
-        const char* p = value;
-        if (value >= begin_ && value < begin_ + size_) {
-            const char* const end = begin_ + size_ + 1;
-            while (end - p >= 8) {
-                uint64_t word;
-                std::memcpy(&word, p, 8);
-                const uint64_t zero = (word - kLow) & ~word & kHigh;
-                if (zero) {
-                    // The lowest flagged byte is the first NUL; the bytes before it count.
-                    const int before = __builtin_ctzll(zero) / 8;
-                    if (before) high |= word & kHigh & (~uint64_t{0} >> (64 - 8 * before));
-                    ascii = high == 0;
-                    return static_cast<size_t>(p - value) + static_cast<size_t>(before);
-                }
-                high |= word & kHigh;
-                p += 8;
-            }
-        }
-        unsigned char any = 0;
-        for (; *p; ++p)
-            any |= static_cast<unsigned char>(*p);
-        ascii = high == 0 && any < 0x80;
-        return static_cast<size_t>(p - value);
-    }
-
-    // The record of a value, and its length.
-    AttributeRecord Record(uint32_t name, const char* value, uint8_t kind, AttributeRecord::Form form,
-                           size_t* length = nullptr) {
+    // The record of a value; its length and whether it is ASCII are found when it is taken.
+    AttributeRecord Record(uint32_t name, const char* value, uint8_t kind, AttributeRecord::Form form) {
         // An empty value is the NUL at the start of the extra bytes.
-        if (*value == '\0') {
-            if (length) *length = 0;
-            return AttributeRecord(name, 0, kind, form, true, true);
-        }
-        bool ascii = true;
-        const size_t n = ScanValue(value, ascii);
-        if (length) *length = n;
+        if (*value == '\0') return AttributeRecord(name, 0, kind, form, true);
         if (value >= begin_ && value < begin_ + size_)
-            return AttributeRecord(name, static_cast<uint32_t>(value - begin_), kind, form, ascii, false);
+            return AttributeRecord(name, static_cast<uint32_t>(value - begin_), kind, form, false);
         // Not in the decoded text as the parser ends its values (it keeps none elsewhere that we
         // know of): a copy, ended the same way.
-        AttributeRecord r(name, 0, kind, form, ascii, true);
-        r.MoveToExtra(static_cast<uint32_t>(block_->Extra().size()));
-        block_->Extra().append(value, n).push_back('\0');
+        AttributeRecord r(name, static_cast<uint32_t>(block_->Extra().size()), kind, form, true);
+        block_->Extra().append(value).push_back('\0');
         return r;
     }
 
@@ -305,50 +323,63 @@ private:
         return id;
     }
 
-    // The word of a name ended by a NUL (a shared name's id, or an own name's with kOwnName) and
-    // its length, through a small cache in front of the process's table. A name of the decoded
-    // text is taken eight bytes a step (the text has its NUL after it): its first sixteen bytes
-    // find the cache's slot and tell the names there apart.
-    uint32_t NameWord(const char* name, size_t& length) {
+    static_assert(std::endian::native == std::endian::little, "the first byte of a word is its lowest");
+    // A name's first sixteen bytes (zeros past its end) and its length. A name of the decoded
+    // text is taken eight bytes a step (the text has its NUL after it).
+    struct Head {
+        uint64_t bytes[2] = {0, 0};
+        size_t length = 0;
+    };
+    Head HeadOf(const char* name) const {
         constexpr uint64_t kHigh = 0x8080808080808080ULL, kLow = 0x0101010101010101ULL;
+        // The lowest flag is the first NUL; the mask keeps the bytes before it.
         auto zeros = [](uint64_t w) { return (w - kLow) & ~w & kHigh; };
-        auto below = [](size_t bytes) { return bytes ? ~uint64_t{0} >> (64 - 8 * bytes) : uint64_t{0}; };
-        uint64_t head[2] = {0, 0};
+        auto before = [](uint64_t flags) { return ((flags & (0 - flags)) >> 7) - 1; };
+        Head h;
         if (name >= begin_ && name < begin_ + size_ && begin_ + size_ + 1 - name >= 16) {
-            std::memcpy(head, name, 16);
-            if (const uint64_t z = zeros(head[0])) {
-                length = static_cast<size_t>(__builtin_ctzll(z)) / 8;
-                head[0] &= below(length);
-                head[1] = 0;
-            } else if (const uint64_t z1 = zeros(head[1])) {
-                length = 8 + static_cast<size_t>(__builtin_ctzll(z1)) / 8;
-                head[1] &= below(length - 8);
+            std::memcpy(h.bytes, name, 16);
+            if (const uint64_t z = zeros(h.bytes[0])) {
+                h.length = static_cast<size_t>(__builtin_ctzll(z)) / 8;
+                h.bytes[0] &= before(z);
+                h.bytes[1] = 0;
+            } else if (const uint64_t z1 = zeros(h.bytes[1])) {
+                h.length = 8 + static_cast<size_t>(__builtin_ctzll(z1)) / 8;
+                h.bytes[1] &= before(z1);
             } else {
-                length = 16 + std::strlen(name + 16);
+                h.length = 16 + std::strlen(name + 16);
             }
         } else {
-            length = std::strlen(name);
-            std::memcpy(head, name, std::min<size_t>(length, 16));
+            h.length = std::strlen(name);
+            std::memcpy(h.bytes, name, std::min<size_t>(h.length, 16));
         }
+        return h;
+    }
+
+    // The word of a name ended by a NUL (a shared name's id, or an own name's with kOwnName),
+    // through a small cache in front of the process's table: the name's head finds the cache's
+    // slot and tells the names there apart.
+    uint32_t NameWord(const char* name, const Head& h) {
+        const size_t length = h.length;
         const std::string_view utf8(name, length);
         if (length == 0 || length > sizeof(NameSlot::rest) + 16) {
             const SharedName shared = ShareName(utf8);
             return shared.text ? shared.id : OwnName(utf8);
         }
-        const uint64_t hash = (head[0] * 0x9E3779B97F4A7C15ULL) ^ (head[1] * 0xC2B2AE3D27D4EB4FULL) ^ length;
+        const uint64_t hash = (h.bytes[0] * 0x9E3779B97F4A7C15ULL) ^ (h.bytes[1] * 0xC2B2AE3D27D4EB4FULL) ^ length;
         NameSlot& s = names_[(hash >> 32) % (sizeof names_ / sizeof names_[0])];
-        if (s.length == length && s.head[0] == head[0] && s.head[1] == head[1] &&
+        if (s.length == length && s.head[0] == h.bytes[0] && s.head[1] == h.bytes[1] &&
             (length <= 16 || std::memcmp(s.rest, name + 16, length - 16) == 0))
             return s.word;
         const SharedName shared = ShareName(utf8);
         const uint32_t word = shared.text ? shared.id : OwnName(utf8);
-        s.head[0] = head[0];
-        s.head[1] = head[1];
+        s.head[0] = h.bytes[0];
+        s.head[1] = h.bytes[1];
         s.length = static_cast<uint32_t>(length);
         s.word = word;
         if (length > 16) std::memcpy(s.rest, name + 16, length - 16);
         return word;
     }
+    uint32_t NameWord(const char* name) { return NameWord(name, HeadOf(name)); }
 
     struct OwnNameHash {
         using is_transparent = void;
@@ -363,6 +394,30 @@ private:
         uint64_t head[2] = {0, 0};
         uint32_t length = 0, word = 0;
         char rest[48];  // of a name longer than sixteen bytes
+    };
+    // An attribute's name at its place in an element: its bytes and NUL within the first sixteen
+    // (matchable), the bytes those are, and its word.
+    struct ShapeName {
+        uint64_t head[2], mask[2];
+        uint32_t word;
+        bool matchable;
+    };
+    static ShapeName ShapeOf(const Head& h, uint32_t word) {
+        ShapeName n{{h.bytes[0], h.bytes[1]}, {0, 0}, word, h.length < 16};
+        if (n.matchable) {
+            auto low = [](size_t bytes) { return bytes >= 8 ? ~uint64_t{0} : ~uint64_t{0} >> (64 - 8 * bytes); };
+            const size_t covered = h.length + 1;  // with the NUL
+            n.mask[0] = low(covered);
+            n.mask[1] = covered > 8 ? low(covered - 8) : 0;
+        }
+        return n;
+    }
+    // The names of the last element of one name (or of one of the last), whether none of them
+    // repeated, and how many elements since did not have them.
+    struct Shape {
+        std::vector<ShapeName> names;
+        bool distinct = false;
+        uint32_t misses = 0;
     };
 
     CXMLReadWriter& reader_;
@@ -380,6 +435,8 @@ private:
     std::vector<AttributeRecord> late_;
     uint32_t open_ = kNone, first_ = 0, guid_ = kNone, guidLength_ = 0, guidName_ = 0;
     NameSlot names_[512];
+    std::vector<Shape> shapes_;  // by the element's shared name
+    std::vector<ShapeName> heads_;  // of the element taken
     uint64_t nameBits_[8] = {};  // a bit for each of the first shared names, clear between elements
 };
 
@@ -394,7 +451,8 @@ bool CXMLReadWriter::ReadXml(const AnsiString& text, bool showMessages) {
         if (!document_.load(text.view(), collector)) throw msxml::EDOMParseError(document_.parseError().Describe());
         // The DOM goes; its decoded text stays, as the block's.
         collector.EndRecords();
-        collector.Block()->SetText(document_.takeText().bytes);
+        msxml::DecodedText decoded = document_.takeText();
+        collector.Block()->SetText(std::move(decoded.bytes), decoded.size);
         collector.MakeNodes();
         return true;
     } catch (const Exception& e) {

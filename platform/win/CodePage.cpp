@@ -280,10 +280,21 @@ size_t CopyCheckedUtf8(std::string_view s, char* out, size_t* firstNul) {
 }
 
 std::string Utf8ToAnsi(std::string_view utf8, UINT codePage) {
+    std::string out;
+    Utf8ToAnsi(utf8, codePage, out);
+    return out;
+}
+
+void Utf8ToAnsi(std::string_view utf8, UINT codePage, std::string& out) {
     const UINT cp = Resolve(codePage);
-    if (cp == CP_UTF8) return FromUtf16(Utf8ToUtf16(utf8), cp);
-    // A byte of the code page for every character: never more than the UTF-8 has.
-    std::string out(utf8.size(), '\0');
+    auto longWay = [&] { out = FromUtf16(Utf8ToUtf16(utf8), cp); };
+    if (cp == CP_UTF8) return longWay();
+    // A byte of the code page for every character: never more than the UTF-8 has. Room made
+    // anew is made at that size.
+    if (utf8.size() > out.capacity())
+        out = std::string(utf8.size(), '\0');
+    else
+        out.resize(utf8.size());
     size_t made = 0;
     const size_t n = utf8.size();
     for (size_t i = 0; i < n;) {
@@ -295,22 +306,21 @@ std::string Utf8ToAnsi(std::string_view utf8, UINT codePage) {
         }
         // Well-formed sequences only; anything else goes the long way, which knows the rules.
         const int len = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
-        if (len == 0 || i + static_cast<size_t>(len) > n) return FromUtf16(Utf8ToUtf16(utf8), cp);
+        if (len == 0 || i + static_cast<size_t>(len) > n) return longWay();
         char32_t u = c & (0xFF >> (len + 1));
         for (int k = 1; k < len; ++k) {
             const unsigned char t = static_cast<unsigned char>(utf8[i + static_cast<size_t>(k)]);
-            if ((t & 0xC0) != 0x80) return FromUtf16(Utf8ToUtf16(utf8), cp);
+            if ((t & 0xC0) != 0x80) return longWay();
             u = (u << 6) | (t & 0x3F);
         }
         const bool overlong = (len == 3 && u < 0x800) || (len == 4 && u < 0x10000);
-        if (overlong || u > 0x10FFFF || (u >= 0xD800 && u < 0xE000)) return FromUtf16(Utf8ToUtf16(utf8), cp);
+        if (overlong || u > 0x10FFFF || (u >= 0xD800 && u < 0xE000)) return longWay();
         unsigned char b = 0;
         // A character beyond the basic plane is one replacement, as its pair of halves is.
         out[made++] = u < 0x10000 && UnitToByte(static_cast<char16_t>(u), cp, b) ? static_cast<char>(b) : '?';
         i += static_cast<size_t>(len);
     }
     out.resize(made);
-    return out;
 }
 
 std::u16string Utf8ToUtf16(std::string_view s) {

@@ -52,6 +52,8 @@ std::string FromUtf16(std::u16string_view text, UINT codePage = CP_ACP, char def
 
 // UTF-8 to the code page in one pass, as FromUtf16(Utf8ToUtf16(utf8), codePage) gives it.
 std::string Utf8ToAnsi(std::string_view utf8, UINT codePage = CP_ACP);
+// The same into out (not holding the UTF-8), in the room it has where that suffices.
+void Utf8ToAnsi(std::string_view utf8, UINT codePage, std::string& out);
 
 // UTF-8 <-> UTF-16. Malformed input (bad UTF-8, lone surrogates) becomes U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view utf8);

@@ -195,7 +195,15 @@ HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD share, SECURITY_ATTRIBUTES*
     }
     if (truncate && !wr) flags = (flags & ~(O_RDONLY | O_WRONLY | O_RDWR)) | O_RDWR;
     // Only a regular file is opened for its data, and a FIFO or device is refused without blocking.
-    int fd = win::OpenDataFile(path, flags, 0666);
+    // A file this open makes is empty already: truncating it as well would be no change, but
+    // tells ext4 that a file was replaced, which makes closing it write it out at once.
+    int fd = -1;
+    bool made = false;
+    if (disposition == CREATE_ALWAYS && !exists) {
+        fd = win::OpenDataFile(path, flags | O_EXCL, 0666);
+        made = fd >= 0;
+    }
+    if (fd < 0) fd = win::OpenDataFile(path, flags, 0666);
     if (fd < 0) return INVALID_HANDLE_VALUE;
     // Truncated only once the share modes of the other opens allow this one.
     win::ShareClaim claim;
@@ -203,7 +211,7 @@ HANDLE CreateFileW(LPCWSTR name, DWORD access, DWORD share, SECURITY_ATTRIBUTES*
         ::close(fd);
         return INVALID_HANDLE_VALUE;
     }
-    if (truncate && ftruncate(fd, 0) != 0) {
+    if (truncate && !made && ftruncate(fd, 0) != 0) {
         DWORD e = win::ErrorFromErrno(errno);
         ::close(fd);
         SetLastError(e);

@@ -135,9 +135,11 @@ BOOL LocalFileTimeToFileTime(const FILETIME* local, FILETIME* ft) {
 }
 
 HMODULE ModuleOfAddress(const void* address) {
-    Dl_info info;
-    if (!address || dladdr(address, &info) == 0) return nullptr;
-    return info.dli_fbase;
+    // The loader's own lookup of the mapping: dladdr would also search the object's symbols for
+    // the nearest one, which in a library of many thousands is a fixed cost of every form made.
+    dl_find_object found;
+    if (!address || _dl_find_object(const_cast<void*>(address), &found) != 0) return nullptr;
+    return found.dlfo_map_start;
 }
 
 BOOL GetModuleHandleExW(DWORD flags, LPCWSTR nameOrAddress, HMODULE* module) {

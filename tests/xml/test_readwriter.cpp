@@ -406,6 +406,37 @@ TEST(XmlReader, NamesOfEveryLengthAndNumberArriveAsWritten) {
     EXPECT_EQ(nodes[1].Attributes().List().front().GetName(), u"a0");
 }
 
+// Elements of one name mostly have the names of the last one in the same order; whatever the
+// order, number and length of their names, each arrives as written.
+TEST(XmlReader, AttributeNamesArriveAsWrittenWhateverTheLastElementOfTheNameHad) {
+    const std::string at15 = "abcdefghijklmno", at16 = at15 + "p", longer = at16 + "qrstuvwxyz";
+    const std::vector<std::vector<std::string>> elements = {
+        {"x", "y", "z"}, {"x", "y", "z"},  {"y", "x", "z"},   {"x", "y"},        {"x", "y", "z", "w"},
+        {"ab", "c"},     {"abc", "c"},     {"ab", "c"},       {at15, "y"},       {at16, "y"},
+        {at15, "y"},     {longer, at15},   {longer, at16},    {at16, at15},      {at16, at15},
+        {},              {"x", "y", "z"},  {"x", "y", "zz"},  {"x", "y", "z"}};
+    std::string text = "<R>";
+    std::vector<std::u16string> expected;
+    int value = 0;
+    for (const std::vector<std::string>& names : elements) {
+        text += "<E";
+        std::u16string attributes;
+        for (const std::string& name : names) {
+            const std::string v = std::to_string(value++);
+            text += " " + name + "=\"" + v + "\"";
+            attributes += UnicodeString::FromUtf8(name + "=" + v + ";").str();
+        }
+        text += "/>";
+        expected.push_back(attributes);
+    }
+    text += "</R>";
+    const CNodes nodes = Read(text);
+    ASSERT_EQ(nodes.size(), elements.size() + 1);
+    for (size_t i = 0; i < elements.size(); ++i)
+        EXPECT_EQ(Names(nodes[i + 1].Attributes()), expected[i] + u"guid=" + nodes[i + 1].GetGuid().str() + u";")
+            << i;
+}
+
 TEST(NodeModel, ValueSemanticsAndLookups) {
     XML::CAttributes attributes;
     attributes.Add(u"x", u"first", 2);
@@ -697,6 +728,13 @@ TEST(XmlReader, ARepeatedAttributeNameFailsTheReadWithItsName) {
         {"<R " + longName + "=\"1\" " + longName + "x=\"3\"/>", nullptr},
         // One name of its own in two elements, once in each.
         {"<R " + longName + "=\"1\"><E " + longName + "=\"2\" b=\"3\"/></R>", nullptr},
+        // After an element of the same name with other names, of every length.
+        {"<R><E x=\"1\" y=\"2\"/>\n<E x=\"1\" x=\"2\"/></R>", u"\"x\" appears twice in one element (line 2"},
+        {"<R><E x=\"1\" y=\"2\"/>\n<E y=\"1\" y=\"2\"/></R>", u"\"y\" appears twice in one element (line 2"},
+        {"<R><E " + longName + "=\"1\" y=\"2\"/>\n<E " + longName + "=\"1\" " + longName + "=\"2\"/></R>",
+         u"appears twice in one element (line 2"},
+        {"<R><E abcdefghijklmnop=\"1\" y=\"2\"/>\n<E abcdefghijklmnop=\"1\" abcdefghijklmnop=\"2\"/></R>",
+         u"\"abcdefghijklmnop\" appears twice in one element (line 2"},
     };
     for (const Case& c : cases) {
         CXMLReadWriter rw;
