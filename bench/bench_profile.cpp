@@ -13,16 +13,16 @@
 #include <fstream>
 #include <string>
 
+#include "BenchFolder.h"
 #include "platform/win/Profile.h"
 
 namespace {
 
 struct LargeSettings {
-    std::string folder;
+    bench_support::BenchFolder own{"zenta-bench-profile"};
+    const std::string& folder = own.Path();
     std::string path;
     LargeSettings() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "bench-profile-XXXXXX").string();
-        folder = mkdtemp(tmpl.data());
         setenv("ZENTA_DRIVE_C", folder.c_str(), 1);
         path = folder + "/big.ini";
         std::ofstream out(path, std::ios::binary);
@@ -38,10 +38,6 @@ struct LargeSettings {
         // The first read parses the file; the timed ones find it parsed.
         char16_t buf[8];
         GetPrivateProfileStringW(u"Section0", u"Key0", u"", buf, 8, u"C:\\big.ini");
-    }
-    ~LargeSettings() {
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
     }
 };
 

@@ -42,6 +42,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchFolder.h"
 #include "bench/DataSetGenerator.h"
 #include "bench/SurveyDataSetGenerator.h"
 #include "xml/VARN_M_Xml_Import.h"
@@ -176,19 +177,18 @@ FirstRun InAFreshProcess(const char* what, const std::string& path) {
     return run;
 }
 
-// The text of a data set as a file, for the child processes; removed at the end.
+// The text of a data set as a file, for the child processes, in a folder of its own; removed at
+// the end.
 class TextFile {
 public:
     TextFile(const std::string& text, const char* name)
-        : path_((std::filesystem::temp_directory_path() / (std::string("bench_xml_") + std::to_string(getpid()) +
-                                                            "_" + name + ".xml"))
-                    .string()) {
+        : folder_("zenta-bench-xml"), path_(folder_ / (std::string(name) + ".xml")) {
         std::ofstream(path_, std::ios::binary) << text;
     }
-    ~TextFile() { std::filesystem::remove(path_); }
     const std::string& Path() const { return path_; }
 
 private:
+    bench_support::BenchFolder folder_;
     std::string path_;
 };
 
