@@ -112,11 +112,16 @@ public:
 
         // Elements of one name mostly have the attributes of the last one of that name in the
         // same order: a name found at its place in that shape needs no lookup, and an element of
-        // the shape's names repeats none when the shape repeated none.
+        // the shape's names repeats none when the shape repeated none. Where the elements of a
+        // name come in ever other orders, the shape is tried and renewed only now and then.
         Shape* shape = nullptr;
         if (!(nameWord & AttributeRecord::kOwnName)) {
             if (nameWord >= shapes_.size()) shapes_.resize(nameWord + 1);
             shape = &shapes_[nameWord];
+            if (shape->misses >= 16 && shape->misses % 64 != 0) {
+                ++shape->misses;
+                shape = nullptr;
+            }
         }
         const ShapeName* expected =
             shape && shape->distinct && shape->names.size() == count ? shape->names.data() : nullptr;
@@ -143,10 +148,8 @@ public:
             AttributesEnd();
             return -1;
         }
-        // From the first name off the shape on, each is looked up, and they make the new shape;
-        // where the elements of a name come in ever other orders, the shape is renewed only now
-        // and then.
-        const bool renew = shape && (shape->misses < 16 || shape->misses % 64 == 0);
+        // From the first name off the shape on, each is looked up, and they make the new shape.
+        const bool renew = shape != nullptr;
         if (shape) ++shape->misses;
         if (renew) {
             heads_.resize(count);

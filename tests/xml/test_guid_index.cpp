@@ -65,6 +65,34 @@ TEST(GuidIndex, TellsApartTextsThatOnlyLookAlike) {
     EXPECT_EQ(index.size(), keys.size());
 }
 
+// The walk to the data set keys a read's element by what the read holds: a made-up guid's 16
+// bytes, or the document's 8-bit text of an ASCII guid. Each is the key of the guid's text.
+TEST(GuidIndex, KeysMadeWithoutTheTextAreTheKeysOfTheText) {
+    const unsigned char bytes[16] = {0x01, 0x23, 0xAB, 0xCD, 0x45, 0x67, 0x89, 0xEF,
+                                     0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF};
+    const std::vector<std::string> ascii{"0123ABCD-4567-89EF-0123-456789ABCDEE", "0123abcd-4567-89ef-0123-456789abcdef",
+                                         "{0123ABCD-4567-89EF-0123-456789ABCDEF}", "B-1", ""};
+    auto objects = Objects(ascii.size() + 1);
+    CObjectPtrMap index;
+    EXPECT_TRUE(index.Assign(CObjectPtrMap::KeyOfGuidBytes(bytes), &objects[0]));
+    for (size_t i = 0; i < ascii.size(); ++i)
+        EXPECT_TRUE(index.Assign(CObjectPtrMap::KeyOfAscii(ascii[i]), &objects[i + 1])) << ascii[i];
+    EXPECT_EQ(index.size(), ascii.size() + 1);
+    EXPECT_EQ(index.Find(u"0123ABCD-4567-89EF-0123-456789ABCDEF"), &objects[0]);
+    EXPECT_EQ(index.Find(u"0123abcd-4567-89ef-0123-456789abcdef"), &objects[2]) << "lower case is another text";
+    for (size_t i = 0; i < ascii.size(); ++i) {
+        const std::u16string wide(ascii[i].begin(), ascii[i].end());
+        EXPECT_EQ(index.Find(wide), &objects[i + 1]) << ascii[i];
+    }
+    // The same keys again replace what they hold, whichever way they are made.
+    EXPECT_FALSE(index.Assign(u"0123ABCD-4567-89EF-0123-456789ABCDEF", &objects[1]));
+    EXPECT_FALSE(index.Assign(CObjectPtrMap::KeyOfGuidBytes(bytes), &objects[2]));
+    EXPECT_FALSE(index.Assign(CObjectPtrMap::KeyOf(u"B-1"), &objects[0]));
+    EXPECT_EQ(index.FindAscii("0123ABCD-4567-89EF-0123-456789ABCDEF"), &objects[2]);
+    EXPECT_EQ(index.FindAscii("B-1"), &objects[0]);
+    EXPECT_EQ(index.size(), ascii.size() + 1);
+}
+
 TEST(GuidIndex, AbsentKeysFindNothingAndTheMapOperatorsActAsAMapDoes) {
     CObjectPtrMap index;
     auto objects = Objects(2);
