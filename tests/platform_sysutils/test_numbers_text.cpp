@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
 
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/SysUtils.h"
@@ -164,6 +169,42 @@ TEST(TextToFloat, AcceptedTextTable) {
         // The other mark is no separator.
         long double v = 0;
         EXPECT_FALSE(TextToFloat(sep == u'.' ? u"1,5" : u"1.5", v));
+    });
+}
+
+// Every text reads to the double nearest its value, bit for bit what the standard reader makes of
+// it: short values and those at the edges of exact arithmetic (2^53, 10^22) as much as long ones.
+TEST(TextToFloat, ReadsTheNearestDoubleBitForBit) {
+    auto expectSame = [](const std::string& text, char16_t sep) {
+        std::string point = text;
+        std::u16string ours(text.begin(), text.end());
+        for (auto& c : ours)
+            if (c == u'.') c = sep;
+        double theirs = 0;
+        const char* first = point.data() + (point[0] == '+');
+        ASSERT_EQ(std::from_chars(first, point.data() + point.size(), theirs).ec, std::errc()) << text;
+        long double v = 0;
+        ASSERT_TRUE(TextToFloat(UnicodeString(ours), v)) << text;
+        EXPECT_EQ(std::bit_cast<uint64_t>(static_cast<double>(v)), std::bit_cast<uint64_t>(theirs)) << text;
+    };
+    const char* const edges[] = {
+        "9007199254740992", "9007199254740993", "9007199254740991.5", "900719925474099.3", "1e22", "1e23",
+        "1.5e21",           "0.1",              "-0",                 "-0.0",              "+0",   "0e99999",
+        "1e-22",            "1e-23",            "123456789e-30",      "4.9e-324",          "0.000000000000000000001",
+        "18014398509481985e-1", "-1.25E+3",     "00000000000000000000000001.5",
+    };
+    std::mt19937_64 rng(7);
+    std::uniform_int_distribution<int> length(1, 18), exponent(-30, 30), kind(0, 3);
+    UnderBothSeparators([&](char16_t sep) {
+        for (const char* text : edges) expectSame(text, sep);
+        for (int n = 0; n < 20000; ++n) {
+            std::string digits = std::to_string(rng() % 1000000000000000000ull).substr(0, size_t(length(rng)));
+            const int k = kind(rng);
+            if (k > 0 && digits.size() > 1) digits.insert(digits.size() - size_t(rng() % digits.size()), ".");
+            if (k > 1) digits += "e" + std::to_string(exponent(rng));
+            if (k == 3) digits.insert(0, "-");
+            expectSame(digits, sep);
+        }
     });
 }
 
