@@ -522,14 +522,18 @@ TEST(XmlReader, AGuidBeyondAsciiIsTheNodesAsWrittenAndTheAttributesThroughTheCod
     EXPECT_EQ(nodes[1].GetParentGuid(), u"g-\u03A9");
 }
 
-// Names are mostly shared texts; a name the table does not take (too long) is the attribute's own,
-// and every copy, assignment and move keeps its own text.
+// Names are mostly shared texts; a name the table does not take (too long, or once the process's
+// table is full) is the attribute's own, and every copy, assignment and move keeps its own text.
 TEST(NodeModel, AnAttributeWithANameOfItsOwnHasValueSemantics) {
     const UnicodeString longName = UnicodeString::FromUtf8(std::string(80, 'n'));
+    // Other tests of this process may have filled the table before a short name came to it.
+    const bool tableFull = XML::ShareName(std::u16string_view(u"short")).text == nullptr;
+    const bool otherOwn = XML::ShareName(std::u16string_view(u"other")).text == nullptr;
+    EXPECT_EQ(XML::ShareName(longName.view()).text, nullptr) << "a long name is never shared";
     struct Case {
         UnicodeString name;
         bool own;
-    } cases[] = {{u"short", false}, {longName, true}, {u"", false}};
+    } cases[] = {{u"short", tableFull}, {longName, true}, {u"", false}};
     for (const Case& c : cases) {
         XML::CAttribute a(c.name, u"v", 2);
         EXPECT_EQ(a.OwnsName(), c.own) << c.name;
@@ -552,7 +556,7 @@ TEST(NodeModel, AnAttributeWithANameOfItsOwnHasValueSemantics) {
         }
         assigned.SetName(u"other");
         EXPECT_EQ(a.GetName(), c.name) << "renaming a copy leaves the original alone";
-        EXPECT_FALSE(assigned.OwnsName());
+        EXPECT_EQ(assigned.OwnsName(), otherOwn);
         // The same short name given twice is one shared text.
         XML::CAttribute again(c.name, u"w", 2);
         if (!c.own && !c.name.IsEmpty()) {
