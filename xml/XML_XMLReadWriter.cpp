@@ -9,6 +9,10 @@
 #include <unordered_set>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "addin/AW_AAddIn.h"
 #include "addin/AW_HostLink.h"
 #include "addin/VARN_M_Ci18n.h"
@@ -60,6 +64,41 @@ UnicodeString WithGreaterThanEscapedInValues(const UnicodeString& document) {
     return UnicodeString(std::move(out));
 }
 
+// The bytes "<" and "=" of a text, sixteen bytes a step: each step adds its matches to byte
+// counters, which go into the totals before they can overflow.
+struct MarkupCount {
+    size_t opens = 0, equals = 0;
+};
+MarkupCount CountMarkup(std::string_view text) {
+    MarkupCount count;
+    size_t i = 0;
+#if defined(__SSE2__)
+    const char* const p = text.data();
+    const __m128i open = _mm_set1_epi8('<'), equal = _mm_set1_epi8('='), zero = _mm_setzero_si128();
+    constexpr size_t kStep = 16, kRound = 255 * kStep;
+    auto total = [&](__m128i counters) {
+        const __m128i sums = _mm_sad_epu8(counters, zero);
+        return static_cast<size_t>(_mm_cvtsi128_si32(sums)) + static_cast<size_t>(_mm_extract_epi16(sums, 4));
+    };
+    while (i + kStep <= text.size()) {
+        const size_t end = std::min(text.size() - (text.size() - i) % kStep, i + kRound);
+        __m128i opens = zero, equals = zero;
+        for (; i < end; i += kStep) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            opens = _mm_sub_epi8(opens, _mm_cmpeq_epi8(v, open));  // a match is -1
+            equals = _mm_sub_epi8(equals, _mm_cmpeq_epi8(v, equal));
+        }
+        count.opens += total(opens);
+        count.equals += total(equals);
+    }
+#endif
+    for (; i < text.size(); ++i) {
+        count.opens += text[i] == '<';
+        count.equals += text[i] == '=';
+    }
+    return count;
+}
+
 }  // namespace
 
 void ShowWarning(const UnicodeString& text) {
@@ -86,16 +125,27 @@ public:
         guidName_ = guid.text ? guid.id : OwnName("guid");
     }
 
+    // Room for every record and node at once: a vector that doubles as it fills stands twice
+    // beside itself while it moves, and room beyond what the document fills stands in the way of
+    // what comes after it (reserved from the text's size, the records took twice what they
+    // fill, above the size up to which the C library gives freed pages out again: a fresh
+    // mapping at every read). Counted in the text before the parse, in each encoding the reader
+    // takes (UTF-16 has them as one byte of a unit): every element has a "<" of its own and every
+    // attribute an "="; an element may add a made-up guid, and character content comes between
+    // tags. A document whose elements without guids hold much content fills a little more,
+    // which the records grow for.
+    void Expect(std::string_view text) {
+        const MarkupCount count = CountMarkup(text);
+        records_ = count.equals + count.opens + 16;
+        nodes_ = count.opens + 16;
+    }
+
     void Text(const char* begin, size_t size) override {
         begin_ = begin;
         size_ = size;
-        // Room for every record and node at once: a vector that doubles as it fills stands twice
-        // beside itself while it moves. An attribute takes at least a few bytes of the text, an
-        // element a few more; room reserved beyond what the document fills is never touched.
-        const size_t nodes = size / 32 + 16;
-        block_->RecordList().reserve(size / 8 + 16);
-        block_->ReserveNodes(nodes);
-        pending_.reserve(nodes);
+        block_->RecordList().reserve(records_);
+        block_->ReserveNodes(nodes_);
+        pending_.reserve(nodes_);
     }
 
     int OpenElement(const char* name, const msxml::XMLDOMAttributeText* attributes, size_t count) override {
@@ -441,6 +491,7 @@ private:
     std::vector<Shape> shapes_;  // by the element's shared name
     std::vector<ShapeName> heads_;  // of the element taken
     uint64_t nameBits_[8] = {};  // a bit for each of the first shared names, clear between elements
+    size_t records_ = 0, nodes_ = 0;  // expected
 };
 
 bool CXMLReadWriter::ReadXml(const AnsiString& text, bool showMessages) {
@@ -451,6 +502,7 @@ bool CXMLReadWriter::ReadXml(const AnsiString& text, bool showMessages) {
         // The code page of the read, with which its values are converted when asked for.
         const UINT codePage = codepage::AnsiCodePage();
         Collector collector(*this, new CReadBlock(codePage));
+        collector.Expect(text.view());
         if (!document_.load(text.view(), collector)) throw msxml::EDOMParseError(document_.parseError().Describe());
         // The DOM goes; its decoded text stays, as the block's.
         collector.EndRecords();

@@ -204,6 +204,36 @@ TEST(XmlReader, DeepNestingDoesNotExhaustTheStack) {
     EXPECT_EQ(rw.Nodes().back().GetParentGuid(), rw.Nodes()[depth - 2].GetGuid());
 }
 
+// The reader makes room for its records by the text's markup: elements without guids among
+// content make more than the markup shows, and a text in UTF-16 shows its markup in other bytes.
+// Either way every node keeps its own attributes, in order.
+TEST(XmlReader, ADocumentOfMoreRecordsThanItsMarkupShowsReadsWhole) {
+    const int children = 3000;
+    std::u16string text = u"<a k=\"v\">";
+    for (int i = 0; i < children; ++i)
+        text += u"<b/>t" + std::u16string(1, static_cast<char16_t>(u'0' + i % 10));
+    text += u"<c x=\"\u2126\"/>end</a>";
+    std::string utf16 = "\xFF\xFE";
+    for (const char16_t c : text)
+        utf16 += {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+    for (const std::string& bytes : {codepage::Utf16ToUtf8(text), utf16}) {
+        CNodes nodes = Read(bytes);
+        ASSERT_EQ(nodes.size(), static_cast<size_t>(children + 2));
+        const auto root = nodes[0].Attributes().List();
+        ASSERT_EQ(root.size(), static_cast<size_t>(children + 3));
+        EXPECT_EQ(root[0].GetValue(), u"v");
+        EXPECT_EQ(root[1].GetName(), u"guid");
+        for (int i = 0; i < children; ++i) {
+            EXPECT_EQ(root[static_cast<size_t>(i) + 2].GetValue(), u"t" + std::u16string(1, u'0' + i % 10)) << i;
+            EXPECT_EQ(Names(nodes[static_cast<size_t>(i) + 1].Attributes()),
+                      u"guid=" + nodes[static_cast<size_t>(i) + 1].GetGuid().str() + u";")
+                << i;
+        }
+        EXPECT_EQ(root.back().GetValue(), u"end");
+        EXPECT_EQ(VARN_M::FindAttributeValue(u"x", nodes.back().Attributes()), AnsiString("?"));
+    }
+}
+
 TEST(XmlWriter, WritesElementsWithAttributesByParentGuid) {
     CNodes nodes;
     nodes.emplace_back(u"KELDRIX", u"r", u"");
