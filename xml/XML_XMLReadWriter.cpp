@@ -9,10 +9,6 @@
 #include <unordered_set>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "addin/AW_AAddIn.h"
 #include "addin/AW_HostLink.h"
 #include "addin/VARN_M_Ci18n.h"
@@ -64,37 +60,15 @@ UnicodeString WithGreaterThanEscapedInValues(const UnicodeString& document) {
     return UnicodeString(std::move(out));
 }
 
-// The bytes "<" and "=" of a text, sixteen bytes a step: each step adds its matches to byte
-// counters, which go into the totals before they can overflow.
+// The bytes "<" and "=" of a text.
 struct MarkupCount {
     size_t opens = 0, equals = 0;
 };
 MarkupCount CountMarkup(std::string_view text) {
     MarkupCount count;
-    size_t i = 0;
-#if defined(__SSE2__)
-    const char* const p = text.data();
-    const __m128i open = _mm_set1_epi8('<'), equal = _mm_set1_epi8('='), zero = _mm_setzero_si128();
-    constexpr size_t kStep = 16, kRound = 255 * kStep;
-    auto total = [&](__m128i counters) {
-        const __m128i sums = _mm_sad_epu8(counters, zero);
-        return static_cast<size_t>(_mm_cvtsi128_si32(sums)) + static_cast<size_t>(_mm_extract_epi16(sums, 4));
-    };
-    while (i + kStep <= text.size()) {
-        const size_t end = std::min(text.size() - (text.size() - i) % kStep, i + kRound);
-        __m128i opens = zero, equals = zero;
-        for (; i < end; i += kStep) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-            opens = _mm_sub_epi8(opens, _mm_cmpeq_epi8(v, open));  // a match is -1
-            equals = _mm_sub_epi8(equals, _mm_cmpeq_epi8(v, equal));
-        }
-        count.opens += total(opens);
-        count.equals += total(equals);
-    }
-#endif
-    for (; i < text.size(); ++i) {
-        count.opens += text[i] == '<';
-        count.equals += text[i] == '=';
+    for (const char c : text) {
+        count.opens += c == '<';
+        count.equals += c == '=';
     }
     return count;
 }
