@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hostdb/AW_CRoFieldNos.h"
@@ -134,26 +135,28 @@ void CDBImport::ImportResults(CDatabaseObject& data, ZVRO::AwCEI_TestReport* rep
             ImportReportElement(*r, owner, report);
         }
     }
-    // Sorted by each row's date and time as its record holds them, kept when they were set
-    // rather than asked of the host at every comparison; sorting the positions by them puts the
-    // rows in the order sorting the rows would.
-    std::vector<double> when(resultRows_.size());
-    std::vector<size_t> order(resultRows_.size());
-    for (size_t i = 0; i < resultRows_.size(); ++i) when[i] = resultRows_[i].RecordDateTime, order[i] = i;
+    // Grouped by each row's date and time as its record holds them, kept when they were set
+    // rather than asked of the host at every comparison: the rows of one moment share a group,
+    // numbered in time order.
+    const size_t count = resultRows_.size();
+    std::vector<double> when(count);
+    std::vector<size_t> order(count);
+    for (size_t i = 0; i < count; ++i) when[i] = resultRows_[i].RecordDateTime, order[i] = i;
     std::sort(order.begin(), order.end(), [&when](size_t a, size_t b) { return when[a] < when[b]; });
-    std::vector<CEI_TRI_ResultWithParameter> sorted;
-    sorted.reserve(resultRows_.size());
-    for (size_t i : order) sorted.push_back(std::move(resultRows_[i]));
-    resultRows_ = std::move(sorted);
+    std::vector<int32_t> groups(count);
     int group = 0;
-    double previous = 0;
-    for (size_t i = 0; i < resultRows_.size(); ++i) {
-        double t = when[order[i]];
-        if (i == 0 || t != previous) ++group;
-        previous = t;
-        resultRows_[i].Result->SetF_GROUPING_NO(group);
+    for (size_t i = 0; i < count; ++i) {
+        if (i == 0 || when[order[i]] != when[order[i - 1]]) ++group;
+        groups[order[i]] = group;
     }
     if (settings_.MeasurementFilter) {
+        // The filter shows the rows in time order with their groups.
+        for (size_t i = 0; i < count; ++i) resultRows_[i].Result->SetF_GROUPING_NO(groups[i]);
+        std::vector<CEI_TRI_ResultWithParameter> sorted;
+        sorted.reserve(count);
+        for (size_t i : order) sorted.push_back(std::move(resultRows_[i]));
+        resultRows_ = std::move(sorted);
+        groups.clear();
         DBImportServices().StopPhase();
         if (!resultRows_.empty()) {
             UnicodeString message;
@@ -173,13 +176,16 @@ void CDBImport::ImportResults(CDatabaseObject& data, ZVRO::AwCEI_TestReport* rep
     // The report's verdict, dates and items-written flag follow what is really stored. The rows
     // go in in the order of their keys, not of their test moments: inserted in time order, every
     // row would land at another place of the table and its indexes, each a page of its own once
-    // they outgrow the caches.
-    std::vector<std::pair<int64_t, CEI_TRI_ResultWithParameter*>> byKey;
+    // they outgrow the caches. The keys were read when the records were made, and without a
+    // filter the group goes on just before the save: nothing touches a record out of that order
+    // once an installation's records outgrow the caches.
+    std::vector<std::pair<int64_t, size_t>> byKey;
     byKey.reserve(resultRows_.size());
-    for (CEI_TRI_ResultWithParameter& row : resultRows_) byKey.emplace_back(row.Result->GetK_ID(), &row);
-    std::sort(byKey.begin(), byKey.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto& [key, at] : byKey) {
-        CEI_TRI_ResultWithParameter& row = *at;
+    for (size_t i = 0; i < resultRows_.size(); ++i) byKey.emplace_back(resultRows_[i].Key, i);
+    std::sort(byKey.begin(), byKey.end());
+    for (const auto& [key, at] : byKey) {
+        CEI_TRI_ResultWithParameter& row = resultRows_[at];
+        if (!groups.empty()) row.Result->SetF_GROUPING_NO(groups[at]);
         Save(ZVRO::AwCEI_TRI_Result::kClass, row.Result, 2);
         if (row.RatesReport) {
             itemsWritten_ = true;
@@ -354,12 +360,13 @@ void CDBImport::ImportMeasurementResults(CMeasurementObject& m, AW::ARoObject* o
             r->SetF_WBE(true);
             CEI_TRI_ResultWithParameter row;
             row.Result = r;
+            row.Key = r->GetK_ID();
             row.RecordDateTime = recordDateTime;
             row.Parameter = ParameterOf(m);
             row.PassedCode = passed;
             row.TestDate = testDate;
             row.RatesReport = true;
-            resultRows_.push_back(row);
+            resultRows_.push_back(std::move(row));
         }
     }
     if (duplicate) return;
@@ -390,9 +397,10 @@ void CDBImport::ImportVerifications(CMeasurementObject& m, AW::ARoObject* owner,
         r->SetF_WBE(true);
         CEI_TRI_ResultWithParameter row;
         row.Result = r;
+        row.Key = r->GetK_ID();
         row.RecordDateTime = recordDateTime;
         row.Parameter = ParameterOf(m);
-        resultRows_.push_back(row);
+        resultRows_.push_back(std::move(row));
     }
 }
 
@@ -416,9 +424,10 @@ void CDBImport::ImportWaveSignalParameters(CMeasurementObject& m, AW::ARoObject*
         r->SetF_WBE(false);
         CEI_TRI_ResultWithParameter row;
         row.Result = r;
+        row.Key = r->GetK_ID();
         row.RecordDateTime = recordDateTime;
         row.Parameter = ParameterOf(m);
-        resultRows_.push_back(row);
+        resultRows_.push_back(std::move(row));
     }
 }
 

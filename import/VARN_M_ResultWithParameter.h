@@ -54,6 +54,8 @@ public:
     bool RatesReport = false;
     // The record's date plus its time, as set on it: what the rows are sorted by.
     double RecordDateTime = 0;
+    // The record's key, read when it was made: the rows are stored in key order.
+    int64_t Key = 0;
 };
 
 }  // namespace VARN_M

@@ -281,6 +281,27 @@ TEST_F(Import, CancelMidwayRollsBack) {
     }
 }
 
+// Results are numbered in groups by their test moment, whatever order the data set gives them
+// in and whether or not the user filters them first; they are stored in the order they were made.
+TEST_F(Import, ResultsAreGroupedByTheirTestMoment) {
+    for (bool filtered : {false, true}) {
+        SCOPED_TRACE(filtered ? "with the result filter" : "without the result filter");
+        host::db::Open(":memory:");
+        ui->settings.MeasurementFilter = filtered;
+        DataSet d;  // its own measurement at 28.11.2026 10:00:05
+        d.Measure(d.circuit, "RISO", "RISO", "0.7", "MOhm", "true", "27.11.2026 08:00:00");
+        d.Measure(d.circuit, "RISO", "RISO", "0.8", "MOhm", "true", "29.11.2026 10:00:00");
+        d.Measure(d.circuit, "RISO", "RISO", "0.9", "MOhm", "true", "27.11.2026 08:00:00");
+        CDBImport writer;
+        ASSERT_TRUE(writer.Import(d.db, d.filter, d.device));
+        EXPECT_EQ(Column("SELECT F_GROUPING_NO FROM EI_TRI_Result WHERE F_CATEGORY = 3 ORDER BY K_ID"),
+                  (std::vector<std::string>{"2", "1", "3", "1"}));
+        EXPECT_EQ(Column("SELECT F_VALUE FROM EI_TRI_Result WHERE F_CATEGORY = 3 ORDER BY K_ID"),
+                  (std::vector<std::string>{"0,55", "0,7", "0,8", "0,9"}));
+        EXPECT_EQ(ui->filterShown, filtered ? 1 : 0);
+    }
+}
+
 TEST_F(Import, ResultFilterDecidesWhatIsStoredAndTheVerdict) {
     ui->settings.MeasurementFilter = true;
     {
