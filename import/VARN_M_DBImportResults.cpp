@@ -144,6 +144,8 @@ void CDBImport::ImportResults(CDatabaseObject& data, ZVRO::AwCEI_TestReport* rep
     for (size_t i = 0; i < count; ++i) when[i] = resultRows_[i].RecordDateTime, order[i] = i;
     std::sort(order.begin(), order.end(), [&when](size_t a, size_t b) { return when[a] < when[b]; });
     std::vector<int32_t> groups(count);
+    // Without the filter each record gets its group just before its save.
+    const bool groupAtSave = !settings_.MeasurementFilter;
     int group = 0;
     for (size_t i = 0; i < count; ++i) {
         if (i == 0 || when[order[i]] != when[order[i - 1]]) ++group;
@@ -156,7 +158,6 @@ void CDBImport::ImportResults(CDatabaseObject& data, ZVRO::AwCEI_TestReport* rep
         sorted.reserve(count);
         for (size_t i : order) sorted.push_back(std::move(resultRows_[i]));
         resultRows_ = std::move(sorted);
-        groups.clear();
         DBImportServices().StopPhase();
         if (!resultRows_.empty()) {
             UnicodeString message;
@@ -185,7 +186,7 @@ void CDBImport::ImportResults(CDatabaseObject& data, ZVRO::AwCEI_TestReport* rep
     std::sort(byKey.begin(), byKey.end());
     for (const auto& [key, at] : byKey) {
         CEI_TRI_ResultWithParameter& row = resultRows_[at];
-        if (!groups.empty()) row.Result->SetF_GROUPING_NO(groups[at]);
+        if (groupAtSave) row.Result->SetF_GROUPING_NO(groups[at]);
         Save(ZVRO::AwCEI_TRI_Result::kClass, row.Result, 2);
         if (row.RatesReport) {
             itemsWritten_ = true;

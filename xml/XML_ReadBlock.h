@@ -146,11 +146,18 @@ private:
     size_t refs_ = 0;
 };
 
+// Texts of the read are scanned eight bytes a word; the first byte of a word is its lowest.
+static_assert(std::endian::native == std::endian::little, "the first byte of a word is its lowest");
+constexpr uint64_t kByteHighBits = 0x8080808080808080ULL;
+// The high bit of each NUL byte of a word, exact up to the first NUL (bytes past it may show
+// as NULs too).
+inline uint64_t NulFlags(uint64_t word) { return (word - 0x0101010101010101ULL) & ~word & kByteHighBits; }
+// All bits of the bytes below the lowest flagged one (none when the lowest byte is flagged).
+inline uint64_t BytesBeforeFirstFlag(uint64_t flags) { return ((flags & (0 - flags)) >> 7) - 1; }
+
 inline std::string_view CReadBlock::BytesOf(const AttributeRecord& r, bool& ascii) const {
     // Eight bytes a step while eight are left before the end of the text (or of the extra
     // bytes), with its NUL: a value's NUL comes at the latest there.
-    static_assert(std::endian::native == std::endian::little, "the first byte of a word is its lowest");
-    constexpr uint64_t kHigh = 0x8080808080808080ULL, kLow = 0x0101010101010101ULL;
     const char* const value = Base(r.InExtra()) + r.offset;
     const char* const end = r.InExtra() ? extra_.data() + extra_.size() + 1 : text_.get() + textSize_ + 1;
     const char* p = value;
@@ -158,14 +165,13 @@ inline std::string_view CReadBlock::BytesOf(const AttributeRecord& r, bool& asci
     while (end - p >= 8) {
         uint64_t word;
         std::memcpy(&word, p, 8);
-        if (const uint64_t zero = (word - kLow) & ~word & kHigh) {
+        if (const uint64_t zero = NulFlags(word)) {
             // The lowest flagged byte is the first NUL; the bytes before it count.
-            const int before = __builtin_ctzll(zero) / 8;
-            if (before) high |= word & kHigh & (~uint64_t{0} >> (64 - 8 * before));
+            high |= word & kByteHighBits & BytesBeforeFirstFlag(zero);
             ascii = high == 0;
-            return std::string_view(value, static_cast<size_t>(p - value) + static_cast<size_t>(before));
+            return std::string_view(value, static_cast<size_t>(p - value) + static_cast<size_t>(__builtin_ctzll(zero) / 8));
         }
-        high |= word & kHigh;
+        high |= word & kByteHighBits;
         p += 8;
     }
     unsigned char any = 0;

@@ -350,7 +350,6 @@ private:
         return id;
     }
 
-    static_assert(std::endian::native == std::endian::little, "the first byte of a word is its lowest");
     // A name's first sixteen bytes (zeros past its end) and its length. A name of the decoded
     // text is taken eight bytes a step (the text has its NUL after it).
     struct Head {
@@ -358,20 +357,17 @@ private:
         size_t length = 0;
     };
     Head HeadOf(const char* name) const {
-        constexpr uint64_t kHigh = 0x8080808080808080ULL, kLow = 0x0101010101010101ULL;
         // The lowest flag is the first NUL; the mask keeps the bytes before it.
-        auto zeros = [](uint64_t w) { return (w - kLow) & ~w & kHigh; };
-        auto before = [](uint64_t flags) { return ((flags & (0 - flags)) >> 7) - 1; };
         Head h;
         if (name >= begin_ && name < begin_ + size_ && begin_ + size_ + 1 - name >= 16) {
             std::memcpy(h.bytes, name, 16);
-            if (const uint64_t z = zeros(h.bytes[0])) {
+            if (const uint64_t z = NulFlags(h.bytes[0])) {
                 h.length = static_cast<size_t>(__builtin_ctzll(z)) / 8;
-                h.bytes[0] &= before(z);
+                h.bytes[0] &= BytesBeforeFirstFlag(z);
                 h.bytes[1] = 0;
-            } else if (const uint64_t z1 = zeros(h.bytes[1])) {
+            } else if (const uint64_t z1 = NulFlags(h.bytes[1])) {
                 h.length = 8 + static_cast<size_t>(__builtin_ctzll(z1)) / 8;
-                h.bytes[1] &= before(z1);
+                h.bytes[1] &= BytesBeforeFirstFlag(z1);
             } else {
                 h.length = 16 + std::strlen(name + 16);
             }
