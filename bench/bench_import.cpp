@@ -6,7 +6,7 @@
 // SQLite; "ratio", the record layer and SQLite together over a bare prepared insert of the same
 // rows into the same schema on the same kind of storage in as many transactions; "write_ratio", the whole write over the
 // bare insert (goal: within 3); and "write_us_per_row" (goal: grows less than 10 % from 2 000 to
-// 200 000 measurements).
+// 200 000 measurements), beside "bare_us_per_row", the bare insert's per row.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -234,18 +234,24 @@ bool ImportRound(const std::string& text, Round& r, const Storage& storage) {
     return true;
 }
 
-// Five rounds, each the import and then the bare insert of its rows; every time is the best of the
-// rounds (the machine is shared, and others only ever add time), the counts are the same in each.
+// Rounds, each the import and then the bare insert of its rows, at least the given number and as
+// many more as make about two seconds of writes: a small case's best round is then picked from as
+// many as a large one's time holds. Every time is the best of the rounds (the machine is shared,
+// and others only ever add time), the counts are the same in each.
 void RunImport(benchmark::State& state, const std::string& text, const Storage& storage, int rounds = 5) {
     Host();
     Round best;
+    constexpr double kSecondsOfWrites = 2.0;
+    constexpr int kMostRounds = 40;
     for (auto _ : state) {
-        for (int i = 0; i < rounds; ++i) {
+        double spent = 0;
+        for (int i = 0; i < rounds || (spent < kSecondsOfWrites && i < kMostRounds); ++i) {
             Round r;
             if (!ImportRound(text, r, storage)) {
                 state.SkipWithError("the data set did not parse");
                 return;
             }
+            spent += r.write + r.bare;
             if (i == 0) {
                 best = r;
                 continue;
@@ -287,6 +293,7 @@ void RunImport(benchmark::State& state, const std::string& text, const Storage& 
     state.counters["ratio"] = b.bare > 0 ? (b.layer + b.sqlite) / b.bare : 0;
     state.counters["write_ratio"] = b.bare > 0 ? b.write / b.bare : 0;
     state.counters["write_us_per_row"] = b.rows > 0 ? b.write / static_cast<double>(b.rows) * 1e6 : 0;
+    state.counters["bare_us_per_row"] = b.rows > 0 ? b.bare / static_cast<double>(b.rows) * 1e6 : 0;
 }
 
 void BM_ImportRealisticSample(benchmark::State& state) {
