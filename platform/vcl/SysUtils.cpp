@@ -424,83 +424,77 @@ private:
     std::string heap_;
 };
 
-// Most values read are short ("0,55", "230", "1.25E+3"): when the digits make a whole number of
-// at most 2^53 and the power of ten is at most 22, both are exact doubles and one multiplication
-// or division rounds the value correctly (Clinger's fast path). Anything else, or text that is no
-// number, is left to the full reader (false).
-bool ParseShortFloat(std::u16string_view s, char16_t sep, double& out) {
-    constexpr uint64_t kExact = uint64_t{1} << 53;
-    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    size_t i = 0;
-    const size_t e = s.size();
-    const bool negative = i < e && s[i] == u'-';
-    if (i < e && (s[i] == u'+' || s[i] == u'-')) ++i;
-    uint64_t mantissa = 0;
-    int digits = 0, exponent = 0;
-    auto digit = [&](bool fraction) {
-        const unsigned d = s[i] - u'0';
-        if (mantissa > (kExact - d) / 10) return false;
-        mantissa = mantissa * 10 + d;
-        exponent -= fraction;
-        ++digits;
-        ++i;
+// Most values read are short ("0,55", "230", "1.25E+3"): while the digits make a whole number of
+// at most 2^53 and the power of ten stays within 22, both are exact doubles and one multiplication
+// or division rounds the value correctly (Clinger's fast path); any other number goes through
+// from_chars.
+class ExactParts {
+public:
+    void Digit(char16_t c, bool fraction) {
+        const unsigned d = c - u'0';
+        if (mantissa_ > (kExact - d) / 10) {
+            exact_ = false;
+            return;
+        }
+        mantissa_ = mantissa_ * 10 + d;
+        exponent_ -= fraction;
+    }
+    // The exponent's digits, the first four of them counted.
+    void ExponentDigit(char16_t c, int at) {
+        if (at >= 4) exact_ = false;
+        else given_ = given_ * 10 + (c - u'0');
+    }
+    void ExponentSign(bool negative) { negativeExponent_ = negative; }
+    bool Value(bool negative, double& out) const {
+        const int exponent = exponent_ + (negativeExponent_ ? -given_ : given_);
+        if (!exact_ || exponent < -22 || exponent > 22) return false;
+        static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        double v = static_cast<double>(mantissa_);
+        v = exponent < 0 ? v / kPowers[-exponent] : v * kPowers[exponent];
+        out = negative ? -v : v;
         return true;
-    };
-    while (i < e && s[i] >= u'0' && s[i] <= u'9')
-        if (!digit(false)) return false;
-    if (i < e && s[i] == sep) {
-        ++i;
-        while (i < e && s[i] >= u'0' && s[i] <= u'9')
-            if (!digit(true)) return false;
     }
-    if (digits == 0) return false;
-    if (i < e && (s[i] == u'E' || s[i] == u'e')) {
-        ++i;
-        const bool negativeExponent = i < e && s[i] == u'-';
-        if (i < e && (s[i] == u'+' || s[i] == u'-')) ++i;
-        int given = 0, expDigits = 0;
-        for (; i < e && s[i] >= u'0' && s[i] <= u'9' && expDigits < 4; ++i, ++expDigits) given = given * 10 + (s[i] - u'0');
-        if (expDigits == 0) return false;
-        exponent += negativeExponent ? -given : given;
-    }
-    if (i != e || exponent < -22 || exponent > 22) return false;
-    double v = static_cast<double>(mantissa);
-    v = exponent < 0 ? v / kPowers[-exponent] : v * kPowers[exponent];
-    out = negative ? -v : v;
-    return true;
-}
+
+private:
+    static constexpr uint64_t kExact = uint64_t{1} << 53;
+    uint64_t mantissa_ = 0;
+    int exponent_ = 0, given_ = 0;
+    bool negativeExponent_ = false, exact_ = true;
+};
 
 bool ParseFloat(std::u16string_view s, char16_t sep, long double& out) {
     size_t b = 0, e = s.size();
     while (b < e && s[b] <= u' ') ++b;
     while (e > b && s[e - 1] <= u' ') --e;
-    if (double fast = 0; ParseShortFloat(s.substr(b, e - b), sep, fast)) {
-        out = fast;
-        return true;
-    }
     NumberText ascii;
+    ExactParts exact;
     size_t i = b;
     bool negative = false;
     if (i < e && (s[i] == u'+' || s[i] == u'-')) negative = s[i++] == u'-';
     if (negative) ascii += '-';
     int digits = 0;
-    while (i < e && s[i] >= u'0' && s[i] <= u'9') ascii += static_cast<char>(s[i++]), ++digits;
+    for (; i < e && s[i] >= u'0' && s[i] <= u'9'; ++i, ++digits) ascii += static_cast<char>(s[i]), exact.Digit(s[i], false);
     if (i < e && s[i] == sep) {
         ascii += '.';
         ++i;
-        while (i < e && s[i] >= u'0' && s[i] <= u'9') ascii += static_cast<char>(s[i++]), ++digits;
+        for (; i < e && s[i] >= u'0' && s[i] <= u'9'; ++i, ++digits) ascii += static_cast<char>(s[i]), exact.Digit(s[i], true);
     }
     if (digits == 0) return false;
     if (i < e && (s[i] == u'E' || s[i] == u'e')) {
         ascii += 'e';
         ++i;
-        if (i < e && (s[i] == u'+' || s[i] == u'-')) ascii += static_cast<char>(s[i++]);
+        if (i < e && (s[i] == u'+' || s[i] == u'-')) exact.ExponentSign(s[i] == u'-'), ascii += static_cast<char>(s[i++]);
         int expDigits = 0;
-        while (i < e && s[i] >= u'0' && s[i] <= u'9') ascii += static_cast<char>(s[i++]), ++expDigits;
+        for (; i < e && s[i] >= u'0' && s[i] <= u'9'; ++i, ++expDigits) ascii += static_cast<char>(s[i]), exact.ExponentDigit(s[i], expDigits);
         if (expDigits == 0) return false;
     }
     if (i != e) return false;
+    if (double fast = 0; exact.Value(negative, fast)) {
+        out = fast;
+        return true;
+    }
     double d = 0;
     auto res = std::from_chars(ascii.begin(), ascii.end(), d);
     if (res.ec == std::errc::result_out_of_range) {
