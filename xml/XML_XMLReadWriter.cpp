@@ -110,16 +110,15 @@ public:
     // which the records grow for.
     void Expect(std::string_view text) {
         const MarkupCount count = CountMarkup(text);
-        records_ = count.equals + count.opens + 16;
-        nodes_ = count.opens + 16;
+        const size_t nodes = count.opens + 16;
+        block_->RecordList().reserve(count.equals + count.opens + 16);
+        block_->ReserveNodes(nodes);
+        pending_.reserve(nodes);
     }
 
     void Text(const char* begin, size_t size) override {
         begin_ = begin;
         size_ = size;
-        block_->RecordList().reserve(records_);
-        block_->ReserveNodes(nodes_);
-        pending_.reserve(nodes_);
     }
 
     int OpenElement(const char* name, const msxml::XMLDOMAttributeText* attributes, size_t count) override {
@@ -461,7 +460,6 @@ private:
     std::vector<Shape> shapes_;  // by the element's shared name
     std::vector<ShapeName> heads_;  // of the element taken
     uint64_t nameBits_[8] = {};  // a bit for each of the first shared names, clear between elements
-    size_t records_ = 0, nodes_ = 0;  // expected
 };
 
 bool CXMLReadWriter::ReadXml(const AnsiString& text, bool showMessages) {
