@@ -119,7 +119,7 @@ bool CProtocol::ReadReply(AnsiString& text, bool waitForComplete) {
     if (waitForComplete) {
         // A reply that has begun is read to its end, across pauses of the instrument; one that
         // does not end within the pause was cut short, and a cut reply is no reply.
-        while (HasOpenElement(text.view())) {
+        while (LastReplyOpen(text.view())) {
             if (!AwaitMore(text)) {
                 FlushLog();
                 return false;

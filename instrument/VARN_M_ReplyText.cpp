@@ -81,9 +81,21 @@ CReplyBounds FirstReply(std::string_view text) {
         }
         if (!first) return bounds;
         size_t closed = rest.find(first->close, opened);
-        if (closed != std::string_view::npos) bounds.end = bounds.begin + AfterClosingTag(rest, closed);
+        if (closed != std::string_view::npos) {
+            bounds.end = bounds.begin + AfterClosingTag(rest, closed);
+            bounds.closed = true;
+        }
         return bounds;
     }
+}
+
+bool LastReplyOpen(std::string_view text) {
+    for (size_t from = 0; from < text.size();) {
+        const CReplyBounds reply = FirstReply(text.substr(from));
+        if (!reply.closed) return HasOpenElement(text.substr(from + reply.begin));
+        from += reply.end;
+    }
+    return false;
 }
 
 namespace {

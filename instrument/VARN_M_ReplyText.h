@@ -20,8 +20,14 @@ bool HasOpenElement(std::string_view text);
 struct CReplyBounds {
     size_t begin = 0;
     size_t end = 0;
+    bool closed = false;  // the element opened first is complete
 };
 CReplyBounds FirstReply(std::string_view text);
+
+// The last reply of the text has begun and not ended (HasOpenElement of what follows the
+// complete replies before it): a late answer that came whole does not end the wait for the one
+// that is still coming.
+bool LastReplyOpen(std::string_view text);
 
 // The documents the instrument sends, told apart by their root element: a data set
 // ("KELDRIX_M"), a sequences document ("KELDRIX") and a translation file (a root of the "sl:"

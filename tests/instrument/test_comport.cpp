@@ -322,6 +322,11 @@ TEST_F(ComPortTest, RepliesAreClassifiedByTheirContent) {
         {"<reply><ERROR>0</ERROR><DATA><![CDATA[<KELDRIX_M>d</KELDRIX_M>]]></DATA></reply>\n", true, false,
          "old", "", VARN_M::EDocument::Translation},
         {"d</KELDRIX_M>0", true, false, "old", "", VARN_M::EDocument::DataSet},
+        // A late answer that came whole does not end the wait for the reply still coming after it:
+        // cut short, it is no reply.
+        {"<reply><ERROR>0</ERROR><DATA><![CDATA[<KELDRIX_M>d</KELDRIX_M>]]></DATA></reply>\n"
+         "<reply><ERROR>0</ERROR><DATA><![CDATA[",
+         true, false, "old", "", VARN_M::EDocument::Translation},
         // A reply that carries no document may be the command's own: an error, an empty payload.
         {"<reply><ERROR>3</ERROR><DATA><![CDATA[]]></DATA></reply>", true, false, "old", "",
          VARN_M::EDocument::DataSet},
