@@ -309,7 +309,7 @@ bool Publish(TControl* window, const UnicodeString& caption) {
     sockaddr_un addr = Address(folder, name);
     Socket s(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     if (s.fd() < 0 || bind(s.fd(), reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(s.fd(), 16) != 0) {
-        // Found by nobody: the user learns why, as a window that shows nothing would not tell.
+        // No other process could find the window, and nothing else would say why.
         Tell(path + "/" + name, "the window cannot be published as " + path + "/" + name + ": " + std::strerror(errno));
         return false;
     }
