@@ -45,7 +45,7 @@ constexpr char kTaken = 'T';
 Clock::time_point Deadline(int ms) { return Clock::now() + std::chrono::milliseconds(ms); }
 constexpr Clock::time_point kNoDeadline = Clock::time_point::max();
 
-// A socket closed with its owner.
+// A socket, or the descriptor of a folder, closed with its owner.
 class Socket {
 public:
     explicit Socket(int fd = -1) : fd_(fd) {}
@@ -65,68 +65,70 @@ private:
     int fd_;
 };
 
-// False (with ERROR_ACCESS_DENIED) when what stands at the folder is not this user's own. The
-// fault is told on standard error once, not at every look for a window, until the folder is fine
-// again.
-bool OwnFolder(const std::string& folder) {
+// A fault told on standard error once, not at every look for a window, until it is gone again
+// (Tell with an empty fault).
+void Tell(const std::string& about, const std::string& fault) {
     static std::map<std::string, std::string> told;
+    if (fault.empty()) {
+        told.erase(about);
+    } else if (auto& last = told[about]; last != fault) {
+        last = fault;
+        std::fprintf(stderr, "window messages: %s\n", fault.c_str());
+    }
+}
+
+// The folder, open, when what stands there is this user's own; else none (with
+// ERROR_ACCESS_DENIED). Sockets are made and reached only through the descriptor: once checked,
+// the folder cannot be swapped for another's by a rename in its parent.
+Socket OwnFolder(const std::string& folder) {
     std::string why;
-    if (win::owned::MakePrivateFolder(folder, why)) {
-        told.erase(folder);
-        return true;
+    Socket fd(win::owned::OpenPrivateFolderAt(AT_FDCWD, folder, why));
+    if (fd.fd() >= 0) {
+        Tell(folder, {});
+        return fd;
     }
-    if (auto& last = told[folder]; last != why) {
-        last = why;
-        std::fprintf(stderr, "window messages: the folder %s %s; it is not this user's own, so no window is "
-                     "published, found or sent a message through it\n", folder.c_str(), why.c_str());
-    }
+    Tell(folder, "the folder " + folder + " " + why +
+                     "; it is not this user's own, so no window is published, found or sent a message through it");
     SetLastError(ERROR_ACCESS_DENIED);
-    return false;
+    return fd;
 }
 
 // The folder of this user's window sockets: in the session's runtime folder, else by the user's id
-// in the shared temporary folder, where another user may have made it first. Empty when it is
-// not this user's own.
-std::string Folder() {
+// in the shared temporary folder, where another user may have made it first.
+std::string FolderPath() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     const char* temp = std::getenv("TMPDIR");
     std::string base = runtime && *runtime ? runtime : temp && *temp ? temp : "/tmp";
-    std::string folder = base + "/zenta-" + std::to_string(geteuid()) + "-windows";
-    return OwnFolder(folder) ? folder : std::string();
+    return base + "/zenta-" + std::to_string(geteuid()) + "-windows";
 }
 
-// A caption maps to a socket by its hash: any caption fits the socket name's length. Empty when
-// the folder is not this user's own.
-std::string SocketPath(const UnicodeString& caption) {
-    std::string folder = Folder();
-    if (folder.empty()) return {};
+// A caption maps to a socket by its hash: any caption fits the socket name's length.
+std::string SocketName(const UnicodeString& caption) {
     uint64_t h = 1469598103934665603ull;
     for (char16_t c : std::u16string(caption.c_str())) {
         h = (h ^ static_cast<uint64_t>(c & 0xFF)) * 1099511628211ull;
         h = (h ^ static_cast<uint64_t>(c >> 8)) * 1099511628211ull;
     }
     char name[32];
-    std::snprintf(name, sizeof name, "/%016llx.sock", static_cast<unsigned long long>(h));
-    return folder + name;
+    std::snprintf(name, sizeof name, "%016llx.sock", static_cast<unsigned long long>(h));
+    return name;
 }
 
-bool Address(const std::string& path, sockaddr_un& addr) {
+// The socket's address through the folder's descriptor: short whatever the folder's path, and in
+// the folder that was checked.
+sockaddr_un Address(const Socket& folder, const std::string& name) {
+    sockaddr_un addr;
     std::memset(&addr, 0, sizeof addr);
     addr.sun_family = AF_UNIX;
-    if (path.empty() || path.size() >= sizeof addr.sun_path) return false;
-    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
-    return true;
+    std::snprintf(addr.sun_path, sizeof addr.sun_path, "/proc/self/fd/%d/%s", folder.fd(), name.c_str());
+    return addr;
 }
 
 // A connection to the window's socket; none when nobody listens there (a name left by a process
 // that died is removed). A listener whose queue is full is tried again until the deadline; when it
 // stays full, errno is EAGAIN.
-Socket Connect(const std::string& path, Clock::time_point deadline) {
-    sockaddr_un addr;
-    if (!Address(path, addr)) {
-        errno = ENOENT;
-        return Socket();
-    }
+Socket Connect(const Socket& folder, const std::string& name, Clock::time_point deadline) {
+    sockaddr_un addr = Address(folder, name);
     for (;;) {
         Socket s(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
         if (s.fd() < 0) return s;
@@ -136,15 +138,15 @@ Socket Connect(const std::string& path, Clock::time_point deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
             continue;
         }
-        if (error == ECONNREFUSED) unlink(path.c_str());
+        if (error == ECONNREFUSED) unlinkat(folder.fd(), name.c_str(), 0);
         errno = error;
         return Socket();
     }
 }
 
 // Whether a process answers on the window's socket (one whose queue is full answers, later).
-bool Alive(const std::string& path) {
-    Socket s = Connect(path, Clock::now());
+bool Alive(const Socket& folder, const std::string& name) {
+    Socket s = Connect(folder, name, Clock::now());
     return s.fd() >= 0 || errno == EAGAIN;
 }
 
@@ -173,8 +175,9 @@ bool Transfer(int fd, void* buffer, size_t size, bool reading, Clock::time_point
 
 class RemoteWindow : public win::HandleObject {
 public:
-    explicit RemoteWindow(std::string path) : path(std::move(path)) {}
-    std::string path;
+    RemoteWindow(std::string folder, std::string name) : folder(std::move(folder)), name(std::move(name)) {}
+    std::string folder;
+    std::string name;
 };
 
 // A connection whose message is still arriving.
@@ -186,7 +189,8 @@ struct Connection {
 
 struct Published {
     Socket socket;
-    std::string path;
+    Socket folder;
+    std::string name;
     UnicodeString caption;
     std::vector<Connection> connections;
 };
@@ -259,9 +263,10 @@ void Serve(TControl* window) {
 
 LRESULT SendRemote(const RemoteWindow& remote, const COPYDATASTRUCT& block) {
     // The folder is looked at again: it was this user's own when the window was found.
-    if (!OwnFolder(remote.path.substr(0, remote.path.rfind('/')))) return 0;
+    Socket folder = OwnFolder(remote.folder);
+    if (folder.fd() < 0) return 0;
     auto deadline = Deadline(gAnswerTimeout.load());
-    Socket s = Connect(remote.path, deadline);
+    Socket s = Connect(folder, remote.name, deadline);
     if (s.fd() < 0) {
         SetLastError(errno == EAGAIN ? ERROR_TIMEOUT : ERROR_INVALID_WINDOW_HANDLE);
         return 0;
@@ -295,23 +300,28 @@ namespace windowmessages {
 
 bool Publish(TControl* window, const UnicodeString& caption) {
     Withdraw(window);
-    std::string path = SocketPath(caption);
-    if (path.empty()) return false;
-    if (Alive(path)) return false;  // another process answers under this caption
-    unlink(path.c_str());           // left by a process that died
-    sockaddr_un addr;
-    if (!Address(path, addr)) return false;
+    const std::string path = FolderPath();
+    Socket folder = OwnFolder(path);
+    if (folder.fd() < 0) return false;
+    const std::string name = SocketName(caption);
+    if (Alive(folder, name)) return false;  // another process answers under this caption
+    unlinkat(folder.fd(), name.c_str(), 0);  // left by a process that died
+    sockaddr_un addr = Address(folder, name);
     Socket s(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-    if (s.fd() < 0) return false;
-    if (bind(s.fd(), reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(s.fd(), 16) != 0) return false;
-    Windows()[window] = {std::move(s), path, caption, {}};
+    if (s.fd() < 0 || bind(s.fd(), reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(s.fd(), 16) != 0) {
+        // No other process could find the window, and nothing else would say why.
+        Tell(path + "/" + name, "the window cannot be published as " + path + "/" + name + ": " + std::strerror(errno));
+        return false;
+    }
+    Tell(path + "/" + name, {});
+    Windows()[window] = {std::move(s), std::move(folder), name, caption, {}};
     return true;
 }
 
 void Withdraw(TControl* window) {
     auto it = Windows().find(window);
     if (it == Windows().end()) return;
-    unlink(it->second.path.c_str());
+    unlinkat(it->second.folder.fd(), it->second.name.c_str(), 0);
     Windows().erase(it);  // its waiting senders see the end of their connections
 }
 
@@ -333,12 +343,14 @@ HWND FindWindowW(LPCWSTR, LPCWSTR caption) {
     if (Screen)
         for (int i = 0; i < Screen->FormCount(); ++i)
             if (Screen->Forms(i)->GetCaption() == wanted) return Screen->Forms(i);
-    std::string path = SocketPath(wanted);
-    if (path.empty() || !Alive(path)) return nullptr;
+    const std::string folderPath = FolderPath();
+    Socket folder = OwnFolder(folderPath);
+    const std::string name = SocketName(wanted);
+    if (folder.fd() < 0 || !Alive(folder, name)) return nullptr;
     // One handle per remote window, as the window system gives one handle per window.
     static std::map<std::string, HWND> remotes;
-    HWND& handle = remotes[path];
-    if (!handle) handle = win::AddHandle(std::make_unique<RemoteWindow>(path));
+    HWND& handle = remotes[folderPath + "/" + name];
+    if (!handle) handle = win::AddHandle(std::make_unique<RemoteWindow>(folderPath, name));
     return handle;
 }
 

@@ -4,7 +4,10 @@
 // windows. The sockets lie in a folder of this user's: in $XDG_RUNTIME_DIR, else in $TMPDIR (or
 // /tmp) by the user's id; a folder of that name that is not the user's own (another user's, a
 // link, open to others) is refused: nothing is published, found or sent through it, the calls
-// fail with ERROR_ACCESS_DENIED and the folder's fault is told on standard error.
+// fail with ERROR_ACCESS_DENIED and the folder's fault is told on standard error. Once checked,
+// the folder is reached only through its descriptor (the sockets' addresses lie under
+// /proc/self/fd): a rename in its parent cannot put another's folder in its place between the
+// check and the use, and an address is short whatever the folder's path.
 // A published window's messages are served while the application processes messages, without
 // waiting for any sender: a message is read as its pieces arrive and run once it is whole; a
 // connection that has not brought its whole message within a short while is dropped.

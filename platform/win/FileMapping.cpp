@@ -17,18 +17,21 @@
 
 namespace {
 
+using win::named::Namespace;
 using win::named::NamespaceLock;
 using win::named::NobodyElseHolds;
 
 class Mapping : public win::HandleObject {
 public:
-    Mapping(int fd, std::string name, bool writable) : fd(fd), name(std::move(name)), writable(writable) {}
+    Mapping(int fd, Namespace space, std::string name, bool writable)
+        : fd(fd), space(std::move(space)), name(std::move(name)), writable(writable) {}
     ~Mapping() override {
         // Without the lock the name stays; the next creator finds nobody holding it and takes it.
-        if (NamespaceLock lock; lock && NobodyElseHolds(fd)) shm_unlink(name.c_str());
+        if (NamespaceLock lock(space); lock && NobodyElseHolds(fd)) space.Remove(name);
         close(fd);
     }
     int fd;
+    Namespace space;
     std::string name;
     bool writable;
 };
@@ -63,9 +66,9 @@ HANDLE CloseAndFail(int fd, DWORD error) {
 }
 
 // The handle of a mapping whose object is open under the namespace lock.
-HANDLE Adopt(int fd, std::string object, bool writable) {
+HANDLE Adopt(int fd, Namespace space, std::string object, bool writable) {
     if (!win::named::Hold(fd)) return CloseAndFail(fd, GetLastError());
-    return win::AddHandle(std::make_unique<Mapping>(fd, std::move(object), writable));
+    return win::AddHandle(std::make_unique<Mapping>(fd, std::move(space), std::move(object), writable));
 }
 
 }  // namespace
@@ -77,20 +80,22 @@ HANDLE CreateFileMappingW(HANDLE file, SECURITY_ATTRIBUTES*, DWORD protect, DWOR
     std::size_t size = (static_cast<std::size_t>(sizeHigh) << 32) | sizeLow;
     if (size == 0) return Fail(ERROR_INVALID_PARAMETER);
     std::string object = win::named::ObjectName("map", name);
-    NamespaceLock lock;
+    Namespace space;
+    if (!space) return nullptr;
+    NamespaceLock lock(space);
     if (!lock) return nullptr;
     bool created = false;
-    int fd = win::named::OpenObject(object, true, true, &created);
+    int fd = space.Open(object, true, true, &created);
     if (fd < 0) return nullptr;
     // Left by a process that died holding it: start afresh, as the platform would.
     bool existed = !created && !NobodyElseHolds(fd);
     if (!existed && ftruncate(fd, 0) != 0) return CloseAndFail(fd, win::ErrorFromErrno(errno));
     if (!existed && ftruncate(fd, static_cast<off_t>(size)) != 0) {
         DWORD error = win::ErrorFromErrno(errno);
-        shm_unlink(object.c_str());
+        space.Remove(object);
         return CloseAndFail(fd, error);
     }
-    HANDLE h = Adopt(fd, std::move(object), protect == PAGE_READWRITE);
+    HANDLE h = Adopt(fd, std::move(space), std::move(object), protect == PAGE_READWRITE);
     if (h) SetLastError(existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
     return h;
 }
@@ -99,16 +104,18 @@ HANDLE OpenFileMappingW(DWORD access, BOOL, LPCWSTR name) {
     if (!name || !*name) return Fail(ERROR_INVALID_PARAMETER);
     bool writable = (access & FILE_MAP_WRITE) != 0;
     std::string object = win::named::ObjectName("map", name);
-    NamespaceLock lock;
+    Namespace space;
+    if (!space) return nullptr;
+    NamespaceLock lock(space);
     if (!lock) return nullptr;
-    int fd = win::named::OpenObject(object, false, writable);
+    int fd = space.Open(object, false, writable);
     if (fd < 0) return nullptr;
     if (NobodyElseHolds(fd)) {
         // Its last holder died: on the platform the mapping would be gone with it.
-        shm_unlink(object.c_str());
+        space.Remove(object);
         return CloseAndFail(fd, ERROR_FILE_NOT_FOUND);
     }
-    return Adopt(fd, std::move(object), writable);
+    return Adopt(fd, std::move(space), std::move(object), writable);
 }
 
 void* MapViewOfFile(HANDLE mapping, DWORD access, DWORD offsetHigh, DWORD offsetLow, std::size_t bytes) {
@@ -141,7 +148,7 @@ void* MapViewOfFile(HANDLE mapping, DWORD access, DWORD offsetHigh, DWORD offset
         SetLastError(ERROR_ACCESS_DENIED);
         return nullptr;
     }
-    NamespaceLock lock;
+    NamespaceLock lock(m->space);
     if (!lock) return nullptr;
     int held = open(("/proc/self/fd/" + std::to_string(m->fd)).c_str(), O_RDONLY | O_CLOEXEC);
     if (held < 0) return FailFromErrno();

@@ -1,7 +1,7 @@
-// Named file mappings backed by the page file, on POSIX shared memory. As on the platform, a
-// mapping lives while a process holds a handle or a view of it: the last one closed removes the
-// name, and a name whose holders all died (a crashed owner) counts as gone. A mapping that
-// another user made under the name is refused (ERROR_ACCESS_DENIED, see NamedObjects.h).
+// Named file mappings backed by the page file, on files of the user's object folder. As on the
+// platform, a mapping lives while a process holds a handle or a view of it: the last one closed
+// removes the name, and a name whose holders all died (a crashed owner) counts as gone. A mapping
+// that is not this user's own is refused (ERROR_ACCESS_DENIED, see NamedObjects.h).
 #pragma once
 
 #include <cstddef>

@@ -2,16 +2,19 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/win/ErrnoMap.h"
+#include "platform/win/FileReplaceTemporary.h"
 #include "platform/win/FileShare.h"
 #include "platform/win/Kernel32.h"
 
@@ -28,8 +31,35 @@ DWORD FailedFromErrno(int err) {
     return Failed(err == ENOENT || err == ENOTDIR ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(err), err);
 }
 
-int WriteAll(int fd, std::string_view bytes) {
-    for (size_t done = 0; done < bytes.size();) {
+DWORD Succeeded() {
+    SetLastError(ERROR_SUCCESS);
+    return ERROR_SUCCESS;
+}
+
+// A descriptor closed with its owner.
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    // Closes it now; the error of the close, or 0.
+    int Close() {
+        int err = fd_ >= 0 && ::close(fd_) != 0 ? errno : 0;
+        fd_ = -1;
+        return err;
+    }
+
+private:
+    int fd_;
+};
+
+// Writes the bytes from offset 0; `done` tells how many reached the file, also when it fails.
+int WriteAll(int fd, std::string_view bytes, size_t& done) {
+    for (done = 0; done < bytes.size();) {
         ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return n < 0 ? errno : EIO;
@@ -38,32 +68,115 @@ int WriteAll(int fd, std::string_view bytes) {
     return 0;
 }
 
-// The platform's way: the file itself is rewritten. Room for the new content is asked for first,
-// so a full disk refuses before anything of the old content is gone.
-int WriteInPlace(const std::string& path, std::string_view bytes) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return errno;
-    int err = 0;
-    if (!bytes.empty() && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0 &&
-        errno != EOPNOTSUPP && errno != ENOSYS)
-        err = errno;
-    if (err == 0) err = WriteAll(fd, bytes);
-    if (err == 0 && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) err = errno;
-    if (err == 0 && ::fsync(fd) != 0) err = errno;
-    if (::close(fd) != 0 && err == 0) err = errno;
-    return err;
+int ReadAll(int fd, std::string& out) {
+    char buf[65536];
+    for (off_t at = 0;;) {
+        ssize_t n = ::pread(fd, buf, sizeof buf, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) return 0;
+        out.append(buf, static_cast<size_t>(n));
+        at += n;
+    }
 }
 
-// Beside the file, so the rename stays on one file system; unique per process and call. A file
-// that exists already starts private and gets the old file's owner and bits before any byte.
-int MakeTemporary(const std::string& path, std::string& temp, bool replacing) {
-    static std::atomic<unsigned> serial{0};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = path + ".~" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
-        int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacing ? 0600 : 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
+// Attributes of the file's own that a new file would not have: its access list, attributes of
+// users and programs. The security label the system gives every file by itself does not count.
+bool HasOwnAttributes(const std::string& path) {
+    ssize_t n = ::listxattr(path.c_str(), nullptr, 0);
+    if (n <= 0) return false;
+    std::vector<char> names(static_cast<size_t>(n) + 256);
+    n = ::listxattr(path.c_str(), names.data(), names.size());
+    if (n < 0) return true;  // the list grew meanwhile: it has some
+    for (const char* name = names.data(); name < names.data() + n; name += std::strlen(name) + 1)
+        if (std::strcmp(name, "security.selinux") != 0 && std::strcmp(name, "security.SMACK64") != 0) return true;
+    return false;
+}
+
+// Puts the old content back over what a failed write changed: the first `touched` bytes.
+bool PutBack(int fd, const std::string& old, size_t touched) {
+    size_t done = 0;
+    return WriteAll(fd, std::string_view(old).substr(0, std::min(touched, old.size())), done) == 0 &&
+           ::ftruncate(fd, static_cast<off_t>(old.size())) == 0 && ::fsync(fd) == 0;
+}
+
+// The platform's way: the file itself is rewritten, so it stays the same file with all it has.
+// Room for the new content is asked for first, so a full disk refuses before anything of the old
+// content is gone; a write that fails all the same (a size limit, an I/O error) is undone with
+// the old content read before.
+int WriteInPlace(const std::string& path, std::string_view bytes) {
+    Descriptor fd(::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY));
+    if (fd.get() < 0) return errno;
+    std::string old;
+    if (int err = ReadAll(fd.get(), old); err != 0) return err;
+    if (!bytes.empty() && ::fallocate(fd.get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0 &&
+        errno != EOPNOTSUPP && errno != ENOSYS)
+        return errno;
+    size_t touched = 0;
+    int err = WriteAll(fd.get(), bytes, touched);
+    if (err == 0 && bytes.size() < old.size()) touched = old.size();  // the cut takes the rest
+    if (err == 0 && ::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) != 0) err = errno;
+    if (err == 0 && ::fsync(fd.get()) != 0) err = errno;
+    if (err != 0 && touched > 0 && !PutBack(fd.get(), old, touched))
+        std::fprintf(stderr, "file replace: writing %s failed (%s) and its old content could not be put back\n",
+                     path.c_str(), std::strerror(err));
+    int closed = fd.Close();
+    return err != 0 ? err : closed;
+}
+
+// The folder of the file, open: readable where it may be, so that it can be listed and synced.
+int OpenFolder(const std::string& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 && errno == EACCES) fd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    return fd;
+}
+
+enum class Outcome { kDone, kFailed, kInPlace };
+
+// A new file beside the old one, written through to the disk, renamed over it, and the folder
+// synced, so that after a crash or a power loss the name holds the old or the new content whole.
+// kInPlace where no such file can be made or given the old one's owner.
+Outcome ReplaceByRename(const std::string& path, const struct stat* old, std::string_view bytes, int& err) {
+    Descriptor folder(OpenFolder(FolderOf(path)));
+    if (folder.get() < 0) {
+        err = errno;
+        return Outcome::kFailed;
     }
-    return -1;
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    temporary::RemoveLeftByGoneWriters(folder.get(), name);
+    std::string temp;
+    Descriptor fd(temporary::Make(folder.get(), name, old ? 0600 : 0666, temp));
+    if (fd.get() < 0) {
+        err = errno;
+        // A folder that may not be written, or a name the file system cannot make longer: the
+        // platform writes such a file where it is.
+        bool inPlace = old && (err == EACCES || err == EPERM || err == ENAMETOOLONG);
+        return inPlace ? Outcome::kInPlace : Outcome::kFailed;
+    }
+    if (old && ::fchown(fd.get(), old->st_uid, old->st_gid) != 0) {
+        // Another's file that this user may write: a copy would be this user's.
+        ::unlinkat(folder.get(), temp.c_str(), 0);
+        return Outcome::kInPlace;
+    }
+    err = old && ::fchmod(fd.get(), old->st_mode & 07777) != 0 ? errno : 0;
+    size_t done = 0;
+    if (err == 0) err = WriteAll(fd.get(), bytes, done);
+    // On the disk before it takes the old file's place.
+    if (err == 0 && ::fsync(fd.get()) != 0) err = errno;
+    if (err == 0 && ::renameat(folder.get(), temp.c_str(), folder.get(), name.c_str()) != 0) err = errno;
+    // The temporary is held (its writer's lock) until it carries the file's name.
+    if (int closed = fd.Close(); err == 0) err = closed;
+    if (err != 0) {
+        ::unlinkat(folder.get(), temp.c_str(), 0);
+        return Outcome::kFailed;
+    }
+    // The new name on the disk too; a folder this user may not read cannot be synced.
+    int sync = ::fsync(folder.get());
+    if (sync != 0 && errno != EBADF) {
+        err = errno;
+        return Outcome::kFailed;
+    }
+    return Outcome::kDone;
 }
 
 }  // namespace
@@ -116,42 +229,16 @@ DWORD ReplaceFileContent(const std::string& hostPath, std::string_view bytes) {
     if (exists && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return FailedFromErrno(errno);
     if (exists && !MayAccess(path, kAccessWrite)) return Failed(ERROR_SHARING_VIOLATION, EBUSY);
 
-    bool inPlace = exists && st.st_nlink > 1;
-    std::string temp;
-    int fd = -1;
+    // Other links, or attributes a new file would not have: only the file itself keeps them.
+    bool inPlace = exists && (st.st_nlink > 1 || HasOwnAttributes(path));
     if (!inPlace) {
-        fd = MakeTemporary(path, temp, exists);
-        if (fd < 0) {
-            int err = errno;
-            // A folder that may not be written: the platform writes such a file where it is.
-            if (!exists || (err != EACCES && err != EPERM)) return FailedFromErrno(err);
-            inPlace = true;
-        } else if (exists && ::fchown(fd, st.st_uid, st.st_gid) != 0) {
-            // Another's file that this user may write: a copy would be this user's.
-            ::close(fd);
-            ::unlink(temp.c_str());
-            fd = -1;
-            inPlace = true;
-        }
+        int err = 0;
+        Outcome outcome = ReplaceByRename(path, exists ? &st : nullptr, bytes, err);
+        if (outcome == Outcome::kDone) return Succeeded();
+        if (outcome == Outcome::kFailed) return FailedFromErrno(err);
     }
-    if (inPlace) {
-        int err = WriteInPlace(path, bytes);
-        if (err != 0) return FailedFromErrno(err);
-        SetLastError(ERROR_SUCCESS);
-        return ERROR_SUCCESS;
-    }
-    int err = exists && ::fchmod(fd, st.st_mode & 07777) != 0 ? errno : 0;
-    if (err == 0) err = WriteAll(fd, bytes);
-    // On the disk before it takes the old file's place: a crash leaves the old or the new file.
-    if (err == 0 && ::fsync(fd) != 0) err = errno;
-    if (::close(fd) != 0 && err == 0) err = errno;
-    if (err == 0 && ::rename(temp.c_str(), path.c_str()) != 0) err = errno;
-    if (err != 0) {
-        ::unlink(temp.c_str());
-        return Failed(ErrorFromErrno(err), err);
-    }
-    SetLastError(ERROR_SUCCESS);
-    return ERROR_SUCCESS;
+    if (int err = WriteInPlace(path, bytes); err != 0) return FailedFromErrno(err);
+    return Succeeded();
 }
 
 }  // namespace win

@@ -1,7 +1,7 @@
 // Named mutexes as markers between processes: created, found by name, and gone with their last
 // holder (a crashed holder included). Ownership and waits are not offered: nothing here waits on
-// a mutex, the system only asks whether one exists. A mutex that another user made under the
-// name is refused (ERROR_ACCESS_DENIED, see NamedObjects.h).
+// a mutex, the system only asks whether one exists. A mutex that is not this user's own is refused
+// (ERROR_ACCESS_DENIED, see NamedObjects.h).
 #pragma once
 
 #include "platform/win/Kernel32.h"

@@ -1,16 +1,19 @@
 // Copy-data messages between processes under a neighbour and with senders that misbehave: a
-// socket folder another user made first, idle and slow connections, senders that gave up, messages
-// in pieces and crafted headers. Each test has a shared temporary folder of its own (TMPDIR).
+// socket folder another user made first or swapped after its check, idle and slow connections,
+// senders that gave up, messages in pieces and crafted headers, a folder of a long path. Each
+// test has a shared temporary folder of its own (TMPDIR).
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -319,5 +322,105 @@ TEST_F(WindowMessages, AMessageIsTakenWholeFromItsPiecesAndAMalformedOneIsDroppe
         close(c);
     }
     EXPECT_EQ(window.texts.size(), 1u) << "a malformed message ran";
+    windowmessages::Withdraw(&window);
+}
+
+namespace {
+
+// Whether the process sleeps now (a wait between two tries of a call).
+bool Sleeping(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
+    long number = -1;
+    in >> number;
+#ifdef SYS_nanosleep
+    if (number == SYS_nanosleep) return true;
+#endif
+    return number == SYS_clock_nanosleep;
+}
+
+}  // namespace
+
+TEST_F(WindowMessages, AFolderSwappedAfterItsCheckNeverReceivesTheMessage) {
+    if (!testing_support::OtherUser::Possible()) GTEST_SKIP() << "needs root to become another user";
+    // A temporary folder that everybody may write, without the sticky bit: another user may rename
+    // what stands in it.
+    ASSERT_EQ(chmod(temp_.path().c_str(), 0777), 0);
+    std::u16string caption = Caption("second start");
+    // A second start that sends its command line; made before the window, so that it is not a copy
+    // of this process with the window in it.
+    ForkedChild sender([&](ForkedChild& self) {
+        windowmessages::SetAnswerTimeout(10000);
+        return self.Await() && Send(caption, "secret") == 6 ? 0 : 1;
+    });
+    Receiver window;
+    const std::string path = SocketOf(&window, caption);
+    const std::string name = path.substr(path.rfind('/') + 1);
+    const std::string folder = Folder();
+    // The receiver is busy: its queue is full, so a sender goes on trying to connect.
+    std::vector<int> queued;
+    for (bool full = false; !full && queued.size() < 256;) {
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
+        int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        full = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0;
+        ASSERT_TRUE(!full || errno == EAGAIN) << std::strerror(errno);
+        if (full) {
+            close(fd);
+        } else {
+            queued.push_back(fd);
+        }
+    }
+    sender.Signal();
+    // Once the sender waits between its tries, past its look at the folder, the neighbour puts a
+    // folder of its own in the folder's place, with a socket of the window's name.
+    for (int i = 0; i < 10000 && !Sleeping(sender.Pid()); ++i) usleep(1000);
+    ASSERT_TRUE(Sleeping(sender.Pid())) << "the sender never waited for the full queue";
+    ForkedChild neighbour([&](ForkedChild& self) {
+        if (!testing_support::BecomeNobody()) return 10;
+        umask(0);
+        if (rename(folder.c_str(), (temp_ / "moved").c_str()) != 0 || mkdir(folder.c_str(), 0777) != 0) return 11;
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
+        int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        if (bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(listener, 8) != 0) return 12;
+        self.Signal();
+        self.Await();
+        int got = accept(listener, nullptr, nullptr);
+        unlink(path.c_str());
+        rmdir(folder.c_str());
+        return got >= 0 ? 16 : 0;
+    });
+    ASSERT_TRUE(neighbour.Await()) << "the neighbour could not swap the folder: " << neighbour.Wait();
+
+    // The receiver gets to its queue: the message arrives where the sender looked.
+    for (int fd : queued) close(fd);
+    ServeUntil([&] { return !window.texts.empty(); }, std::chrono::seconds(15));
+    EXPECT_EQ(window.texts, std::vector<std::string>{"secret"});
+    EXPECT_EQ(sender.Wait(), 0) << "the send failed";
+    neighbour.Signal();
+    EXPECT_EQ(neighbour.Wait(), 0) << "the neighbour received the message";
+    windowmessages::Withdraw(&window);
+}
+
+TEST_F(WindowMessages, AWindowIsPublishedAndReachedWhateverTheLengthOfItsFoldersPath) {
+    // Far longer than a socket's address may be.
+    std::string deep = temp_.path();
+    while (deep.size() < 2 * sizeof(sockaddr_un::sun_path)) {
+        deep += "/a-folder-with-a-rather-long-name";
+        ASSERT_EQ(mkdir(deep.c_str(), 0755), 0);
+    }
+    setenv("TMPDIR", deep.c_str(), 1);
+    std::u16string caption = Caption("deep");
+    ForkedChild sender([&](ForkedChild& self) { return self.Await() && Send(caption, "from afar") == 9 ? 0 : 1; });
+    Receiver window;
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(windowmessages::Publish(&window, caption.c_str()));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    sender.Signal();
+    ServeUntil([&] { return !window.texts.empty(); }, std::chrono::seconds(10));
+    EXPECT_EQ(window.texts, std::vector<std::string>{"from afar"});
+    EXPECT_EQ(sender.Wait(), 0);
     windowmessages::Withdraw(&window);
 }

@@ -41,6 +41,7 @@ public:
     ForkedChild& operator=(const ForkedChild&) = delete;
 
     bool Started() const { return pid_ > 0; }
+    pid_t Pid() const { return pid_; }
     // One step to the other side, and waiting for one from it; false when the other side ended.
     bool Signal() {
         char c = 1;

@@ -1,10 +1,9 @@
 // Shared memory between this process and forked children, with real named mappings: what a second
-// process sees, what a crashed owner leaves, what another user left under the name, and what
-// cannot be mapped.
+// process sees, what a crashed owner leaves, a block under the name that is another user's, and
+// what cannot be mapped.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
-#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -140,11 +139,16 @@ TEST(SharedMemory, MappingMoreThanTheExistingBlockHoldsFailsAtOnce) {
 
 TEST(SharedMemory, ABlockAnotherUserMadeUnderTheNameIsRefusedWithItsError) {
     UnicodeString name = UniqueName("squatted");
-    std::string object = win::named::ObjectName("map", name.c_str());
+    // No other user may make a name in the user's object folder: the block is crafted there, then
+    // given to the neighbour, who holds it.
+    std::string object = win::named::Namespace().Path() + "/" + win::named::ObjectName("map", name.c_str());
     testing_support::ForkedChild squatter([&](testing_support::ForkedChild& self) {
+        int fd = open(object.c_str(), O_RDWR | O_CREAT | O_EXCL, 0666);
+        const testing_support::UserIds& nobody = testing_support::Nobody();
+        if (fd < 0 || fchmod(fd, 0666) != 0 || fchown(fd, nobody.uid, nobody.gid) != 0 || ftruncate(fd, 4096) != 0 ||
+            flock(fd, LOCK_SH) != 0)
+            return 11;
         if (!testing_support::BecomeNobody()) return 10;
-        int fd = shm_open(object.c_str(), O_RDWR | O_CREAT | O_EXCL, 0666);
-        if (fd < 0 || fchmod(fd, 0666) != 0 || ftruncate(fd, 4096) != 0 || flock(fd, LOCK_SH) != 0) return 11;
         self.Signal();
         self.Await();
         return 0;
@@ -167,5 +171,5 @@ TEST(SharedMemory, ABlockAnotherUserMadeUnderTheNameIsRefusedWithItsError) {
     }
     squatter.Signal();
     EXPECT_EQ(squatter.Wait(), 0);
-    shm_unlink(object.c_str());
+    unlink(object.c_str());
 }

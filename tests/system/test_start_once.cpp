@@ -1,7 +1,9 @@
 // One main process: the guard's mutex between real processes, the receiver window found by its
 // caption from another process, its answers, a first process that died, and one that never
 // answers.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,7 +16,10 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/WindowMessages.h"
 #include "platform/win/Kernel32.h"
+#include "platform/win/NamedObjects.h"
+#include "support/ForkedChild.h"
 #include "support/MessageBoxRecorder.h"
+#include "support/OtherUser.h"
 
 namespace {
 
@@ -157,6 +162,33 @@ TEST(StartOnce, AMainProcessThatNeverAnswersFailsTheSend) {
     EXPECT_EQ(FindWindowW(nullptr, window.c_str()), nullptr);
     close(ready[0]);
     close(ready[1]);
+}
+
+// Another user made, with umask 0, the namespace lock and the guard's mutex where they once lay in
+// the shared-memory folder, and went: the program still starts as the main process.
+TEST(StartOnce, WhatAnotherUserLeftInTheSharedMemoryFolderDoesNotStopTheMainProcess) {
+    UnicodeString name = Unique("StartOnce left");
+    const std::string flat = "/zenta-" + std::to_string(geteuid()) + "-";
+    const std::string left[] = {flat + "objects.lock", flat + win::named::ObjectName("mutex", name.c_str())};
+    for (const std::string& object : left) shm_unlink(object.c_str());
+    ASSERT_EQ(testing_support::AsOtherUser([&] {
+                  umask(0);
+                  for (const std::string& object : left) {
+                      int fd = shm_open(object.c_str(), O_RDWR | O_CREAT | O_EXCL, 0666);
+                      if (fd < 0) return 1;
+                      close(fd);
+                  }
+                  return 0;
+              }),
+              0);
+    {
+        BTL::CStartOnce first(name);
+        EXPECT_TRUE(first.IsMainProcess());
+        BTL::CStartOnce second(name);
+        EXPECT_FALSE(second.IsMainProcess());
+        EXPECT_TRUE(second.ExistsMainProcess());
+    }
+    for (const std::string& object : left) shm_unlink(object.c_str());
 }
 
 TEST(StartOnce, OnlyASecondProcessIsToldThatTheProgramRuns) {
