@@ -74,6 +74,18 @@ TEST_F(TesterNames, ANameWithALineBreakIsToldAndTheOthersAreSent) {
     EXPECT_EQ(Occurrences(Log(), "SLL:LIST:CLEAR 24"), 1u) << Log();
 }
 
+// The line drops while a name is added: the summary says what the port reported, not only that
+// the list may be full.
+TEST_F(TesterNames, ALineThatDropsIsNamedInTheSummary) {
+    Employees();
+    StartSim({"--fault", "hangup", "--fault-on", "SLL:ITEMS:ADD"});
+    HostResult r = Send("No", Box("nicht alle übertragen"));
+    sim.reset();
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("Die Schnittstelle meldet, dass das Gerät nicht mehr angeschlossen ist."), std::string::npos)
+        << r.out;
+}
+
 TEST_F(TesterNames, WithoutEmployeesTheInstrumentIsNotAsked) {
     StartSim();
     HostResult r = Export(Box("kein Mitarbeiter"), 208);
