@@ -8,7 +8,9 @@ namespace host::insttest::rows {
 namespace {
 
 // One row as it came: written as it comes, or kept and written later by the same statement, so
-// that what a run keeps is stored as the same rows written one by one.
+// that what a run keeps is stored as the same rows written one by one. Test: facility, kind.
+// Line: line number, object kind, caption, object number. Value: position, record number, code,
+// text, unit. Field: number, caption, unit. Tester: name. Report: field, value.
 struct Row {
     enum Kind : uint8_t { Test, Line, Value, Field, Tester, Report } kind;
     explicit Row(Kind k) : kind(k) {}
