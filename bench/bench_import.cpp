@@ -316,6 +316,68 @@ BENCHMARK(BM_ImportGenerated)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
+// One installation whose cabinet holds the circuits, each with one measurement, all numbered 1
+// or numbered 1, 2, 3 and on: the writer gives the first kind stars until each number is free
+// (the n-th circuit n - 1 of them) and warns of every change in one box.
+std::string CircuitsOfOneCabinet(int circuits, bool allNumberedOne) {
+    std::string text =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+        "<KELDRIX_M version=\"2.1\" date=\"2026-11-28 16:42:10\" language=\"de\" country=\"DE\">\n"
+        " <TESTDEVICE manufacturer=\"KELDRIX\" type=\"ZENTA 863\" orderno=\"T863P\" serialno=\"21380457\""
+        " firmware=\"2.04.1\" hardware=\"1.3\" calibdate=\"2026-03-02\" recalibdate=\"2027-03-02\""
+        " adjustmentdate=\"2026-03-01\" protocol=\"3\" xml=\"2.1\"/>\n"
+        " <DATABASE version=\"2.1\" level=\"3\" size=\"0\" language=\"de\" country=\"DE\">\n"
+        "  <CUSTOMER id=\"1001\" txt=\"Wohnbau 1 KG\" comment=\"\">\n"
+        "   <BUILDING id=\"1\" txt=\"Geb\xC3\xA4ude 1\" comment=\"\">\n"
+        "    <DISTRIBUTIONCABINET id=\"UV1\" txt=\"Unterverteilung 1\" comment=\"\">\n";
+    for (int i = 1; i <= circuits; ++i) {
+        const std::string n = std::to_string(i);
+        text += "     <CIRCUIT id=\"" + (allNumberedOne ? std::string("1") : n) + "\" txt=\"Stromkreis " + n +
+                "\" typeofconduction=\"NYM-J\" numberofconduction=\"3\" crosssection=\"1,5 mm\xC2\xB2\""
+                " characteristic=\"B\" nominalcurrent=\"16A\" nominalfaultcurrent=\"\" comment=\"\">\n"
+                "      <MEASUREMENT id=\"" + n + "\" txt=\"ZLPE " + n + "\" type=\"ZLPE\""
+                " testdate=\"28.11.2026 09:05:12\" tester=\"M. Berger\" completed=\"1\" passed=\"1\">\n"
+                "       <RESULT variable=\"ZLPE\" value=\"0.64\xE2\x84\xA6\" unit=\"\xE2\x84\xA6\" lowerlimit=\"\""
+                " upperlimit=\"1.44\xE2\x84\xA6\" lowertolerance=\"\" uppertolerance=\"\" setpoint=\"\" passed=\"1\"/>\n"
+                "      </MEASUREMENT>\n"
+                "     </CIRCUIT>\n";
+    }
+    text += "    </DISTRIBUTIONCABINET>\n   </BUILDING>\n  </CUSTOMER>\n </DATABASE>\n</KELDRIX_M>\n";
+    return text;
+}
+
+// The import (parse and write, in memory) of circuits that all carry one number over that of
+// the same circuits numbered apart, the two taking turns for seven rounds, each its best:
+// "renumber_ratio" (goal: within 3).
+void BM_ImportRenumbered(benchmark::State& state) {
+    const int circuits = static_cast<int>(state.range(0));
+    const std::string same = CircuitsOfOneCabinet(circuits, true);
+    const std::string apart = CircuitsOfOneCabinet(circuits, false);
+    Host();
+    double bestSame = 0, bestApart = 0;
+    int64_t rowsSame = 0, rowsApart = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 7; ++i) {
+            Round a, b;
+            if (!ImportRound(same, a, Storage{false}) || !ImportRound(apart, b, Storage{false})) {
+                state.SkipWithError("the data set did not parse");
+                return;
+            }
+            bestSame = i == 0 ? a.parse + a.write : std::min(bestSame, a.parse + a.write);
+            bestApart = i == 0 ? b.parse + b.write : std::min(bestApart, b.parse + b.write);
+            rowsSame = a.rows, rowsApart = b.rows;
+        }
+    }
+    if (!Quiet::error.empty()) state.SkipWithError(Quiet::error.c_str());
+    if (rowsSame != rowsApart) state.SkipWithError("the renumbered circuits were not all stored");
+    state.counters["circuits"] = circuits;
+    state.counters["rows"] = static_cast<double>(rowsSame);
+    state.counters["same_number_s"] = bestSame;
+    state.counters["numbered_apart_s"] = bestApart;
+    state.counters["renumber_ratio"] = bestApart > 0 ? bestSame / bestApart : 0;
+}
+BENCHMARK(BM_ImportRenumbered)->ArgName("circuits")->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -2,11 +2,14 @@
 
 #include <iostream>
 #include <stdexcept>
+#include <unordered_map>
+#include <vector>
 
 #include "host/AddInSession.h"
 #include "host/HostDatabase.h"
 #include "host/HostFunctions.h"
 #include "host/HostObjects.h"
+#include "host/InstallTestRows.h"
 #include "platform/abi/RoObjectAbi.h"
 #include "platform/vcl/UnicodeString.h"
 
@@ -41,11 +44,6 @@ std::string TextOf(const RoValueView* v) {
     }
 }
 
-int64_t gCurrent = 0;
-int64_t gLine = 0;
-int gLineNo = 0;
-int gPosition = 0;
-
 // The report list of the dialog: its current row is the open test.
 struct ReportList : HostObject {};
 
@@ -57,68 +55,39 @@ DelLinkFn gOtherDelLink = nullptr;
 GetTextFn gOtherGet = nullptr;
 SetTextFn gOtherSet = nullptr;
 
-int64_t CurrentTest() {
-    if (gCurrent == 0) throw std::runtime_error("the host has no installation test open");
-    return gCurrent;
-}
-
 void CheckTester(intptr_t handle) {
     HostObject* o = FindObject(static_cast<int>(handle));
     if (!o || o->hostClass != "CM_PwrInstTester")
         throw std::runtime_error("no installation-tester module with handle " + std::to_string(handle));
 }
 
-void NewLine(const std::string& caption, int objectKind, const std::string& objectNo, bool group) {
-    db::Statement s("INSERT INTO InstTestLine (K_INST_TEST_ID, F_LINE_NO, F_CAPTION, F_OBJECT_KIND, F_OBJECT_NO) "
-                    "VALUES (?, ?, ?, ?, ?)");
-    s.BindInt(1, CurrentTest()).BindInt(2, ++gLineNo);
-    s.Bind(3, group ? db::Cell{} : db::Cell::OfText(caption));
-    s.Bind(4, group ? db::Cell::OfInt(objectKind) : db::Cell{});
-    s.Bind(5, group ? db::Cell::OfText(objectNo) : db::Cell{});
-    s.Step();
-    db::Statement id("SELECT last_insert_rowid()");
-    gLine = id.Step() ? id.ColumnInt(0) : 0;
-    gPosition = 0;
-}
-
 void AddResult(intptr_t handle, const ResultView* result) {
     CheckTester(handle);
     if (!result) throw std::runtime_error("AddResult without a result");
     if (result->IsCaption) {
-        NewLine(result->Text.ToUtf8(), 0, std::string(), false);
+        rows::NewLine(result->Text.ToUtf8(), 0, std::string(), false);
         return;
     }
-    if (gLine == 0) NewLine(std::string(), 0, std::string(), false);
-    db::Statement s("INSERT INTO InstTestValue (K_LINE_ID, F_POS, F_RECORD_NO, F_CODE, F_TEXT, F_UNIT) "
-                    "VALUES (?, ?, ?, ?, ?, ?)");
-    s.BindInt(1, gLine).BindInt(2, ++gPosition).BindInt(3, result->RecordNo).BindInt(4, result->ValueCode);
-    s.BindText(5, result->Text.ToUtf8()).BindText(6, result->Unit.ToUtf8());
-    s.Step();
+    if (!rows::LineOpen()) rows::NewLine(std::string(), 0, std::string(), false);
+    rows::AddValue(result->RecordNo, result->ValueCode, result->Text.ToUtf8(), result->Unit.ToUtf8());
 }
 
 void NewValueGroupFor(intptr_t handle, void* objectKind, const RoValueView* number) {
     CheckTester(handle);
-    NewLine(std::string(), static_cast<int>(reinterpret_cast<intptr_t>(objectKind)), TextOf(number), true);
+    rows::NewLine(std::string(), static_cast<int>(reinterpret_cast<intptr_t>(objectKind)), TextOf(number), true);
 }
 
 // A field is defined once per test; defining it again replaces its caption and unit.
 void DefExtraValueField(intptr_t handle, intptr_t number, const UnicodeString* caption, const UnicodeString* unit) {
     CheckTester(handle);
-    db::Statement s("INSERT INTO InstTestField (K_INST_TEST_ID, F_NUMBER, F_CAPTION, F_UNIT, F_DEFINED) "
-                    "VALUES (?, ?, ?, ?, 1) ON CONFLICT (K_INST_TEST_ID, F_NUMBER) DO UPDATE SET "
-                    "F_CAPTION = excluded.F_CAPTION, F_UNIT = excluded.F_UNIT, F_DEFINED = F_DEFINED + 1");
-    s.BindInt(1, CurrentTest()).BindInt(2, number);
-    s.BindText(3, caption ? caption->ToUtf8() : "").BindText(4, unit ? unit->ToUtf8() : "");
-    s.Step();
+    rows::DefineField(number, caption ? caption->ToUtf8() : "", unit ? unit->ToUtf8() : "");
 }
 
 // Field 0 is the tester's name; the dialog has no other field a module may set.
 void SetFieldValue(intptr_t handle, intptr_t field, const UnicodeString* value) {
     CheckTester(handle);
     if (field != 0) throw std::runtime_error("the installation test has no field " + std::to_string(field));
-    db::Statement s("UPDATE InstTest SET F_TESTER_NAME = ? WHERE K_ID = ?");
-    s.BindText(1, value ? value->ToUtf8() : "").BindInt(2, CurrentTest());
-    s.Step();
+    rows::SetTester(value ? value->ToUtf8() : "");
 }
 
 // The report fields a module may read and write, by name.
@@ -152,9 +121,7 @@ void ListGet(UnicodeString* out, intptr_t handle, const UnicodeString* field) {
         if (!gOtherGet) throw std::runtime_error("no list with handle " + std::to_string(handle));
         return gOtherGet(out, handle, field);
     }
-    db::Statement s("SELECT " + db::Quote(ReportField(field)) + " FROM InstTest WHERE K_ID = ?");
-    s.BindInt(1, CurrentTest());
-    db::Cell c = s.Step() ? s.Column(0) : db::Cell{};
+    db::Cell c = rows::ReportField(ReportField(field));
     if (out) *out = c.type == db::Cell::Text ? UnicodeString::FromUtf8(c.s) : UnicodeString();
 }
 
@@ -163,21 +130,7 @@ void ListSet(intptr_t handle, const UnicodeString* field, const UnicodeString* v
         if (!gOtherSet) throw std::runtime_error("no list with handle " + std::to_string(handle));
         return gOtherSet(handle, field, value);
     }
-    db::Statement s("UPDATE InstTest SET " + db::Quote(ReportField(field)) + " = ? WHERE K_ID = ?");
-    s.BindText(1, value ? value->ToUtf8() : "").BindInt(2, CurrentTest());
-    s.Step();
-}
-
-void CreateTables() {
-    db::Exec("CREATE TABLE IF NOT EXISTS InstTest (K_ID INTEGER PRIMARY KEY, K_FACILITY_ID INTEGER, F_KIND INTEGER, "
-             "F_TESTER_NAME TEXT, F_ANLAGE TEXT, F_ERDUNGS_WIDERSTAND TEXT, F_RCD_U_L TEXT, F_ERPROBUNG_10_TEXT TEXT, "
-             "F_ERPROBUNG_10 TEXT, F_ERPROBUNG_11 TEXT)");
-    db::Exec("CREATE TABLE IF NOT EXISTS InstTestLine (K_ID INTEGER PRIMARY KEY, K_INST_TEST_ID INTEGER, "
-             "F_LINE_NO INTEGER, F_CAPTION TEXT, F_OBJECT_KIND INTEGER, F_OBJECT_NO TEXT)");
-    db::Exec("CREATE TABLE IF NOT EXISTS InstTestValue (K_ID INTEGER PRIMARY KEY, K_LINE_ID INTEGER, F_POS INTEGER, "
-             "F_RECORD_NO INTEGER, F_CODE INTEGER, F_TEXT TEXT, F_UNIT TEXT)");
-    db::Exec("CREATE TABLE IF NOT EXISTS InstTestField (K_INST_TEST_ID INTEGER, F_NUMBER INTEGER, F_CAPTION TEXT, "
-             "F_UNIT TEXT, F_DEFINED INTEGER, PRIMARY KEY (K_INST_TEST_ID, F_NUMBER))");
+    rows::SetReportField(ReportField(field), value ? value->ToUtf8() : "");
 }
 
 std::string Cut(const db::Cell& c) {
@@ -206,19 +159,11 @@ void RegisterInstallTestMethods() {
 }
 
 int64_t Open(int64_t facilityId, int kind) {
-    CreateTables();
-    db::Statement s("INSERT INTO InstTest (K_FACILITY_ID, F_KIND) VALUES (?, ?)");
-    s.BindInt(1, facilityId).BindInt(2, kind);
-    s.Step();
-    db::Statement id("SELECT last_insert_rowid()");
-    gCurrent = id.Step() ? id.ColumnInt(0) : 0;
-    gLine = 0;
-    gLineNo = 0;
-    gPosition = 0;
-    return gCurrent;
+    rows::OpenTest(facilityId, kind);
+    return rows::TestId();
 }
 
-int64_t Current() { return gCurrent; }
+int64_t Current() { return rows::TestId(); }
 
 int64_t FindFacility(const std::string& number) {
     db::Statement s(number.empty() ? "SELECT K_ID FROM EI_Facility ORDER BY K_ID LIMIT 1"
@@ -233,7 +178,7 @@ std::vector<std::string> ReceivedLines() {
     std::vector<std::string> out;
     db::Statement lines("SELECT K_ID, F_LINE_NO, F_CAPTION, F_OBJECT_KIND, F_OBJECT_NO FROM InstTestLine "
                         "WHERE K_INST_TEST_ID = ? ORDER BY F_LINE_NO");
-    lines.BindInt(1, gCurrent);
+    lines.BindInt(1, rows::TestId());
     std::vector<std::pair<int64_t, std::string>> heads;
     while (lines.Step()) {
         std::string head = "line " + std::to_string(lines.ColumnInt(1)) + ": ";
@@ -243,22 +188,29 @@ std::vector<std::string> ReceivedLines() {
             head += "group of object kind " + Cut(lines.Column(3)) + " number \"" + Cut(lines.Column(4)) + "\"";
         heads.emplace_back(lines.ColumnInt(0), head);
     }
+    // The values of all lines in one pass over the table, which has no index by line: a query per
+    // line read the whole table once per line.
+    std::unordered_map<int64_t, std::vector<std::string>> values;
+    db::Statement all("SELECT K_LINE_ID, F_CODE, F_TEXT, F_UNIT FROM InstTestValue WHERE K_LINE_ID IN "
+                      "(SELECT K_ID FROM InstTestLine WHERE K_INST_TEST_ID = ?) ORDER BY K_LINE_ID, F_POS");
+    all.BindInt(1, rows::TestId());
+    while (all.Step()) {
+        std::string unit = Cut(all.Column(3));
+        values[all.ColumnInt(0)].push_back("  " + Cut(all.Column(1)) + " = " + Cut(all.Column(2)) +
+                                           (unit.empty() ? "" : " " + unit));
+    }
     for (const auto& [id, head] : heads) {
         out.push_back(head);
-        db::Statement values("SELECT F_CODE, F_TEXT, F_UNIT FROM InstTestValue WHERE K_LINE_ID = ? ORDER BY F_POS");
-        values.BindInt(1, id);
-        while (values.Step()) {
-            std::string unit = Cut(values.Column(2));
-            out.push_back("  " + Cut(values.Column(0)) + " = " + Cut(values.Column(1)) + (unit.empty() ? "" : " " + unit));
-        }
+        auto line = values.find(id);
+        if (line != values.end()) out.insert(out.end(), line->second.begin(), line->second.end());
     }
     db::Statement fields("SELECT F_NUMBER, F_CAPTION FROM InstTestField WHERE K_INST_TEST_ID = ? ORDER BY F_NUMBER");
-    fields.BindInt(1, gCurrent);
+    fields.BindInt(1, rows::TestId());
     while (fields.Step())
         out.push_back("extra value field " + Cut(fields.Column(0)) + ": " + Cut(fields.Column(1)));
     db::Statement report("SELECT F_TESTER_NAME, F_ANLAGE, F_ERDUNGS_WIDERSTAND, F_RCD_U_L, F_ERPROBUNG_10_TEXT, "
                          "F_ERPROBUNG_10, F_ERPROBUNG_11 FROM InstTest WHERE K_ID = ?");
-    report.BindInt(1, gCurrent);
+    report.BindInt(1, rows::TestId());
     if (report.Step()) {
         const char* names[] = {"tester", "F_ANLAGE", "F_ERDUNGS_WIDERSTAND", "F_RCD_U_L", "F_ERPROBUNG_10_TEXT",
                                "F_ERPROBUNG_10", "F_ERPROBUNG_11"};
@@ -270,6 +222,9 @@ std::vector<std::string> ReceivedLines() {
 
 int Run(AddInSession& session, int kind, const std::string& facilityNumber) {
     int64_t facility = FindFacility(facilityNumber);
+    // What the module hands over is written when it has answered that the import ran; a module
+    // that fails, or an exception that ends the run, leaves nothing of the test.
+    rows::Run run;
     Open(facility, kind);
     // The module the add-in made at its initialisation, or else one made through its class.
     int half = FirstObjectOf("CM_PwrInstTester");
@@ -287,8 +242,10 @@ int Run(AddInSession& session, int kind, const std::string& facilityNumber) {
     if (!init || !import3 || !drop || !testerInfo) throw std::runtime_error("the add-in's module lacks its entries");
     init(module);
     int32_t answer = import3(module, kind);
-    std::cout << "installation test " << gCurrent << " (kind " << kind << ") on facility " << facility
-              << ": the module answered " << answer << "\n";
+    if (answer == 1) run.Keep();
+    std::cout << "installation test " << (answer == 1 ? std::to_string(Current()) + " " : std::string()) << "(kind "
+              << kind << ") on facility " << facility << ": the module answered " << answer
+              << (answer == 1 ? "" : "; the host keeps nothing of it") << "\n";
     for (const std::string& line : ReceivedLines()) std::cout << line << "\n";
     TesterInfoView tester{};
     if (testerInfo(module, &tester))

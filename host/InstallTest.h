@@ -23,7 +23,8 @@ namespace insttest {
 void RegisterInstallTestMethods();
 
 // Opens a new installation test on the facility (K_ID) and makes it the current one; creates
-// the tables when the database has none. Answers the test's id.
+// the tables when the database has none. Answers the test's id (0 while a run keeps its rows,
+// host/InstallTestRows.h).
 int64_t Open(int64_t facilityId, int kind);
 // The facility of that number (F_NO), or the first facility when the number is empty; raises
 // std::runtime_error when there is none.
@@ -34,7 +35,7 @@ int64_t Current();
 std::vector<std::string> ReceivedLines();
 
 // The command: opens the test on the facility, creates the add-in's module, calls its import of
-// that kind and prints what came back. Answers the exit code.
+// that kind, writes what came back when the module answers 1 and prints it. Answers the exit code.
 int Run(AddInSession& session, int kind, const std::string& facilityNumber);
 
 }  // namespace insttest

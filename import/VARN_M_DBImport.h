@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <tuple>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -237,6 +238,10 @@ private:
     // The numbers (or names) of the installation's structure objects handled so far, per kind:
     // a lookup, not a scan, since an installation can hold many thousands of them.
     std::unordered_multiset<std::string> structureNumbers_;
+    // Per number that met a duplicate, how many stars the last search from it appended: the
+    // numbers with fewer are all taken, so a number that many objects carry is not searched
+    // from the start again for each of them.
+    std::unordered_map<std::string, int> starsTaken_;
     static std::string StructureKey(int32_t kind, const AnsiString& number);
     int reportItemNo_ = 0;
     std::vector<UnicodeString> testers_;
@@ -279,6 +284,7 @@ private:
     std::map<std::pair<int, int>, bool> privileges_;
     int reportChoice_ = -1;
     bool walkWarned_ = false;
+    // The elements whose number changed, each once, in the order they were changed.
     std::vector<CStr_DBBase*> handledElements_;
     CImportSettings settings_;
 

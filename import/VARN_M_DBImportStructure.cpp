@@ -3,7 +3,6 @@
 // locations of equipment, each linked to the host records of its ancestors.
 #include <algorithm>
 #include <map>
-#include <set>
 #include <string>
 
 #include "addin/VARN_M_Ci18n.h"
@@ -167,6 +166,7 @@ void CDBImport::ImportStructure(CDatabaseObject& data, ZVRO::AwCEI_FacilityTree*
                                 ZVRO::AwCEI_Facility* facility) {
     handledElements_.clear();
     structureNumbers_.clear();
+    starsTaken_.clear();
     walkWarned_ = false;
     const std::vector<size_t> mine = InstallationElements(data);
     const size_t positions = data.ObjectList.size();
@@ -231,33 +231,49 @@ void CDBImport::MakeObjectNumberUnique(CStr_DBBase& e) {
     int mode = settings_.ImportExportNoAs;
     if (mode != 0 && mode != 1) return;
     AnsiString& number = mode == 0 ? e.id : e.txt;
-    for (int tries = 0; structureNumbers_.count(StructureKey(e.GetTypeId(), number)) != 0; ++tries) {
-        if (tries >= kMaxNumberTries) throw Exception(WithValue(Text(texts::kNoUniqueNumber), UnicodeString(e.id)));
-        handledElements_.push_back(&e);
-        number += "*";
+    std::string key = StructureKey(e.GetTypeId(), number);
+    if (structureNumbers_.count(key) == 0) {
+        structureNumbers_.insert(std::move(key));
+        return;
     }
-    structureNumbers_.insert(StructureKey(e.GetTypeId(), number));
+    // A star more until the number is free. The numbers an earlier search from the same number
+    // passed are still taken (a number once handled stays, but for an empty one, which its object
+    // gives up for a counted one before the next object comes), so the search goes on where that
+    // one ended: n objects of one number cost n searches of a step or two, not n * n / 2 steps.
+    int& taken = starsTaken_[key];
+    int stars = taken + 1;
+    key.append(static_cast<size_t>(stars), '*');
+    while (stars <= kMaxNumberTries && structureNumbers_.count(key) != 0) {
+        ++stars;
+        key += '*';
+    }
+    number += AnsiString(std::string(static_cast<size_t>(std::min(stars, kMaxNumberTries)), '*'));
+    if (stars > kMaxNumberTries) throw Exception(WithValue(Text(texts::kNoUniqueNumber), UnicodeString(e.id)));
+    taken = stars;
+    handledElements_.push_back(&e);
+    structureNumbers_.insert(std::move(key));
 }
 
 void CDBImport::ShowChangedNumbers() {
     if (handledElements_.empty()) return;
-    // One box for the installation, which it names; an element changed twice is listed once.
-    UnicodeString text = Text(texts::kRenumberedObjects) + u"\n\n";
+    // One box for the installation, which it names, and each changed element in it once.
+    std::u16string text = Text(texts::kRenumberedObjects).str() + u"\n\n";
     int previous = 0;
-    bool first = true;
-    std::set<const CStr_DBBase*> listed;
     for (const CStr_DBBase* e : handledElements_) {
-        if (!listed.insert(e).second) continue;
         if (e->GetTypeId() != previous) {
-            if (!first) text += u"\n";
-            text += Text(HeadingOf(e->GetTypeId())) + Text(texts::kRenumberedHeadingEnd);
+            if (previous != 0) text += u"\n";
+            text += Text(HeadingOf(e->GetTypeId())).str();
+            text += Text(texts::kRenumberedHeadingEnd).str();
             previous = e->GetTypeId();
         }
-        first = false;
-        text += UnicodeString(e->id) + u" | " + UnicodeString(e->txt) + u"\n";
+        text += UnicodeString(e->id).str();
+        text += u" | ";
+        text += UnicodeString(e->txt).str();
+        text += u"\n";
     }
     // The entries show the numbers as the instrument had them.
-    DBImportServices().MessageBox(filter_.Name() + u"\n" + ReplaceAll(text, u"*", u""), IDBImportServices::Warning);
+    DBImportServices().MessageBox(filter_.Name() + u"\n" + ReplaceAll(UnicodeString(text), u"*", u""),
+                                  IDBImportServices::Warning);
 }
 
 AnsiString CDBImport::PartNumber(CStr_DBBase& e, ZVRO::AwCEI_Facility* facility, int partKind) {

@@ -1,10 +1,12 @@
 #include "instrument/VARN_M_Parsing.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "baselib/strings/BTL_CRTF2Plain.h"
 #include "baselib/strings/Btl_datetimeutilities.h"
@@ -140,16 +142,40 @@ UnicodeString ReplaceFirstMatch(const UnicodeString& text, const UnicodeString& 
     return ReplaceFirst(text, oldText, newText);
 }
 
+namespace {
+
+// For each start of the old text, the length of its longest shorter start that also ends it:
+// where a match that breaks off goes on.
+std::vector<size_t> Fallbacks(const std::u16string& o) {
+    std::vector<size_t> fall(o.size(), 0);
+    for (size_t i = 1, q = 0; i < o.size(); ++i) {
+        while (q > 0 && o[i] != o[q]) q = fall[q - 1];
+        if (o[i] == o[q]) ++q;
+        fall[i] = q;
+    }
+    return fall;
+}
+
+}  // namespace
+
+// The repeated form, "replace the first occurrence, searching from the start, until there is
+// none", in one pass from left to right. What has been passed never holds the old text, since an
+// occurrence is replaced as soon as its last character is read; so the first occurrence of the
+// whole text is always the next one to end, and the replacement is read again after what
+// precedes it, with which it may form the old text anew ("aab" without "ab" for "b" gives "b").
 UnicodeString ReplaceAll(const UnicodeString& text, const UnicodeString& oldText, const UnicodeString& newText) {
     if (oldText.IsEmpty()) return text;
-    std::u16string s = text.str();
+    const std::u16string& s = text.str();
     const std::u16string& o = oldText.str();
     const std::u16string& n = newText.str();
+    size_t from = 0;
+    size_t at = s.find(o);
+    if (at == std::u16string::npos) return text;
+    std::u16string out;
+    out.reserve(s.size());
     if (n.find(o) != std::u16string::npos) {
-        // Searching from the start again would never end: one pass from left to right instead.
-        std::u16string out;
-        size_t from = 0, at;
-        while ((at = s.find(o, from)) != std::u16string::npos) {
+        // Searching from the start again would never end: one pass, not reading replacements again.
+        for (; at != std::u16string::npos; at = s.find(o, from)) {
             out.append(s, from, at - from);
             out += n;
             from = at + o.size();
@@ -157,9 +183,49 @@ UnicodeString ReplaceAll(const UnicodeString& text, const UnicodeString& oldText
         out.append(s, from, std::u16string::npos);
         return UnicodeString(out);
     }
-    size_t at;
-    while ((at = s.find(o)) != std::u16string::npos) s.replace(at, o.size(), n);
-    return UnicodeString(s);
+    const std::vector<size_t> fall = Fallbacks(o);
+    auto advance = [&](size_t q, char16_t c) {
+        while (q > 0 && o[q] != c) q = fall[q - 1];
+        return o[q] == c ? q + 1 : q;
+    };
+    size_t q = 0;         // how much of the old text ends what has been passed
+    std::u16string again;  // replacements still to be read, last character first
+    auto replace = [&] {
+        // The old text's start that ends what remains lies in its last characters.
+        q = 0;
+        for (size_t i = out.size() - std::min(out.size(), o.size() - 1); i < out.size(); ++i) q = advance(q, out[i]);
+        again.append(n.rbegin(), n.rend());
+    };
+    while (true) {
+        char16_t c;
+        if (!again.empty()) {
+            c = again.back();
+            again.pop_back();
+        } else if (q == 0) {
+            // Nothing of the old text ends what has been passed: its next occurrence in the text
+            // is the next one to end.
+            if (at == std::u16string::npos) at = s.find(o, from);
+            if (at == std::u16string::npos) break;
+            out.append(s, from, at - from);
+            from = at + o.size();
+            at = std::u16string::npos;
+            replace();
+            continue;
+        } else if (from < s.size()) {
+            c = s[from++];
+            at = std::u16string::npos;
+        } else {
+            break;
+        }
+        out += c;
+        q = advance(q, c);
+        if (q == o.size()) {
+            out.resize(out.size() - o.size());
+            replace();
+        }
+    }
+    out.append(s, from, std::u16string::npos);
+    return UnicodeString(out);
 }
 
 AnsiString TakeLeadingField(AnsiString& text, const AnsiString& separator) {

@@ -34,7 +34,8 @@ TDateTime ParseDateTimeText(const UnicodeString& text);
 // Replacement, case-sensitive; the input is never changed.
 UnicodeString ReplaceFirst(const UnicodeString& text, const UnicodeString& oldText, const UnicodeString& newText);
 UnicodeString ReplaceFirstMatch(const UnicodeString& text, const UnicodeString& oldText, const UnicodeString& newText);
-// Replaces the first occurrence, searching from the start each time, until old no longer occurs.
+// Replaces the first occurrence, searching from the start each time, until old no longer occurs
+// (in one pass). Where new holds old, which would never end, each occurrence in the text once.
 UnicodeString ReplaceAll(const UnicodeString& text, const UnicodeString& oldText, const UnicodeString& newText);
 // The part before the first separator; the text keeps what follows it (or is emptied).
 AnsiString TakeLeadingField(AnsiString& text, const AnsiString& separator);

@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "instrument/VARN_M_ModelChecks.h"
 #include "instrument/VARN_M_Parsing.h"
@@ -169,7 +171,13 @@ TEST(Parsing, Replacement) {
         {u"abc", u"", u"y", u"abc", u"abc"},
         {u"aab", u"ab", u"b", u"ab", u"b"},  // searched from the start again
         {u"Abc", u"a", u"b", u"Abc", u"Abc"},
-        {u"a.a", u"a", u"aa", u"aa.a", u"aa.aa"},  // the new text holds the old: one pass
+        // The new text holds the old, where the repeated form would never end: each occurrence
+        // of the text is replaced once, and what the replacements make is not read again.
+        {u"a.a", u"a", u"aa", u"aa.a", u"aa.aa"},
+        {u"aaa", u"aa", u"aab", u"aaba", u"aaba"},
+        {u"abab", u"ab", u"bab", u"babab", u"babbab"},
+        {u"xyx", u"x", u"x", u"xyx", u"xyx"},
+        {u"", u"a", u"ba", u"", u""},
     };
     for (const Case& c : cases) {
         UnicodeString text = c.text;
@@ -178,6 +186,62 @@ TEST(Parsing, Replacement) {
         EXPECT_EQ(VARN_M::ReplaceAll(text, c.oldText, c.newText), UnicodeString(c.all)) << text;
         EXPECT_EQ(text, UnicodeString(c.text));
     }
+}
+
+// The repeated form itself: the first occurrence, searched from the start, replaced until there
+// is none; nothing when it has not ended within a thousand steps and 200 characters (some pairs
+// rewrite without end, some only grow long).
+std::optional<std::u16string> RepeatedReplacement(std::u16string text, const std::u16string& oldText,
+                                                  const std::u16string& newText) {
+    if (oldText.empty()) return text;
+    int steps = 0;
+    for (size_t at; (at = text.find(oldText)) != std::u16string::npos; text.replace(at, oldText.size(), newText))
+        if (++steps > 1000 || text.size() > 200) return std::nullopt;
+    return text;
+}
+
+// Every text the replacement makes is the one the repeated form makes, also where a replacement
+// forms the old text anew with what stands before or after it.
+TEST(Parsing, ReplaceAllGivesWhatTheRepeatedFormGives) {
+    struct Case {
+        const char16_t* text;
+        const char16_t* oldText;
+        const char16_t* newText;
+    } cases[] = {
+        {u"aaaa", u"aa", u"ba"},  // a left-to-right pass gives baba
+        {u"aaab", u"ab", u"b"},     {u"abab", u"ab", u"ba"},      {u"aabb", u"ab", u""},
+        {u"ababab", u"aba", u"a"},  {u"abcabc", u"abc", u"ab"},   {u"aaaaaa", u"aaa", u"a"},
+        {u"xababy", u"ab", u"ba"},  {u"1*** | 2**\n", u"*", u""}, {u"&amp;lt;&lt;", u"&lt;", u"<"},
+        {u"mm\u00C2\u00B2 mm\u00C2\u00C2\u00B2", u"\u00C2\u00B2", u"\u00B2"},
+        {u"", u"a", u"b"},          {u"abc", u"", u"x"},          {u"", u"", u""},
+        {u"aaaa", u"a", u""},       {u"xaabby", u"ab", u"a"},      {u"bbbb", u"bb", u"ab"},
+    };
+    for (const Case& c : cases) {
+        const std::optional<std::u16string> repeated = RepeatedReplacement(c.text, c.oldText, c.newText);
+        ASSERT_TRUE(repeated) << UnicodeString(c.text);
+        EXPECT_EQ(VARN_M::ReplaceAll(c.text, c.oldText, c.newText), UnicodeString(*repeated))
+            << UnicodeString(c.text) << " / " << UnicodeString(c.oldText) << " / " << UnicodeString(c.newText);
+    }
+    // And every text of up to eight letters a and b, for every old text of up to three and every
+    // new one of up to three that does not hold the old one.
+    std::vector<std::u16string> words{u""};
+    for (size_t from = 0; words[from].size() < 8; ++from)
+        for (char16_t letter : {u'a', u'b'}) words.push_back(words[from] + letter);
+    int compared = 0;
+    for (const std::u16string& o : words) {
+        if (o.empty() || o.size() > 3) continue;
+        for (const std::u16string& n : words) {
+            if (n.size() > 3 || n.find(o) != std::u16string::npos) continue;
+            for (const std::u16string& text : words) {
+                const std::optional<std::u16string> repeated = RepeatedReplacement(text, o, n);
+                if (!repeated) continue;
+                ++compared;
+                ASSERT_EQ(VARN_M::ReplaceAll(text, o, n), UnicodeString(*repeated))
+                    << UnicodeString(text) << " / " << UnicodeString(o) << " / " << UnicodeString(n);
+            }
+        }
+    }
+    EXPECT_GT(compared, 50000);
 }
 
 TEST(Parsing, LeadingFieldsAndReplyEnvelopes) {

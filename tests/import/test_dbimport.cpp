@@ -1,5 +1,6 @@
 // The database writer end to end through the emulator's host database: what a first import
 // writes table by table, repeats, extensions, refusals, cancels and failures, checked with SQL.
+#include <algorithm>
 #include <string>
 
 #include "ImportFixture.h"
@@ -614,6 +615,52 @@ TEST_F(Import, TheBoxOfChangedNumbersNamesTheInstallationAndEachChangeOnce) {
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0], "\"Plant\" (Smith)\n[300040106]\n\n[300030424][300040107]1 | Second circuit one\n"
                            "1 | Third circuit one\n");
+}
+
+// Each object of a number already taken gets the first free number of stars, also where the
+// taken ones came with stars of their own or stand between; the box names each changed object
+// once, with its number as the instrument had it.
+TEST_F(Import, EachDuplicateNumberGetsTheFirstFreeNumberOfStars) {
+    struct Case {
+        std::vector<const char*> numbers;  // of the circuits after the cabinet's circuit 1
+        std::vector<std::string> stored;
+        std::vector<int> changed;  // the circuits the box lists
+    } const cases[] = {
+        {{"1", "1", "1"}, {"1", "1*", "1**", "1***"}, {0, 1, 2}},
+        {{"1", "1*", "1"}, {"1", "1*", "1**", "1***"}, {0, 1, 2}},
+        {{"1**", "1", "1"}, {"1", "1**", "1*", "1***"}, {1, 2}},
+        {{"1*", "1", "1*"}, {"1", "1*", "1**", "1***"}, {1, 2}},
+        {{"2", "2", "1", "2*"}, {"1", "2", "2*", "1*", "2**"}, {1, 2, 3}},
+    };
+    int installation = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.back());
+        ui->boxes.clear();
+        DataSet d;
+        // Each case in an installation of its own.
+        const std::string number = "N" + std::to_string(++installation);
+        d.cabinet->GetParent()->id = number.c_str();
+        d.filter.Installation.id = number.c_str();
+        std::string listed;
+        for (size_t i = 0; i < c.numbers.size(); ++i) {
+            const std::string name = "Circuit " + std::to_string(i);
+            d.Add<CStr_CIRCUIT>(d.cabinet, c.numbers[i], name.c_str());
+            std::string asMeasured = c.numbers[i];
+            asMeasured.erase(std::remove(asMeasured.begin(), asMeasured.end(), '*'), asMeasured.end());
+            if (std::find(c.changed.begin(), c.changed.end(), static_cast<int>(i)) != c.changed.end())
+                listed += asMeasured + " | " + name + "\n";
+        }
+        const int64_t before = Count("SELECT COALESCE(MAX(K_ID), 0) FROM EI_Circuit");
+        CDBImport writer;
+        ASSERT_TRUE(writer.Import(d.db, d.filter, d.device));
+        EXPECT_EQ(Column("SELECT F_NO FROM EI_Circuit WHERE K_ID > " + std::to_string(before) + " ORDER BY K_ID"),
+                  c.stored);
+        std::vector<std::string> warnings;
+        for (const auto& b : ui->boxes)
+            if (b.kind == IDBImportServices::Warning) warnings.push_back(b.text);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(warnings[0], "\"Plant\" (Smith)\n[300040106]\n\n[300030424][300040107]" + listed);
+    }
 }
 
 TEST_F(Import, RealisticSampleFileIsWritten) {

@@ -3,8 +3,11 @@
 // file; what the test received is read back with SQL.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <string>
 
+#include "importe2e/DataSets.h"
 #include "importe2e/HostRun.h"
 #include "instrument/PtyLine.h"
 
@@ -139,6 +142,55 @@ TEST_F(HostInstallTest, ACancelInAnyPhaseIsAnsweredAsACancel) {
         EXPECT_NE(r.out.find("the module answered 1"), std::string::npos) << c.name << "\n" << r.out;
         EXPECT_EQ(Sql(db).Count("SELECT COUNT(*) FROM InstTestLine WHERE K_INST_TEST_ID = " + LastTest()), 0) << c.name;
     }
+}
+
+// The number of write transactions the database file has been through: SQLite counts them in
+// its header (bytes 24 to 27, big-endian).
+uint32_t CommittedTransactions(const std::string& file) {
+    const std::string header = ReadAll(file).substr(0, 28);
+    uint32_t n = 0;
+    for (int i = 24; i < 28; ++i) n = n << 8 | static_cast<unsigned char>(header[static_cast<size_t>(i)]);
+    return n;
+}
+
+// Once the test's tables and the rotating field's measuring are in the database, what the module
+// hands over for the sample is written in one transaction, not one per row.
+TEST_F(HostInstallTest, TheTestIsWrittenInOneTransaction) {
+    ASSERT_EQ(InstallTest("0", ReadSample() + ", " + Finish()).status, 0);
+    for (const char* kind : {"0", "1", "2"}) {
+        const uint32_t before = CommittedTransactions(db);
+        const std::string info = R"({"form": "TDLG_ImportInfo", "do": [{"press": "fcxBtn_OK"}]}, )";
+        HostResult r = InstallTest(kind, (kind[0] == '1' ? info : "") + ReadSample() + ", " + Finish());
+        ASSERT_EQ(r.status, 0) << r.out;
+        EXPECT_EQ(CommittedTransactions(db) - before, 1u) << kind;
+        EXPECT_EQ(Values(Sql(db)), kSampleValues) << kind;
+    }
+}
+
+// The disk fills while a test of 120 measurements is written: the run fails, nothing of its
+// test is in the database, which stays whole, and with room again the same run stores it all.
+TEST_F(HostInstallTest, ARunThatFailsHalfWayLeavesNothingOfItsTest) {
+    std::string measurements;
+    for (int i = 1; i <= 120; ++i) measurements += Insulation(i, i % 60, std::to_string(400 + i) + "MΩ");
+    WriteAll(tmp / "many.xml", DataSetOf(Building("3", "Werkstatt", Cabinet("UV3", Circuit("F3", "Hebebühne", measurements)))));
+    const std::string readMany = FromFile("many.xml") + ", " + CompatibleModel() + ", " + Finish();
+    ASSERT_EQ(InstallTest("0", ReadSample() + ", " + Finish()).status, 0);
+    const auto before = Sql(db).AllRows();
+    const std::string lastTest = Sql(db).Text("SELECT MAX(K_ID) FROM InstTest");
+    // No file may grow beyond the database as it is now; the signal of an oversized write is
+    // ignored, so the write fails instead of ending the host.
+    launcher = "trap '' XFSZ; exec prlimit --fsize=" + std::to_string(std::filesystem::file_size(db)) + " ";
+    HostResult full = InstallTest("0", readMany);
+    launcher.clear();
+    EXPECT_NE(full.status, 0) << full.out;
+    EXPECT_EQ(RowChanges(before, Sql(db).AllRows()), "") << full.out;
+    EXPECT_EQ(Sql(db).Text("SELECT MAX(K_ID) FROM InstTest"), lastTest);
+    EXPECT_EQ(Sql(db).Text("PRAGMA integrity_check"), "ok");
+    HostResult again = InstallTest("0", readMany);
+    ASSERT_EQ(again.status, 0) << again.out;
+    EXPECT_EQ(Sql(db).Count("SELECT COUNT(*) FROM InstTestValue v JOIN InstTestLine l ON l.K_ID = v.K_LINE_ID "
+                            "WHERE l.K_INST_TEST_ID = " + LastTest() + " AND v.F_CODE = 70107"),
+              120);
 }
 
 // Read from the instrument: the same values as from the file, and the instrument's identity from
