@@ -9,6 +9,7 @@
 #include "hostdb/ZVRO_AwCDatabase.h"
 #include "hostdb/ZVRO_Tables.h"
 #include "instrument/VARN_M_Connection.h"
+#include "instrument/VARN_M_InstrumentTexts.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win/Kernel32.h"
 
@@ -56,6 +57,10 @@ bool CExport_TesterNames::Export() {
 bool CExport_TesterNames::SendNames(bool clearFirst) {
     bool ok = true;
     int added = 0;
+    // A tester whose number or name holds a line break cannot go on a command line; the others
+    // go all the same, and the summary names it.
+    UnicodeString refused;
+    UnicodeString portError;
     TDLG_PROGRESSBAR& form = progressForm.Form();
     form.PrepareConnection(1000);
     form.StartPhase();
@@ -69,10 +74,15 @@ bool CExport_TesterNames::SendNames(bool clearFirst) {
             }
             if (!employees.empty() && clearFirst) ok = driver->ClearSelectionList();
             for (size_t i = 0; i < employees.size() && ok; ++i) {
+                if (!IsSendableTester(employees[i])) {
+                    refused += (refused.IsEmpty() ? u"" : u", ") + TesterText(employees[i]);
+                    continue;
+                }
                 bool wasAdded = false;
                 ok = driver->AddSelectionListItem(employees[i], wasAdded, &progressForm.Driver());
                 if (wasAdded) ++added;
             }
+            if (!ok) portError = driver->PortErrorNote();
             form.SetPosition(form.GetMax());
             Sleep(150);
         } catch (const EProgressException&) {
@@ -89,13 +99,18 @@ bool CExport_TesterNames::SendNames(bool clearFirst) {
     }
     driver.reset();
     form.StopPhase();
+    UnicodeString more;
+    if (!portError.IsEmpty()) more += u"\n\n" + portError;
+    if (!refused.IsEmpty()) more += u"\n\n" + DialogText(texts::kTesterNotSendable) + refused;
     if (!ok) {
         // A failed command or a full list: the names sent so far stay, and the user learns it.
-        DialogMessageBox(DialogText(texts::kNotAllTesterNamesSent) + IntToStr(added), MB_OK | MB_ICONWARNING);
+        DialogMessageBox(DialogText(texts::kNotAllTesterNamesSent) + IntToStr(added) + more,
+                         MB_OK | MB_ICONWARNING);
         return false;
     }
-    DialogMessageBox(DialogText(texts::kTesterNamesSent) + IntToStr(added), MB_OK | MB_ICONINFORMATION);
-    return true;
+    DialogMessageBox(DialogText(texts::kTesterNamesSent) + IntToStr(added) + more,
+                     MB_OK | (refused.IsEmpty() ? MB_ICONINFORMATION : MB_ICONWARNING));
+    return refused.IsEmpty();
 }
 
 }  // namespace VARN_M

@@ -1,7 +1,8 @@
 // Any bytes as the instrument's reply, sent on a real pseudo-terminal and received by the driver:
 // read with or without the completeness rule, classified, and the status field checked. Nothing
 // may crash, leak or hang. The port's time-outs are scaled down (ZENTA_SERIAL_TIME_SCALE) so that
-// one input costs milliseconds. The first byte chooses the mode; the rest is the reply.
+// one input costs milliseconds. The first byte chooses the mode and the document asked for; the
+// rest is the reply.
 #include <fcntl.h>
 #include <stdlib.h>
 #include <termios.h>
@@ -92,6 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool waitForComplete = data[0] & 1;
     const bool checkStatus = data[0] & 2;
     const bool asTransaction = data[0] & 4;
+    // A read of a document takes only the reply that carries it.
+    const auto asked = static_cast<VARN_M::EDocument>((data[0] >> 3) % 4);
     // The line takes a few kilobytes before its reader must read; the run limits inputs to that.
     size_t sent = 0;
     while (sent + 1 < size) {
@@ -105,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             // The bytes wait in the line when the command goes out: its purge throws them away,
             // and the try ends by its time-out.
             line.driver->Transact("IDN:GET:TYPE", out, 1, checkStatus, waitForComplete);
-        } else if (line.driver->ReceiveReply(out, waitForComplete) && checkStatus) {
+        } else if (line.driver->ReceiveReply(out, waitForComplete, asked) && checkStatus) {
             VARN_M::CDriver::CheckStatusField(out);
         }
     } catch (const Exception&) {

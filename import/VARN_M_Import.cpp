@@ -9,6 +9,7 @@
 #include "import/VARN_M_ImportTexts.h"
 #include "import/VARN_M_ProgressPhase.h"
 #include "instrument/VARN_M_Container.h"
+#include "instrument/VARN_M_InstrumentTexts.h"
 #include "instrument/VARN_M_ModelChecks.h"
 #include "instrument/VARN_M_WorkingFiles.h"
 #include "platform/vcl/Exceptions.h"
@@ -30,11 +31,15 @@ namespace {
 // Informs with the add-in's text of that number.
 void Tell(int text, UINT icon) { DialogMessageBox(DialogText(text), MB_OK | icon); }
 
-// The error of that number about the file (its "%s", taken as it stands), the reason after it.
-void TellAboutFile(int text, const UnicodeString& fileName, const UnicodeString& reason = UnicodeString()) {
-    UnicodeString message = StringReplace(DialogText(text), u"%s", u"\"" + fileName + u"\"", 0u);
+// An error, the reason after it.
+void TellError(UnicodeString message, const UnicodeString& reason) {
     if (!reason.IsEmpty()) message += u"\n\n" + reason;
     DialogMessageBox(message, MB_OK | MB_ICONERROR);
+}
+
+// The error of that number about the file (its "%s", taken as it stands), the reason after it.
+void TellAboutFile(int text, const UnicodeString& fileName, const UnicodeString& reason = UnicodeString()) {
+    TellError(StringReplace(DialogText(text), u"%s", u"\"" + fileName + u"\"", 0u), reason);
 }
 
 }  // namespace
@@ -107,7 +112,12 @@ bool CImport::ReadDataSet(CCompleteXMLObject& data, bool checkFirmware) {
     // set of the instrument. One box says so, with the reader's reason; none when the user was
     // told already.
     if (!read) {
-        if (!failure.told) TellAboutFile(texts::kFileNotReadable, fileName_, failure.reason);
+        if (failure.told) return false;
+        // What the instrument sent is no file the user chose: the box says what came.
+        if (sourceChoice_ == 0 || sourceChoice_ == 1)
+            TellError(DialogText(texts::kReplyUnreadable), failure.reason);
+        else
+            TellAboutFile(texts::kFileNotReadable, fileName_, failure.reason);
         return false;
     }
     if (!data.TestDevice.orderno.IsEmpty()) return true;

@@ -132,7 +132,8 @@ bool ReadInstrumentData(UnicodeString& out, std::unique_ptr<CDriver>& slot, IPro
         return false;
     }
     bool result = false;
-    int failure = texts::kReadOutIncomplete;
+    // Why nothing can be imported, told once at the end.
+    UnicodeString failure;
     bool translating = false;
     try {
         slot->SetProgress(true, &form);
@@ -142,30 +143,36 @@ bool ReadInstrumentData(UnicodeString& out, std::unique_ptr<CDriver>& slot, IPro
             read = slot->ReadAllData(out);
         }
         form.StopPhase();
-        if (read && slot->IsXmlDialect()) {
+        if (!read) {
+            failure = slot->ReadFailure(texts::kDataSetNotSent);
+        } else if (slot->IsXmlDialect()) {
             translating = true;
             result = ReadLanguageFile(slot, form);
             // A cancel there has aborted the transfer and dropped the driver: the user knows.
             if (!slot) return false;
+            // Without the instrument's own translations its texts would be stored untranslated.
+            if (!result) failure = slot->ReadFailure(texts::kTranslationNotSent);
         } else {
-            result = read;
+            result = true;
         }
     } catch (const EProgressException&) {
         AbortTransfer(slot, form);
         return false;
     } catch (const ERangeError&) {
         // An empty reply: the line is sound, the instrument had nothing to send.
-        failure = translating ? texts::kEmptyTranslation : texts::kEmptyDataSet;
+        failure = Services().Text(translating ? texts::kEmptyTranslation : texts::kEmptyDataSet);
         result = false;
     } catch (const Exception&) {
         // An error that ends the read-out (a port error) is a failed read-out.
+        if (slot)
+            failure = slot->ReadFailure(translating ? texts::kTranslationNotSent : texts::kDataSetNotSent);
         result = false;
     }
     slot.reset();
     form.StopPhase();
     // A line that hangs up or a reply cut short leaves nothing to import; the callers end
     // quietly, so the user learns it here.
-    if (!result) Box(Services().Text(failure), MB_ICONERROR);
+    if (!result) Box(failure.IsEmpty() ? Services().Text(texts::kReadOutIncomplete) : failure, MB_ICONERROR);
     return result;
 }
 

@@ -5,8 +5,10 @@
 #include "addin/AW_AAddIn.h"
 #include "baselib/forms/BTL_HourGlassCursor.h"
 #include "instrument/VARN_M_InstrumentTexts.h"
+#include "instrument/VARN_M_WorkingFiles.h"
 #include "instrument/Win_com_utilities.h"
 #include "platform/vcl/IntParse.h"
+#include "platform/vcl/SysUtils.h"
 #include "platform/win/Kernel32.h"
 
 namespace VARN_M {
@@ -28,9 +30,10 @@ AnsiString LastAnswer(const AnsiString& reply) {
     return AnsiString(status == std::string::npos ? last : last.substr(status + 1));
 }
 
-// What the sequences upload sends back: a document whose root is "KELDRIX", not a data set
-// ("KELDRIX_M") that a late answer put in the sequences' place.
-bool IsSequencesDocument(const AnsiString& text) { return Contains(text, "</KELDRIX>") && !Contains(text, "<KELDRIX_M"); }
+// What the sequences upload sends back: a whole sequences document.
+bool IsSequencesDocument(const AnsiString& text) {
+    return DocumentOf(text.view()) == EDocument::Sequences && Contains(text, "</KELDRIX>");
+}
 
 bool MessageHas(const Exception& e, const char* marker) { return UnicodeString(e.Message).Pos(marker) > 0; }
 
@@ -42,19 +45,20 @@ bool IsInt(const AnsiString& text) {
     return vcl::ParseInt32(UnicodeString(text).view(), v);
 }
 
-void WarningBox(int textNumber) { AW::ShowAddInBox(Services().Text(textNumber), MB_OK | MB_ICONWARNING); }
+// The text of that number, and what follows it in a paragraph of its own when there is more to say.
+UnicodeString TextAndMore(int textNumber, const UnicodeString& more = UnicodeString()) {
+    const UnicodeString text = Services().Text(textNumber);
+    return more.IsEmpty() ? text : text + u"\n\n" + more;
+}
+
+void WarningBox(int textNumber, const UnicodeString& more = UnicodeString()) {
+    AW::ShowAddInBox(TextAndMore(textNumber, more), MB_OK | MB_ICONWARNING);
+}
 
 // A number or name for an "SLL:" line must not end the line early and start another command.
-void RefuseControlCharacters(const AnsiString& text, const char* what) {
-    for (char c : text.str()) {
-        unsigned char u = static_cast<unsigned char>(c);
-        if (u < 32 || u == 127) {
-            throw EArgumentException(UnicodeString(u"The tester ") + UnicodeString(what) + u" \"" +
-                                     UnicodeString(text) +
-                                     u"\" holds a line break or another control character and cannot be sent to the "
-                                     u"instrument.");
-        }
-    }
+void RefuseControlCharacters(const CEmployee& item) {
+    if (IsSendableTester(item)) return;
+    throw EArgumentException(Services().Text(texts::kTesterNotSendable) + TesterText(item));
 }
 
 // Whether the status field of a reply is checked.
@@ -68,22 +72,31 @@ struct CCommandRow {
     int tries;
     EStatus status;
     bool complete;  // wait for a complete reply
+    EDocument document;
 };
 
 // The sequences are read to their end like the data set: the file is sent back to the
-// instrument later.
+// instrument later. A read of a document takes only the reply that carries it.
 constexpr CCommandRow kCommands[] = {
-    {CDriver::kTypeQuery, "IDN:GET:TYPE", "IDNXML:GET:TYPE", 2, EStatus::PlainDialect, false},
-    {CDriver::kXmlOrderProbe, "IDNXML:GET:ORDERNO", "IDNXML:GET:ORDERNO", 1, EStatus::No, false},
-    {CDriver::kPlainOrderProbe, "IDN:GET:ORDERNO", "IDN:GET:ORDERNO", 1, EStatus::Yes, false},
-    {CDriver::kManufacturerQuery, "IDN:GET:MANUFACTURER", "IDNXML:GET:MANUFACTURER", 2, EStatus::PlainDialect, false},
-    {CDriver::kSerialQuery, "IDN:GET:SERIALNO", "IDNXML:GET:SERIALNO", 2, EStatus::PlainDialect, false},
-    {CDriver::kFirmwareQuery, "IDN:GET:FIRMWARE", "IDNXML:GET:FIRMWARE", 2, EStatus::PlainDialect, false},
-    {CDriver::kTranslationRead, "DATABASE:GET:TRANSLATIONFILE", "DATABASEXML:GET:TRANSLATIONFILE", 3, EStatus::No, true},
-    {CDriver::kDataRead, "XML:GET:ALL", "DATABASEXML:GET:DATA", 3, EStatus::No, true},
-    {CDriver::kSetDatabase, "XML:SET:DATABASE", "DATABASE:SET:DATA", 3, EStatus::No, false},
-    {CDriver::kIdentityXml, "IDN:GET:XML", "IDN:GET:XML", 2, EStatus::Yes, false},
-    {CDriver::kSequencesRead, "XML:GET:SEQUENCES", "DATABASEXML:GET:SEQUENCES", 3, EStatus::No, true},
+    {CDriver::kTypeQuery, "IDN:GET:TYPE", "IDNXML:GET:TYPE", 2, EStatus::PlainDialect, false,
+     EDocument::None},
+    {CDriver::kXmlOrderProbe, "IDNXML:GET:ORDERNO", "IDNXML:GET:ORDERNO", 1, EStatus::No, false,
+     EDocument::None},
+    {CDriver::kPlainOrderProbe, "IDN:GET:ORDERNO", "IDN:GET:ORDERNO", 1, EStatus::Yes, false,
+     EDocument::None},
+    {CDriver::kManufacturerQuery, "IDN:GET:MANUFACTURER", "IDNXML:GET:MANUFACTURER", 2, EStatus::PlainDialect,
+     false, EDocument::None},
+    {CDriver::kSerialQuery, "IDN:GET:SERIALNO", "IDNXML:GET:SERIALNO", 2, EStatus::PlainDialect, false,
+     EDocument::None},
+    {CDriver::kFirmwareQuery, "IDN:GET:FIRMWARE", "IDNXML:GET:FIRMWARE", 2, EStatus::PlainDialect, false,
+     EDocument::None},
+    {CDriver::kTranslationRead, "DATABASE:GET:TRANSLATIONFILE", "DATABASEXML:GET:TRANSLATIONFILE", 3,
+     EStatus::No, true, EDocument::Translation},
+    {CDriver::kDataRead, "XML:GET:ALL", "DATABASEXML:GET:DATA", 3, EStatus::No, true, EDocument::DataSet},
+    {CDriver::kSetDatabase, "XML:SET:DATABASE", "DATABASE:SET:DATA", 3, EStatus::No, false, EDocument::None},
+    {CDriver::kIdentityXml, "IDN:GET:XML", "IDN:GET:XML", 2, EStatus::Yes, false, EDocument::None},
+    {CDriver::kSequencesRead, "XML:GET:SEQUENCES", "DATABASEXML:GET:SEQUENCES", 3, EStatus::No, true,
+     EDocument::Sequences},
 };
 static_assert(std::size(kCommands) == CDriver::kXmlVersion, "every command has its row");
 
@@ -110,7 +123,7 @@ void CDriver::FillCommandTable(bool xml) {
 bool CDriver::Ask(ECommand command, AnsiString& reply) {
     const CCommandRow& row = kCommands[command];
     const bool checkStatus = row.status == EStatus::Yes || (row.status == EStatus::PlainDialect && !xmlDialect_);
-    return protocol_.Transact(commands_[command], reply, row.tries, checkStatus, row.complete);
+    return protocol_.Transact(commands_[command], reply, row.tries, checkStatus, row.complete, row.document);
 }
 
 void CDriver::AbortXml() {
@@ -317,16 +330,33 @@ bool CDriver::Identify() {
 
 // ---- Read-out ----
 
-void CDriver::RaiseEmpty(int emptyText) const {
-    // An envelope that could not be read leaves the text empty too, but nothing says the
-    // instrument had nothing to send.
-    if (protocol_.LastReplyUnreadable()) throw Exception(Services().Text(texts::kReadOutIncomplete));
+void CDriver::RaiseEmpty(int emptyText) {
     throw ERangeError(Services().Text(emptyText));
+}
+
+UnicodeString CDriver::PortErrorNote() const {
+    const DWORD code = protocol_.LastPortError();
+    if (code == 0) return UnicodeString();
+    if (code == ERROR_DEVICE_NOT_CONNECTED) return Services().Text(texts::kPortReportsDisconnected);
+    return StringReplace(Services().Text(texts::kPortReportsError), u"%d", IntToStr(static_cast<int>(code)),
+                         0u);
+}
+
+UnicodeString CDriver::ReadFailure(int notSentText) const {
+    if (protocol_.LastReplyUnreadable())
+        return TextAndMore(texts::kReplyUnreadable, protocol_.UnreadableReason());
+    const UnicodeString port = PortErrorNote();
+    if (port.IsEmpty() && (notSent_ || !protocol_.ReplyHeard())) return Services().Text(notSentText);
+    return TextAndMore(texts::kReadOutIncomplete, port);
 }
 
 bool CDriver::ReadAllData(UnicodeString& out) {
     AnsiString text;
+    notSent_ = false;
     if (!Ask(kDataRead, text)) return false;
+    // An envelope that could not be read leaves the text empty too, but nothing says the
+    // instrument had nothing to send: the caller tells why.
+    if (protocol_.LastReplyUnreadable()) return false;
     bool failed = false;
     if (!xmlDialect_) {
         int lf = text.Pos("\n");
@@ -349,11 +379,19 @@ bool CDriver::ReadAllData(UnicodeString& out) {
 
 bool CDriver::ReadTranslationFile(UnicodeString& out) {
     AnsiString text;
+    notSent_ = false;
     if (!Ask(kTranslationRead, text)) return false;
+    if (protocol_.LastReplyUnreadable()) return false;
     if (text.IsEmpty()) RaiseEmpty(texts::kEmptyTranslation);
     if (text[text.Length()] == '0') text.SetLength(text.Length() - 1);
     int start = text.Pos("<sl:LANGUAGES");
     if (start > 1) text = text.SubString(start, text.Length());
+    // The import translates with what is read here: a reply that is no translation file was
+    // meant for another command, and nothing is translated by it.
+    if (DocumentOf(text.view()) != EDocument::Translation) {
+        notSent_ = true;
+        return false;
+    }
     out = UnicodeString(text);
     return true;
 }
@@ -368,7 +406,13 @@ bool CDriver::ReadSequences() {
     try {
         AnsiString reply;
         ok = Ask(kSequencesRead, reply) && IsSequencesDocument(reply);
-        if (ok) Services().SaveDataFile(reply, u"KELDRIX_ZENTA_Temp_Sequences.zrq");
+        if (ok) {
+            Services().SaveDataFile(reply, kTempSequencesFile);
+        } else {
+            // The sequences sent back are the last read-out's: an older read-out's (another
+            // instrument's, perhaps) are not.
+            DeleteFileW(Services().WorkingFileName(kTempSequencesFile).c_str());
+        }
     } catch (...) {
         if (progress) progress->StopPhase();
         throw;  // the cancel goes on after the phase is stopped
@@ -443,13 +487,14 @@ bool CDriver::UploadDatabase(const AnsiString& document, IProgress* form) {
     if (form) form->StopPhase();
     int lf = reply.Pos("\n");
     if (lf > 0) reply.Delete(lf, 1);
+    // A port that failed on the way says why no answer came.
     if (reply.ToIntDef(-1) != 0) {
-        WarningBox(texts::kDatabaseNotConfirmed);
+        WarningBox(texts::kDatabaseNotConfirmed, PortErrorNote());
         return false;
     }
     // Confirmed, but a line was lost on the way: the instrument holds less than the document.
     if (sendFailed) {
-        WarningBox(texts::kSendFailed);
+        WarningBox(texts::kSendFailed, PortErrorNote());
         return false;
     }
     return true;
@@ -458,18 +503,19 @@ bool CDriver::UploadDatabase(const AnsiString& document, IProgress* form) {
 bool CDriver::UploadSequences(IProgress* form) {
     CDriverSettings settings = Services().ReadSettings();
     if (settings.ExportSequences != 0 && settings.ExportSequences != 1) return false;
-    const UnicodeString defaults = u"KELDRIX_ZENTA_ZRQ_Def_Sequences.zrq";
-    UnicodeString workingCopy = Services().WorkingFileName(defaults);
-    UnicodeString source = Services().DataFileName(defaults);
-    if (workingCopy.IsEmpty()) return false;
-    // A copy that fails leaves the older copy, if any; that is not reported.
-    if (!source.IsEmpty()) CopyFileW(source.c_str(), workingCopy.c_str(), FALSE);
-    UnicodeString toSend = defaults;
-    if (settings.ExportSequences == 1 && GetFileAttributesW(workingCopy.c_str()) != INVALID_FILE_ATTRIBUTES) {
-        toSend = u"KELDRIX_ZENTA_Temp_Sequences.zrq";
+    // Mode 1 sends back what the last read-out brought, mode 0 the default sequences when one is
+    // installed beside the add-in (the product ships none).
+    if (settings.ExportSequences == 0) {
+        const UnicodeString workingCopy = Services().WorkingFileName(kDefaultSequencesFile);
+        const UnicodeString source = Services().DataFileName(kDefaultSequencesFile);
+        if (workingCopy.IsEmpty() || source.IsEmpty()) return false;
+        if (GetFileAttributesW(source.c_str()) == INVALID_FILE_ATTRIBUTES) return false;
+        // A copy that fails leaves the older copy; that is not reported.
+        CopyFileW(source.c_str(), workingCopy.c_str(), FALSE);
     }
-    UnicodeString full = Services().WorkingFileName(toSend);
-    if (GetFileAttributesW(full.c_str()) == INVALID_FILE_ATTRIBUTES) return false;
+    const UnicodeString toSend = settings.ExportSequences == 1 ? kTempSequencesFile : kDefaultSequencesFile;
+    const UnicodeString full = Services().WorkingFileName(toSend);
+    if (full.IsEmpty() || GetFileAttributesW(full.c_str()) == INVALID_FILE_ATTRIBUTES) return false;
     AnsiString text = Services().LoadDataFileText(toSend);
     if (text.IsEmpty() || !Contains(text, "</KELDRIX>")) return false;
     AnsiString reply;
@@ -487,6 +533,29 @@ bool CDriver::UploadSequences(IProgress* form) {
 
 // ---- Selection list 24: the testers ----
 
+bool IsSendableTester(const CEmployee& item) {
+    for (const AnsiString* text : {&item.Number, &item.Name})
+        for (char c : text->str()) {
+            const unsigned char u = static_cast<unsigned char>(c);
+            if (u < 32 || u == 127) return false;
+        }
+    return true;
+}
+
+UnicodeString TesterText(const CEmployee& item) {
+    UnicodeString text = UnicodeString(item.Number) + u" " + UnicodeString(item.Name);
+    std::u16string shown;
+    for (char16_t c : text.view()) {
+        if (c == u'\n' || c == u'\r')
+            shown += u'\u21B5';
+        else if (c < 32 || c == 127)
+            shown += u'\uFFFD';
+        else
+            shown += c;
+    }
+    return UnicodeString(shown);
+}
+
 bool CDriver::IsSelectionListEditable() {
     AnsiString reply;
     return Transact("SLL:GET:EDITABLE 24", reply, 3, false, false);
@@ -499,8 +568,7 @@ bool CDriver::ClearSelectionList() {
 
 bool CDriver::AddSelectionListItem(const CEmployee& item, bool& added, IProgress* form) {
     added = false;
-    RefuseControlCharacters(item.Number, "number");
-    RefuseControlCharacters(item.Name, "name");
+    RefuseControlCharacters(item);
     AnsiString reply;
     bool ok = Transact("SLL:LIST:CONTAINS 24 " + item.Number + " " + item.Name, reply, 2, true, false);
     if (form) form->StepAndCheckCancel();

@@ -22,6 +22,12 @@ struct CEmployee {
     AnsiString Name;
 };
 
+// A tester can be sent when neither number nor name holds a control character, which would end
+// the "SLL:" line early and start another command.
+bool IsSendableTester(const CEmployee& item);
+// Number and name as the user reads them, a line break shown as "↵".
+UnicodeString TesterText(const CEmployee& item);
+
 class CDriver {
 public:
     CDriver();
@@ -36,10 +42,13 @@ public:
     bool SendLine(const AnsiString& command) { return protocol_.SendLine(command); }
     void ReadUntilTimeout(AnsiString& text) { protocol_.ReadUntilTimeout(text); }
     bool ReadReply(AnsiString& text, bool waitForComplete) { return protocol_.ReadReply(text, waitForComplete); }
-    bool ReceiveReply(AnsiString& out, bool waitForComplete) { return protocol_.ReceiveReply(out, waitForComplete); }
+    bool ReceiveReply(AnsiString& out, bool waitForComplete, EDocument asked = EDocument::None) {
+        return protocol_.ReceiveReply(out, waitForComplete, asked);
+    }
     static bool CheckStatusField(AnsiString& reply) { return CProtocol::CheckStatusField(reply); }
-    bool Transact(const AnsiString& command, AnsiString& reply, int tries, bool checkStatus, bool waitForComplete) {
-        return protocol_.Transact(command, reply, tries, checkStatus, waitForComplete);
+    bool Transact(const AnsiString& command, AnsiString& reply, int tries, bool checkStatus,
+                  bool waitForComplete, EDocument asked = EDocument::None) {
+        return protocol_.Transact(command, reply, tries, checkStatus, waitForComplete, asked);
     }
     void AbortXml();
 
@@ -70,6 +79,14 @@ public:
     bool ClearSelectionList();
     bool AddSelectionListItem(const CEmployee& item, bool& added, IProgress* form);
 
+    // Why the last read of the data set or the translation file brought nothing, in the user's
+    // words: the text given when the instrument did not send the document, else the reply that
+    // could not be read, the port's error, or a reply cut short.
+    UnicodeString ReadFailure(int notSentText) const;
+    // The port's error since the last transaction began, told as the user reads it after another
+    // text; empty when the port reported none.
+    UnicodeString PortErrorNote() const;
+
     AWU::CComPort* Port() const { return protocol_.Port(); }
     AWU::CFileLogStream* TrafficLog() const { return protocol_.TrafficLog(); }
     const AnsiString& XmlVersion() const { return commands_[kXmlVersion]; }
@@ -92,14 +109,15 @@ private:
     // What an error during the detection leaves: "END_DETECTION" goes on as a new error, the
     // port marks go on when they may, anything else is a try that failed (false).
     static bool PassDetectionMarkers(const Exception& e, bool portMarkersPass);
-    // An empty data set or translation file: a range error, or an error of its own when the
-    // envelope it came in could not be read.
-    [[noreturn]] void RaiseEmpty(int emptyText) const;
+    // An empty data set or translation file: a range error.
+    [[noreturn]] static void RaiseEmpty(int emptyText);
 
     CProtocol protocol_;
     bool xmlDialect_ = false;
     AnsiString commands_[kCommandCount];
     bool forExport_ = false;
+    // The last read's reply was not the document asked for.
+    bool notSent_ = false;
     std::vector<WIN::ECom> portsWithoutAccess_;
 };
 

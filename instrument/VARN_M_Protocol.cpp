@@ -50,7 +50,9 @@ bool CProtocol::Send(const AnsiString& command) {
     if (!port_) return false;
     AnsiString line = command + "\n";
     // A write whose time-out cut it short has not sent the command.
-    return port_->Write(line) && !port_->IsShortTransfer();
+    if (port_->Write(line)) return !port_->IsShortTransfer();
+    if (port_->GetLastError() != 0) portError_ = port_->GetLastError();
+    return false;
 }
 
 namespace {
@@ -117,7 +119,7 @@ bool CProtocol::ReadReply(AnsiString& text, bool waitForComplete) {
     if (waitForComplete) {
         // A reply that has begun is read to its end, across pauses of the instrument; one that
         // does not end within the pause was cut short, and a cut reply is no reply.
-        while (HasOpenElement(text.view())) {
+        while (LastReplyOpen(text.view())) {
             if (!AwaitMore(text)) {
                 FlushLog();
                 return false;
@@ -152,21 +154,40 @@ void CProtocol::SettleAfterRetry() {
     FlushLog();
 }
 
-bool CProtocol::ReceiveReply(AnsiString& out, bool waitForComplete) {
+bool CProtocol::ReceiveReply(AnsiString& out, bool waitForComplete, EDocument asked) {
     unreadable_ = false;
-    AnsiString work;
-    if (!ReadReply(work, waitForComplete)) return false;
-    return ClassifyReply(std::move(work), out);
+    for (;;) {
+        AnsiString work;
+        bool read = false;
+        try {
+            read = ReadReply(work, waitForComplete);
+        } catch (const AWU::CPortException& e) {
+            portError_ = static_cast<DWORD>(e.ErrorCode);
+            throw;
+        }
+        if (!read) {
+            heard_ = heard_ || !work.IsEmpty();
+            return false;
+        }
+        bool foreign = false;
+        const bool result = ClassifyReply(std::move(work), out, asked, foreign);
+        if (!foreign) {
+            heard_ = true;
+            return result;
+        }
+        // Another command's document: this command's reply may still come.
+    }
 }
 
-bool CProtocol::ClassifyReply(AnsiString work, AnsiString& out) {
+bool CProtocol::ClassifyReply(AnsiString work, AnsiString& out, EDocument asked, bool& foreign) {
+    foreign = false;
     if (Contains(work, "200\n")) {
         out = work;
         return false;
     }
     // The rest of an older reply before this one, or a late answer to an earlier try after it,
-    // is no part of it.
-    const CReplyBounds bounds = FirstReply(work.view());
+    // is no part of it; nor is another command's document.
+    const CReplyBounds bounds = ReplyFor(work.view(), asked, foreign);
     if (bounds.begin > 0 || bounds.end < work.str().size()) {
         if (port_) {
             port_->LogDiscarded(work.str().substr(0, bounds.begin));
@@ -181,7 +202,8 @@ bool CProtocol::ClassifyReply(AnsiString work, AnsiString& out) {
     bool result = true;
     if (opens && closes) {
         work = EnvelopeText(work.SubString(work.Pos("<reply>"), work.Length()).str());
-        unreadable_ = parser_ && !parser_->ReadXml(work, true);
+        unreadable_ = parser_ && !parser_->ReadXml(work, asked == EDocument::None);
+        unreadableReason_ = unreadable_ ? parser_->LastWarning() : UnicodeString();
         if (parser_ && !unreadable_) {
             for (const XML::CNode& node : parser_->Nodes()) {
                 const UnicodeString name = node.GetName().UpperCase();
@@ -219,8 +241,10 @@ bool CProtocol::CheckStatusField(AnsiString& reply) {
 }
 
 bool CProtocol::Transact(const AnsiString& command, AnsiString& reply, int tries, bool checkStatus,
-                       bool waitForComplete) {
+                         bool waitForComplete, EDocument asked) {
     SettleAfterRetry();
+    portError_ = 0;
+    heard_ = false;
     int n = tries;
     int sent = 0;
     bool done = false;
@@ -229,7 +253,8 @@ bool CProtocol::Transact(const AnsiString& command, AnsiString& reply, int tries
             // Whatever waits in the line now answers nothing that is asked next.
             DiscardInput();
             ++sent;
-            done = Send(command) && ReceiveReply(reply, waitForComplete) && (!checkStatus || CheckStatusField(reply));
+            done = Send(command) && ReceiveReply(reply, waitForComplete, asked) &&
+                   (!checkStatus || CheckStatusField(reply));
             if (!done) {
                 --n;
                 Sleep(150);
@@ -273,7 +298,8 @@ bool CProtocol::Abort(const AnsiString& command, int tries) {
         const size_t refused = text.str().rfind("200\n");
         if (refused != std::string::npos && refused + 4 < text.str().size()) text = text.str().substr(refused + 4);
         AnsiString out;
-        answered = !text.IsEmpty() && ClassifyReply(text, out);
+        bool foreign = false;
+        answered = !text.IsEmpty() && ClassifyReply(text, out, EDocument::None, foreign);
         // A line that stays silent for a whole read time-out will not answer a second try soon.
         if (silent && text.IsEmpty()) break;
     }

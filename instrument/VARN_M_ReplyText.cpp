@@ -81,9 +81,86 @@ CReplyBounds FirstReply(std::string_view text) {
         }
         if (!first) return bounds;
         size_t closed = rest.find(first->close, opened);
-        if (closed != std::string_view::npos) bounds.end = bounds.begin + AfterClosingTag(rest, closed);
+        if (closed != std::string_view::npos) {
+            bounds.end = bounds.begin + AfterClosingTag(rest, closed);
+            bounds.closed = true;
+        }
         return bounds;
     }
+}
+
+bool LastReplyOpen(std::string_view text) {
+    for (size_t from = 0; from < text.size();) {
+        const CReplyBounds reply = FirstReply(text.substr(from));
+        if (!reply.closed) return HasOpenElement(text.substr(from + reply.begin));
+        from += reply.end;
+    }
+    return false;
+}
+
+namespace {
+
+// The name of the first element of the text: after whatever comes before its first "<" (a status
+// line, a byte-order mark), the declaration, processing instructions and comments.
+std::string_view RootName(std::string_view text) {
+    for (size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at)) {
+        const std::string_view rest = text.substr(at);
+        if (rest.substr(0, 4) == "<!--") {
+            const size_t end = text.find("-->", at + 4);
+            if (end == std::string_view::npos) return {};
+            at = end + 3;
+            continue;
+        }
+        if (rest.substr(0, 2) == "<?" || rest.substr(0, 2) == "<!") {
+            const size_t end = text.find('>', at);
+            if (end == std::string_view::npos) return {};
+            at = end + 1;
+            continue;
+        }
+        size_t end = at + 1;
+        while (end < text.size() && !IsBlank(text[end]) && text[end] != '>' && text[end] != '/')
+            ++end;
+        return text.substr(at + 1, end - at - 1);
+    }
+    return {};
+}
+
+bool HasContent(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return !IsBlank(c); });
+}
+
+}  // namespace
+
+EDocument DocumentOf(std::string_view reply) {
+    std::string_view root = RootName(reply);
+    if (root == "reply") {
+        constexpr std::string_view cdata = "<![CDATA[";
+        const size_t at = reply.find(cdata);
+        if (at == std::string_view::npos) return EDocument::None;
+        root = RootName(reply.substr(at + cdata.size()));
+    }
+    if (root == "KELDRIX_M") return EDocument::DataSet;
+    if (root == "KELDRIX") return EDocument::Sequences;
+    if (root.size() > 3 && root.substr(0, 3) == "sl:") return EDocument::Translation;
+    return EDocument::None;
+}
+
+CReplyBounds ReplyFor(std::string_view text, EDocument asked, bool& foreign) {
+    foreign = false;
+    const CReplyBounds first = FirstReply(text);
+    if (asked == EDocument::None) return first;
+    for (CReplyBounds reply = first;;) {
+        const std::string_view bytes = text.substr(reply.begin, reply.end - reply.begin);
+        const EDocument carried = DocumentOf(bytes);
+        // A reply that carries none of the documents may be this command's all the same (an
+        // error, an empty payload); one that carries another is an answer to an earlier command.
+        if (carried == asked || (carried == EDocument::None && HasContent(bytes))) return reply;
+        if (reply.end >= text.size()) break;
+        const CReplyBounds next = FirstReply(text.substr(reply.end));
+        reply = CReplyBounds{reply.end + next.begin, reply.end + next.end};
+    }
+    foreign = true;
+    return CReplyBounds{};
 }
 
 std::string PlainReplyText(std::string bytes) {

@@ -20,8 +20,30 @@ bool HasOpenElement(std::string_view text);
 struct CReplyBounds {
     size_t begin = 0;
     size_t end = 0;
+    bool closed = false;  // the element opened first is complete
 };
 CReplyBounds FirstReply(std::string_view text);
+
+// The last reply of the text has begun and not ended (HasOpenElement of what follows the
+// complete replies before it): a late answer that came whole does not end the wait for the one
+// that is still coming.
+bool LastReplyOpen(std::string_view text);
+
+// The documents the instrument sends, told apart by their root element: a data set
+// ("KELDRIX_M"), a sequences document ("KELDRIX") and a translation file (a root of the "sl:"
+// prefix, such as "sl:LANGUAGES").
+enum class EDocument { None, DataSet, Sequences, Translation };
+
+// The document a reply carries: its root element after a status line, the declaration, comments
+// and a byte-order mark, inside an envelope that of its payload. None when it carries no document
+// of a kind above.
+EDocument DocumentOf(std::string_view reply);
+
+// The reply in the text that answers a command asking for that document: the first reply that
+// carries it. Without a document asked for, or when no reply carries one of a kind above, the
+// first reply (FirstReply). When the text holds only documents of other kinds, or only the tails
+// of older replies, none: `foreign` is set and the bounds are empty.
+CReplyBounds ReplyFor(std::string_view text, EDocument asked, bool& foreign);
 
 // A plain reply as 8-bit text of the ANSI code page. Bytes that are valid UTF-8 and say so (a
 // UTF-8 byte-order mark or an XML declaration naming UTF-8 before the first element) are

@@ -126,6 +126,28 @@ TEST_F(ExportRun, DecliningTheFirstPageLeavesThePortClosed) {
     EXPECT_EQ(ReadAll(tmp / "sim.log"), "");
 }
 
+// A read-out keeps the instrument's sequences; the export ("Export sequences" 1, the default)
+// sends them back after the database, one line per tag as every upload.
+TEST_F(ExportRun, TheSequencesOfTheLastReadOutGoBackToTheInstrument) {
+    WriteAll(
+        tmp / "sequences.xml",
+        "<KELDRIX><SEQUENCE n=\"1\" name=\"RISO Verteiler\"/><SEQUENCE n=\"2\" name=\"RCD\"/></KELDRIX>");
+    StartSim({"--sequences", tmp / "sequences.xml"});
+    HostResult r =
+        Import(FromInstrument() + ", " + CompatibleModel() + ", " + ChooseAll() + ", " + Messages());
+    ASSERT_EQ(r.status, 0) << r.out;
+    FillFromDefaults();
+    r = Export(UpToTheUpload() + ", " + Finish());
+    sim.reset();
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(Uploaded("sequences.xml"),
+              "<KELDRIX>\n<SEQUENCE n=\"1\" name=\"RISO Verteiler\"/>\n<SEQUENCE n=\"2\" "
+              "name=\"RCD\"/>\n</KELDRIX>\n");
+    const std::string log = ReadAll(tmp / "sim.log");
+    ASSERT_NE(log.find("UPLOAD database"), std::string::npos) << log;
+    EXPECT_LT(log.find("UPLOAD database"), log.find("RX DATABASEXML:SET:SEQUENCES")) << log;
+}
+
 TEST_F(ExportRun, AnInstrumentThatRefusesTheDataIsReportedAndKeepsItsData) {
     ImportSample();
     FillFromDefaults();

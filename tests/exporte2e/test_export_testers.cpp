@@ -56,6 +56,36 @@ TEST_F(TesterNames, AFullListStopsTheExportAndSaysHowManyArrived) {
     EXPECT_NE(r.out.find("Neu in der Liste: 1"), std::string::npos) << r.out;
 }
 
+// A line break in a name would end the command line early: that tester is named once, in the
+// summary, and the others are sent all the same.
+TEST_F(TesterNames, ANameWithALineBreakIsToldAndTheOthersAreSent) {
+    Employees();
+    HostSql(
+        "INSERT INTO Employee (K_ID, F_NO, F_FIRST_NAME, F_LAST_NAME) VALUES "
+        "(904, '10', 'Hans' || char(10) || 'SLL:LIST:CLEAR 24', 'Meier')");
+    StartSim();
+    HostResult r = Send("Yes", Box("Neu in der Liste: 3"));
+    sim.reset();
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(Uploaded("list24.txt"), "7 Maria Berger\n8 Kern\n9 J\xF6rg Wei\xDF\n");
+    EXPECT_NE(r.out.find("Zeilenumbruch"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("10 Hans↵SLL:LIST:CLEAR 24 Meier"), std::string::npos) << r.out;
+    EXPECT_EQ(Log().find("Hans"), std::string::npos) << Log();
+    EXPECT_EQ(Occurrences(Log(), "SLL:LIST:CLEAR 24"), 1u) << Log();
+}
+
+// The line drops while a name is added: the summary says what the port reported, not only that
+// the list may be full.
+TEST_F(TesterNames, ALineThatDropsIsNamedInTheSummary) {
+    Employees();
+    StartSim({"--fault", "hangup", "--fault-on", "SLL:ITEMS:ADD"});
+    HostResult r = Send("No", Box("nicht alle übertragen"));
+    sim.reset();
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("Die Schnittstelle meldet, dass das Gerät nicht mehr angeschlossen ist."), std::string::npos)
+        << r.out;
+}
+
 TEST_F(TesterNames, WithoutEmployeesTheInstrumentIsNotAsked) {
     StartSim();
     HostResult r = Export(Box("kein Mitarbeiter"), 208);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -37,6 +38,14 @@ inline std::string Replaced(std::string text, const std::string& from, const std
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
     return text;
+}
+
+// How often the part stands in the text.
+inline size_t Occurrences(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++n;
+    return n;
 }
 
 // Read-only SQL on the host database file.
@@ -77,6 +86,18 @@ public:
         return c.empty() ? -1 : std::atol(c.front().c_str());
     }
     long Rows(const std::string& table) const { return Count("SELECT COUNT(*) FROM \"" + table + "\""); }
+    // Every row of every table, each as its quoted values joined by "|", in order.
+    std::map<std::string, std::vector<std::string>> AllRowTexts() const {
+        std::map<std::string, std::vector<std::string>> out;
+        for (const std::string& t :
+             Column("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")) {
+            std::string row;
+            for (const std::string& c : Column("SELECT name FROM pragma_table_info('" + t + "')"))
+                row += (row.empty() ? "" : " || '|' || ") + std::string("quote(\"") + c + "\")";
+            out[t] = Column("SELECT " + row + " FROM \"" + t + "\" ORDER BY 1");
+        }
+        return out;
+    }
     // Row count of every table.
     std::map<std::string, long> AllRows() const {
         std::map<std::string, long> out;
@@ -97,6 +118,24 @@ inline std::string RowChanges(const std::map<std::string, long>& before, const s
         long was = it == before.end() ? 0 : it->second;
         if (was != rows) out << table << ": " << was << " -> " << rows << "\n";
     }
+    return out.str();
+}
+
+// The rows that one state holds and the other does not, table by table.
+inline std::string RowDifferences(const std::map<std::string, std::vector<std::string>>& expected,
+                                  const std::map<std::string, std::vector<std::string>>& actual) {
+    std::ostringstream out;
+    auto missing = [&](const auto& from, const auto& in, const char* sign) {
+        for (const auto& [table, rows] : from) {
+            auto it = in.find(table);
+            for (const std::string& row : rows)
+                if (it == in.end() ||
+                    std::find(it->second.begin(), it->second.end(), row) == it->second.end())
+                    out << sign << " " << table << ": " << row << "\n";
+        }
+    };
+    missing(expected, actual, "-");
+    missing(actual, expected, "+");
     return out.str();
 }
 

@@ -330,12 +330,13 @@ TEST_F(InstrumentImport, ReadOutThatFailsHalfWayWritesNothing) {
     struct Case {
         std::string dialect;
         std::vector<std::string> fault;
+        bool lineGone;  // the port reported that the line went: the box says so
     } const cases[] = {
-        {"xml", {"--fault", "hangup"}},
-        {"plain", {"--fault", "hangup"}},
-        {"xml", {"--fault", "truncated"}},
-        {"plain", {"--fault", "truncated"}},
-        {"xml", {"--fault", "hangup", "--fault-on", "DATABASEXML:GET:TRANSLATIONFILE"}},
+        {"xml", {"--fault", "hangup"}, true},
+        {"plain", {"--fault", "hangup"}, true},
+        {"xml", {"--fault", "truncated"}, false},
+        {"plain", {"--fault", "truncated"}, false},
+        {"xml", {"--fault", "hangup", "--fault-on", "DATABASEXML:GET:TRANSLATIONFILE"}, true},
     };
     for (const Case& c : cases) {
         const std::string name = c.dialect + " " + c.fault[1] + (c.fault.size() > 2 ? " " + c.fault[3] : "");
@@ -343,7 +344,29 @@ TEST_F(InstrumentImport, ReadOutThatFailsHalfWayWritesNothing) {
         HostResult r = Import(FromInstrument() + ", " + failed);
         sim.reset();
         EXPECT_EQ(r.status, 3) << name << "\n" << r.out;
+        EXPECT_EQ(
+            r.out.find("Die Schnittstelle meldet, dass das Ger\xC3\xA4t nicht mehr angeschlossen ist.") !=
+                std::string::npos,
+            c.lineGone)
+            << name << "\n"
+            << r.out;
         EXPECT_EQ(Written(), "") << name;
+    }
+}
+
+// Data that arrive whole but do not parse are told once, for what they are, with the reader's
+// reason, in either dialect: no box blames the connection, none names a working file.
+TEST_F(InstrumentImport, AGarbledReadOutIsToldOnceForWhatItIs) {
+    for (const char* dialect : {"xml", "plain"}) {
+        StartInstrument(dialect, OneInstallation(kOneMeasurement), {"--fault", "garbled"});
+        HostResult r =
+            Import(FromInstrument() + ", " + Box("angekommen, k\xC3\xB6nnen aber nicht gelesen werden"));
+        sim.reset();
+        EXPECT_EQ(r.status, 3) << dialect << "\n" << r.out;
+        EXPECT_NE(r.out.find("Fehler beim Lesen der XML-Daten"), std::string::npos) << dialect << "\n"
+                                                                                    << r.out;
+        EXPECT_EQ(r.out.find("Temp_Import"), std::string::npos) << dialect << "\n" << r.out;
+        EXPECT_EQ(Written(), "") << dialect;
     }
 }
 

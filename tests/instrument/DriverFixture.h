@@ -157,16 +157,17 @@ inline std::string FromEnvelope(std::string text) {
     return out;
 }
 
-// A data set of about the given size, as the instrument keeps it.
+// A data set of about the given size, as the instrument keeps it (its root tells it from the
+// instrument's other documents).
 inline std::string DataSet(size_t bytes) {
-    std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<KELDRIX version=\"1\">\r\n";
+    std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<KELDRIX_M version=\"1\">\r\n";
     int i = 0;
     while (s.size() < bytes) {
         s += "  <MEASUREMENT id=\"" + std::to_string(i) + "\" value=\"0.4" + std::to_string(i % 10) +
              "\" unit=\"MOhm\">R_ISO &amp; loop</MEASUREMENT>\r\n";
         ++i;
     }
-    return s + "</KELDRIX>";
+    return s + "</KELDRIX_M>";
 }
 
 class DriverTest : public ::testing::Test {

@@ -235,9 +235,12 @@ TEST_F(ComPortTest, RepliesAreClassifiedByTheirContent) {
         bool ok;
         const char* out;  // the caller's text afterwards; it holds "old" before
         const char* box;  // part of the reader's warning in the host's box, or "" for none
+        // The document the command asks for: only a reply that carries it is its own.
+        VARN_M::EDocument asked = VARN_M::EDocument::None;
     } cases[] = {
         {"0;T841A\n", false, true, "0;T841A", ""},
-        {"noise<reply><ERROR>0</ERROR><DATA><![CDATA[pay\nload\n]]></DATA></reply>\n", false, true, "pay\nload", ""},
+        {"noise<reply><ERROR>0</ERROR><DATA><![CDATA[pay\nload\n]]></DATA></reply>\n", false, true,
+         "pay\nload", ""},
         {"<reply><ERROR>0</ERROR></reply>", false, true, "old", ""},
         {"<reply><ERROR></ERROR><DATA><![CDATA[x]]></DATA></reply>", false, false, "old", ""},
         {"<reply><ERROR>3</ERROR><DATA><![CDATA[x\n]]></DATA></reply>", false, false, "old", ""},
@@ -251,33 +254,87 @@ TEST_F(ComPortTest, RepliesAreClassifiedByTheirContent) {
         // Element names of the envelope in any case.
         {"<reply><Error>0</Error><Data><![CDATA[mixed]]></Data></reply>", false, true, "mixed", ""},
         // The reader's node list: text beside the CDATA section, attributes and a guid of its own.
-        {"<reply><ERROR code=\"x\">0</ERROR><DATA guid=\"g1\">lead<![CDATA[a&b <c>]]></DATA></reply>", false, true,
-         "a&b <c>", ""},
+        {"<reply><ERROR code=\"x\">0</ERROR><DATA guid=\"g1\">lead<![CDATA[a&b <c>]]></DATA></reply>", false,
+         true, "a&b <c>", ""},
         // A malformed envelope: the reader says why, the payload is not taken, the reply counts.
         {"<reply><ERROR>0</ERR><DATA><![CDATA[x]]></DATA></reply>", false, true, "old", "line 1"},
         // An envelope that is no UTF-8 is the instrument's 8-bit text.
         {"<reply><ERROR>0</ERROR><DATA><![CDATA[\xFF\xE4]]></DATA></reply>", false, true, "\xFF\xE4", ""},
         // A byte-order mark before the payload is no character of it.
-        {"<reply><ERROR>0</ERROR><DATA><![CDATA[\xEF\xBB\xBFK\xC3\xBC]]></DATA></reply>", false, true, "K\xFC", ""},
+        {"<reply><ERROR>0</ERROR><DATA><![CDATA[\xEF\xBB\xBFK\xC3\xBC]]></DATA></reply>", false, true,
+         "K\xFC", ""},
         // Plain text that is UTF-8 and says so becomes 8-bit text once; 8-bit text stays as it came,
         // whatever its declaration says, and so does UTF-8 that does not say so.
-        {"0\n<?xml version=\"1.0\" encoding=\"UTF-8\"?><K n=\"K\xC3\xBC" "che \xCE\xA9\"/>", false, true,
-         "0\n<?xml version=\"1.0\" encoding=\"UTF-8\"?><K n=\"K\xFC" "che ?\"/>", ""},
-        {"0\n\xEF\xBB\xBF<K n=\"Stra\xC3\x9F" "e\"/>", false, true, "0\n<K n=\"Stra\xDF" "e\"/>", ""},
-        {"0\n<?xml version=\"1.0\" encoding=\"utf-8\"?><K n=\"K\xFC" "che\"/>", false, true,
-         "0\n<?xml version=\"1.0\" encoding=\"utf-8\"?><K n=\"K\xFC" "che\"/>", ""},
-        {"0;K\xC3\xBC" "che\n", false, true, "0;K\xC3\xBC" "che", ""},
+        {"0\n<?xml version=\"1.0\" encoding=\"UTF-8\"?><K n=\"K\xC3\xBC"
+         "che \xCE\xA9\"/>",
+         false, true,
+         "0\n<?xml version=\"1.0\" encoding=\"UTF-8\"?><K n=\"K\xFC"
+         "che ?\"/>",
+         ""},
+        {"0\n\xEF\xBB\xBF<K n=\"Stra\xC3\x9F"
+         "e\"/>",
+         false, true,
+         "0\n<K n=\"Stra\xDF"
+         "e\"/>",
+         ""},
+        {"0\n<?xml version=\"1.0\" encoding=\"utf-8\"?><K n=\"K\xFC"
+         "che\"/>",
+         false, true,
+         "0\n<?xml version=\"1.0\" encoding=\"utf-8\"?><K n=\"K\xFC"
+         "che\"/>",
+         ""},
+        {"0;K\xC3\xBC"
+         "che\n",
+         false, true,
+         "0;K\xC3\xBC"
+         "che",
+         ""},
         {"<?xml version=\"1.0\" encoding=\"windows-1252\"?><K n=\"K\xC3\xBC\"/>", false, true,
          "<?xml version=\"1.0\" encoding=\"windows-1252\"?><K n=\"K\xC3\xBC\"/>", ""},
         // Only the first reply counts: a late second one after it and the tail of an older one
         // before it are no part of it.
-        {"<reply><ERROR>0</ERROR><DATA><![CDATA[A]]></DATA></reply>\n<reply><ERROR>0</ERROR><DATA><![CDATA[B]]>"
+        {"<reply><ERROR>0</ERROR><DATA><![CDATA[A]]></DATA></reply>\n<reply><ERROR>0</"
+         "ERROR><DATA><![CDATA[B]]>"
          "</DATA></reply>\n",
          false, true, "A", ""},
-        {"A]]></DATA></reply>\n<reply><ERROR>0</ERROR><DATA><![CDATA[B]]></DATA></reply>\n", false, true, "B", ""},
-        {"0\n<KELDRIX_M>a</KELDRIX_M>00\n<KELDRIX_M>b</KELDRIX_M>0", true, true, "0\n<KELDRIX_M>a</KELDRIX_M>0", ""},
+        {"A]]></DATA></reply>\n<reply><ERROR>0</ERROR><DATA><![CDATA[B]]></DATA></reply>\n", false, true, "B",
+         ""},
+        {"0\n<KELDRIX_M>a</KELDRIX_M>00\n<KELDRIX_M>b</KELDRIX_M>0", true, true,
+         "0\n<KELDRIX_M>a</KELDRIX_M>0", ""},
         {"a</KELDRIX_M>\r\n00\n<KELDRIX_M>b</KELDRIX_M>0", true, true, "0\n<KELDRIX_M>b</KELDRIX_M>0", ""},
-        {"<sl:LANGUAGES>t</sl:LANGUAGES>\n0<KELDRIX>s</KELDRIX>", false, true, "<sl:LANGUAGES>t</sl:LANGUAGES>\n0", ""},
+        {"<sl:LANGUAGES>t</sl:LANGUAGES>\n0<KELDRIX>s</KELDRIX>", false, true,
+         "<sl:LANGUAGES>t</sl:LANGUAGES>\n0", ""},
+        // A late answer to the command before, a data set, comes first: it is no translation file
+        // nor sequences, and what the command asked for follows it.
+        {"<reply><ERROR>0</ERROR><DATA><![CDATA[<?xml "
+         "version=\"1.0\"?>\n<KELDRIX_M>d</KELDRIX_M>]]></DATA></reply>\n"
+         "<reply><ERROR>0</ERROR><DATA><![CDATA[<?xml "
+         "version=\"1.0\"?>\n<sl:LANGUAGES>t</sl:LANGUAGES>]]></DATA>"
+         "</reply>\n",
+         true, true, "<?xml version=\"1.0\"?>\n<sl:LANGUAGES>t</sl:LANGUAGES>", "",
+         VARN_M::EDocument::Translation},
+        {"0\n<KELDRIX_M>a</KELDRIX_M>0<KELDRIX>s</KELDRIX>", true, true, "<KELDRIX>s</KELDRIX>", "",
+         VARN_M::EDocument::Sequences},
+        // A reply to an earlier try of the same command is its reply; what follows is not.
+        {"<KELDRIX>s</KELDRIX><sl:LANGUAGES>t</sl:LANGUAGES>\n0", true, true, "<KELDRIX>s</KELDRIX>", "",
+         VARN_M::EDocument::Sequences},
+        // Nothing but other commands' documents, or the tail of one: no reply of its own came.
+        {"<reply><ERROR>0</ERROR><DATA><![CDATA[<KELDRIX_M>d</KELDRIX_M>]]></DATA></reply>\n", true, false,
+         "old", "", VARN_M::EDocument::Translation},
+        {"d</KELDRIX_M>0", true, false, "old", "", VARN_M::EDocument::DataSet},
+        // A late answer that came whole does not end the wait for the reply still coming after it:
+        // cut short, it is no reply.
+        {"<reply><ERROR>0</ERROR><DATA><![CDATA[<KELDRIX_M>d</KELDRIX_M>]]></DATA></reply>\n"
+         "<reply><ERROR>0</ERROR><DATA><![CDATA[",
+         true, false, "old", "", VARN_M::EDocument::Translation},
+        // A reply that carries no document may be the command's own: an error, an empty payload.
+        {"<reply><ERROR>3</ERROR><DATA><![CDATA[]]></DATA></reply>", true, false, "old", "",
+         VARN_M::EDocument::DataSet},
+        {"<reply><ERROR>0</ERROR><DATA><![CDATA[]]></DATA></reply>", true, true, "", "",
+         VARN_M::EDocument::Sequences},
+        // A read-out's envelope that does not parse is told by the read-out, with the reason.
+        {"<reply><ERROR>0</ERR><DATA><![CDATA[<KELDRIX_M>d</KELDRIX_M>]]></DATA></reply>", true, true, "old",
+         "", VARN_M::EDocument::DataSet},
     };
     PtyLine line("COM9");
     auto s = std::make_unique<TestServices>();
@@ -292,7 +349,7 @@ TEST_F(ComPortTest, RepliesAreClassifiedByTheirContent) {
         for (const Case& c : cases) {
             line.Send(c.wire);
             AnsiString out = "old";
-            EXPECT_EQ(driver.ReceiveReply(out, c.wait), c.ok) << c.wire;
+            EXPECT_EQ(driver.ReceiveReply(out, c.wait, c.asked), c.ok) << c.wire;
             EXPECT_EQ(out, c.out) << c.wire;
             if (*c.box) {
                 ASSERT_EQ(gHostBoxes.size(), 1u) << c.wire;

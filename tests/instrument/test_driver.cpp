@@ -67,12 +67,17 @@ struct FaultCase {
     const char* fault;
     const char* dialect;
     int tries;        // data-set reads the simulator receives
-    const char* box;  // part of the reader's warning shown before, or ""
+    const char* box;  // the one box: its text, or how it begins when a reason follows
+    const char* why;  // part of the reason that follows, or ""
     bool handedOut;   // the data set is handed out although the read-out failed
 };
 
-// What the user is told when a read-out fails.
+// What the user is told when a read-out fails: the data could not be read completely; the
+// instrument did not send its data set; its data arrived but do not parse; the line hung up.
 const char kReadOutFailed[] = "T300001241;";
+const char kDataSetNotSent[] = "T300001280;";
+const char kUnreadable[] = "T300001282;\n\n";
+const char kLineGone[] = "T300001241;\n\nT300001283;";
 
 class Faults : public DriverTest, public ::testing::WithParamInterface<FaultCase> {};
 
@@ -90,27 +95,30 @@ TEST_P(Faults, ReadOutFailsAndNothingIsWritten) {
     EXPECT_TRUE(services->saved.empty()) << "no sequences, no translation file";
     std::string command = std::string(c.dialect) == "xml" ? "RX DATABASEXML:GET:DATA" : "RX XML:GET:ALL";
     EXPECT_EQ(WaitForLines(command, c.tries), c.tries);
-    // Every failure ends with the read-out's own message, once; a reply that does not parse is
-    // first reported by the reader.
-    ASSERT_EQ(boxes.size(), *c.box ? 2u : 1u);
-    if (*c.box) {
-        EXPECT_NE(boxes[0].find(c.box), std::string::npos) << boxes[0];
+    // Every failure is told once, in the read-out's own words: a reply that does not parse
+    // too, with the reader's reason.
+    ASSERT_EQ(boxes.size(), 1u) << (boxes.empty() ? "" : boxes[0]);
+    if (*c.why) {
+        EXPECT_EQ(boxes[0].rfind(c.box, 0), 0u) << boxes[0];
+        EXPECT_NE(boxes[0].find(c.why), std::string::npos) << boxes[0];
+    } else {
+        EXPECT_EQ(boxes[0], c.box);
     }
-    EXPECT_EQ(boxes.back(), kReadOutFailed);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFault, Faults,
-                         ::testing::Values(FaultCase{"silence", "xml", 3, "", false},
-                                           FaultCase{"reply200", "xml", 3, "", false},
-                                           FaultCase{"reply200", "plain", 3, "", false},
-                                           FaultCase{"error-code", "xml", 3, "", false},
-                                           FaultCase{"error-code", "plain", 1, "", true},
-                                           FaultCase{"garbled", "xml", 1, "tags mismatch", false},
-                                           FaultCase{"truncated", "xml", 3, "", false},
-                                           FaultCase{"truncated", "plain", 3, "", false},
-                                           FaultCase{"gap", "xml", 3, "", false},
-                                           FaultCase{"hangup", "xml", 1, "", false},
-                                           FaultCase{"hangup", "plain", 1, "", false}),
+                         ::testing::Values(FaultCase{"silence", "xml", 3, kDataSetNotSent, "", false},
+                                           FaultCase{"reply200", "xml", 3, kReadOutFailed, "", false},
+                                           FaultCase{"reply200", "plain", 3, kReadOutFailed, "", false},
+                                           FaultCase{"error-code", "xml", 3, kReadOutFailed, "", false},
+                                           FaultCase{"error-code", "plain", 1, kReadOutFailed, "", true},
+                                           FaultCase{"garbled", "xml", 1, kUnreadable, "tags mismatch",
+                                                     false},
+                                           FaultCase{"truncated", "xml", 3, kReadOutFailed, "", false},
+                                           FaultCase{"truncated", "plain", 3, kReadOutFailed, "", false},
+                                           FaultCase{"gap", "xml", 3, kReadOutFailed, "", false},
+                                           FaultCase{"hangup", "xml", 1, kLineGone, "", false},
+                                           FaultCase{"hangup", "plain", 1, kLineGone, "", false}),
                          [](const auto& info) {
                              std::string n = std::string(info.param.fault) + "_" + info.param.dialect;
                              for (char& ch : n)
@@ -123,11 +131,12 @@ INSTANTIATE_TEST_SUITE_P(EveryFault, Faults,
 // 8-bit text, where a character the code page lacks has become "?".
 TEST_F(DriverTest, BothDialectsHandOverTheSameEightBitText) {
     WriteAll(tmp / "data.xml",
-             "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<KELDRIX><ROOM txt=\"Büro\" unit=\"MΩ\" "
-             "section=\"1,5 mm²\" name=\"Bäckerei Hollmann\"/></KELDRIX>");
+             "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<KELDRIX_M><ROOM txt=\"Büro\" unit=\"MΩ\" "
+             "section=\"1,5 mm²\" name=\"Bäckerei Hollmann\"/></KELDRIX_M>");
     const std::string expected =
-        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<KELDRIX><ROOM txt=\"B\xFCro\" unit=\"M?\" "
-        "section=\"1,5 mm\xB2\" name=\"B\xE4" "ckerei Hollmann\"/></KELDRIX>";
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<KELDRIX_M><ROOM txt=\"B\xFCro\" unit=\"M?\" "
+        "section=\"1,5 mm\xB2\" name=\"B\xE4"
+        "ckerei Hollmann\"/></KELDRIX_M>";
     struct Case {
         const char* dialect;
         std::vector<std::string> extra;
@@ -138,9 +147,10 @@ TEST_F(DriverTest, BothDialectsHandOverTheSameEightBitText) {
         // Latin-1 has "ü" where 1252 has it, and no "Ω" either.
         {"plain", {"--code-page", "28591"}, expected},
         // ASCII keeps nothing of them.
-        {"plain", {"--code-page", "20127"},
-         "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<KELDRIX><ROOM txt=\"B?ro\" unit=\"M?\" "
-         "section=\"1,5 mm?\" name=\"B?ckerei Hollmann\"/></KELDRIX>"},
+        {"plain",
+         {"--code-page", "20127"},
+         "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<KELDRIX_M><ROOM txt=\"B?ro\" unit=\"M?\" "
+         "section=\"1,5 mm?\" name=\"B?ckerei Hollmann\"/></KELDRIX_M>"},
     };
     for (const Case& c : cases) {
         Start(c.dialect, c.extra);
@@ -168,12 +178,20 @@ TEST_F(DriverTest, AReadOutThatFailsHalfWayIsReported) {
         std::vector<std::string> boxes;
         bool dataHandedOut;
     } const cases[] = {
-        {"line hangs up in the data set", "plain", {"--fault", "hangup"}, "", {kReadOutFailed}, false},
+        {"line hangs up in the data set", "plain", {"--fault", "hangup"}, "", {kLineGone}, false},
         {"data set cut short", "xml", {"--fault", "truncated"}, "", {kReadOutFailed}, false},
-        {"line hangs up in the translation file", "xml",
-         {"--fault", "hangup", "--fault-on", "DATABASEXML:GET:TRANSLATIONFILE"}, "", {kReadOutFailed}, true},
-        {"translation file cut short", "xml",
-         {"--fault", "truncated", "--fault-on", "DATABASEXML:GET:TRANSLATIONFILE"}, "", {kReadOutFailed}, true},
+        {"line hangs up in the translation file",
+         "xml",
+         {"--fault", "hangup", "--fault-on", "DATABASEXML:GET:TRANSLATIONFILE"},
+         "",
+         {kLineGone},
+         true},
+        {"translation file cut short",
+         "xml",
+         {"--fault", "truncated", "--fault-on", "DATABASEXML:GET:TRANSLATIONFILE"},
+         "",
+         {kReadOutFailed},
+         true},
         {"cancel in the translation file", "xml", {}, "translation", {}, true},
     };
     for (const Case& c : cases) {
@@ -330,27 +348,49 @@ TEST_F(DriverTest, DatabaseUploadSendsOneLinePerTag) {
     EXPECT_TRUE(boxes.empty());
 }
 
+// Mode 1 sends back the sequences of the last read-out, mode 0 the default sequences installed in
+// the add-in's data folder; without them nothing is sent and the upload answers false.
 TEST_F(DriverTest, SequencesUploadSendsTheLastReadOutOrTheDefaults) {
-    WriteAll(tmp / "data/KELDRIX_ZENTA_ZRQ_Def_Sequences.zrq", "<KELDRIX>\n<DEF/>\n</KELDRIX>");
+    const std::string defaults = "<KELDRIX>\n<DEF/>\n</KELDRIX>";
+    const std::string readOut = "<KELDRIX><READ/></KELDRIX>";
+    struct Case {
+        const char* name;
+        int mode;
+        bool installed;    // the default sequences are in the data folder
+        bool readOutKept;  // the last read-out's sequences are in the working folder
+        bool olderCopy;    // a working copy of the defaults is left from before
+        const char* sent;  // what the instrument receives, nullptr for nothing
+    } const cases[] = {
+        {"mode 1 without defaults", 1, false, true, false, "<KELDRIX>\n<READ/>\n</KELDRIX>\n"},
+        {"mode 1 with defaults", 1, true, true, false, "<KELDRIX>\n<READ/>\n</KELDRIX>\n"},
+        {"mode 1 without a read-out", 1, true, false, false, nullptr},
+        {"mode 0", 0, true, true, false, "<KELDRIX>\n<DEF/>\n</KELDRIX>\n"},
+        {"mode 0 without defaults", 0, false, true, false, nullptr},
+        {"mode 0 with an older copy only", 0, false, true, true, nullptr},
+        {"mode 2", 2, true, true, false, nullptr},
+    };
     Start("xml");
     ASSERT_TRUE(VARN_M::ConnectInstrument(slot, progress, false));
     services->settings.SendSleepTimeBetweenLines = 10;
-    services->settings.ExportSequences = 1;
-    // Mode 1 without sequences of an earlier read-out sends nothing.
-    EXPECT_FALSE(slot->UploadSequences(&progress));
-    EXPECT_EQ(CountLines(SimLog(), "RX DATABASEXML:SET:SEQUENCES"), 0);
-    EXPECT_EQ(ReadAll(tmp / "work/KELDRIX_ZENTA_ZRQ_Def_Sequences.zrq"), "<KELDRIX>\n<DEF/>\n</KELDRIX>");
-    services->settings.ExportSequences = 0;
-    EXPECT_TRUE(slot->UploadSequences(&progress));
-    EXPECT_EQ(WaitForLines("UPLOAD sequences 28", 1), 1);
-    EXPECT_EQ(ReadAll(tmp / "up/sequences.xml"), "<KELDRIX>\n<DEF/>\n</KELDRIX>\n");
-    services->settings.ExportSequences = 1;
-    WriteAll(tmp / "work/KELDRIX_ZENTA_Temp_Sequences.zrq", "<KELDRIX><READ/></KELDRIX>");
-    EXPECT_TRUE(slot->UploadSequences(&progress));
-    EXPECT_EQ(WaitForLines("UPLOAD sequences 29", 1), 1);
-    EXPECT_EQ(ReadAll(tmp / "up/sequences.xml"), "<KELDRIX>\n<READ/>\n</KELDRIX>\n");
-    services->settings.ExportSequences = 2;
-    EXPECT_FALSE(slot->UploadSequences(&progress));
+    int uploads = 0;
+    for (const Case& c : cases) {
+        std::filesystem::remove(tmp / "data/KELDRIX_ZENTA_ZRQ_Def_Sequences.zrq");
+        std::filesystem::remove(tmp / "work/KELDRIX_ZENTA_ZRQ_Def_Sequences.zrq");
+        std::filesystem::remove(tmp / "work/KELDRIX_ZENTA_Temp_Sequences.zrq");
+        std::filesystem::remove(tmp / "up/sequences.xml");
+        if (c.installed) WriteAll(tmp / "data/KELDRIX_ZENTA_ZRQ_Def_Sequences.zrq", defaults);
+        if (c.olderCopy) WriteAll(tmp / "work/KELDRIX_ZENTA_ZRQ_Def_Sequences.zrq", defaults);
+        if (c.readOutKept) WriteAll(tmp / "work/KELDRIX_ZENTA_Temp_Sequences.zrq", readOut);
+        services->settings.ExportSequences = c.mode;
+        EXPECT_EQ(slot->UploadSequences(&progress), c.sent != nullptr) << c.name;
+        if (c.sent) ++uploads;
+        EXPECT_EQ(WaitForLines("RX DATABASEXML:SET:SEQUENCES", uploads), uploads) << c.name;
+        if (!c.sent) continue;
+        // The simulator keeps the document once its closing line has come.
+        for (int i = 0; i < 100 && ReadAll(tmp / "up/sequences.xml") != c.sent; ++i)
+            usleep(50000);
+        EXPECT_EQ(ReadAll(tmp / "up/sequences.xml"), c.sent) << c.name;
+    }
     EXPECT_TRUE(boxes.empty());
 }
 

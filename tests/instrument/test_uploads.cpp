@@ -43,10 +43,12 @@ TEST_P(FailedUploads, ShowTheirMessageAndAnswerFalse) {
     EXPECT_EQ(CountLines(SimLog(), "RX <KELDRIX>"), c.linesSent ? 1 : 0);
 }
 
-// What the user is told: the instrument refuses the database, does not confirm it, or a line
-// was lost (database; sequences).
+// What the user is told: the instrument refuses the database, does not confirm it (and why, when
+// the port knows), or a line was lost (database; sequences).
 const char kRefused[] = "T600020098;";
 const char kNotConfirmed[] = "T700020124;";
+// The same when the port failed on the way: the port's own error follows.
+const char kNotConfirmedLineGone[] = "T700020124;\n\nT300001283;";
 const char kLineLost[] = "T300010110;";
 const char kSequenceLineLost[] = "T700020125;";
 
@@ -55,20 +57,42 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         UploadCase{"refused_xml", "xml", {"--set-reply", "402"}, true, false, kRefused, false},
         UploadCase{"refused_plain", "plain", {"--set-reply", "E402 busy"}, true, false, kRefused, false},
-        UploadCase{"final_answer_not_0_xml", "xml", {"--final-answer", "5"}, true, false, kNotConfirmed, true},
-        UploadCase{"final_answer_not_0_plain", "plain", {"--final-answer", "5"}, true, false, kNotConfirmed, true},
+        UploadCase{
+            "final_answer_not_0_xml", "xml", {"--final-answer", "5"}, true, false, kNotConfirmed, true},
+        UploadCase{
+            "final_answer_not_0_plain", "plain", {"--final-answer", "5"}, true, false, kNotConfirmed, true},
         UploadCase{"no_final_answer", "xml", {"--final-answer", "none"}, true, false, kNotConfirmed, true},
         // Silent from the fourth line on: it takes the lines but never answers.
-        UploadCase{"silent_mid_upload", "xml", {"--fault", "silence", "--fault-on", "<B n=\"3\""}, true, false,
-                   kNotConfirmed, true},
+        UploadCase{"silent_mid_upload",
+                   "xml",
+                   {"--fault", "silence", "--fault-on", "<B n=\"3\""},
+                   true,
+                   false,
+                   kNotConfirmed,
+                   true},
         // The line drops: the rest cannot be sent, and no answer comes.
-        UploadCase{"hangs_up_mid_upload", "xml", {"--fault", "hangup", "--fault-on", "<B n=\"6\""}, true, false,
-                   kNotConfirmed, true},
+        UploadCase{"hangs_up_mid_upload",
+                   "xml",
+                   {"--fault", "hangup", "--fault-on", "<B n=\"6\""},
+                   true,
+                   false,
+                   kNotConfirmedLineGone,
+                   true},
         // The instrument stops reading for a while: lines cannot be sent, yet it confirms what it got.
-        UploadCase{"lines_lost_then_confirmed", "xml",
-                   {"--fault", "stall", "--fault-on", "<B n=\"10\"", "--gap-ms", "1500"}, true, true, kLineLost, true},
-        UploadCase{"sequences_line_lost", "xml", {"--fault", "hangup", "--fault-on", "<B n=\"3\""}, false, false,
-                   kSequenceLineLost, true}),
+        UploadCase{"lines_lost_then_confirmed",
+                   "xml",
+                   {"--fault", "stall", "--fault-on", "<B n=\"10\"", "--gap-ms", "1500"},
+                   true,
+                   true,
+                   kLineLost,
+                   true},
+        UploadCase{"sequences_line_lost",
+                   "xml",
+                   {"--fault", "hangup", "--fault-on", "<B n=\"3\""},
+                   false,
+                   false,
+                   kSequenceLineLost,
+                   true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
